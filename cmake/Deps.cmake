@@ -1,0 +1,20 @@
+# Imported targets for the third-party libraries that tools/deps.sh cross-built into ZUB_DEPS.
+if(NOT ZUB_DEPS OR NOT EXISTS ${ZUB_DEPS}/pcre2/lib/libpcre2-16.a)
+    message(FATAL_ERROR "ZUB_DEPS must name the folder that tools/deps.sh filled (got '${ZUB_DEPS}')")
+endif()
+
+function(zub_import name library include)
+    add_library(${name} STATIC IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${library})
+    target_include_directories(${name} SYSTEM INTERFACE ${include})
+endfunction()
+
+zub_import(zub::pcre2 ${ZUB_DEPS}/pcre2/lib/libpcre2-16.a ${ZUB_DEPS}/pcre2/include)
+zub_import(zub::zlib /usr/x86_64-w64-mingw32/lib/libz.a /usr/x86_64-w64-mingw32/include)
+zub_import(zub::zip ${ZUB_DEPS}/libzip/lib/libzip.a ${ZUB_DEPS}/libzip/include)
+target_link_libraries(zub::zip INTERFACE zub::zlib bcrypt advapi32)
+zub_import(zub::jpeg ${ZUB_DEPS}/libjpeg-turbo/lib/libjpeg.a ${ZUB_DEPS}/libjpeg-turbo/include)
+zub_import(zub::fmt ${ZUB_DEPS}/fmt/lib/libfmt.a ${ZUB_DEPS}/fmt/include)
+zub_import(zub::gtest ${ZUB_DEPS}/googletest/lib/libgtest.a ${ZUB_DEPS}/googletest/include)
+zub_import(zub::gmock ${ZUB_DEPS}/googletest/lib/libgmock.a ${ZUB_DEPS}/googletest/include)
+target_link_libraries(zub::gmock INTERFACE zub::gtest)

@@ -1,0 +1,124 @@
+# Shared set-up for ./run and ./test: packages, dependencies, build, Wine prefix, display.
+# Sourced, not run. Every step checks first and does nothing when its work is already done.
+
+set -euo pipefail
+
+ZUB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ZUB_CACHE="${BRISKLOCATE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brisklocate}"
+ZUB_BUILD="${BRISKLOCATE_BUILD:-$ZUB_ROOT/build}"
+# Everything that belongs to one checkout lives in its build folder: prefix, mounts, display.
+ZUB_STATE="$ZUB_BUILD/state"
+
+export LC_ALL=C.UTF-8
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEDEBUG="${WINEDEBUG:--all}"
+export CCACHE_DIR="${CCACHE_DIR:-$ZUB_CACHE/ccache}"
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+
+zub_say() { printf '\033[1m[%s]\033[0m %s\n' "$(basename "$0")" "$*" >&2; }
+zub_die() { zub_say "error: $*"; exit 1; }
+
+zub_sudo() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Debian packages the build and the tests need; installed only when one is missing.
+ZUB_PACKAGES=(
+    cmake ninja-build ccache git python3 clang-format
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    libz-mingw-w64-dev libfmt-dev googletest dpkg-dev xz-utils
+    wine wine64 xvfb xauth xdotool x11-utils imagemagick
+    ntfs-3g ntfs-3g-dev libntfs-3g89 fuse3 sleuthkit gcc libc6-dev pkg-config
+    libxml2-utils unzip python3-openpyxl python3-xlrd
+)
+
+zub_install_packages() {
+    local missing=()
+    for p in "${ZUB_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    zub_say "installing ${missing[*]}"
+    zub_sudo apt-get update -qq
+    zub_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+zub_deps() {
+    "$ZUB_ROOT/tools/deps.sh" "$ZUB_CACHE/deps"
+}
+
+zub_build() {
+    local preset="${ZUB_PRESET:-windows}"
+    if [ ! -f "$ZUB_BUILD/build.ninja" ]; then
+        zub_say "configuring $ZUB_BUILD"
+        cmake --preset "$preset" -B "$ZUB_BUILD" -DZUB_DEPS="$ZUB_CACHE/deps" >/dev/null
+    fi
+    zub_say "building"
+    cmake --build "$ZUB_BUILD" -- -k 0 "$@"
+}
+
+# A private Wine prefix per build folder, with its own HOME and recycle bin, so nothing reaches the user's own files.
+zub_wine_env() {
+    export WINEPREFIX="$ZUB_STATE/prefix"
+    export HOME="$ZUB_STATE/home"
+    export XDG_DATA_HOME="$ZUB_STATE/home/.local/share"
+    export XDG_CONFIG_HOME="$ZUB_STATE/home/.config"
+    export XDG_CACHE_HOME="$ZUB_STATE/home/.cache"
+    export WINEARCH=win64
+    mkdir -p "$HOME" "$XDG_DATA_HOME"
+}
+
+zub_wine_prefix() {
+    zub_wine_env
+    if [ ! -f "$WINEPREFIX/.zub-ready" ]; then
+        zub_say "making the Wine prefix $WINEPREFIX"
+        rm -rf "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1 || true
+        wineserver -w
+        # Desktop, Documents and Downloads must not lead into a real home folder.
+        local user_dir
+        for user_dir in "$WINEPREFIX"/drive_c/users/*/; do
+            for link in Desktop Documents Downloads Music Pictures Videos Templates; do
+                if [ -L "$user_dir$link" ]; then rm -f "$user_dir$link"; mkdir -p "$user_dir$link"; fi
+            done
+        done
+        touch "$WINEPREFIX/.zub-ready"
+    fi
+}
+
+# A persistent server with the prefix's background processes already running, so that they don't inherit
+# (and hold open) the output pipe of the first test that CTest starts.
+zub_wineserver_start() {
+    wineserver -p >/dev/null 2>&1 || true
+    wine wineboot.exe </dev/null >/dev/null 2>&1 || true
+}
+zub_wineserver_stop() { [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true; }
+
+# A private X display, ended with the script.
+zub_display_start() {
+    command -v Xvfb >/dev/null || zub_die "Xvfb is missing; install the package xvfb"
+    local fd_file="$ZUB_STATE/display"
+    mkdir -p "$ZUB_STATE"
+    Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp >"$fd_file" 2>"$ZUB_STATE/xvfb.log" &
+    ZUB_XVFB_PID=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$fd_file" ] && break
+        sleep 0.05
+    done
+    [ -s "$fd_file" ] || zub_die "Xvfb did not start (see $ZUB_STATE/xvfb.log)"
+    export DISPLAY=":$(head -1 "$fd_file")"
+}
+
+zub_display_stop() {
+    if [ -n "${ZUB_XVFB_PID:-}" ]; then
+        kill "$ZUB_XVFB_PID" 2>/dev/null || true
+        wait "$ZUB_XVFB_PID" 2>/dev/null || true
+        ZUB_XVFB_PID=
+    fi
+}
+
+zub_have_fuse() {
+    [ -c /dev/fuse ] && command -v ntfs-3g >/dev/null
+}
