@@ -55,7 +55,7 @@ zub_build() {
         cmake --preset "$preset" -B "$ZUB_BUILD" -DZUB_DEPS="$ZUB_CACHE/deps" >/dev/null
     fi
     zub_say "building"
-    cmake --build "$ZUB_BUILD" -- -k 0 "$@"
+    cmake --build "$ZUB_BUILD" -j "${ZUB_JOBS:-$(nproc)}" -- -k 0 "$@"
 }
 
 # A private Wine prefix per build folder, with its own HOME and recycle bin, so nothing reaches the user's own files.

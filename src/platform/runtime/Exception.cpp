@@ -1,32 +1,12 @@
 #include "platform/runtime/Exception.h"
 
+#include "platform/runtime/Utf.h"
+
 #include <typeinfo>
 
 namespace zub {
 
 namespace {
-
-std::string ToUtf8(std::wstring_view pText)
-{
-    if (pText.empty())
-        return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, pText.data(), static_cast<int>(pText.size()), nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, pText.data(), static_cast<int>(pText.size()), result.data(), length, nullptr,
-                        nullptr);
-    return result;
-}
-
-std::wstring FromUtf8(std::string_view pText)
-{
-    if (pText.empty())
-        return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, pText.data(), static_cast<int>(pText.size()), nullptr, 0);
-    std::wstring result(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, pText.data(), static_cast<int>(pText.size()), result.data(), length);
-    return result;
-}
 
 std::wstring WithContext(std::wstring pMessage, std::wstring_view pContext)
 {
