@@ -34,8 +34,8 @@ struct TState {
     bool WakePosted = false;   // Guarded by Lock.
     HWND WakeWindow = nullptr; // Guarded by Lock.
     std::atomic<DWORD> MainId{0};
-    TKernelHandle WakeEvent;                   // Created once by Initialize, then only read.
-    std::unique_ptr<TMessageWindow> Window;    // Main thread only.
+    TKernelHandle WakeEvent;                // Created once by Initialize, then only read.
+    std::unique_ptr<TMessageWindow> Window; // Main thread only.
 };
 
 TState& State()
