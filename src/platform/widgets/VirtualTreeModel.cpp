@@ -17,7 +17,7 @@ enum TVirtualTreeModel::TFlag : uint16_t {
     fSelected = 1 << 2,
     fHasChildren = 1 << 3,
     fHidden = 1 << 4,
-    cCheckTypeShift = 5, // two bits
+    cCheckTypeShift = 5,  // two bits
     cCheckStateShift = 7, // two bits
 };
 
