@@ -9,7 +9,7 @@ namespace {
 // Trivial on purpose: thread-local objects with destructors outlive their storage here.
 thread_local TThread* tCurrentThread = nullptr;
 
-constexpr int cPriorities[] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,      THREAD_PRIORITY_BELOW_NORMAL,
+constexpr int cPriorities[] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,       THREAD_PRIORITY_BELOW_NORMAL,
                                THREAD_PRIORITY_NORMAL,       THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
                                THREAD_PRIORITY_TIME_CRITICAL};
 
