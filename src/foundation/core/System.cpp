@@ -30,8 +30,8 @@ std::wstring TSystem::GetExecutableDir()
 
 bool TSystem::IsAccessDeniedError(DWORD pErrorCode) noexcept
 {
-    return pErrorCode == ERROR_ACCESS_DENIED || pErrorCode == ERROR_BAD_NETPATH || pErrorCode == ERROR_NETNAME_DELETED ||
-           pErrorCode == ERROR_NETWORK_ACCESS_DENIED;
+    return pErrorCode == ERROR_ACCESS_DENIED || pErrorCode == ERROR_BAD_NETPATH ||
+           pErrorCode == ERROR_NETNAME_DELETED || pErrorCode == ERROR_NETWORK_ACCESS_DENIED;
 }
 
 } // namespace zub

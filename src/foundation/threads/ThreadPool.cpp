@@ -293,8 +293,7 @@ void TWorkerThread::Execute()
 {
     if (Terminated())
         return;
-    SetThreadDescription(GetCurrentThread(), &fPool == GlobalThreadPool() ? L"TWorkerThread in GlobalThreadPool"
-                                                                           : L"TWorkerThread");
+    SetCurrentThreadName(&fPool == GlobalThreadPool() ? L"TWorkerThread in GlobalThreadPool" : L"TWorkerThread");
     const TScopeGuard ended([this] { fPool.ThreadEnded(*this); });
     fPool.ThreadStarted(*this);
     while (!Terminated()) {
@@ -363,7 +362,7 @@ void TWorkerThreadPool::TryAddWorkerThread()
     std::unique_ptr<TWorkerThread> worker;
     try {
         worker = std::make_unique<TWorkerThread>(*this);
-    } catch (const EOSError&) {
+    } catch (const EThread&) {
         // A pool that has threads goes on with them.
         if (count > 0)
             return;

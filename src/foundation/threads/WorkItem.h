@@ -40,7 +40,8 @@ public:
     template <class T>
     static TWorkItemClass Of()
     {
-        return TWorkItemClass(typeid(T), [](const IWorkItem& pItem) { return dynamic_cast<const T*>(&pItem) != nullptr; });
+        return TWorkItemClass(typeid(T),
+                              [](const IWorkItem& pItem) { return dynamic_cast<const T*>(&pItem) != nullptr; });
     }
 
     bool IsAny() const noexcept { return !fIsOrDescends; }

@@ -13,18 +13,29 @@ thread_local TZubThread* tCurrentThread = nullptr;
 
 } // namespace
 
+void SetCurrentThreadName(const wchar_t* pName) noexcept
+{
+    // Windows 10 1607 and later; looked up by name, as older systems lack it.
+    using TSetThreadDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto setDescription = reinterpret_cast<TSetThreadDescription>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription"));
+    if (setDescription)
+        setDescription(GetCurrentThread(), pName);
+}
+
 int SystemThreadPriority(TThreadPriority pPriority) noexcept
 {
-    static constexpr int cValues[] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL,
-                                      THREAD_PRIORITY_NORMAL,       THREAD_PRIORITY_ABOVE_NORMAL,
-                                      THREAD_PRIORITY_HIGHEST,      THREAD_PRIORITY_TIME_CRITICAL};
+    static constexpr int cValues[] = {
+        THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+        THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_TIME_CRITICAL};
     return cValues[static_cast<int>(pPriority)];
 }
 
 TZubThread::TZubThread(int32_t pThreadId) : fThreadId(pThreadId)
 {
     fHandle.Reset(CreateThread(nullptr, 0, &ThreadProc, this, CREATE_SUSPENDED, &fSystemThreadId));
-    EOSError::Check(fHandle.IsValid(), L"CreateThread");
+    if (!fHandle)
+        throw EThread(L"The thread could not be created: " + SystemErrorMessage(GetLastError()));
 }
 
 TZubThread::TZubThread() : TZubThread(-1)

@@ -14,6 +14,9 @@ class TCustomThreadPool;
 
 enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 
+/// Names the calling thread for debuggers; does nothing where Windows has no thread names.
+void SetCurrentThreadName(const wchar_t* pName) noexcept;
+
 /// The Windows priority value of a thread priority.
 int SystemThreadPriority(TThreadPriority pPriority) noexcept;
 
