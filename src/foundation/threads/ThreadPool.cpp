@@ -53,7 +53,7 @@ int TCustomThreadPool::AddThread(TZubThread* pThread)
     pThread->fThreadPool = this;
     pThread->SetPriority(fPriority);
     if (pThread->Suspended() && static_cast<int>(fThreads.size()) <= fMaxRunningThreads)
-        pThread->Start();
+        pThread->StartIfSuspended();
     return static_cast<int>(fThreads.size()) - 1;
 }
 
@@ -84,7 +84,7 @@ void TCustomThreadPool::TerminateThreads(bool pForce)
         TLock lock(*this);
         for (size_t index = fThreads.size(); index-- > 0;) {
             fThreads[index]->Terminate();
-            fThreads[index]->Start();
+            fThreads[index]->StartIfSuspended();
         }
     }
     if (pForce) {
@@ -119,7 +119,7 @@ void TCustomThreadPool::StopThread(TZubThread* pThread)
             pThread = nullptr;
         } else {
             pThread->Terminate();
-            pThread->Start();
+            pThread->StartIfSuspended();
         }
     }
     if (!pThread) {
@@ -137,9 +137,8 @@ void TCustomThreadPool::StopThread(TZubThread* pThread)
     if (position == fThreads.end() || pThread->IsFinished())
         return;
     try {
-        ::TerminateThread(pThread->Handle(), 0);
-        // TerminateThread only starts the kill: nothing the thread used may be freed before it is gone.
-        WaitForSingleObject(pThread->Handle(), INFINITE);
+        // Kill waits for the thread to be gone: nothing it used may be freed before.
+        pThread->Kill(0);
         fThreads.erase(position);
         ThreadKilled(*pThread);
         delete pThread;
@@ -216,7 +215,7 @@ void TCustomThreadPool::SetMaxRunningThreads(int pValue)
         if (running >= pValue)
             break;
         if (thread->Suspended()) {
-            thread->Start();
+            thread->StartIfSuspended();
             ++running;
         }
     }
@@ -265,9 +264,8 @@ TWorkItemRef TWorkerThread::WorkItem() const
     return item;
 }
 
-void TWorkerThread::Terminate()
+void TWorkerThread::TerminatedSet()
 {
-    TZubThread::Terminate();
     TerminateWorkItem({});
 }
 
@@ -285,7 +283,7 @@ bool TWorkerThread::TerminateWorkItem(const TWorkItemFilter& pFilter)
         item->Terminate();
         asked = true;
     }
-    Start();
+    StartIfSuspended();
     return asked;
 }
 
@@ -293,7 +291,7 @@ void TWorkerThread::Execute()
 {
     if (Terminated())
         return;
-    SetCurrentThreadName(&fPool == GlobalThreadPool() ? L"TWorkerThread in GlobalThreadPool" : L"TWorkerThread");
+    NameForDebugger(&fPool == GlobalThreadPool() ? L"TWorkerThread in GlobalThreadPool" : L"TWorkerThread");
     const TScopeGuard ended([this] { fPool.ThreadEnded(*this); });
     fPool.ThreadStarted(*this);
     while (!Terminated()) {

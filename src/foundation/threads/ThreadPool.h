@@ -84,7 +84,7 @@ private:
     std::function<void(TCustomThreadPool&)> fOnAllThreadsTerminated;
     int fMaxRunningThreads;
     bool fPaused = false;
-    TThreadPriority fPriority = TThreadPriority::tpNormal;
+    TThreadPriority fPriority = TThreadPriority::Normal;
     unsigned fMaxTimeUntilHardTerminate = 3000;
     mutable CRITICAL_SECTION fLock;
     std::atomic<bool> fHasLock = true;
@@ -102,8 +102,6 @@ class TWorkerThread final : public TZubThread {
 public:
     explicit TWorkerThread(TWorkerThreadPool& pPool);
 
-    /// The platform's terminate, then the running item is asked to stop.
-    void Terminate() override;
     /// Pauses the thread and passes the flag on to the running item.
     void SetPaused(bool pValue) override;
     /// Asks the running item to stop when it matches exactly; starts the thread if it is suspended.
@@ -112,6 +110,8 @@ public:
 
 protected:
     void Execute() override;
+    /// Terminating a worker also asks its running item to stop.
+    void TerminatedSet() override;
 
 private:
     friend class TWorkerThreadPool;

@@ -67,7 +67,8 @@ TEST(ThreadPoolTest, ThousandsOfItemsFromSeveralThreadsRunOnceWithinTheLimit)
                         Sleep(5);
                     --running;
                 });
-                item->SetOnTerminate([&](TBasicWorkItem&) { ++(TMainThread::IsCurrent() ? doneOnMain : doneElsewhere); });
+                item->SetOnTerminate(
+                    [&](TBasicWorkItem&) { ++(TMainThread::IsCurrent() ? doneOnMain : doneElsewhere); });
                 pool.AddWorkItem(item);
             }
         });
@@ -91,10 +92,12 @@ TEST(ThreadPoolTest, OneWorkerKeepsFifoOrLifoOrder)
         pool.SetUseLIFO(lifo);
         TKernelHandle gate(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         std::vector<int> order;
-        pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) { WaitForSingleObject(gate.Get(), 5000); }));
+        pool.AddWorkItem(
+            std::make_shared<TFunctionItem>([&](TFunctionItem&) { WaitForSingleObject(gate.Get(), 5000); }));
         ASSERT_TRUE(PumpUntil([&] { return pool.QueueLength() == 0; }));
         for (int index = 1; index <= 5; ++index)
-            pool.AddWorkItem(std::make_shared<TFunctionItem>([&order, index](TFunctionItem&) { order.push_back(index); }));
+            pool.AddWorkItem(
+                std::make_shared<TFunctionItem>([&order, index](TFunctionItem&) { order.push_back(index); }));
         SetEvent(gate.Get());
         ASSERT_TRUE(PumpUntil([&] { return !pool.WorkActive(); }));
         EXPECT_EQ(order, lifo ? std::vector<int>({5, 4, 3, 2, 1}) : std::vector<int>({1, 2, 3, 4, 5})) << lifo;
@@ -223,7 +226,8 @@ TEST(ThreadPoolTest, DestroyingDoesNotDeadlockOnAWorkerInASynchronisedCall)
     std::atomic<bool> inCall = false;
     {
         TWorkerThreadPool pool;
-        auto item = std::make_shared<TFunctionItem>([&](TFunctionItem&) { TMainThread::Synchronize([&] { inCall = true; }); });
+        auto item =
+            std::make_shared<TFunctionItem>([&](TFunctionItem&) { TMainThread::Synchronize([&] { inCall = true; }); });
         pool.AddWorkItem(item);
         Sleep(100);
     }
@@ -362,7 +366,8 @@ TEST(CpuUsageTest, GrowthAboveTheMinimumIsCheckedAtMostEvery400ms)
         pool.SetMaxRunningThreads(10);
         TKernelHandle gate(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         auto add = [&] {
-            pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) { WaitForSingleObject(gate.Get(), 5000); }));
+            pool.AddWorkItem(
+                std::make_shared<TFunctionItem>([&](TFunctionItem&) { WaitForSingleObject(gate.Get(), 5000); }));
         };
         for (int index = 0; index < 5; ++index)
             add();
