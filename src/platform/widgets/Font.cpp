@@ -110,8 +110,8 @@ HFONT TFont::Handle() const
 
 bool TFont::operator==(const TFont& pOther) const noexcept
 {
-    return fName == pOther.fName && fHeight == pOther.fHeight && fStyle == pOther.fStyle &&
-           fColor == pOther.fColor && fCharSet == pOther.fCharSet;
+    return fName == pOther.fName && fHeight == pOther.fHeight && fStyle == pOther.fStyle && fColor == pOther.fColor &&
+           fCharSet == pOther.fCharSet;
 }
 
 } // namespace zub

@@ -547,10 +547,9 @@ void TForm::ScaleToPpi(int pPixelsPerInch)
     font.Scale(pPixelsPerInch, current);
     SetFont(font);
     TSizeConstraints constraints = Constraints();
-    constraints = {MulDiv(constraints.MinWidth, pPixelsPerInch, current),
-                   MulDiv(constraints.MinHeight, pPixelsPerInch, current),
-                   MulDiv(constraints.MaxWidth, pPixelsPerInch, current),
-                   MulDiv(constraints.MaxHeight, pPixelsPerInch, current)};
+    constraints = {
+        MulDiv(constraints.MinWidth, pPixelsPerInch, current), MulDiv(constraints.MinHeight, pPixelsPerInch, current),
+        MulDiv(constraints.MaxWidth, pPixelsPerInch, current), MulDiv(constraints.MaxHeight, pPixelsPerInch, current)};
     SetConstraints(constraints);
     SetClientSize(MulDiv(client.right, pPixelsPerInch, current), MulDiv(client.bottom, pPixelsPerInch, current));
     EnableAlign();

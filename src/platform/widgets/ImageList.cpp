@@ -23,9 +23,9 @@ using TComOwner = std::unique_ptr<T, TComRelease<T>>;
 TGdiObjectHandle DecodePng(std::span<const std::byte> pPng, int pWidth, int pHeight)
 {
     IWICImagingFactory* rawFactory = nullptr;
-    EComError::Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                      IID_PPV_ARGS(&rawFactory)),
-                     L"Creating the imaging factory");
+    EComError::Check(
+        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&rawFactory)),
+        L"Creating the imaging factory");
     TComOwner<IWICImagingFactory> factory(rawFactory);
     IWICStream* rawStream = nullptr;
     EComError::Check(factory->CreateStream(&rawStream), L"Creating an image stream");
@@ -34,9 +34,9 @@ TGdiObjectHandle DecodePng(std::span<const std::byte> pPng, int pWidth, int pHei
                                                   static_cast<DWORD>(pPng.size())),
                      L"Reading a PNG image");
     IWICBitmapDecoder* rawDecoder = nullptr;
-    EComError::Check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                      &rawDecoder),
-                     L"Decoding a PNG image");
+    EComError::Check(
+        factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &rawDecoder),
+        L"Decoding a PNG image");
     TComOwner<IWICBitmapDecoder> decoder(rawDecoder);
     IWICBitmapFrameDecode* rawFrame = nullptr;
     EComError::Check(decoder->GetFrame(0, &rawFrame), L"Decoding a PNG image");
@@ -44,8 +44,8 @@ TGdiObjectHandle DecodePng(std::span<const std::byte> pPng, int pWidth, int pHei
     IWICFormatConverter* rawConverter = nullptr;
     EComError::Check(factory->CreateFormatConverter(&rawConverter), L"Converting a PNG image");
     TComOwner<IWICFormatConverter> converter(rawConverter);
-    EComError::Check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
-                                           nullptr, 0.0, WICBitmapPaletteTypeCustom),
+    EComError::Check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
+                                           0.0, WICBitmapPaletteTypeCustom),
                      L"Converting a PNG image");
     IWICBitmapSource* source = converter.get();
     TComOwner<IWICBitmapScaler> scaler;
@@ -67,8 +67,7 @@ TGdiObjectHandle DecodePng(std::span<const std::byte> pPng, int pWidth, int pHei
     TGdiObjectHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     EOSError::Check(bitmap.IsValid(), L"Creating an image bitmap");
     const UINT stride = static_cast<UINT>(pWidth) * 4;
-    EComError::Check(source->CopyPixels(nullptr, stride, stride * static_cast<UINT>(pHeight),
-                                        static_cast<BYTE*>(bits)),
+    EComError::Check(source->CopyPixels(nullptr, stride, stride * static_cast<UINT>(pHeight), static_cast<BYTE*>(bits)),
                      L"Copying a PNG image");
     return bitmap;
 }

@@ -321,8 +321,8 @@ private:
     bool ReflectToChild(TMessage& pMessage);
     LRESULT Dispatch(UINT pMessage, WPARAM pWParam, LPARAM pLParam) noexcept;
     static LRESULT CALLBACK SharedWindowProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam);
-    static LRESULT CALLBACK SubclassProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam,
-                                         UINT_PTR pId, DWORD_PTR pData);
+    static LRESULT CALLBACK SubclassProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam, UINT_PTR pId,
+                                         DWORD_PTR pData);
 
     std::wstring fName;
     std::intptr_t fTag = 0;

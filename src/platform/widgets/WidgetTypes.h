@@ -132,8 +132,7 @@ constexpr UINT Reflected(UINT pMessage)
 using TNotifyEvent = std::function<void(TWidget& pSender)>;
 using TKeyEvent = std::function<void(TWidget& pSender, WORD& pKey, TShiftState pShift)>;
 using TKeyPressEvent = std::function<void(TWidget& pSender, wchar_t& pKey)>;
-using TMouseEvent =
-    std::function<void(TWidget& pSender, TMouseButton pButton, TShiftState pShift, int pX, int pY)>;
+using TMouseEvent = std::function<void(TWidget& pSender, TMouseButton pButton, TShiftState pShift, int pX, int pY)>;
 using TMouseMoveEvent = std::function<void(TWidget& pSender, TShiftState pShift, int pX, int pY)>;
 /// Raised for a context-menu request at a client position ({-1, -1} from the keyboard); set pHandled to stop the
 /// control's pop-up menu.

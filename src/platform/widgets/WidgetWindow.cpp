@@ -291,8 +291,7 @@ void TWidget::Paint(HDC pDc, const RECT& pUpdate)
 
 void TWidget::BoundsChangedByWindow(const RECT& pBounds)
 {
-    const bool sized =
-        pBounds.right - pBounds.left != Width() || pBounds.bottom - pBounds.top != Height();
+    const bool sized = pBounds.right - pBounds.left != Width() || pBounds.bottom - pBounds.top != Height();
     fBounds = pBounds;
     if (sized) {
         Realign();

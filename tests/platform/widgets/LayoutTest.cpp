@@ -16,8 +16,8 @@ RECT Bounds(const TWidget& pWidget)
 {
     if (pActual.left == pLeft && pActual.top == pTop && pActual.right == pRight && pActual.bottom == pBottom)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "{" << pActual.left << ", " << pActual.top << ", " << pActual.right
-                                         << ", " << pActual.bottom << "}";
+    return ::testing::AssertionFailure() << "{" << pActual.left << ", " << pActual.top << ", " << pActual.right << ", "
+                                         << pActual.bottom << "}";
 }
 
 } // namespace
