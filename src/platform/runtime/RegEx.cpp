@@ -401,8 +401,8 @@ std::wstring TRegEx::Substitute(const TRegExMatch& pMatch, std::wstring_view pSu
                 continue;
             }
             const std::wstring_view name = pReplacement.substr(i + 2, close - i - 2);
-            const bool numeric =
-                !name.empty() && std::all_of(name.begin(), name.end(), [](wchar_t d) { return d >= L'0' && d <= L'9'; });
+            const bool numeric = !name.empty() && std::all_of(name.begin(), name.end(),
+                                                              [](wchar_t d) { return d >= L'0' && d <= L'9'; });
             result += numeric ? pMatch.Group(static_cast<size_t>(std::stoul(std::wstring(name)))).Value
                               : pMatch.Group(name).Value;
             i = close;

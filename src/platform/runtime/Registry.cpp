@@ -109,8 +109,8 @@ bool TRegistry::OpenKey(std::wstring_view pKey, bool pCanCreate)
     TRegKeyHandle key;
     LSTATUS status;
     if (pCanCreate && !subKey.empty())
-        status = RegCreateKeyExW(base, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, fAccess, nullptr,
-                                 key.Put(), nullptr);
+        status = RegCreateKeyExW(base, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, fAccess, nullptr, key.Put(),
+                                 nullptr);
     else
         status = RegOpenKeyExW(base, subKey.c_str(), 0, fAccess, key.Put());
     if (status != ERROR_SUCCESS)
@@ -154,8 +154,9 @@ bool TRegistry::DeleteKey(std::wstring_view pKey)
     {
         // Emptied through its own handle so that the chosen view applies to every level below it.
         TRegKeyHandle key;
-        if (RegOpenKeyExW(base, subKey.c_str(), 0, DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE |
-                                                           view, key.Put()) != ERROR_SUCCESS)
+        if (RegOpenKeyExW(base, subKey.c_str(), 0,
+                          DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | view,
+                          key.Put()) != ERROR_SUCCESS)
             return false;
         if (RegDeleteTreeW(key.Get(), nullptr) != ERROR_SUCCESS)
             return false;
@@ -284,8 +285,8 @@ std::optional<TRegRawValue> TRegistry::Query(std::wstring_view pName) const
     // The value may grow between asking for its size and reading it.
     while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
         value.Data.resize(size);
-        status = RegQueryValueExW(Key(), name.c_str(), nullptr, &value.Type,
-                                  reinterpret_cast<BYTE*>(value.Data.data()), &size);
+        status = RegQueryValueExW(Key(), name.c_str(), nullptr, &value.Type, reinterpret_cast<BYTE*>(value.Data.data()),
+                                  &size);
         if (status == ERROR_SUCCESS) {
             value.Data.resize(size);
             return value;

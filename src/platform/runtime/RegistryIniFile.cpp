@@ -143,8 +143,7 @@ std::vector<std::wstring> TRegistryIniFile::ReadSections(std::wstring_view pSect
     return section ? section->GetKeyNames() : std::vector<std::wstring>{};
 }
 
-std::vector<std::pair<std::wstring, std::wstring>> TRegistryIniFile::ReadSectionValues(
-    std::wstring_view pSection) const
+std::vector<std::pair<std::wstring, std::wstring>> TRegistryIniFile::ReadSectionValues(std::wstring_view pSection) const
 {
     std::vector<std::pair<std::wstring, std::wstring>> values;
     const std::optional<TRegistry> section = Section(pSection, false);

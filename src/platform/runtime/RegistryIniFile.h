@@ -19,8 +19,7 @@ class TRegistryIniFile {
 public:
     /// Opens pPath below pRootKey. With rights to write (KEY_SET_VALUE or KEY_CREATE_SUB_KEY in pAccess) a missing
     /// key is created; without, it stays missing, reads give defaults and writes raise ERegistryError.
-    explicit TRegistryIniFile(std::wstring pPath, REGSAM pAccess = KEY_ALL_ACCESS,
-                              HKEY pRootKey = HKEY_CURRENT_USER);
+    explicit TRegistryIniFile(std::wstring pPath, REGSAM pAccess = KEY_ALL_ACCESS, HKEY pRootKey = HKEY_CURRENT_USER);
 
     const std::wstring& FileName() const noexcept { return fPath; }
     /// Whether the base key is open.

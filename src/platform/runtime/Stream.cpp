@@ -198,8 +198,8 @@ TFileStream::TFileStream(std::wstring pFileName, TFileMode pMode)
     }
     if (!fOwned) {
         const DWORD code = GetLastError();
-        const std::wstring text = FillTwo(create ? cCreateErrorText : cOpenErrorText, FullPath(fFileName),
-                                          SystemErrorMessage(code));
+        const std::wstring text =
+            FillTwo(create ? cCreateErrorText : cOpenErrorText, FullPath(fFileName), SystemErrorMessage(code));
         if (create)
             throw EFCreateError(text);
         throw EFileStreamError(text);

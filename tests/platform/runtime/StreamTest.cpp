@@ -45,7 +45,8 @@ TEST(FileStreamTest, ReadsWritesAndResizesOnAPathLongerThan300Characters)
     stream.SetPosition(4);
     EXPECT_THROW(stream.ReadBuffer(three), EReadError);
     EXPECT_EQ(ExtendedLengthPath(L"C:\\short"), L"C:\\short");
-    EXPECT_EQ(ExtendedLengthPath(L"\\\\server\\share\\" + std::wstring(260, L'x')).substr(0, 15), L"\\\\?\\UNC\\server\\");
+    EXPECT_EQ(ExtendedLengthPath(L"\\\\server\\share\\" + std::wstring(260, L'x')).substr(0, 15),
+              L"\\\\?\\UNC\\server\\");
 }
 
 TEST(FileStreamTest, ModesShareAndFail)
