@@ -8,8 +8,8 @@ std::string Narrow(std::wstring_view pText, unsigned pCodePage)
 {
     if (pText.empty())
         return {};
-    const int length = WideCharToMultiByte(pCodePage, 0, pText.data(), static_cast<int>(pText.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(pCodePage, 0, pText.data(), static_cast<int>(pText.size()), nullptr, 0, nullptr, nullptr);
     std::string result(static_cast<size_t>(length), '\0');
     WideCharToMultiByte(pCodePage, 0, pText.data(), static_cast<int>(pText.size()), result.data(), length, nullptr,
                         nullptr);
