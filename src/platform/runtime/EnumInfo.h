@@ -42,9 +42,14 @@ private:
 
 /// An enumeration type described with ZUB_ENUM_INFO.
 template <class E>
-concept DescribedEnum = std::is_enum_v<E> && requires(E* pTag) {
-    { EnumInfoOf(pTag) } -> std::same_as<const TEnumInfo&>;
-    { EnumCountOf(pTag) } -> std::same_as<size_t>;
+concept DescribedEnum = std::is_enum_v<E> && requires(E* pTag)
+{
+    {
+        EnumInfoOf(pTag)
+        } -> std::same_as<const TEnumInfo&>;
+    {
+        EnumCountOf(pTag)
+        } -> std::same_as<size_t>;
 };
 
 template <DescribedEnum E>

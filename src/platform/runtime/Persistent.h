@@ -146,10 +146,10 @@ const TClassInfo& ClassInfoOf()
         else
             return &T::Properties != &T::TInherited::Properties;
     }();
-    static const TClassInfo cInfo(
-        T::cClassName, persistent_detail::ParentOf<T>(),
-        ownTable ? &persistent_detail::OwnPropertiesOf<T> : &persistent_detail::NoOwnProperties<T>,
-        persistent_detail::FactoryOf<T>());
+    static const TClassInfo cInfo(T::cClassName, persistent_detail::ParentOf<T>(),
+                                  ownTable ? &persistent_detail::OwnPropertiesOf<T>
+                                           : &persistent_detail::NoOwnProperties<T>,
+                                  persistent_detail::FactoryOf<T>());
     return cInfo;
 }
 

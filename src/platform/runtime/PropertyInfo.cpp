@@ -7,9 +7,14 @@ namespace zub {
 
 using namespace type_text;
 
-TPropertyInfo::TPropertyInfo(std::wstring_view pName, const TTypeInfo& pType, const TClassInfo& (*pOwner)(),
-                             TAccess pAccess)
-    : fName(pName), fType(&pType), fOwner(pOwner), fAccess(pAccess)
+void property_detail::RaiseForeignObject(const TPersistent& pObject, std::wstring_view pClassName)
+{
+    throw EPropertyError(L"A property of " + std::wstring(pClassName) + L" was asked of an object of " +
+                         std::wstring(pObject.ClassName()));
+}
+
+TPropertyInfo::TPropertyInfo(std::wstring_view pName, const TTypeInfo& pType, TAccess pAccess)
+    : fName(pName), fType(&pType), fAccess(pAccess)
 {
 }
 
@@ -83,8 +88,8 @@ TPropertyInfo&& TPropertyInfo::AsDateTime() &&
 
 TPropertyInfo&& TPropertyInfo::Mark(TPropertyFlag pFlag) &&
 {
-    const bool textOnly = pFlag == TPropertyFlag::pfPath || pFlag == TPropertyFlag::pfPathReadOnly ||
-                          pFlag == TPropertyFlag::pfEncrypted;
+    const bool textOnly =
+        pFlag == TPropertyFlag::pfPath || pFlag == TPropertyFlag::pfPathReadOnly || pFlag == TPropertyFlag::pfEncrypted;
     if (textOnly && fType->Kind() != TTypeKind::tkString)
         Raise(L"is no text and cannot be marked " + std::wstring(EnumName(pFlag)));
     fFlags.Include(pFlag);

@@ -50,13 +50,11 @@ public:
         TStringsGetter fGetStrings = nullptr;
     };
 
-    TPropertyInfo(std::wstring_view pName, const TTypeInfo& pType, const TClassInfo& (*pOwner)(), TAccess pAccess);
+    TPropertyInfo(std::wstring_view pName, const TTypeInfo& pType, TAccess pAccess);
 
     std::wstring_view Name() const noexcept { return fName; }
     const TTypeInfo& Type() const noexcept { return *fType; }
     TTypeKind Kind() const noexcept { return fType->Kind(); }
-    /// The class whose table declares the property.
-    const TClassInfo& Owner() const { return fOwner(); }
 
     bool IsReadable() const noexcept { return fAccess.fGet || fAccess.fGetObject || fAccess.fGetStrings; }
     /// Whether GetObject can reach a persistent object (class, collection, interface and persistent string lists).
@@ -104,7 +102,6 @@ private:
 
     std::wstring_view fName;
     const TTypeInfo* fType;
-    const TClassInfo& (*fOwner)();
     TAccess fAccess;
     TPropertyFlags fFlags;
     bool fStored = true;
@@ -139,8 +136,7 @@ struct TMember<std::nullptr_t> {
 };
 
 template <class T, class V>
-    requires(!std::is_function_v<V>)
-struct TMember<V T::*> {
+requires(!std::is_function_v<V>) struct TMember<V T::*> {
     using TClass = T;
     using TType = V;
     static constexpr TForm cForm = TForm::fField;
@@ -152,7 +148,8 @@ struct TMember<R (T::*)() const> {
     static constexpr TForm cForm = TForm::fGetter;
 };
 template <class T, class R>
-struct TMember<R (T::*)() const noexcept> : TMember<R (T::*)() const> {};
+struct TMember<R (T::*)() const noexcept> : TMember<R (T::*)() const> {
+};
 template <class T, class R>
 struct TMember<R (T::*)()> {
     using TClass = T;
@@ -160,7 +157,8 @@ struct TMember<R (T::*)()> {
     static constexpr TForm cForm = TForm::fMutableGetter;
 };
 template <class T, class R>
-struct TMember<R (T::*)() noexcept> : TMember<R (T::*)()> {};
+struct TMember<R (T::*)() noexcept> : TMember<R (T::*)()> {
+};
 template <class T, class A>
 struct TMember<void (T::*)(A)> {
     using TClass = T;
@@ -168,7 +166,8 @@ struct TMember<void (T::*)(A)> {
     static constexpr TForm cForm = TForm::fSetter;
 };
 template <class T, class A>
-struct TMember<void (T::*)(A) noexcept> : TMember<void (T::*)(A)> {};
+struct TMember<void (T::*)(A) noexcept> : TMember<void (T::*)(A)> {
+};
 template <class T, class R>
 struct TMember<R (*)(const T&)> {
     using TClass = T;
@@ -176,7 +175,8 @@ struct TMember<R (*)(const T&)> {
     static constexpr TForm cForm = TForm::fFreeGetter;
 };
 template <class T, class R>
-struct TMember<R (*)(const T&) noexcept> : TMember<R (*)(const T&)> {};
+struct TMember<R (*)(const T&) noexcept> : TMember<R (*)(const T&)> {
+};
 template <class T, class A>
 struct TMember<void (*)(T&, A)> {
     using TClass = T;
@@ -184,7 +184,8 @@ struct TMember<void (*)(T&, A)> {
     static constexpr TForm cForm = TForm::fFreeSetter;
 };
 template <class T, class A>
-struct TMember<void (*)(T&, A) noexcept> : TMember<void (*)(T&, A)> {};
+struct TMember<void (*)(T&, A) noexcept> : TMember<void (*)(T&, A)> {
+};
 
 template <auto M>
 using TMemberOf = TMember<decltype(M)>;
@@ -236,10 +237,8 @@ TPersistent* AsPersistent(TObject* pObject)
 {
     if constexpr (IsPersistentClass<std::remove_cv_t<TObject>>)
         return const_cast<std::remove_cv_t<TObject>*>(pObject);
-    else if constexpr (std::is_polymorphic_v<TObject>)
-        return dynamic_cast<TPersistent*>(const_cast<std::remove_cv_t<TObject>*>(pObject));
     else
-        return nullptr;
+        return dynamic_cast<TPersistent*>(const_cast<std::remove_cv_t<TObject>*>(pObject));
 }
 
 /// The object a reader yields: the held object, the pointee, or the object itself.
@@ -256,6 +255,19 @@ auto* ObjectOf(T& pObject)
         static_assert(std::is_lvalue_reference_v<decltype(held)>, "an object property reads a reference");
         return &held;
     }
+}
+
+[[noreturn]] void RaiseForeignObject(const TPersistent& pObject, std::wstring_view pClassName);
+
+/// The object as the class the member belongs to; EPropertyError for an object of another class.
+template <class T, class TObject>
+auto& Self(TObject& pObject)
+{
+    using TTarget = std::conditional_t<std::is_const_v<TObject>, const T, T>;
+    auto* self = dynamic_cast<TTarget*>(&pObject);
+    if (!self)
+        RaiseForeignObject(pObject, T::cClassName);
+    return *self;
 }
 
 template <class TDeclared>
@@ -294,45 +306,44 @@ TPropertyInfo::TAccess MakeAccess()
     TPropertyInfo::TAccess access;
     if constexpr (isObject) {
         if constexpr (hasReader) {
-            if constexpr (IsPersistentClass<TObject> ||
-                          (!IsStringListClass<TObject> && std::is_polymorphic_v<TObject>))
+            if constexpr (ReachesPersistentObject<TObject>)
                 access.fGetObject = [](TPersistent& pObject) -> TPersistent* {
-                    return AsPersistent(ObjectOf<R>(static_cast<T&>(pObject)));
+                    return AsPersistent(ObjectOf<R>(Self<T>(pObject)));
                 };
             if constexpr (IsStringListClass<TObject>)
-                access.fGetStrings = [](TPersistent& pObject) -> TStringList* {
-                    return ObjectOf<R>(static_cast<T&>(pObject));
-                };
+                access.fGetStrings = [](TPersistent& pObject) -> TStringList* { return ObjectOf<R>(Self<T>(pObject)); };
         }
-        if constexpr (hasWriter && (IsUniquePtr<V> || IsSharedPtr<V>))
+        if constexpr (hasWriter && ReachesPersistentObject<TObject> && (IsUniquePtr<V> || IsSharedPtr<V>))
             access.fSetObject = [](TPersistent& pObject, std::unique_ptr<TPersistent> pValue) {
                 TObject* typed = Downcast<TObject>(pValue.get());
                 if constexpr (IsUniquePtr<V>) {
                     pValue.release();
-                    Write<W>(static_cast<TWriterClass&>(pObject), V(typed));
+                    Write<W>(Self<TWriterClass>(pObject), V(typed));
                 } else {
                     const std::shared_ptr<TPersistent> owner(std::move(pValue));
-                    Write<W>(static_cast<TWriterClass&>(pObject), V(owner, typed));
+                    Write<W>(Self<TWriterClass>(pObject), V(owner, typed));
                 }
             };
-        if constexpr (hasWriter && std::is_pointer_v<V>)
+        if constexpr (!hasWriter || !ReachesPersistentObject<TObject>) {
+            // A plain string list is filled in place through GetStrings.
+        } else if constexpr (std::is_pointer_v<V>)
             access.fSet = [](TPersistent& pObject, const TValue& pValue) {
-                Write<W>(static_cast<TWriterClass&>(pObject), Downcast<TObject>(pValue.AsObject()));
+                Write<W>(Self<TWriterClass>(pObject), Downcast<TObject>(pValue.AsObject()));
             };
-        else if constexpr (hasWriter)
+        else
             access.fSet = [](TPersistent& pObject, const TValue& pValue) {
                 if (pValue.AsObject())
                     throw EPropertyError(L"The property owns its object: hand a new one over with SetObject");
-                Write<W>(static_cast<TWriterClass&>(pObject), V());
+                Write<W>(Self<TWriterClass>(pObject), V());
             };
     } else {
         if constexpr (hasReader)
             access.fGet = [](const TPersistent& pObject) {
-                return TValue::From<V>(Read<R>(const_cast<T&>(static_cast<const T&>(pObject))));
+                return TValue::From<V>(Read<R>(const_cast<T&>(Self<T>(pObject))));
             };
         if constexpr (hasWriter)
             access.fSet = [](TPersistent& pObject, const TValue& pValue) {
-                Write<W>(static_cast<TWriterClass&>(pObject), pValue.As<V>());
+                Write<W>(Self<TWriterClass>(pObject), pValue.As<V>());
             };
     }
     return access;
@@ -350,16 +361,13 @@ TPropertyInfo Property(std::wstring_view pName)
     using TFirst = TMemberOf<R>;
     if constexpr (readerFirst && std::is_same_v<decltype(W), std::nullptr_t> && TFirst::cForm == TForm::fField) {
         // A field alone is read and written.
-        using T = typename TFirst::TClass;
         using V = typename TFirst::TType;
-        return TPropertyInfo(pName, TypeInfoOf<V>(), &ClassInfoOf<T>, MakeAccess<R, R>());
+        return TPropertyInfo(pName, TypeInfoOf<V>(), MakeAccess<R, R>());
     } else if constexpr (readerFirst) {
-        return TPropertyInfo(pName, TypeInfoOf<typename TFirst::TType>(), &ClassInfoOf<typename TFirst::TClass>,
-                             MakeAccess<R, W>());
+        return TPropertyInfo(pName, TypeInfoOf<typename TFirst::TType>(), MakeAccess<R, W>());
     } else {
         static_assert(std::is_same_v<decltype(W), std::nullptr_t>, "give the reader first");
-        return TPropertyInfo(pName, TypeInfoOf<typename TFirst::TType>(), &ClassInfoOf<typename TFirst::TClass>,
-                             MakeAccess<nullptr, R>());
+        return TPropertyInfo(pName, TypeInfoOf<typename TFirst::TType>(), MakeAccess<nullptr, R>());
     }
 }
 
@@ -369,8 +377,7 @@ TPropertyInfo ReadOnlyProperty(std::wstring_view pName)
 {
     using namespace property_detail;
     using TFirst = TMemberOf<R>;
-    return TPropertyInfo(pName, TypeInfoOf<typename TFirst::TType>(), &ClassInfoOf<typename TFirst::TClass>,
-                         MakeAccess<R, nullptr>());
+    return TPropertyInfo(pName, TypeInfoOf<typename TFirst::TType>(), MakeAccess<R, nullptr>());
 }
 
 } // namespace zub

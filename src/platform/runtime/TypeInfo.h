@@ -32,8 +32,8 @@ enum class TTypeKind : uint8_t {
     tkInterface,  ///< an object reached through an interface pointer; the object behind may be persistent
     tkRecord,     ///< a plain value type that names itself (cTypeName) but has no properties
 };
-ZUB_ENUM_INFO(TTypeKind, tkUnknown, tkInteger, tkInt64, tkChar, tkEnumeration, tkBoolean, tkFloat, tkDateTime,
-              tkString, tkSet, tkClass, tkCollection, tkStringList, tkInterface, tkRecord)
+ZUB_ENUM_INFO(TTypeKind, tkUnknown, tkInteger, tkInt64, tkChar, tkEnumeration, tkBoolean, tkFloat, tkDateTime, tkString,
+              tkSet, tkClass, tkCollection, tkStringList, tkInterface, tkRecord)
 
 class TTypeInfo {
 public:
@@ -106,13 +106,19 @@ struct TObjectHolder<std::shared_ptr<V>> {
 };
 
 template <class V>
-concept NamedRecord = std::is_class_v<V> && requires {
-    { V::cTypeName } -> std::convertible_to<std::wstring_view>;
+concept NamedRecord = std::is_class_v<V> && requires
+{
+    {
+        V::cTypeName
+        } -> std::convertible_to<std::wstring_view>;
 };
 
 template <class V>
-concept NamedInterface = requires {
-    { V::cInterfaceName } -> std::convertible_to<std::wstring_view>;
+concept NamedInterface = requires
+{
+    {
+        V::cInterfaceName
+        } -> std::convertible_to<std::wstring_view>;
 };
 
 template <class V>
@@ -157,20 +163,23 @@ inline constexpr bool IsPersistentClass =
 template <class V>
 inline constexpr bool IsStringListClass =
     std::disjunction_v<std::is_same<TStringList, V>, std::is_base_of<TStringList, V>>;
+/// Whether an object of class V can be seen as a TPersistent: a persistent class, or an interface whose object
+/// may be persistent. A plain string list cannot.
+template <class V>
+inline constexpr bool ReachesPersistentObject = std::disjunction_v<
+    std::bool_constant<IsPersistentClass<V>>,
+    std::conjunction<std::negation<std::bool_constant<IsStringListClass<V>>>, std::is_polymorphic<V>>>;
 /// Whether a holder of V reaches an object: a persistent class, a string list, or an interface by pointer.
 template <class V>
-inline constexpr bool IsObjectHolder =
-    std::disjunction_v<std::bool_constant<IsStringListClass<ObjectTypeOf<V>>>,
-                       std::bool_constant<IsPersistentClass<ObjectTypeOf<V>>>,
-                       std::conjunction<std::negation<std::is_same<ObjectTypeOf<V>, V>>,
-                                        std::is_polymorphic<ObjectTypeOf<V>>>>;
+inline constexpr bool IsObjectHolder = std::disjunction_v<
+    std::bool_constant<IsStringListClass<ObjectTypeOf<V>>>, std::bool_constant<IsPersistentClass<ObjectTypeOf<V>>>,
+    std::conjunction<std::negation<std::is_same<ObjectTypeOf<V>, V>>, std::is_polymorphic<ObjectTypeOf<V>>>>;
 
 /// Whether values of V (or the objects it holds) can be described.
 template <class V>
-concept DescribableType =
-    std::is_same_v<V, bool> || std::is_same_v<V, wchar_t> || std::is_integral_v<V> || std::is_floating_point_v<V> ||
-    std::is_same_v<V, std::wstring> || DescribedEnum<V> || IsEnumSet<V> || IsObjectHolder<V> ||
-    type_detail::NamedRecord<V>;
+concept DescribableType = std::is_same_v<V, bool> || std::is_same_v<V, wchar_t> || std::is_integral_v<V> ||
+    std::is_floating_point_v<V> || std::is_same_v<V, std::wstring> || DescribedEnum<V> || IsEnumSet<V> ||
+    IsObjectHolder<V> || type_detail::NamedRecord<V>;
 
 /// The description of V, made on first use. Holders (pointers, unique_ptr, shared_ptr) describe the object type.
 template <DescribableType V>
@@ -197,8 +206,8 @@ const TTypeInfo& TypeInfoOf()
             return TTypeInfo(TTypeKind::tkEnumeration, std::wstring(EnumTypeName<V>()), 0,
                              static_cast<int64_t>(EnumCount<V>()) - 1, &EnumOf<V>);
         else if constexpr (IsEnumSet<V>)
-            return TTypeInfo(TTypeKind::tkSet, L"set of " + std::wstring(EnumTypeName<typename V::TElement>()), 0,
-                             0, &EnumOf<typename V::TElement>);
+            return TTypeInfo(TTypeKind::tkSet, L"set of " + std::wstring(EnumTypeName<typename V::TElement>()), 0, 0,
+                             &EnumOf<typename V::TElement>);
         else if constexpr (std::is_same_v<TStringList, TObject>)
             return TTypeInfo(TTypeKind::tkStringList, L"TStringList");
         else if constexpr (IsStringListClass<TObject>) {

@@ -257,8 +257,8 @@ int64_t TValue::AsOrdinal() const
 uint64_t TValue::AsSetMask() const
 {
     if (Kind() != TTypeKind::tkSet)
-        throw EConvertError(L"Cannot convert a value of type " +
-                            (fType ? fType->Name() : std::wstring(L"(empty)")) + L" to a set");
+        throw EConvertError(L"Cannot convert a value of type " + (fType ? fType->Name() : std::wstring(L"(empty)")) +
+                            L" to a set");
     return static_cast<uint64_t>(std::get<int64_t>(fData));
 }
 

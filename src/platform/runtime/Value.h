@@ -94,8 +94,7 @@ template <DescribableType V>
 TValue TValue::From(const V& pValue)
 {
     const TTypeInfo& type = TypeInfoOf<V>();
-    if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, wchar_t> || std::is_integral_v<V> ||
-                  DescribedEnum<V>)
+    if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, wchar_t> || std::is_integral_v<V> || DescribedEnum<V>)
         return FromOrdinal(type, static_cast<int64_t>(pValue));
     else if constexpr (std::is_floating_point_v<V>)
         return FromFloat(type, static_cast<double>(pValue));
@@ -122,8 +121,7 @@ template <DescribableType V>
 V TValue::As() const
 {
     const TTypeInfo& type = TypeInfoOf<V>();
-    if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, wchar_t> || std::is_integral_v<V> ||
-                  DescribedEnum<V>)
+    if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, wchar_t> || std::is_integral_v<V> || DescribedEnum<V>)
         return static_cast<V>(OrdinalFor(type));
     else if constexpr (std::is_floating_point_v<V>)
         return static_cast<V>(FloatFor(type));
