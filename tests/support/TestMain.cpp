@@ -1,4 +1,6 @@
 // The main function of every test program: COM on the main thread, then GoogleTest.
+#include "platform/runtime/MainThread.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -9,8 +11,10 @@ int main(int argc, char** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     if (FAILED(OleInitialize(nullptr)))
         return 2;
+    zub::TMainThread::Initialize();
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    zub::TMainThread::Finalize();
     OleUninitialize();
     return result;
 }

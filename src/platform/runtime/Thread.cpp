@@ -1,0 +1,151 @@
+#include "platform/runtime/Thread.h"
+
+#include "platform/runtime/ExceptionHandler.h"
+
+namespace zub {
+
+namespace {
+
+// Trivial on purpose: thread-local objects with destructors outlive their storage here.
+thread_local TThread* tCurrentThread = nullptr;
+
+constexpr int cPriorities[] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,       THREAD_PRIORITY_BELOW_NORMAL,
+                               THREAD_PRIORITY_NORMAL,       THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+                               THREAD_PRIORITY_TIME_CRITICAL};
+
+} // namespace
+
+TThread::TThread()
+{
+    fHandle.Reset(CreateThread(nullptr, 0, &TThread::ThreadProc, this, CREATE_SUSPENDED, &fThreadId));
+    if (!fHandle)
+        throw EThread(L"Thread creation error: " + SystemErrorMessage(GetLastError()));
+}
+
+TThread::~TThread()
+{
+    TMainThread::RemoveQueued(this);
+    if (!fHandle || fThreadId == GetCurrentThreadId())
+        return; // A thread that frees itself: the system thread ends right after this.
+    if (!fStarted.exchange(true)) {
+        fAbandoned = true;
+        ResumeThread(fHandle.Get());
+        WaitForSingleObject(fHandle.Get(), INFINITE);
+        return;
+    }
+    Terminate();
+    TMainThread::WaitFor(fHandle.Get(), INFINITE);
+}
+
+void TThread::Start()
+{
+    if (fStarted.exchange(true))
+        throw EThread(L"Cannot call Start on a running or finished thread");
+    if (ResumeThread(fHandle.Get()) == static_cast<DWORD>(-1))
+        throw EThread(L"Thread start error: " + SystemErrorMessage(GetLastError()));
+}
+
+void TThread::Terminate()
+{
+    fTerminated.store(true, std::memory_order_release);
+    TerminatedSet();
+}
+
+void TThread::TerminateAndWait()
+{
+    Terminate();
+    if (Suspended())
+        Start();
+    WaitFor();
+}
+
+DWORD TThread::WaitFor()
+{
+    if (fFreeOnTerminate)
+        throw EThread(L"Cannot wait for a thread that frees itself");
+    if (fThreadId == GetCurrentThreadId())
+        throw EThread(L"A thread cannot wait for itself");
+    if (Suspended())
+        throw EThread(L"Cannot wait for a thread that has not been started");
+    if (TMainThread::WaitFor(fHandle.Get(), INFINITE) != WAIT_OBJECT_0)
+        throw EThread(L"Waiting for a thread failed: " + SystemErrorMessage(GetLastError()));
+    DWORD exitCode = 0;
+    GetExitCodeThread(fHandle.Get(), &exitCode);
+    return exitCode;
+}
+
+void TThread::Kill(DWORD pExitCode) noexcept
+{
+    if (fHandle && fThreadId != GetCurrentThreadId()) {
+        TerminateThread(fHandle.Get(), pExitCode);
+        WaitForSingleObject(fHandle.Get(), INFINITE);
+        fFinished.store(true, std::memory_order_release);
+    }
+}
+
+TThreadPriority TThread::Priority() const
+{
+    const int value = GetThreadPriority(fHandle.Get());
+    if (value == THREAD_PRIORITY_ERROR_RETURN)
+        EOSError::RaiseLast(L"GetThreadPriority");
+    for (size_t i = 0; i < std::size(cPriorities); ++i)
+        if (cPriorities[i] == value)
+            return static_cast<TThreadPriority>(i);
+    return TThreadPriority::Normal;
+}
+
+void TThread::SetPriority(TThreadPriority pValue)
+{
+    EOSError::Check(SetThreadPriority(fHandle.Get(), cPriorities[static_cast<size_t>(pValue)]), L"SetThreadPriority");
+}
+
+TThread* TThread::Current() noexcept
+{
+    return tCurrentThread;
+}
+
+void TThread::NameForDebugger(const wchar_t* pName) noexcept
+{
+    // Looked up at run time: older systems lack it.
+    using TSetThreadDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto setDescription = reinterpret_cast<TSetThreadDescription>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription"));
+    if (setDescription)
+        setDescription(GetCurrentThread(), pName);
+}
+
+void TThread::DoTerminate()
+{
+    if (fOnTerminate)
+        Synchronize([this] { fOnTerminate(*this); });
+}
+
+DWORD WINAPI TThread::ThreadProc(void* pSelf) noexcept
+{
+    auto* self = static_cast<TThread*>(pSelf);
+    if (self->fAbandoned)
+        return 0;
+    return self->Run();
+}
+
+DWORD TThread::Run() noexcept
+{
+    tCurrentThread = this;
+    try {
+        if (!Terminated())
+            Execute();
+    } catch (...) {
+        fFatalException = std::current_exception();
+        HandleApplicationException(fFatalException);
+    }
+    const bool freeSelf = fFreeOnTerminate;
+    const DWORD returnValue = fReturnValue;
+    CatchAtTop([this] { DoTerminate(); });
+    fFinished.store(true, std::memory_order_release);
+    tCurrentThread = nullptr;
+    if (freeSelf)
+        CatchAtTop([this] { std::unique_ptr<TThread> self(this); });
+    return returnValue;
+}
+
+} // namespace zub
