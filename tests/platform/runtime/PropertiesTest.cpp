@@ -3,6 +3,7 @@
 #include "platform/runtime/Collection.h"
 #include "platform/runtime/PropertyAccess.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/StringList.h"
 
 namespace zub {
 
@@ -95,6 +96,18 @@ private:
     int fMaximumThreads = 8;
 };
 
+/// A string list that also has stored properties of its own.
+class TPathList : public TStringList, public TPersistent {
+    ZUB_PERSISTENT(TPathList, TPersistent)
+public:
+    static const TPropertyTable& Properties()
+    {
+        static const TPropertyTable table{Property<&TPathList::fLimit>(L"Limit")};
+        return table;
+    }
+    int fLimit = 10;
+};
+
 class TTestOptions : public TBaseOptions {
     ZUB_PERSISTENT(TTestOptions, TBaseOptions)
 public:
@@ -110,6 +123,7 @@ public:
             ReadOnlyProperty<&TTestOptions::fPatterns>(L"ExcludePatterns"),
             Property<&TTestOptions::fExtraCheck>(L"ExtraCheck"),
             Property<&TTestOptions::fDrives>(L"SearchDrives"),
+            Property<&TTestOptions::fRecentPaths>(L"RecentPaths"),
             // Redeclared: this class stores its own name.
             Property<&TTestOptions::fName>(L"Name"),
         };
@@ -130,7 +144,8 @@ public:
     wchar_t fSeparator = L';';
     TPatternList fPatterns;
     std::unique_ptr<TUpdateCheck> fExtraCheck;
-    TStringList* fDrives = nullptr;
+    TStringList fDrives{L"C:\\"};
+    std::unique_ptr<TPathList> fRecentPaths = std::make_unique<TPathList>();
 
 private:
     int fDecimals = 1;
@@ -169,10 +184,11 @@ TEST(PropertyTableTest, ChainsToTheBaseAndDeducesTypes)
     const TClassInfo& options = ClassInfoOf<TTestOptions>();
     EXPECT_EQ(options.Name(), L"TTestOptions");
     EXPECT_EQ(options.Parent(), &ClassInfoOf<TBaseOptions>());
-    const std::vector<std::wstring> published{
-        L"MessageLevel", L"Tag",      L"CheckForUpdateOptions", L"Password",        L"Name",
-        L"IncludeFiles", L"Parts",    L"LastFolder",            L"HistoryCount",    L"Decimals",
-        L"Separator",    L"ExcludePatterns", L"ExtraCheck",     L"SearchDrives"};
+    const std::vector<std::wstring> published{L"MessageLevel", L"Tag",          L"CheckForUpdateOptions",
+                                              L"Password",     L"Name",         L"IncludeFiles",
+                                              L"Parts",        L"LastFolder",   L"HistoryCount",
+                                              L"Decimals",     L"Separator",    L"ExcludePatterns",
+                                              L"ExtraCheck",   L"SearchDrives", L"RecentPaths"};
     EXPECT_EQ(Names(PropertiesOf(options)), published);
     EXPECT_EQ(PropertiesOf(options, TPropertyScope::psAll).size(), published.size() + 1);
 
@@ -192,6 +208,7 @@ TEST(PropertyTableTest, ChainsToTheBaseAndDeducesTypes)
         {L"ExcludePatterns", TTypeKind::tkCollection, L"TPatternList"},
         {L"ExtraCheck", TTypeKind::tkClass, L"TUpdateCheck"},
         {L"SearchDrives", TTypeKind::tkStringList, L"TStringList"},
+        {L"RecentPaths", TTypeKind::tkStringList, L"TPathList"},
     };
     for (const auto& [name, kind, typeName] : cases) {
         const TPropertyInfo& property = GetProperty(options, name);
@@ -265,10 +282,14 @@ TEST(PropertyAccessTest, BadValuesLeaveTheOldOne)
         TValue value;
         bool outOfRange;
     } cases[] = {
-        {L"Decimals", TValue(L"two"), false},  {L"IncludeFiles", TValue(L"yes"), false},
-        {L"MessageLevel", TValue(L"lvLoud"), false}, {L"Parts", TValue(L"[ptFiles,ptDrives]"), false},
-        {L"Separator", TValue(L"||"), false}, {L"MessageLevel", TValue(4), true},
-        {L"Decimals", TValue(7), true},        {L"Decimals", TValue(int64_t{1} << 33), true},
+        {L"Decimals", TValue(L"two"), false},
+        {L"IncludeFiles", TValue(L"yes"), false},
+        {L"MessageLevel", TValue(L"lvLoud"), false},
+        {L"Parts", TValue(L"[ptFiles,ptDrives]"), false},
+        {L"Separator", TValue(L"||"), false},
+        {L"MessageLevel", TValue(4), true},
+        {L"Decimals", TValue(7), true},
+        {L"Decimals", TValue(int64_t{1} << 33), true},
     };
     for (const auto& [name, value, outOfRange] : cases) {
         if (outOfRange)
@@ -312,8 +333,14 @@ TEST(PropertyAccessTest, ReachesAndReplacesObjects)
                  EPropertyError);
 
     const TPropertyInfo& drives = GetProperty(type, L"SearchDrives");
-    EXPECT_EQ(drives.GetStrings(options), nullptr);
-    EXPECT_FALSE(drives.HoldsObject());
+    EXPECT_EQ(drives.GetStrings(options), &options.fDrives);
+    EXPECT_FALSE(drives.HoldsObject()) << "a plain string list is no persistent object";
+    EXPECT_FALSE(drives.IsWritable());
+    const TPropertyInfo& recent = GetProperty(type, L"RecentPaths");
+    EXPECT_EQ(recent.GetStrings(options), options.fRecentPaths.get());
+    ASSERT_EQ(recent.GetObject(options), options.fRecentPaths.get());
+    EXPECT_EQ(GetPropertyValue(*recent.GetObject(options), L"Limit").AsInteger(), 10);
+    EXPECT_EQ(recent.Type().Class(), &ClassInfoOf<TPathList>());
 }
 
 TEST(ClassRegistryTest, MakesRegisteredClassesByName)
