@@ -125,6 +125,11 @@ namespace property_detail {
 
 enum class TForm { fNone, fField, fGetter, fMutableGetter, fSetter, fFreeGetter, fFreeSetter };
 
+/// The property type of a getter's result or a setter's parameter: a text may travel as a view.
+template <class A>
+using TParameterType =
+    std::conditional_t<std::is_same_v<std::remove_cvref_t<A>, std::wstring_view>, std::wstring, std::remove_cvref_t<A>>;
+
 template <class P>
 struct TMember;
 
@@ -144,7 +149,7 @@ requires(!std::is_function_v<V>) struct TMember<V T::*> {
 template <class T, class R>
 struct TMember<R (T::*)() const> {
     using TClass = T;
-    using TType = std::remove_cvref_t<R>;
+    using TType = TParameterType<R>;
     static constexpr TForm cForm = TForm::fGetter;
 };
 template <class T, class R>
@@ -153,7 +158,7 @@ struct TMember<R (T::*)() const noexcept> : TMember<R (T::*)() const> {
 template <class T, class R>
 struct TMember<R (T::*)()> {
     using TClass = T;
-    using TType = std::remove_cvref_t<R>;
+    using TType = TParameterType<R>;
     static constexpr TForm cForm = TForm::fMutableGetter;
 };
 template <class T, class R>
@@ -162,7 +167,7 @@ struct TMember<R (T::*)() noexcept> : TMember<R (T::*)()> {
 template <class T, class A>
 struct TMember<void (T::*)(A)> {
     using TClass = T;
-    using TType = std::remove_cvref_t<A>;
+    using TType = TParameterType<A>;
     static constexpr TForm cForm = TForm::fSetter;
 };
 template <class T, class A>
@@ -171,7 +176,7 @@ struct TMember<void (T::*)(A) noexcept> : TMember<void (T::*)(A)> {
 template <class T, class R>
 struct TMember<R (*)(const T&)> {
     using TClass = T;
-    using TType = std::remove_cvref_t<R>;
+    using TType = TParameterType<R>;
     static constexpr TForm cForm = TForm::fFreeGetter;
 };
 template <class T, class R>
@@ -180,7 +185,7 @@ struct TMember<R (*)(const T&) noexcept> : TMember<R (*)(const T&)> {
 template <class T, class A>
 struct TMember<void (*)(T&, A)> {
     using TClass = T;
-    using TType = std::remove_cvref_t<A>;
+    using TType = TParameterType<A>;
     static constexpr TForm cForm = TForm::fFreeSetter;
 };
 template <class T, class A>
@@ -339,7 +344,7 @@ TPropertyInfo::TAccess MakeAccess()
     } else {
         if constexpr (hasReader)
             access.fGet = [](const TPersistent& pObject) {
-                return TValue::From<V>(Read<R>(const_cast<T&>(Self<T>(pObject))));
+                return TValue::From<V>(V(Read<R>(const_cast<T&>(Self<T>(pObject)))));
             };
         if constexpr (hasWriter)
             access.fSet = [](TPersistent& pObject, const TValue& pValue) {
