@@ -64,6 +64,8 @@ public:
     bool IsPublished() const noexcept { return !fFlags.Contains(TPropertyFlag::pfPublicOnly); }
     /// The stored specifier: False for a published property that is never written to a store.
     bool IsStored() const noexcept { return fStored; }
+    /// The stored specifier evaluated for pObject: also False where the class's predicate (StoredIf) says so.
+    bool IsStored(const TPersistent& pObject) const { return fStored && (!fStoredIf || fStoredIf(pObject)); }
     bool Has(TPropertyFlag pFlag) const noexcept { return fFlags.Contains(pFlag); }
     TPropertyFlags Flags() const noexcept { return fFlags; }
     /// The key of an encrypted property.
@@ -93,6 +95,9 @@ public:
     TPropertyInfo&& Deprecated() && { return std::move(*this).Mark(TPropertyFlag::pfDeprecated); }
     TPropertyInfo&& PublicOnly() && { return std::move(*this).Mark(TPropertyFlag::pfPublicOnly); }
     TPropertyInfo&& NotStored() &&;
+    /// Stored only while the const member predicate P of the object's class answers True.
+    template <auto P>
+    TPropertyInfo&& StoredIf() &&;
     /// Marks a double property as a date-time.
     TPropertyInfo&& AsDateTime() &&;
 
@@ -105,6 +110,7 @@ private:
     TAccess fAccess;
     TPropertyFlags fFlags;
     bool fStored = true;
+    bool (*fStoredIf)(const TPersistent&) = nullptr;
     uint32_t fEncryptionKey = 0;
     std::optional<TValue> fDefault;
 };
@@ -355,6 +361,19 @@ TPropertyInfo::TAccess MakeAccess()
 }
 
 } // namespace property_detail
+
+template <auto P>
+TPropertyInfo&& TPropertyInfo::StoredIf() &&
+{
+    using TPredicate = property_detail::TMemberOf<P>;
+    static_assert(TPredicate::cForm == property_detail::TForm::fGetter &&
+                      std::is_same_v<typename TPredicate::TType, bool>,
+                  "a stored predicate is a const member function answering bool");
+    fStoredIf = [](const TPersistent& pObject) {
+        return (property_detail::Self<typename TPredicate::TClass>(pObject).*P)();
+    };
+    return std::move(*this);
+}
 
 /// A table entry: Property<&T::fField>, Property<&T::Getter, &T::Setter>, Property<&T::fField, &T::Setter>, or a
 /// reader or writer alone.

@@ -143,7 +143,7 @@ public:
             Property<&TTestOptions::fFolder>(L"LastFolder").Path(),
             Property<&TTestOptions::fHistoryCount>(L"HistoryCount").Deprecated(),
             Property<&TTestOptions::Decimals, &TTestOptions::SetDecimals>(L"Decimals"),
-            Property<&TTestOptions::fSeparator>(L"Separator"),
+            Property<&TTestOptions::fSeparator>(L"Separator").StoredIf<&TTestOptions::SeparatorChanged>(),
             ReadOnlyProperty<&TTestOptions::fPatterns>(L"ExcludePatterns"),
             Property<&TTestOptions::fExtraCheck>(L"ExtraCheck"),
             Property<&TTestOptions::fDrives>(L"SearchDrives"),
@@ -163,6 +163,7 @@ public:
         fDecimals = pValue;
     }
 
+    bool SeparatorChanged() const { return fSeparator != L';'; }
     std::wstring_view Title() const { return fTitle; }
     void SetTitle(std::wstring_view pTitle) { fTitle = pTitle; }
 
@@ -253,6 +254,13 @@ TEST(PropertyTableTest, ChainsToTheBaseAndDeducesTypes)
     EXPECT_EQ(&GetProperty(options, L"name"), TTestOptions::Properties().Find(L"Name"));
     EXPECT_TRUE(GetProperty(options, L"Name").IsStored());
     EXPECT_FALSE(GetProperty(ClassInfoOf<TBaseOptions>(), L"Name").IsStored());
+
+    // A stored predicate is asked per object.
+    TTestOptions object;
+    const TPropertyInfo& separator = GetProperty(options, L"Separator");
+    EXPECT_FALSE(separator.IsStored(object));
+    object.fSeparator = L',';
+    EXPECT_TRUE(separator.IsStored(object));
 }
 
 TEST(PropertyTableTest, CarriesAttributesAndDefaults)
@@ -422,7 +430,7 @@ TEST(CollectionTest, OwnsOrdersAndCopiesItems)
 {
     TPatternList list;
     list.Add().fText = L"*.tmp";
-    static_cast<TPattern&>(list.TCollection::Add(ClassInfoOf<TQuotedPattern>())).fText = L"\"a b\"";
+    list.Add(ClassInfoOf<TQuotedPattern>()).fText = L"\"a b\"";
     list.Insert(0).fText = L"*.log";
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Item(1).fText, L"*.tmp");
@@ -432,7 +440,7 @@ TEST(CollectionTest, OwnsOrdersAndCopiesItems)
     list.Item(2).SetIndex(0);
     EXPECT_EQ(list.Item(0).fText, L"\"a b\"");
 
-    EXPECT_THROW(list.TCollection::Add(ClassInfoOf<TUpdateCheck>()), EClassError);
+    EXPECT_THROW(list.Add(ClassInfoOf<TUpdateCheck>()), EClassError);
     EXPECT_THROW(list.Item(3), EListError);
     EXPECT_THROW(list.Insert(5), EListError);
 
