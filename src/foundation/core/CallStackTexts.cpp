@@ -65,8 +65,8 @@ std::wstring TCallStackTexts::TakeLines(std::wstring_view pText, int pFirst, int
     const std::vector<std::wstring_view> lines = SplitLines(pText);
     if (lines.empty() || pFirst < 0)
         return {};
-    const int last =
-        pCount <= 0 ? static_cast<int>(lines.size()) - 1 : std::min(pFirst + pCount - 1, static_cast<int>(lines.size()) - 1);
+    const int last = pCount <= 0 ? static_cast<int>(lines.size()) - 1
+                                 : std::min(pFirst + pCount - 1, static_cast<int>(lines.size()) - 1);
     std::wstring result;
     for (int index = pFirst; index <= last; ++index)
         result.append(lines[static_cast<size_t>(index)]).append(L"\r\n");

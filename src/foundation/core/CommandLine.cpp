@@ -9,9 +9,8 @@ constexpr std::wstring_view cPasswordMask = L"*****";
 
 bool EqualsIgnoringAsciiCase(std::wstring_view pLeft, std::wstring_view pRight)
 {
-    return pLeft.size() == pRight.size() && std::equal(pLeft.begin(), pLeft.end(), pRight.begin(), [](wchar_t a, wchar_t b) {
-               return towlower(a) == towlower(b);
-           });
+    return pLeft.size() == pRight.size() && std::equal(pLeft.begin(), pLeft.end(), pRight.begin(),
+                                                       [](wchar_t a, wchar_t b) { return towlower(a) == towlower(b); });
 }
 
 /// Where each part begins and ends in the text, for edits that keep the rest untouched.

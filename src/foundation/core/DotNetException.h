@@ -9,10 +9,10 @@
 namespace zub {
 
 struct TDotNetException {
-    std::wstring FType;            ///< The last part of the dotted type name.
+    std::wstring FType; ///< The last part of the dotted type name.
     std::wstring FMessage;
-    std::wstring FCallStack;       ///< The whole error text as the component returned it.
-    std::wstring FProgramCallStack;///< The program's own stack when the record was made.
+    std::wstring FCallStack;        ///< The whole error text as the component returned it.
+    std::wstring FProgramCallStack; ///< The program's own stack when the record was made.
     std::wstring FSourceDLL;
     std::wstring FHelpLink;
 

@@ -52,8 +52,8 @@ EUnknownEnumException::EUnknownEnumException(TText, std::wstring pMessage, std::
 {
 }
 
-EUnknownEnumException EUnknownEnumException::CreateForValue(std::wstring_view pTypeName,
-                                                            std::wstring_view pMemberName, std::source_location pWhere)
+EUnknownEnumException EUnknownEnumException::CreateForValue(std::wstring_view pTypeName, std::wstring_view pMemberName,
+                                                            std::source_location pWhere)
 {
     return EUnknownEnumException(TText{}, FillEnumMessage(pTypeName, pMemberName), pWhere);
 }

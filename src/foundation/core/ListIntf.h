@@ -47,10 +47,7 @@ public:
             return;
         fItems = pValue->fItems;
     }
-    void Insert(int pIndex, T pValue)
-    {
-        fItems.insert(fItems.begin() + CheckedInsert(pIndex), std::move(pValue));
-    }
+    void Insert(int pIndex, T pValue) { fItems.insert(fItems.begin() + CheckedInsert(pIndex), std::move(pValue)); }
     template <class TRange>
     void InsertRange(int pIndex, const TRange& pValues)
     {
@@ -131,8 +128,9 @@ public:
     }
     bool BinarySearch(const T& pItem, int& pIndex, const TComparer& pComparer) const
     {
-        const auto position = std::lower_bound(fItems.begin(), fItems.end(), pItem,
-                                               [&](const T& pLeft, const T& pRight) { return pComparer(pLeft, pRight) < 0; });
+        const auto position =
+            std::lower_bound(fItems.begin(), fItems.end(), pItem,
+                             [&](const T& pLeft, const T& pRight) { return pComparer(pLeft, pRight) < 0; });
         pIndex = static_cast<int>(position - fItems.begin());
         return position != fItems.end() && pComparer(*position, pItem) == 0;
     }

@@ -56,19 +56,44 @@ uint32_t BobJenkinsHash(const void* pData, size_t pLength, uint32_t pSeed) noexc
         k += 12;
     }
     switch (pLength) {
-    case 12: c += uint32_t(k[11]) << 24; [[fallthrough]];
-    case 11: c += uint32_t(k[10]) << 16; [[fallthrough]];
-    case 10: c += uint32_t(k[9]) << 8; [[fallthrough]];
-    case 9: c += k[8]; [[fallthrough]];
-    case 8: b += uint32_t(k[7]) << 24; [[fallthrough]];
-    case 7: b += uint32_t(k[6]) << 16; [[fallthrough]];
-    case 6: b += uint32_t(k[5]) << 8; [[fallthrough]];
-    case 5: b += k[4]; [[fallthrough]];
-    case 4: a += uint32_t(k[3]) << 24; [[fallthrough]];
-    case 3: a += uint32_t(k[2]) << 16; [[fallthrough]];
-    case 2: a += uint32_t(k[1]) << 8; [[fallthrough]];
-    case 1: a += k[0]; break;
-    case 0: return c;
+    case 12:
+        c += uint32_t(k[11]) << 24;
+        [[fallthrough]];
+    case 11:
+        c += uint32_t(k[10]) << 16;
+        [[fallthrough]];
+    case 10:
+        c += uint32_t(k[9]) << 8;
+        [[fallthrough]];
+    case 9:
+        c += k[8];
+        [[fallthrough]];
+    case 8:
+        b += uint32_t(k[7]) << 24;
+        [[fallthrough]];
+    case 7:
+        b += uint32_t(k[6]) << 16;
+        [[fallthrough]];
+    case 6:
+        b += uint32_t(k[5]) << 8;
+        [[fallthrough]];
+    case 5:
+        b += k[4];
+        [[fallthrough]];
+    case 4:
+        a += uint32_t(k[3]) << 24;
+        [[fallthrough]];
+    case 3:
+        a += uint32_t(k[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        a += uint32_t(k[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        a += k[0];
+        break;
+    case 0:
+        return c;
     }
     Final(a, b, c);
     return c;

@@ -22,8 +22,10 @@ DWORD Attributes(std::wstring_view pPath)
 std::string Encode(std::wstring_view pText, TTextFileEncoding pEncoding)
 {
     switch (pEncoding) {
-    case TTextFileEncoding::Utf8: return ToUtf8(pText);
-    case TTextFileEncoding::Ansi: return ToAnsi(pText);
+    case TTextFileEncoding::Utf8:
+        return ToUtf8(pText);
+    case TTextFileEncoding::Ansi:
+        return ToAnsi(pText);
     case TTextFileEncoding::Utf16LE:
     case TTextFileEncoding::Utf16BE: {
         std::string bytes;
@@ -44,10 +46,14 @@ std::string Encode(std::wstring_view pText, TTextFileEncoding pEncoding)
 std::string_view ByteOrderMark(TTextFileEncoding pEncoding)
 {
     switch (pEncoding) {
-    case TTextFileEncoding::Utf8: return "\xEF\xBB\xBF";
-    case TTextFileEncoding::Utf16LE: return "\xFF\xFE";
-    case TTextFileEncoding::Utf16BE: return "\xFE\xFF";
-    case TTextFileEncoding::Ansi: break;
+    case TTextFileEncoding::Utf8:
+        return "\xEF\xBB\xBF";
+    case TTextFileEncoding::Utf16LE:
+        return "\xFF\xFE";
+    case TTextFileEncoding::Utf16BE:
+        return "\xFE\xFF";
+    case TTextFileEncoding::Ansi:
+        break;
     }
     return {};
 }
@@ -186,8 +192,10 @@ std::wstring ReadTextFile(std::wstring_view pFileName)
     std::string_view body(bytes);
     body.remove_prefix(ByteOrderMark(encoding).size());
     switch (encoding) {
-    case TTextFileEncoding::Utf8: return FromUtf8(body);
-    case TTextFileEncoding::Ansi: return FromAnsi(body);
+    case TTextFileEncoding::Utf8:
+        return FromUtf8(body);
+    case TTextFileEncoding::Ansi:
+        return FromAnsi(body);
     case TTextFileEncoding::Utf16LE:
     case TTextFileEncoding::Utf16BE: {
         std::wstring text;
@@ -213,7 +221,8 @@ DWORD MoveFileCreatingFolder(std::wstring_view pFromFile, std::wstring_view pToF
     const std::wstring folder = TPath::ExtractDirectory(pToFile);
     if (!folder.empty() && !ForceDirectoriesLong(folder))
         return ERROR_PATH_NOT_FOUND;
-    return MoveFileExW(Long(pFromFile).c_str(), Long(pToFile).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
+    return MoveFileExW(Long(pFromFile).c_str(), Long(pToFile).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
                ? 0
                : GetLastError();
 }
@@ -221,8 +230,8 @@ DWORD MoveFileCreatingFolder(std::wstring_view pFromFile, std::wstring_view pToF
 std::wstring BackupFileName(std::wstring_view pFileName, int pIndex)
 {
     const std::wstring extension = TPath::ExtractFileExt(pFileName);
-    return std::wstring(pFileName.substr(0, pFileName.size() - extension.size())) + L".bak" +
-           std::to_wstring(pIndex) + extension;
+    return std::wstring(pFileName.substr(0, pFileName.size() - extension.size())) + L".bak" + std::to_wstring(pIndex) +
+           extension;
 }
 
 DWORD RotateBackupFiles(std::wstring_view pFileName, int pMaxBackups)

@@ -35,8 +35,8 @@ public:
                            const std::wstring& pCategory = {});
 
 private:
-    static void WriteWithException(const std::wstring& pMessage, const std::exception& pException,
-                                   TMessageLevel pLevel, const std::wstring& pCategory);
+    static void WriteWithException(const std::wstring& pMessage, const std::exception& pException, TMessageLevel pLevel,
+                                   const std::wstring& pCategory);
 };
 
 } // namespace zub

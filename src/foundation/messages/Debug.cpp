@@ -150,8 +150,7 @@ void TDebug::WriteException(std::wstring_view pText, const std::exception* pExce
         return;
     std::wstring text;
     TDotNetException details;
-    if (pException && TCommonMessageManager::IsOleException(*pException) &&
-        TDotNetException::GetLastException(details))
+    if (pException && TCommonMessageManager::IsOleException(*pException) && TDotNetException::GetLastException(details))
         text = details.ToString() + L" " + std::wstring(pText);
     else {
         if (pException)

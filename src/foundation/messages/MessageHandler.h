@@ -59,7 +59,8 @@ private:
 
 class TAbstractStringMessageHandler : public TAbstractMessageHandler, public virtual IStringMessageHandler {
 public:
-    static constexpr std::wstring_view cDefaultMessageFormat = L"%DATE%T%TIME% -- %MESSAGELEVEL% [%CATEGORY%] %MESSAGE%";
+    static constexpr std::wstring_view cDefaultMessageFormat =
+        L"%DATE%T%TIME% -- %MESSAGELEVEL% [%CATEGORY%] %MESSAGE%";
 
     const std::wstring& GetMessageFormat() const override { return fMessageFormat; }
     void SetMessageFormat(std::wstring pMessageFormat) override { fMessageFormat = std::move(pMessageFormat); }
