@@ -12,22 +12,28 @@ namespace {
 
 constexpr UINT cWakeMessage = WM_USER + 1;
 
-/// What a waiting Synchronize caller learns; lives on the caller's stack.
+constexpr const wchar_t* cNotSetUp = L"The main thread has not been set up for calls from other threads.";
+constexpr const wchar_t* cFinalized = L"The main thread no longer runs calls from other threads.";
+constexpr const wchar_t* cNotMainThread = L"Pending main-thread calls can only be run on the main thread.";
+
+/// What a waiting Synchronize caller learns. Shared with the list, so that a caller killed while it waits leaves
+/// nothing behind that the main thread would write to; and it waits on an event of its own, not on a condition
+/// variable, whose wait blocks would stay behind on the dead thread's stack.
 struct TSyncCall {
     std::exception_ptr Error;
-    bool Done = false;
+    TKernelHandle Finished{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
 struct TCall {
     std::function<void()> Work;
     const void* Target = nullptr;
-    TSyncCall* Sync = nullptr; ///< Null for a queued call.
+    std::shared_ptr<TSyncCall> Sync; ///< Null for a queued call.
     uint64_t Number = 0;
+    DWORD Caller = 0;
 };
 
 struct TState {
     SRWLOCK Lock = SRWLOCK_INIT;
-    CONDITION_VARIABLE CallDone = CONDITION_VARIABLE_INIT;
     std::deque<TCall> Calls;   // Guarded by Lock.
     uint64_t LastNumber = 0;   // Guarded by Lock.
     bool Finalized = false;    // Guarded by Lock.
@@ -56,23 +62,30 @@ private:
     SRWLOCK& fLock;
 };
 
-/// Under the lock: tells the main thread that calls wait.
+/// Tells the main thread that calls wait. Called after the lock is released: a caller killed right after it must
+/// not leave the lock taken.
 void WakeMainThread(TState& pState) noexcept
 {
-    if (pState.WakeEvent)
-        SetEvent(pState.WakeEvent.Get());
-    if (!pState.WakePosted && pState.WakeWindow && PostMessageW(pState.WakeWindow, cWakeMessage, 0, 0))
-        pState.WakePosted = true;
-}
-
-void FinishSynchronized(TState& pState, TSyncCall& pSync, std::exception_ptr pError) noexcept
-{
+    HWND window = nullptr;
     {
         TExclusive guard(pState.Lock);
-        pSync.Error = std::move(pError);
-        pSync.Done = true;
+        if (!pState.WakePosted && pState.WakeWindow) {
+            window = pState.WakeWindow;
+            pState.WakePosted = true;
+        }
     }
-    WakeAllConditionVariable(&pState.CallDone);
+    if (pState.WakeEvent)
+        SetEvent(pState.WakeEvent.Get());
+    if (window && !PostMessageW(window, cWakeMessage, 0, 0)) {
+        TExclusive guard(pState.Lock);
+        pState.WakePosted = false;
+    }
+}
+
+void FinishSynchronized(TSyncCall& pSync, std::exception_ptr pError) noexcept
+{
+    pSync.Error = std::move(pError);
+    SetEvent(pSync.Finished.Get());
 }
 
 /// Runs the calls that wait now, not those that they queue in turn. With pReport, an exception of a queued call
@@ -107,7 +120,7 @@ bool RunCalls(bool pReport)
                 error = std::current_exception();
             }
             call.Work = nullptr;
-            FinishSynchronized(state, *call.Sync, std::move(error));
+            FinishSynchronized(*call.Sync, std::move(error));
         } else if (pReport) {
             CatchAtTop(call.Work);
         } else {
@@ -118,7 +131,7 @@ bool RunCalls(bool pReport)
 
 std::exception_ptr FinalizedError()
 {
-    return std::make_exception_ptr(EThread(L"The main thread no longer runs calls from other threads."));
+    return std::make_exception_ptr(EThread(cFinalized));
 }
 
 } // namespace
@@ -141,11 +154,15 @@ void TMainThread::Initialize()
         RunCalls(true);
         return 0;
     });
-    TExclusive guard(state.Lock);
-    state.Finalized = false;
-    state.WakePosted = false;
-    state.WakeWindow = state.Window->Handle();
-    if (!state.Calls.empty())
+    bool waiting = false;
+    {
+        TExclusive guard(state.Lock);
+        state.Finalized = false;
+        state.WakePosted = false;
+        state.WakeWindow = state.Window->Handle();
+        waiting = !state.Calls.empty();
+    }
+    if (waiting)
         WakeMainThread(state);
 }
 
@@ -160,13 +177,10 @@ void TMainThread::Finalize()
         dropped.swap(state.Calls);
         if (state.WakeEvent)
             ResetEvent(state.WakeEvent.Get());
-        for (TCall& call : dropped)
-            if (call.Sync) {
-                call.Sync->Error = FinalizedError();
-                call.Sync->Done = true;
-            }
     }
-    WakeAllConditionVariable(&state.CallDone);
+    for (TCall& call : dropped)
+        if (call.Sync)
+            FinishSynchronized(*call.Sync, FinalizedError());
     state.Window.reset();
     // The dropped calls' closures are destroyed here, outside the lock.
 }
@@ -188,20 +202,20 @@ void TMainThread::Synchronize(std::function<void()> pWork)
         return;
     }
     TState& state = State();
-    TSyncCall sync;
+    const auto sync = std::make_shared<TSyncCall>();
+    EOSError::Check(sync->Finished.IsValid(), L"Creating the event of a synchronised call");
     {
         TExclusive guard(state.Lock);
         if (state.MainId == 0)
-            throw EThread(L"The main thread has not been set up for calls from other threads.");
+            throw EThread(cNotSetUp);
         if (state.Finalized)
             std::rethrow_exception(FinalizedError());
-        state.Calls.push_back({std::move(pWork), nullptr, &sync, ++state.LastNumber});
-        WakeMainThread(state);
-        while (!sync.Done)
-            SleepConditionVariableSRW(&state.CallDone, &state.Lock, INFINITE, 0);
+        state.Calls.push_back({std::move(pWork), nullptr, sync, ++state.LastNumber, GetCurrentThreadId()});
     }
-    if (sync.Error)
-        std::rethrow_exception(sync.Error);
+    WakeMainThread(state);
+    WaitForSingleObject(sync->Finished.Get(), INFINITE);
+    if (sync->Error)
+        std::rethrow_exception(sync->Error);
 }
 
 void TMainThread::Queue(std::function<void()> pWork, const void* pTarget)
@@ -209,15 +223,17 @@ void TMainThread::Queue(std::function<void()> pWork, const void* pTarget)
     if (!pWork)
         return;
     TState& state = State();
+    bool queued = false;
     {
         TExclusive guard(state.Lock);
         if (!state.Finalized) {
-            state.Calls.push_back({std::move(pWork), pTarget, nullptr, ++state.LastNumber});
-            WakeMainThread(state);
-            return;
+            state.Calls.push_back({std::move(pWork), pTarget, nullptr, ++state.LastNumber, GetCurrentThreadId()});
+            queued = true;
         }
     }
-    // Dropped: the closure is destroyed outside the lock.
+    // After Finalize the call is dropped here, its closure destroyed outside the lock.
+    if (queued)
+        WakeMainThread(state);
 }
 
 void TMainThread::RemoveQueued(const void* pTarget)
@@ -240,10 +256,27 @@ void TMainThread::RemoveQueued(const void* pTarget)
     // The dropped closures are destroyed here, outside the lock: they may own objects that queue again.
 }
 
+void TMainThread::RemoveSynchronizedOf(DWORD pThreadId)
+{
+    TState& state = State();
+    std::deque<TCall> dropped;
+    {
+        TExclusive guard(state.Lock);
+        std::erase_if(state.Calls, [&](TCall& pCall) {
+            if (!pCall.Sync || pCall.Caller != pThreadId)
+                return false;
+            dropped.push_back(std::move(pCall));
+            return true;
+        });
+        if (state.Calls.empty() && state.WakeEvent)
+            ResetEvent(state.WakeEvent.Get());
+    }
+}
+
 bool TMainThread::RunPending()
 {
     if (!IsCurrent())
-        throw EThread(L"Pending main-thread calls can only be run on the main thread.");
+        throw EThread(cNotMainThread);
     return RunCalls(false);
 }
 

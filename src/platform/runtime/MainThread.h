@@ -40,6 +40,9 @@ public:
     /// calls that have not yet run. After Finalize the call is dropped.
     static void Queue(std::function<void()> pWork, const void* pTarget = nullptr);
     static void RemoveQueued(const void* pTarget);
+    /// Drops the synchronised call that a thread killed by TerminateThread left waiting: its work would use the dead
+    /// thread's stack. TThread::Kill calls it.
+    static void RemoveSynchronizedOf(DWORD pThreadId);
 
     /// Runs the synchronised and queued calls that were waiting when it began; usable without any window (loops,
     /// tests). Returns whether any call ran. An exception of a queued call leaves RunPending after that call has been
