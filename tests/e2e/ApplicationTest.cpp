@@ -66,8 +66,8 @@ TEST(ApplicationTest, StartsShowsItsMainWindowAndCloses)
     });
 
     HWND window = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (window = FindMainWindow(started.dwProcessId)) != nullptr; },
-                          std::chrono::seconds(30)))
+    ASSERT_TRUE(
+        PumpUntil([&] { return (window = FindMainWindow(started.dwProcessId)) != nullptr; }, std::chrono::seconds(30)))
         << "no window of class " << ToUtf8(cMainWindowClass);
     wchar_t title[128] = {};
     GetWindowTextW(window, title, 128);

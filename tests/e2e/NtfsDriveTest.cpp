@@ -39,8 +39,8 @@ TEST_F(MountedDriveTest, FileCreatedUnderWineIsListedByNtfsls)
 {
     ASSERT_EQ(ReadBootSectorOemId(Drive()), "NTFS    ");
     wchar_t fileSystem[MAX_PATH] = {};
-    ASSERT_TRUE(GetVolumeInformationW(Drive().Root().c_str(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem,
-                                      MAX_PATH));
+    ASSERT_TRUE(
+        GetVolumeInformationW(Drive().Root().c_str(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH));
     EXPECT_STREQ(fileSystem, L"NTFS");
 
     const std::wstring name = L"Made under Wine – Größe.txt";
@@ -63,7 +63,10 @@ TEST_F(MountedDriveTest, FileCreatedUnderWineIsListedByNtfsls)
 
 TEST_F(MountedDriveTest, GeneratedNamesArriveThroughTheMount)
 {
-    const struct { const wchar_t* path; bool folder; } cases[] = {
+    const struct {
+        const wchar_t* path;
+        bool folder;
+    } cases[] = {
         {L"Documents\\Readme.txt", false},
         {L"Other Folder\\Notes (hard link).txt", false},
         {L"Ünïcödé\\日本語のファイル.txt", false},

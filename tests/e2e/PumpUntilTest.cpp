@@ -1,6 +1,6 @@
+#include "support/PumpUntil.h"
 #include "platform/runtime/MainThread.h"
 #include "support/FakeClock.h"
-#include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ TEST(PumpUntilTest, RunsQueuedCallsAndMessagesUntilTheConditionHolds)
         return DefWindowProcW(pWindow, pMessage, pWParam, pLParam);
     };
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                                  nullptr);
+    HWND window =
+        CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     PostMessageW(window, WM_APP, 0, 0);
     EXPECT_TRUE(PumpUntil([] { return received; }));

@@ -52,8 +52,8 @@ std::string ReadWholeFile(const std::wstring& pPath)
 std::wstring HostPathOf(const std::wstring& pWindowsPath)
 {
     using TGetUnixName = LPSTR(CDECL*)(LPCWSTR);
-    const auto getUnixName = reinterpret_cast<TGetUnixName>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    const auto getUnixName =
+        reinterpret_cast<TGetUnixName>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
     if (!getUnixName)
         throw EOSError(ERROR_NOT_SUPPORTED, L"host paths exist only under Wine");
     LPSTR name = getUnixName(pWindowsPath.c_str());
@@ -69,8 +69,8 @@ std::wstring HostPathOf(const std::wstring& pWindowsPath)
 std::wstring WindowsPathOfHostPath(const std::wstring& pHostPath)
 {
     using TGetDosName = LPWSTR(CDECL*)(LPCSTR);
-    const auto getDosName = reinterpret_cast<TGetDosName>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name"));
+    const auto getDosName =
+        reinterpret_cast<TGetDosName>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name"));
     if (!getDosName)
         throw EOSError(ERROR_NOT_SUPPORTED, L"host paths exist only under Wine");
     LPWSTR name = getDosName(ToUtf8(pHostPath).c_str());

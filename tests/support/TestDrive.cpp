@@ -98,9 +98,7 @@ std::wstring TTestDrive::RawDevice() const
     return L"\\\\.\\" + std::wstring{fLetter} + L":";
 }
 
-TDriveTest::TDriveTest(std::wstring pName, TDriveNeed pNeed) : fName(std::move(pName)), fNeed(pNeed)
-{
-}
+TDriveTest::TDriveTest(std::wstring pName, TDriveNeed pNeed) : fName(std::move(pName)), fNeed(pNeed) {}
 
 void TDriveTest::SetUp()
 {
