@@ -15,10 +15,11 @@ constexpr int cPriorities[] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOW
 
 constexpr const wchar_t* cCreateError = L"Thread creation error: ";
 constexpr const wchar_t* cStartError = L"Thread start error: ";
+constexpr const wchar_t* cSuspendError = L"Thread suspend error: ";
 constexpr const wchar_t* cStartedTwice = L"Cannot call Start on a running or finished thread";
 constexpr const wchar_t* cWaitForSelfFreeing = L"Cannot wait for a thread that frees itself";
 constexpr const wchar_t* cWaitForSelf = L"A thread cannot wait for itself";
-constexpr const wchar_t* cWaitForUnstarted = L"Cannot wait for a thread that has not been started";
+constexpr const wchar_t* cWaitForUnstarted = L"Cannot wait for a suspended thread";
 constexpr const wchar_t* cWaitError = L"Waiting for a thread failed: ";
 
 } // namespace
@@ -42,15 +43,31 @@ TThread::~TThread()
         return;
     }
     Terminate();
+    if (fSuspended.exchange(false))
+        ResumeThread(fHandle.Get());
     TMainThread::WaitFor(fHandle.Get(), INFINITE);
 }
 
 void TThread::Start()
 {
-    if (fStarted.exchange(true))
+    if (fStarted.exchange(true) && !fSuspended.exchange(false))
         throw EThread(cStartedTwice);
     if (ResumeThread(fHandle.Get()) == static_cast<DWORD>(-1))
         throw EThread(std::wstring(cStartError) + SystemErrorMessage(GetLastError()));
+}
+
+void TThread::SetSuspended(bool pValue)
+{
+    if (!pValue) {
+        if (Suspended())
+            Start();
+        return;
+    }
+    if (Suspended() || Finished())
+        return;
+    if (SuspendThread(fHandle.Get()) == static_cast<DWORD>(-1))
+        throw EThread(std::wstring(cSuspendError) + SystemErrorMessage(GetLastError()));
+    fSuspended = true;
 }
 
 void TThread::Terminate()

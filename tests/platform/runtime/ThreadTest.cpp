@@ -118,7 +118,16 @@ TEST(ThreadTest, TerminateEndsAPollingThreadAndAnUnstartedThreadNeverRuns)
         thread.Start();
         while (rounds == 0)
             Sleep(1);
-        // The destructor terminates and waits.
+        thread.SetSuspended(true);
+        EXPECT_TRUE(thread.Suspended());
+        const int atSuspension = rounds;
+        Sleep(50);
+        EXPECT_LE(rounds, atSuspension + 1);
+        thread.SetSuspended(false);
+        while (rounds < atSuspension + 3)
+            Sleep(1);
+        thread.SetSuspended(true);
+        // The destructor lets it run again, terminates and waits.
     }
     EXPECT_GT(rounds, 0);
 
