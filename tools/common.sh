@@ -123,7 +123,9 @@ zub_display_stop() {
     fi
 }
 
+# BRISKLOCATE_NO_FUSE=1 behaves as a machine without FUSE: raw devices only.
 zub_have_fuse() {
+    [ "${BRISKLOCATE_NO_FUSE:-0}" != 1 ] || return 1
     [ -c /dev/fuse ] && command -v ntfs-3g >/dev/null
 }
 
