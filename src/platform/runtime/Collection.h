@@ -80,6 +80,8 @@ public:
     TCollectionOf() : TCollection(ClassInfoOf<TItem>()) {}
     TItem& Item(int pIndex) const { return static_cast<TItem&>(TCollection::Item(pIndex)); }
     TItem& Add() { return static_cast<TItem&>(TCollection::Add()); }
+    /// A new item of pClass, which must be TItem or derived from it.
+    TItem& Add(const TClassInfo& pClass) { return static_cast<TItem&>(TCollection::Add(pClass)); }
     TItem& Insert(int pIndex) { return static_cast<TItem&>(TCollection::Insert(pIndex)); }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/runtime/EnumInfo.h"
 
+#include "platform/runtime/TextCase.h"
 #include "platform/runtime/TypeErrors.h"
 #include "platform/runtime/TypeText.h"
 
@@ -27,7 +28,7 @@ std::wstring_view TEnumInfo::MemberName(int64_t pOrdinal) const
 std::optional<int> TEnumInfo::FindMember(std::wstring_view pName) const noexcept
 {
     for (size_t i = 0; i < fMembers.size(); ++i)
-        if (SameIdentifier(fMembers[i], pName))
+        if (SameText(fMembers[i], pName))
             return static_cast<int>(i);
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/PropertyInfo.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TextCase.h"
 #include "platform/runtime/TypeErrors.h"
 #include "platform/runtime/TypeText.h"
 
@@ -26,7 +27,7 @@ TRegistry& Registry()
 const TClassInfo* FindLocked(const TRegistry& pRegistry, std::wstring_view pName) noexcept
 {
     for (const TClassInfo* info : pRegistry.fClasses)
-        if (SameIdentifier(info->Name(), pName))
+        if (SameText(info->Name(), pName))
             return info;
     return nullptr;
 }

@@ -184,7 +184,8 @@ public:                                                                         
     static constexpr std::wstring_view cClassName = L## #Name;                                                         \
     const ::zub::TClassInfo& ClassType() const override                                                                \
     {                                                                                                                  \
-        static_assert(std::is_base_of_v<Base, Name>);                                                                  \
+        static_assert(std::is_base_of_v<Base, Name> && std::is_same_v<typename Base::TSelf, Base>,                     \
+                      "the base named is the nearest persistent class");                                               \
         return ::zub::ClassInfoOf<Name>();                                                                             \
     }                                                                                                                  \
                                                                                                                        \

@@ -1,5 +1,6 @@
 #include "platform/runtime/PropertyAccess.h"
 
+#include "platform/runtime/TextCase.h"
 #include "platform/runtime/TypeErrors.h"
 #include "platform/runtime/TypeText.h"
 
@@ -53,7 +54,7 @@ std::vector<const TPropertyInfo*> PropertiesOf(const TClassInfo& pClass, TProper
     for (const TClassInfo* info : Lineage(pClass))
         for (const TPropertyInfo& entry : info->OwnProperties().Entries()) {
             const auto redeclared = std::find_if(properties.begin(), properties.end(), [&](const TPropertyInfo* p) {
-                return SameIdentifier(p->Name(), entry.Name());
+                return SameText(p->Name(), entry.Name());
             });
             if (redeclared != properties.end())
                 *redeclared = &entry;

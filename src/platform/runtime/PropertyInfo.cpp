@@ -1,5 +1,6 @@
 #include "platform/runtime/PropertyInfo.h"
 
+#include "platform/runtime/TextCase.h"
 #include "platform/runtime/TypeErrors.h"
 #include "platform/runtime/TypeText.h"
 
@@ -100,14 +101,14 @@ TPropertyTable::TPropertyTable(std::initializer_list<TPropertyInfo> pEntries) : 
 {
     for (auto entry = fEntries.begin(); entry != fEntries.end(); ++entry)
         for (auto earlier = fEntries.begin(); earlier != entry; ++earlier)
-            if (SameIdentifier(earlier->Name(), entry->Name()))
+            if (SameText(earlier->Name(), entry->Name()))
                 throw EPropertyError(L"Property " + std::wstring(entry->Name()) + L" is declared twice");
 }
 
 const TPropertyInfo* TPropertyTable::Find(std::wstring_view pName) const noexcept
 {
     for (const TPropertyInfo& entry : fEntries)
-        if (SameIdentifier(entry.Name(), pName))
+        if (SameText(entry.Name(), pName))
             return &entry;
     return nullptr;
 }

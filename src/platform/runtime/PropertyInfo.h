@@ -64,6 +64,8 @@ public:
     bool IsPublished() const noexcept { return !fFlags.Contains(TPropertyFlag::pfPublicOnly); }
     /// The stored specifier: False for a published property that is never written to a store.
     bool IsStored() const noexcept { return fStored; }
+    /// The stored specifier evaluated for pObject: also False where the class's predicate (StoredIf) says so.
+    bool IsStored(const TPersistent& pObject) const { return fStored && (!fStoredIf || fStoredIf(pObject)); }
     bool Has(TPropertyFlag pFlag) const noexcept { return fFlags.Contains(pFlag); }
     TPropertyFlags Flags() const noexcept { return fFlags; }
     /// The key of an encrypted property.
@@ -93,6 +95,9 @@ public:
     TPropertyInfo&& Deprecated() && { return std::move(*this).Mark(TPropertyFlag::pfDeprecated); }
     TPropertyInfo&& PublicOnly() && { return std::move(*this).Mark(TPropertyFlag::pfPublicOnly); }
     TPropertyInfo&& NotStored() &&;
+    /// Stored only while the const member predicate P of the object's class answers True.
+    template <auto P>
+    TPropertyInfo&& StoredIf() &&;
     /// Marks a double property as a date-time.
     TPropertyInfo&& AsDateTime() &&;
 
@@ -105,6 +110,7 @@ private:
     TAccess fAccess;
     TPropertyFlags fFlags;
     bool fStored = true;
+    bool (*fStoredIf)(const TPersistent&) = nullptr;
     uint32_t fEncryptionKey = 0;
     std::optional<TValue> fDefault;
 };
@@ -125,6 +131,11 @@ namespace property_detail {
 
 enum class TForm { fNone, fField, fGetter, fMutableGetter, fSetter, fFreeGetter, fFreeSetter };
 
+/// The property type of a getter's result or a setter's parameter: a text may travel as a view.
+template <class A>
+using TParameterType =
+    std::conditional_t<std::is_same_v<std::remove_cvref_t<A>, std::wstring_view>, std::wstring, std::remove_cvref_t<A>>;
+
 template <class P>
 struct TMember;
 
@@ -144,7 +155,7 @@ requires(!std::is_function_v<V>) struct TMember<V T::*> {
 template <class T, class R>
 struct TMember<R (T::*)() const> {
     using TClass = T;
-    using TType = std::remove_cvref_t<R>;
+    using TType = TParameterType<R>;
     static constexpr TForm cForm = TForm::fGetter;
 };
 template <class T, class R>
@@ -153,7 +164,7 @@ struct TMember<R (T::*)() const noexcept> : TMember<R (T::*)() const> {
 template <class T, class R>
 struct TMember<R (T::*)()> {
     using TClass = T;
-    using TType = std::remove_cvref_t<R>;
+    using TType = TParameterType<R>;
     static constexpr TForm cForm = TForm::fMutableGetter;
 };
 template <class T, class R>
@@ -162,7 +173,7 @@ struct TMember<R (T::*)() noexcept> : TMember<R (T::*)()> {
 template <class T, class A>
 struct TMember<void (T::*)(A)> {
     using TClass = T;
-    using TType = std::remove_cvref_t<A>;
+    using TType = TParameterType<A>;
     static constexpr TForm cForm = TForm::fSetter;
 };
 template <class T, class A>
@@ -171,7 +182,7 @@ struct TMember<void (T::*)(A) noexcept> : TMember<void (T::*)(A)> {
 template <class T, class R>
 struct TMember<R (*)(const T&)> {
     using TClass = T;
-    using TType = std::remove_cvref_t<R>;
+    using TType = TParameterType<R>;
     static constexpr TForm cForm = TForm::fFreeGetter;
 };
 template <class T, class R>
@@ -180,7 +191,7 @@ struct TMember<R (*)(const T&) noexcept> : TMember<R (*)(const T&)> {
 template <class T, class A>
 struct TMember<void (*)(T&, A)> {
     using TClass = T;
-    using TType = std::remove_cvref_t<A>;
+    using TType = TParameterType<A>;
     static constexpr TForm cForm = TForm::fFreeSetter;
 };
 template <class T, class A>
@@ -339,7 +350,7 @@ TPropertyInfo::TAccess MakeAccess()
     } else {
         if constexpr (hasReader)
             access.fGet = [](const TPersistent& pObject) {
-                return TValue::From<V>(Read<R>(const_cast<T&>(Self<T>(pObject))));
+                return TValue::From<V>(V(Read<R>(const_cast<T&>(Self<T>(pObject)))));
             };
         if constexpr (hasWriter)
             access.fSet = [](TPersistent& pObject, const TValue& pValue) {
@@ -350,6 +361,19 @@ TPropertyInfo::TAccess MakeAccess()
 }
 
 } // namespace property_detail
+
+template <auto P>
+TPropertyInfo&& TPropertyInfo::StoredIf() &&
+{
+    using TPredicate = property_detail::TMemberOf<P>;
+    static_assert(TPredicate::cForm == property_detail::TForm::fGetter &&
+                      std::is_same_v<typename TPredicate::TType, bool>,
+                  "a stored predicate is a const member function answering bool");
+    fStoredIf = [](const TPersistent& pObject) {
+        return (property_detail::Self<typename TPredicate::TClass>(pObject).*P)();
+    };
+    return std::move(*this);
+}
 
 /// A table entry: Property<&T::fField>, Property<&T::Getter, &T::Setter>, Property<&T::fField, &T::Setter>, or a
 /// reader or writer alone.

@@ -1,5 +1,6 @@
 #include "platform/runtime/Value.h"
 
+#include "platform/runtime/TextCase.h"
 #include "platform/runtime/TypeErrors.h"
 #include "platform/runtime/TypeText.h"
 
@@ -138,9 +139,9 @@ int64_t TValue::OrdinalFor(const TTypeInfo& pType) const
         const std::wstring& text = std::get<std::wstring>(fData);
         switch (pType.Kind()) {
         case TTypeKind::tkBoolean:
-            if (SameIdentifier(TrimBlanks(text), L"True"))
+            if (SameText(TrimBlanks(text), L"True"))
                 return 1;
-            if (SameIdentifier(TrimBlanks(text), L"False"))
+            if (SameText(TrimBlanks(text), L"False"))
                 return 0;
             if (const auto number = ParseInteger(text))
                 return *number != 0;

@@ -108,6 +108,30 @@ public:
     int fLimit = 10;
 };
 
+/// A mail transport reached through its interface, as the options hold it.
+class ITransport {
+public:
+    static constexpr std::wstring_view cInterfaceName = L"ITransport";
+    virtual ~ITransport() = default;
+    virtual std::wstring Server() const = 0;
+};
+
+class TTransport : public TPersistent, public ITransport {
+    ZUB_PERSISTENT(TTransport, TPersistent)
+public:
+    static const TPropertyTable& Properties()
+    {
+        static const TPropertyTable table{
+            Property<&TTransport::fServer>(L"ServerAddress"),
+            Property<&TTransport::fPort>(L"ServerPort"),
+        };
+        return table;
+    }
+    std::wstring Server() const override { return fServer; }
+    std::wstring fServer;
+    int fPort = 25;
+};
+
 class TTestOptions : public TBaseOptions {
     ZUB_PERSISTENT(TTestOptions, TBaseOptions)
 public:
@@ -119,11 +143,13 @@ public:
             Property<&TTestOptions::fFolder>(L"LastFolder").Path(),
             Property<&TTestOptions::fHistoryCount>(L"HistoryCount").Deprecated(),
             Property<&TTestOptions::Decimals, &TTestOptions::SetDecimals>(L"Decimals"),
-            Property<&TTestOptions::fSeparator>(L"Separator"),
+            Property<&TTestOptions::fSeparator>(L"Separator").StoredIf<&TTestOptions::SeparatorChanged>(),
             ReadOnlyProperty<&TTestOptions::fPatterns>(L"ExcludePatterns"),
             Property<&TTestOptions::fExtraCheck>(L"ExtraCheck"),
             Property<&TTestOptions::fDrives>(L"SearchDrives"),
             Property<&TTestOptions::fRecentPaths>(L"RecentPaths"),
+            Property<&TTestOptions::fTransport>(L"Transport"),
+            Property<&TTestOptions::Title, &TTestOptions::SetTitle>(L"Title"),
             // Redeclared: this class stores its own name.
             Property<&TTestOptions::fName>(L"Name"),
         };
@@ -137,6 +163,10 @@ public:
         fDecimals = pValue;
     }
 
+    bool SeparatorChanged() const { return fSeparator != L';'; }
+    std::wstring_view Title() const { return fTitle; }
+    void SetTitle(std::wstring_view pTitle) { fTitle = pTitle; }
+
     bool fIncludeFiles = true;
     TParts fParts{TPart::ptFiles};
     std::wstring fFolder;
@@ -146,9 +176,11 @@ public:
     std::unique_ptr<TUpdateCheck> fExtraCheck;
     TStringList fDrives{L"C:\\"};
     std::unique_ptr<TPathList> fRecentPaths = std::make_unique<TPathList>();
+    std::shared_ptr<ITransport> fTransport = std::make_shared<TTransport>();
 
 private:
     int fDecimals = 1;
+    std::wstring fTitle = L"Brisklocate";
 };
 
 /// An unrelated class that shares a few property names.
@@ -184,11 +216,10 @@ TEST(PropertyTableTest, ChainsToTheBaseAndDeducesTypes)
     const TClassInfo& options = ClassInfoOf<TTestOptions>();
     EXPECT_EQ(options.Name(), L"TTestOptions");
     EXPECT_EQ(options.Parent(), &ClassInfoOf<TBaseOptions>());
-    const std::vector<std::wstring> published{L"MessageLevel", L"Tag",          L"CheckForUpdateOptions",
-                                              L"Password",     L"Name",         L"IncludeFiles",
-                                              L"Parts",        L"LastFolder",   L"HistoryCount",
-                                              L"Decimals",     L"Separator",    L"ExcludePatterns",
-                                              L"ExtraCheck",   L"SearchDrives", L"RecentPaths"};
+    const std::vector<std::wstring> published{
+        L"MessageLevel", L"Tag",          L"CheckForUpdateOptions", L"Password",  L"Name",      L"IncludeFiles",
+        L"Parts",        L"LastFolder",   L"HistoryCount",          L"Decimals",  L"Separator", L"ExcludePatterns",
+        L"ExtraCheck",   L"SearchDrives", L"RecentPaths",           L"Transport", L"Title"};
     EXPECT_EQ(Names(PropertiesOf(options)), published);
     EXPECT_EQ(PropertiesOf(options, TPropertyScope::psAll).size(), published.size() + 1);
 
@@ -209,6 +240,8 @@ TEST(PropertyTableTest, ChainsToTheBaseAndDeducesTypes)
         {L"ExtraCheck", TTypeKind::tkClass, L"TUpdateCheck"},
         {L"SearchDrives", TTypeKind::tkStringList, L"TStringList"},
         {L"RecentPaths", TTypeKind::tkStringList, L"TPathList"},
+        {L"Transport", TTypeKind::tkInterface, L"ITransport"},
+        {L"Title", TTypeKind::tkString, L"string"},
     };
     for (const auto& [name, kind, typeName] : cases) {
         const TPropertyInfo& property = GetProperty(options, name);
@@ -221,6 +254,13 @@ TEST(PropertyTableTest, ChainsToTheBaseAndDeducesTypes)
     EXPECT_EQ(&GetProperty(options, L"name"), TTestOptions::Properties().Find(L"Name"));
     EXPECT_TRUE(GetProperty(options, L"Name").IsStored());
     EXPECT_FALSE(GetProperty(ClassInfoOf<TBaseOptions>(), L"Name").IsStored());
+
+    // A stored predicate is asked per object.
+    TTestOptions object;
+    const TPropertyInfo& separator = GetProperty(options, L"Separator");
+    EXPECT_FALSE(separator.IsStored(object));
+    object.fSeparator = L',';
+    EXPECT_TRUE(separator.IsStored(object));
 }
 
 TEST(PropertyTableTest, CarriesAttributesAndDefaults)
@@ -259,6 +299,7 @@ TEST(PropertyAccessTest, ReadsAndWritesByName)
     SetPropertyValue(options, L"Decimals", 2);
     SetPropertyValue(options, L"MaximumThreads", 100);
     SetPropertyValue(options, L"Separator", L"|");
+    SetPropertyValue(options, L"title", L"Search");
     EXPECT_EQ(options.fLevel, TLevel::lvWarning);
     EXPECT_EQ(options.fTag, 9007199254740993);
     EXPECT_FALSE(options.fIncludeFiles);
@@ -266,6 +307,7 @@ TEST(PropertyAccessTest, ReadsAndWritesByName)
     EXPECT_EQ(options.Decimals(), 2);
     EXPECT_EQ(options.MaximumThreads(), 32) << "the setter clamps";
     EXPECT_EQ(options.fSeparator, L'|');
+    EXPECT_EQ(options.Title(), L"Search");
 
     EXPECT_EQ(GetPropertyValue(options, L"MessageLevel").ToString(), L"lvWarning");
     EXPECT_EQ(GetPropertyValue(options, L"MessageLevel").AsInteger(), 2);
@@ -341,6 +383,16 @@ TEST(PropertyAccessTest, ReachesAndReplacesObjects)
     ASSERT_EQ(recent.GetObject(options), options.fRecentPaths.get());
     EXPECT_EQ(GetPropertyValue(*recent.GetObject(options), L"Limit").AsInteger(), 10);
     EXPECT_EQ(recent.Type().Class(), &ClassInfoOf<TPathList>());
+
+    // An interface property reaches the persistent object behind it, and takes only objects that implement it.
+    const TPropertyInfo& transport = GetProperty(type, L"Transport");
+    EXPECT_EQ(transport.GetObject(options), dynamic_cast<TPersistent*>(options.fTransport.get()));
+    auto replacement = std::make_unique<TTransport>();
+    replacement->fServer = L"mail.brisklocate.example";
+    transport.SetObject(options, std::move(replacement));
+    EXPECT_EQ(options.fTransport->Server(), L"mail.brisklocate.example");
+    EXPECT_THROW(transport.SetObject(options, std::make_unique<TUpdateCheck>()), EConvertError);
+    EXPECT_EQ(options.fTransport->Server(), L"mail.brisklocate.example");
 }
 
 TEST(ClassRegistryTest, MakesRegisteredClassesByName)
@@ -378,7 +430,7 @@ TEST(CollectionTest, OwnsOrdersAndCopiesItems)
 {
     TPatternList list;
     list.Add().fText = L"*.tmp";
-    static_cast<TPattern&>(list.TCollection::Add(ClassInfoOf<TQuotedPattern>())).fText = L"\"a b\"";
+    list.Add(ClassInfoOf<TQuotedPattern>()).fText = L"\"a b\"";
     list.Insert(0).fText = L"*.log";
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Item(1).fText, L"*.tmp");
@@ -388,7 +440,7 @@ TEST(CollectionTest, OwnsOrdersAndCopiesItems)
     list.Item(2).SetIndex(0);
     EXPECT_EQ(list.Item(0).fText, L"\"a b\"");
 
-    EXPECT_THROW(list.TCollection::Add(ClassInfoOf<TUpdateCheck>()), EClassError);
+    EXPECT_THROW(list.Add(ClassInfoOf<TUpdateCheck>()), EClassError);
     EXPECT_THROW(list.Item(3), EListError);
     EXPECT_THROW(list.Insert(5), EListError);
 
@@ -428,6 +480,7 @@ TEST(AssignPropertiesTest, CopiesByNameAcrossClasses)
     source.SetMaximumThreads(4);
     source.fUpdate.fLatest = 2.5;
     source.fUpdate.fLastCheck = 45000.25;
+    static_cast<TTransport&>(*source.fTransport).fServer = L"smtp.brisklocate.example";
 
     TTestOptions target;
     const int matched = AssignProperties(target, source);
@@ -440,6 +493,8 @@ TEST(AssignPropertiesTest, CopiesByNameAcrossClasses)
     EXPECT_EQ(target.MaximumThreads(), 8) << "public-only properties are not copied";
     EXPECT_EQ(target.fUpdate.fLatest, 2.5) << "sub-objects are copied into";
     EXPECT_EQ(target.fUpdate.fLastCheck, 45000.25);
+    EXPECT_EQ(target.fTransport->Server(), L"smtp.brisklocate.example") << "and objects behind interfaces";
+    EXPECT_NE(target.fTransport, source.fTransport);
 
     // An unrelated class: names match ignoring case and in any visibility; values convert; enumerations go
     // by ordinal.
