@@ -14,21 +14,22 @@ protected:
     }
 };
 
-/// Clears the caller's variable through a synchronised call when it ends, as a well-behaved thread does.
+/// Clears the caller's variable in its end handling, synchronised with the main thread, as a well-behaved thread
+/// does; that runs even when it is terminated before its work began.
 class TClearingThread final : public TThread {
 public:
-    explicit TClearingThread(TThread*& pVariable) : fVariable(pVariable) { SetFreeOnTerminate(true); }
+    explicit TClearingThread(TThread*& pVariable)
+    {
+        SetFreeOnTerminate(true);
+        SetOnTerminate([&pVariable](TThread&) { pVariable = nullptr; });
+    }
 
 protected:
     void Execute() override
     {
         while (!Terminated())
             ::Sleep(5);
-        Synchronize([this] { fVariable = nullptr; });
     }
-
-private:
-    TThread*& fVariable;
 };
 
 TEST(ThreadUtilsTest, TerminateThreadAndWaitKillsOnlyAfterTheDeadline)
