@@ -194,9 +194,13 @@ public:
             Property<&TForeignSettings::fLevel>(L"MessageLevel"),
             Property<&TForeignSettings::fDecimals>(L"Decimals").PublicOnly(),
             Property<&TForeignSettings::fColor>(L"Color"),
+            Property<&TForeignSettings::SetSecret>(L"Secret"),
         };
         return table;
     }
+    void SetSecret(std::wstring_view pSecret) { fSecret = pSecret; }
+
+    std::wstring fSecret;
     std::wstring fIncludeFiles = L"False";
     TPart fLevel = TPart::ptLinks;
     double fDecimals = 3;
@@ -348,6 +352,11 @@ TEST(PropertyAccessTest, BadValuesLeaveTheOldOne)
     EXPECT_THROW(SetPropertyValue(options, L"NoSuchOption", 1), EPropertyError);
     EXPECT_THROW(SetPropertyValue(options, L"CheckForUpdateOptions", TValue()), EPropertyError);
     EXPECT_THROW(GetPropertyValue(options, L"SearchDrives"), EPropertyError);
+    TForeignSettings foreign;
+    SetPropertyValue(foreign, L"Secret", L"s3cret");
+    EXPECT_EQ(foreign.fSecret, L"s3cret");
+    EXPECT_FALSE(GetProperty(foreign.ClassType(), L"Secret").IsReadable());
+    EXPECT_THROW(GetPropertyValue(foreign, L"Secret"), EPropertyError);
     TUpdateCheck other;
     EXPECT_THROW(GetProperty(options.ClassType(), L"Decimals").GetValue(other), EPropertyError);
     EXPECT_THROW(GetProperty(options.ClassType(), L"Decimals").SetValue(other, 1), EPropertyError);
@@ -504,6 +513,12 @@ TEST(AssignPropertiesTest, CopiesByNameAcrossClasses)
     EXPECT_FALSE(fromForeign.fIncludeFiles);
     EXPECT_EQ(fromForeign.fLevel, TLevel::lvWarning);
     EXPECT_EQ(fromForeign.Decimals(), 3);
+
+    // Back again: the write-only Secret cannot be read and is left out; Decimals is not published there.
+    fromForeign.fLevel = TLevel::lvError;
+    EXPECT_EQ(AssignProperties(foreign, fromForeign), 2);
+    EXPECT_EQ(foreign.fLevel, TPart::ptFolders);
+    EXPECT_EQ(foreign.fDecimals, 3);
 
     TUpdateCheck unrelated;
     EXPECT_EQ(AssignProperties(unrelated, foreign), 0);
