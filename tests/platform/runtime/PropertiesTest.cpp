@@ -150,6 +150,7 @@ public:
             Property<&TTestOptions::fRecentPaths>(L"RecentPaths"),
             Property<&TTestOptions::fTransport>(L"Transport"),
             Property<&TTestOptions::Title, &TTestOptions::SetTitle>(L"Title"),
+            Property<&TTestOptions::fColors>(L"ChartColors").PublicOnly(),
             // Redeclared: this class stores its own name.
             Property<&TTestOptions::fName>(L"Name"),
         };
@@ -177,6 +178,7 @@ public:
     TStringList fDrives{L"C:\\"};
     std::unique_ptr<TPathList> fRecentPaths = std::make_unique<TPathList>();
     std::shared_ptr<ITransport> fTransport = std::make_shared<TTransport>();
+    TIntegerList fColors{0xF08C41, 0x41B4FC};
 
 private:
     int fDecimals = 1;
@@ -225,7 +227,7 @@ TEST(PropertyTableTest, ChainsToTheBaseAndDeducesTypes)
         L"Parts",        L"LastFolder",   L"HistoryCount",          L"Decimals",  L"Separator", L"ExcludePatterns",
         L"ExtraCheck",   L"SearchDrives", L"RecentPaths",           L"Transport", L"Title"};
     EXPECT_EQ(Names(PropertiesOf(options)), published);
-    EXPECT_EQ(PropertiesOf(options, TPropertyScope::psAll).size(), published.size() + 1);
+    EXPECT_EQ(PropertiesOf(options, TPropertyScope::psAll).size(), published.size() + 2);
 
     const struct {
         const wchar_t* name;
@@ -387,6 +389,10 @@ TEST(PropertyAccessTest, ReachesAndReplacesObjects)
     EXPECT_EQ(drives.GetStrings(options), &options.fDrives);
     EXPECT_FALSE(drives.HoldsObject()) << "a plain string list is no persistent object";
     EXPECT_FALSE(drives.IsWritable());
+    const TPropertyInfo& colors = GetProperty(type, L"ChartColors");
+    EXPECT_EQ(colors.Kind(), TTypeKind::tkIntegerList);
+    EXPECT_EQ(colors.GetIntegers(options), &options.fColors);
+    EXPECT_EQ(colors.GetStrings(options), nullptr);
     const TPropertyInfo& recent = GetProperty(type, L"RecentPaths");
     EXPECT_EQ(recent.GetStrings(options), options.fRecentPaths.get());
     ASSERT_EQ(recent.GetObject(options), options.fRecentPaths.get());
