@@ -104,8 +104,7 @@ TValue TValue::From(const V& pValue)
         return FromSet(type, pValue.Mask());
     else if constexpr (type_detail::NamedRecord<V> && !IsPersistentClass<V>)
         return FromRecord(pValue);
-    else if constexpr ((IsStringListClass<ObjectTypeOf<V>> ||
-                        IsIntegerListClass<ObjectTypeOf<V>>)&&!IsPersistentClass<ObjectTypeOf<V>>)
+    else if constexpr (!ReachesPersistentObject<ObjectTypeOf<V>>)
         static_assert(sizeof(V) == 0, "a plain list is reached through TPropertyInfo::GetStrings or GetIntegers");
     else if constexpr (std::is_pointer_v<V>) {
         if constexpr (IsPersistentClass<ObjectTypeOf<V>>)
