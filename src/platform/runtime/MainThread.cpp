@@ -2,9 +2,11 @@
 
 #include "platform/runtime/ExceptionHandler.h"
 #include "platform/runtime/Handle.h"
+#include "platform/runtime/Locks.h"
 #include "platform/runtime/MessageWindow.h"
 
 #include <deque>
+#include <mutex>
 
 namespace zub {
 
@@ -18,11 +20,15 @@ constexpr const wchar_t* cNotMainThread = L"Pending main-thread calls can only b
 
 /// What a waiting Synchronize caller learns. Shared with the list, so that a caller killed while it waits leaves
 /// nothing behind that the main thread would write to; and it waits on an event of its own, not on a condition
-/// variable, whose wait blocks would stay behind on the dead thread's stack.
+/// variable, whose wait blocks would stay behind on the dead thread's stack. The event resets itself when the
+/// caller's wait takes the signal, so the record can serve a next call as it is.
 struct TSyncCall {
     std::exception_ptr Error;
-    TKernelHandle Finished{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    TKernelHandle Finished{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
 };
+
+/// Finished records kept for reuse, which saves creating an event per call.
+constexpr size_t cKeptSyncCalls = 16;
 
 struct TCall {
     std::function<void()> Work;
@@ -33,12 +39,13 @@ struct TCall {
 };
 
 struct TState {
-    SRWLOCK Lock = SRWLOCK_INIT;
-    std::deque<TCall> Calls;   // Guarded by Lock.
-    uint64_t LastNumber = 0;   // Guarded by Lock.
-    bool Finalized = false;    // Guarded by Lock.
-    bool WakePosted = false;   // Guarded by Lock.
-    HWND WakeWindow = nullptr; // Guarded by Lock.
+    TSlimLock Lock;
+    std::deque<TCall> Calls;                               // Guarded by Lock.
+    uint64_t LastNumber = 0;                               // Guarded by Lock.
+    bool Finalized = false;                                // Guarded by Lock.
+    bool WakePosted = false;                               // Guarded by Lock.
+    HWND WakeWindow = nullptr;                             // Guarded by Lock.
+    std::vector<std::shared_ptr<TSyncCall>> FreeSyncCalls; // Guarded by Lock.
     std::atomic<DWORD> MainId{0};
     TKernelHandle WakeEvent;                // Created once by Initialize, then only read.
     std::unique_ptr<TMessageWindow> Window; // Main thread only.
@@ -51,16 +58,7 @@ TState& State()
     return state;
 }
 
-class TExclusive {
-public:
-    explicit TExclusive(SRWLOCK& pLock) noexcept : fLock(pLock) { AcquireSRWLockExclusive(&fLock); }
-    TExclusive(const TExclusive&) = delete;
-    TExclusive& operator=(const TExclusive&) = delete;
-    ~TExclusive() { ReleaseSRWLockExclusive(&fLock); }
-
-private:
-    SRWLOCK& fLock;
-};
+using TExclusive = std::lock_guard<TSlimLock>;
 
 /// Tells the main thread that calls wait. Called after the lock is released: a caller killed right after it must
 /// not leave the lock taken.
@@ -103,11 +101,8 @@ bool RunCalls(bool pReport)
         TCall call;
         {
             TExclusive guard(state.Lock);
-            if (state.Calls.empty() || state.Calls.front().Number > last) {
-                if (state.Calls.empty() && state.WakeEvent)
-                    ResetEvent(state.WakeEvent.Get());
+            if (state.Calls.empty() || state.Calls.front().Number > last)
                 return ran;
-            }
             call = std::move(state.Calls.front());
             state.Calls.pop_front();
         }
@@ -141,7 +136,9 @@ void TMainThread::Initialize()
     TState& state = State();
     state.MainId = GetCurrentThreadId();
     if (!state.WakeEvent) {
-        state.WakeEvent.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        // Auto-reset: the main thread's wait takes the signal and then runs what waits; a call that comes later
+        // signals again.
+        state.WakeEvent.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
         EOSError::Check(state.WakeEvent.IsValid(), L"Creating the main thread's wake event");
     }
     state.Window = std::make_unique<TMessageWindow>([](UINT pMessage, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -202,8 +199,18 @@ void TMainThread::Synchronize(std::function<void()> pWork)
         return;
     }
     TState& state = State();
-    const auto sync = std::make_shared<TSyncCall>();
-    EOSError::Check(sync->Finished.IsValid(), L"Creating the event of a synchronised call");
+    std::shared_ptr<TSyncCall> sync;
+    {
+        TExclusive guard(state.Lock);
+        if (!state.FreeSyncCalls.empty()) {
+            sync = std::move(state.FreeSyncCalls.back());
+            state.FreeSyncCalls.pop_back();
+        }
+    }
+    if (!sync) {
+        sync = std::make_shared<TSyncCall>();
+        EOSError::Check(sync->Finished.IsValid(), L"Creating the event of a synchronised call");
+    }
     {
         TExclusive guard(state.Lock);
         if (state.MainId == 0)
@@ -214,8 +221,14 @@ void TMainThread::Synchronize(std::function<void()> pWork)
     }
     WakeMainThread(state);
     WaitForSingleObject(sync->Finished.Get(), INFINITE);
-    if (sync->Error)
-        std::rethrow_exception(sync->Error);
+    const std::exception_ptr error = std::exchange(sync->Error, nullptr);
+    {
+        TExclusive guard(state.Lock);
+        if (state.FreeSyncCalls.size() < cKeptSyncCalls)
+            state.FreeSyncCalls.push_back(std::move(sync));
+    }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TMainThread::Queue(std::function<void()> pWork, const void* pTarget)
@@ -250,8 +263,6 @@ void TMainThread::RemoveQueued(const void* pTarget)
             dropped.push_back(std::move(pCall));
             return true;
         });
-        if (state.Calls.empty() && state.WakeEvent)
-            ResetEvent(state.WakeEvent.Get());
     }
     // The dropped closures are destroyed here, outside the lock: they may own objects that queue again.
 }
@@ -268,8 +279,6 @@ void TMainThread::RemoveSynchronizedOf(DWORD pThreadId)
             dropped.push_back(std::move(pCall));
             return true;
         });
-        if (state.Calls.empty() && state.WakeEvent)
-            ResetEvent(state.WakeEvent.Get());
     }
 }
 

@@ -56,7 +56,8 @@ public:
     /// Sleeps pMilliseconds; on the main thread it runs pending calls meanwhile, as WaitFor does.
     static void Sleep(DWORD pMilliseconds);
 
-    /// Signalled while calls are waiting; message loops may wait on it beside the message queue.
+    /// An auto-reset event, signalled whenever a call arrives: a message loop may wait on it beside the message queue,
+    /// and must run RunPending when the wait takes the signal.
     static HANDLE WakeEvent() noexcept;
 };
 
