@@ -34,4 +34,18 @@ bool TSystem::IsAccessDeniedError(DWORD pErrorCode) noexcept
            pErrorCode == ERROR_NETNAME_DELETED || pErrorCode == ERROR_NETWORK_ACCESS_DENIED;
 }
 
+std::wstring TSystem::GetOSDescription()
+{
+    // RtlGetVersion tells the truth where GetVersionEx answers what the manifest allows.
+    using TRtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto getVersion =
+        reinterpret_cast<TRtlGetVersion>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion"));
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    if (!getVersion || getVersion(&info) != 0)
+        return L"Windows";
+    return L"Windows (Version " + std::to_wstring(info.dwMajorVersion) + L"." + std::to_wstring(info.dwMinorVersion) +
+           L", Build " + std::to_wstring(info.dwBuildNumber) + L", 64-bit Edition)";
+}
+
 } // namespace zub

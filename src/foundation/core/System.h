@@ -18,6 +18,8 @@ public:
     static std::wstring GetExecutableDir();
     /// 5, 53, 64 and 65: access denied, network path not found, network name deleted, network access denied.
     static bool IsAccessDeniedError(DWORD pErrorCode) noexcept;
+    /// The operating system as text: "Windows (Version 10.0, Build 19045, 64-bit Edition)".
+    static std::wstring GetOSDescription();
 };
 
 } // namespace zub

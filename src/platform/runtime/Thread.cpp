@@ -13,13 +13,22 @@ constexpr int cPriorities[] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOW
                                THREAD_PRIORITY_NORMAL,       THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
                                THREAD_PRIORITY_TIME_CRITICAL};
 
+constexpr const wchar_t* cCreateError = L"Thread creation error: ";
+constexpr const wchar_t* cStartError = L"Thread start error: ";
+constexpr const wchar_t* cSuspendError = L"Thread suspend error: ";
+constexpr const wchar_t* cStartedTwice = L"Cannot call Start on a running or finished thread";
+constexpr const wchar_t* cWaitForSelfFreeing = L"Cannot wait for a thread that frees itself";
+constexpr const wchar_t* cWaitForSelf = L"A thread cannot wait for itself";
+constexpr const wchar_t* cWaitForUnstarted = L"Cannot wait for a suspended thread";
+constexpr const wchar_t* cWaitError = L"Waiting for a thread failed: ";
+
 } // namespace
 
 TThread::TThread()
 {
     fHandle.Reset(CreateThread(nullptr, 0, &TThread::ThreadProc, this, CREATE_SUSPENDED, &fThreadId));
     if (!fHandle)
-        throw EThread(L"Thread creation error: " + SystemErrorMessage(GetLastError()));
+        throw EThread(std::wstring(cCreateError) + SystemErrorMessage(GetLastError()));
 }
 
 TThread::~TThread()
@@ -34,15 +43,31 @@ TThread::~TThread()
         return;
     }
     Terminate();
+    if (fSuspended.exchange(false))
+        ResumeThread(fHandle.Get());
     TMainThread::WaitFor(fHandle.Get(), INFINITE);
 }
 
 void TThread::Start()
 {
-    if (fStarted.exchange(true))
-        throw EThread(L"Cannot call Start on a running or finished thread");
+    if (fStarted.exchange(true) && !fSuspended.exchange(false))
+        throw EThread(cStartedTwice);
     if (ResumeThread(fHandle.Get()) == static_cast<DWORD>(-1))
-        throw EThread(L"Thread start error: " + SystemErrorMessage(GetLastError()));
+        throw EThread(std::wstring(cStartError) + SystemErrorMessage(GetLastError()));
+}
+
+void TThread::SetSuspended(bool pValue)
+{
+    if (!pValue) {
+        if (Suspended())
+            Start();
+        return;
+    }
+    if (Suspended() || Finished())
+        return;
+    if (SuspendThread(fHandle.Get()) == static_cast<DWORD>(-1))
+        throw EThread(std::wstring(cSuspendError) + SystemErrorMessage(GetLastError()));
+    fSuspended = true;
 }
 
 void TThread::Terminate()
@@ -62,13 +87,13 @@ void TThread::TerminateAndWait()
 DWORD TThread::WaitFor()
 {
     if (fFreeOnTerminate)
-        throw EThread(L"Cannot wait for a thread that frees itself");
+        throw EThread(cWaitForSelfFreeing);
     if (fThreadId == GetCurrentThreadId())
-        throw EThread(L"A thread cannot wait for itself");
+        throw EThread(cWaitForSelf);
     if (Suspended())
-        throw EThread(L"Cannot wait for a thread that has not been started");
+        throw EThread(cWaitForUnstarted);
     if (TMainThread::WaitFor(fHandle.Get(), INFINITE) != WAIT_OBJECT_0)
-        throw EThread(L"Waiting for a thread failed: " + SystemErrorMessage(GetLastError()));
+        throw EThread(std::wstring(cWaitError) + SystemErrorMessage(GetLastError()));
     DWORD exitCode = 0;
     GetExitCodeThread(fHandle.Get(), &exitCode);
     return exitCode;
@@ -79,6 +104,7 @@ void TThread::Kill(DWORD pExitCode) noexcept
     if (fHandle && fThreadId != GetCurrentThreadId()) {
         TerminateThread(fHandle.Get(), pExitCode);
         WaitForSingleObject(fHandle.Get(), INFINITE);
+        TMainThread::RemoveSynchronizedOf(fThreadId);
         fFinished.store(true, std::memory_order_release);
     }
 }

@@ -27,8 +27,10 @@ public:
     TThread& operator=(const TThread&) = delete;
     virtual ~TThread();
 
-    /// Lets a suspended thread run; EThread when it was started before.
+    /// Lets a thread run that was created or has been set suspended; EThread when it already runs or has ended.
     void Start();
+    /// Suspends a running thread (SuspendThread: it stops wherever it is, locks and all) or lets it run again.
+    void SetSuspended(bool pValue);
     /// Sets the terminate flag (final) and calls TerminatedSet; the work sees it at its next check.
     void Terminate();
     /// Terminate, start when still suspended, and wait. Not for a thread that frees itself.
@@ -41,7 +43,7 @@ public:
     void Kill(DWORD pExitCode = 0) noexcept;
 
     virtual bool Terminated() const { return fTerminated.load(std::memory_order_acquire); }
-    bool Suspended() const noexcept { return !fStarted.load(std::memory_order_acquire); }
+    bool Suspended() const noexcept { return !fStarted.load(std::memory_order_acquire) || fSuspended.load(); }
     /// Set once the thread's end handling has run (after OnTerminate).
     bool Finished() const noexcept { return fFinished.load(std::memory_order_acquire); }
     HANDLE Handle() const noexcept { return fHandle.Get(); }
@@ -86,6 +88,7 @@ private:
     DWORD fThreadId = 0;
     std::atomic<bool> fTerminated = false;
     std::atomic<bool> fStarted = false;
+    std::atomic<bool> fSuspended = false; ///< Suspended after it was started.
     std::atomic<bool> fFinished = false;
     std::atomic<bool> fAbandoned = false; ///< Destroyed before Start: the system thread leaves at once.
     bool fFreeOnTerminate = false;

@@ -118,7 +118,16 @@ TEST(ThreadTest, TerminateEndsAPollingThreadAndAnUnstartedThreadNeverRuns)
         thread.Start();
         while (rounds == 0)
             Sleep(1);
-        // The destructor terminates and waits.
+        thread.SetSuspended(true);
+        EXPECT_TRUE(thread.Suspended());
+        const int atSuspension = rounds;
+        Sleep(50);
+        EXPECT_LE(rounds, atSuspension + 1);
+        thread.SetSuspended(false);
+        while (rounds < atSuspension + 3)
+            Sleep(1);
+        thread.SetSuspended(true);
+        // The destructor lets it run again, terminates and waits.
     }
     EXPECT_GT(rounds, 0);
 
@@ -130,15 +139,18 @@ TEST(ThreadTest, TerminateEndsAPollingThreadAndAnUnstartedThreadNeverRuns)
     EXPECT_FALSE(ran);
 }
 
-TEST(ThreadTest, AStuckThreadCanBeKilled)
+TEST(ThreadTest, AThreadKilledWhileItWaitsInSynchronizeLeavesNoCallBehind)
 {
-    TSyncEvent never(true, false);
-    TLambdaThread thread([&](TLambdaThread&) { never.WaitFor(); });
+    bool ran = false;
+    TLambdaThread thread([&](TLambdaThread&) { TMainThread::Synchronize([&] { ran = true; }); });
     thread.Start();
-    Sleep(20);
+    // The main thread does not serve the call: the worker stays stuck in it until killed.
+    ASSERT_EQ(WaitForSingleObject(TMainThread::WakeEvent(), 10000), WAIT_OBJECT_0);
     thread.Kill();
     EXPECT_TRUE(thread.Finished());
     EXPECT_EQ(WaitForSingleObject(thread.Handle(), 0), WAIT_OBJECT_0);
+    EXPECT_FALSE(TMainThread::RunPending());
+    EXPECT_FALSE(ran);
 }
 
 } // namespace zub
