@@ -2,9 +2,11 @@
 
 #include "platform/runtime/ExceptionHandler.h"
 #include "platform/runtime/Handle.h"
+#include "platform/runtime/Locks.h"
 #include "platform/runtime/MessageWindow.h"
 
 #include <deque>
+#include <mutex>
 
 namespace zub {
 
@@ -18,8 +20,8 @@ constexpr const wchar_t* cNotMainThread = L"Pending main-thread calls can only b
 
 /// What a waiting Synchronize caller learns. Shared with the list, so that a caller killed while it waits leaves
 /// nothing behind that the main thread would write to; and it waits on an event of its own, not on a condition
-/// variable, whose wait blocks would stay behind on the dead thread's stack.
-/// Auto-reset: the caller's wait takes the signal, so the record can serve the caller's next call as it is.
+/// variable, whose wait blocks would stay behind on the dead thread's stack. The event resets itself when the
+/// caller's wait takes the signal, so the record can serve a next call as it is.
 struct TSyncCall {
     std::exception_ptr Error;
     TKernelHandle Finished{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
@@ -37,7 +39,7 @@ struct TCall {
 };
 
 struct TState {
-    SRWLOCK Lock = SRWLOCK_INIT;
+    TSlimLock Lock;
     std::deque<TCall> Calls;                               // Guarded by Lock.
     uint64_t LastNumber = 0;                               // Guarded by Lock.
     bool Finalized = false;                                // Guarded by Lock.
@@ -56,16 +58,7 @@ TState& State()
     return state;
 }
 
-class TExclusive {
-public:
-    explicit TExclusive(SRWLOCK& pLock) noexcept : fLock(pLock) { AcquireSRWLockExclusive(&fLock); }
-    TExclusive(const TExclusive&) = delete;
-    TExclusive& operator=(const TExclusive&) = delete;
-    ~TExclusive() { ReleaseSRWLockExclusive(&fLock); }
-
-private:
-    SRWLOCK& fLock;
-};
+using TExclusive = std::lock_guard<TSlimLock>;
 
 /// Tells the main thread that calls wait. Called after the lock is released: a caller killed right after it must
 /// not leave the lock taken.

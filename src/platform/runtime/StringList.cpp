@@ -3,6 +3,7 @@
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/FileBytes.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/Stream.h"
 #include "platform/runtime/TextCase.h"
 
 namespace zub {
@@ -470,6 +471,16 @@ void TStringList::LoadFromBytes(std::span<const std::byte> pBytes, std::optional
     const std::wstring text = TEncoding::DecodeWithMark(pBytes, pEncoding.value_or(fDefaultEncoding), &used);
     SetText(text);
     fEncoding = used;
+}
+
+void TStringList::LoadFromStream(TStream& pStream, std::optional<TEncoding> pEncoding)
+{
+    LoadFromBytes(pStream.ReadToEnd(), pEncoding);
+}
+
+void TStringList::SaveToStream(TStream& pStream, std::optional<TEncoding> pEncoding) const
+{
+    pStream.WriteBuffer(SaveToBytes(pEncoding));
 }
 
 std::vector<std::byte> TStringList::SaveToBytes(std::optional<TEncoding> pEncoding) const

@@ -14,6 +14,8 @@
 
 namespace zub {
 
+class TStream;
+
 /// What adding a text that a sorted list already holds does.
 enum class TDuplicates { Ignore, Accept, Error };
 
@@ -113,10 +115,14 @@ public:
     /// Raises EFileStreamError when the file cannot be read.
     void LoadFromFile(const std::wstring& pPath, std::optional<TEncoding> pEncoding = std::nullopt);
     void LoadFromBytes(std::span<const std::byte> pBytes, std::optional<TEncoding> pEncoding = std::nullopt);
+    /// Reads pStream from its position to its end.
+    void LoadFromStream(TStream& pStream, std::optional<TEncoding> pEncoding = std::nullopt);
     /// Writes Text() in pEncoding, else the encoding last loaded, else DefaultEncoding, with its mark when
     /// WriteBOM; the old file stays untouched until the new content is complete. Raises EFileStreamError.
     void SaveToFile(const std::wstring& pPath, std::optional<TEncoding> pEncoding = std::nullopt) const;
     std::vector<std::byte> SaveToBytes(std::optional<TEncoding> pEncoding = std::nullopt) const;
+    /// Writes at pStream's position.
+    void SaveToStream(TStream& pStream, std::optional<TEncoding> pEncoding = std::nullopt) const;
 
     /// Changes are reported once, at the outermost EndUpdate.
     void BeginUpdate();
