@@ -4,6 +4,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Containers.h"
 #include "platform/widgets/Form.h"
+#include "platform/widgets/MessageDialog.h"
 #include "platform/widgets/StdControls.h"
 
 namespace zub {
@@ -160,6 +161,40 @@ TEST(KeyboardTest, OpeningAndClosingAFormLeavesNoWindowsOrGdiObjects)
     EXPECT_LE(after.second, before.second + 2) << "GDI objects " << before.second << " -> " << after.second;
     std::printf("USER objects %lu -> %lu, GDI objects %lu -> %lu, top-level windows %d\n", before.first, after.first,
                 before.second, after.second, windowsBefore);
+}
+
+TEST(KeyboardTest, MessageDialogAnswersWithThePressedButton)
+{
+    static constexpr TMsgDlgButton cAll[] = {TMsgDlgButton::Yes,      TMsgDlgButton::No,    TMsgDlgButton::Ok,
+                                             TMsgDlgButton::Cancel,   TMsgDlgButton::Abort, TMsgDlgButton::Retry,
+                                             TMsgDlgButton::Ignore,   TMsgDlgButton::All,   TMsgDlgButton::NoToAll,
+                                             TMsgDlgButton::YesToAll, TMsgDlgButton::Help,  TMsgDlgButton::Close};
+    // Every kind of button gives its own result and shows its own caption.
+    TMessageForm all(L"Replace the file?", TMsgDlgType::Confirmation, cAll, TMsgDlgButton::No);
+    std::vector<TModalResult> results;
+    for (const TMsgDlgButton kind : cAll) {
+        ASSERT_NE(all.Button(kind), nullptr);
+        EXPECT_EQ(all.Button(kind)->Text(), MessageButtonCaption(kind));
+        results.push_back(MessageButtonResult(kind));
+    }
+    std::ranges::sort(results);
+    EXPECT_EQ(std::ranges::unique(results).begin(), results.end());
+    EXPECT_EQ(all.DefaultButton(), all.Button(TMsgDlgButton::No));
+    EXPECT_EQ(all.CancelButton(), all.Button(TMsgDlgButton::Cancel));
+
+    // Enter presses the default, Escape the cancel button.
+    static constexpr TMsgDlgButton cYesNoCancel[] = {TMsgDlgButton::Yes, TMsgDlgButton::No, TMsgDlgButton::Cancel};
+    const struct {
+        WORD key;
+        TModalResult expected;
+    } cases[] = {{VK_RETURN, mrNo}, {VK_ESCAPE, mrCancel}};
+    for (const auto& [key, expected] : cases) {
+        TMessageForm form(L"Keep the changes?", TMsgDlgType::Warning, cYesNoCancel, TMsgDlgButton::No);
+        form.SetOnShow([&form, key](TWidget&) { PostKey(key, form.Handle()); });
+        EXPECT_EQ(form.ShowModal(), expected) << key;
+        for (TWidget* child : form.Children())
+            EXPECT_LE(child->BoundsRect().right, form.ClientWidth());
+    }
 }
 
 } // namespace zub
