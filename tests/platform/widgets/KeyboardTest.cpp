@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/runtime/Timer.h"
 #include "platform/widgets/Action.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Containers.h"
 #include "platform/widgets/Form.h"
+#include "platform/widgets/MenuBar.h"
 #include "platform/widgets/MessageDialog.h"
 #include "platform/widgets/StdControls.h"
 
@@ -195,6 +197,55 @@ TEST(KeyboardTest, MessageDialogAnswersWithThePressedButton)
         for (TWidget* child : form.Children())
             EXPECT_LE(child->BoundsRect().right, form.ClientWidth());
     }
+}
+
+TEST(KeyboardTest, MenuBarByAltAndF10)
+{
+    TForm form;
+    form.SetClientSize(300, 100);
+    auto& bar = form.Add<TMenuBar>();
+    auto& file = bar.Items().Add(L"&File");
+    int opened = 0;
+    int exits = 0;
+    file.SetOnPopup([&](TMenuItem&) { ++opened; });
+    file.Add(L"E&xit", [&](TMenuItem&) { ++exits; });
+    bar.Items().Add(L"&Edit").Add(L"&Copy");
+    bar.Items().Add(L"&Help").Add(L"&About");
+    form.SetMenuBar(&bar);
+    form.Show();
+    bar.Rebuild();
+    HWND window = form.Handle();
+    const auto post = [&](UINT pMessage, WPARAM pKey, LPARAM pFlags = 0) {
+        PostMessageW(window, pMessage, pKey, pFlags);
+        Application().ProcessMessages();
+    };
+    EXPECT_EQ(bar.VisibleItemCount(), 3);
+    post(WM_SYSKEYDOWN, VK_F10, 1 << 29);
+    EXPECT_TRUE(bar.InMenuMode());
+    EXPECT_EQ(bar.HotItem(), 0);
+    post(WM_KEYDOWN, VK_RIGHT);
+    post(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(bar.HotItem(), 2);
+    post(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(bar.HotItem(), 0); // wraps round
+    post(WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_FALSE(bar.InMenuMode());
+    // Alt pressed and released alone enters the bar; Alt with another key does not.
+    post(WM_SYSKEYDOWN, VK_MENU, 1 << 29);
+    post(WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0000000u | (1u << 29)));
+    EXPECT_TRUE(bar.InMenuMode());
+    post(WM_KEYDOWN, VK_ESCAPE);
+    post(WM_SYSKEYDOWN, VK_MENU, 1 << 29);
+    post(WM_SYSKEYDOWN, 'Q', 1 << 29);
+    post(WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0000000u | (1u << 29)));
+    EXPECT_FALSE(bar.InMenuMode());
+
+    // Alt+F opens the File menu; the menu closes from a timer while it is open.
+    TTimer closer([] { EndMenu(); }, 200);
+    post(WM_SYSCHAR, 'f', 1 << 29);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(bar.InMenuMode());
+    EXPECT_EQ(exits, 0);
 }
 
 } // namespace zub
