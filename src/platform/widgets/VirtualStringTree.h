@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/runtime/Handle.h"
-#include "platform/widgets/CommonControls.h"
+#include "platform/widgets/ControlMessages.h"
 #include "platform/widgets/VirtualTreeColumns.h"
 #include "platform/widgets/VirtualTreeModel.h"
 
