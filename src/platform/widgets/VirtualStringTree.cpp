@@ -74,14 +74,13 @@ void TVirtualStringTree::CreateWindowIn(HWND pParent, int pId, RECT pBounds)
 {
     if (fHandle)
         throw EException(L"The tree's window exists already.");
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | LVS_REPORT | LVS_OWNERDATA |
-                  LVS_SHOWSELALWAYS;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
     if (!fMultiSelect)
         style |= LVS_SINGLESEL;
     if (fEditable)
         style |= LVS_EDITLABELS;
-    fHandle = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, fAccessibleName.c_str(), style, pBounds.left,
-                              pBounds.top, pBounds.right - pBounds.left, pBounds.bottom - pBounds.top, pParent,
+    fHandle = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, fAccessibleName.c_str(), style, pBounds.left, pBounds.top,
+                              pBounds.right - pBounds.left, pBounds.bottom - pBounds.top, pParent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(pId)), GetModuleHandleW(nullptr), nullptr);
     EOSError::Check(fHandle != nullptr, L"CreateWindowExW(SysListView32)");
     SetWindowSubclass(fHandle, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -315,8 +314,7 @@ void TVirtualStringTree::AutoFitColumns(int pColumn)
         if ((pColumn != cNoColumn && column != pColumn) || !fColumns[column].Visible)
             continue;
         SIZE size{};
-        GetTextExtentPoint32W(dc, fColumns[column].Text.c_str(), static_cast<int>(fColumns[column].Text.size()),
-                              &size);
+        GetTextExtentPoint32W(dc, fColumns[column].Text.c_str(), static_cast<int>(fColumns[column].Text.size()), &size);
         int width = size.cx + 2 * GetSystemMetrics(SM_CXEDGE) + 16;
         for (int row = top; row < last; ++row) {
             const TVirtualNode node = fModel.NodeAtRow(static_cast<uint32_t>(row));
@@ -360,7 +358,7 @@ void TVirtualStringTree::SetHeaderOptions(THeaderOptions pOptions)
     const LONG_PTR style = GetWindowLongPtrW(fHandle, GWL_STYLE);
     SetWindowLongPtrW(fHandle, GWL_STYLE,
                       HasOption(pOptions, THeaderOption::hoVisible) ? style & ~LVS_NOCOLUMNHEADER
-                                                                      : style | LVS_NOCOLUMNHEADER);
+                                                                    : style | LVS_NOCOLUMNHEADER);
     ApplySortGlyphs();
 }
 

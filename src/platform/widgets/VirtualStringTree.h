@@ -19,7 +19,14 @@
 namespace zub {
 
 enum class TImageKind : uint8_t { ikNormal, ikSelected, ikState, ikOverlay };
-enum class THitPosition : uint8_t { hiNowhere, hiOnItemButton, hiOnItemCheckbox, hiOnNormalIcon, hiOnItemLabel, hiOnItem };
+enum class THitPosition : uint8_t {
+    hiNowhere,
+    hiOnItemButton,
+    hiOnItemCheckbox,
+    hiOnNormalIcon,
+    hiOnItemLabel,
+    hiOnItem
+};
 
 struct THitInfo {
     TVirtualNode HitNode;

@@ -48,8 +48,8 @@ constexpr bool HasOption(THeaderOptions pOptions, THeaderOption pOption)
 {
     return (pOptions & static_cast<uint16_t>(pOption)) != 0;
 }
-inline constexpr THeaderOptions cDefaultHeaderOptions = THeaderOption::hoColumnResize | THeaderOption::hoDrag |
-                                                        THeaderOption::hoShowSortGlyphs | THeaderOption::hoVisible;
+inline constexpr THeaderOptions cDefaultHeaderOptions =
+    THeaderOption::hoColumnResize | THeaderOption::hoDrag | THeaderOption::hoShowSortGlyphs | THeaderOption::hoVisible;
 
 /// No sort column.
 inline constexpr int cNoColumn = -1;

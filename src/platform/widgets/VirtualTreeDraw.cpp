@@ -125,13 +125,12 @@ void TVirtualStringTree::DrawButtonAndCheck(HDC pDc, uint32_t pRow)
             if (!fTreeTheme && IsAppThemed())
                 fTreeTheme = OpenThemeData(fHandle, L"TREEVIEW");
             const bool open = fModel.Expanded(node);
-            if (!fTreeTheme ||
-                FAILED(DrawThemeBackground(static_cast<HTHEME>(fTreeTheme), pDc, TVP_GLYPH,
-                                           open ? GLPS_OPENED : GLPS_CLOSED, &box, nullptr))) {
+            if (!fTreeTheme || FAILED(DrawThemeBackground(static_cast<HTHEME>(fTreeTheme), pDc, TVP_GLYPH,
+                                                          open ? GLPS_OPENED : GLPS_CLOSED, &box, nullptr))) {
                 // The classic look: a framed square with a plus or a minus.
                 const int size = 9;
-                RECT frame{box.left + (box.right - box.left - size) / 2, box.top + (box.bottom - box.top - size) / 2,
-                           0, 0};
+                RECT frame{box.left + (box.right - box.left - size) / 2, box.top + (box.bottom - box.top - size) / 2, 0,
+                           0};
                 frame.right = frame.left + size;
                 frame.bottom = frame.top + size;
                 FillRect(pDc, &frame, GetSysColorBrush(COLOR_WINDOW));

@@ -331,8 +331,7 @@ void TVirtualStringTree::IncrementalSearch(wchar_t pChar)
             const std::wstring text = GetText(node, 0);
             const int length = static_cast<int>(std::min(text.size(), fSearchText.size()));
             result = CompareStringEx(LOCALE_NAME_USER_DEFAULT, NORM_IGNORECASE, fSearchText.c_str(),
-                                     static_cast<int>(fSearchText.size()), text.c_str(), length, nullptr, nullptr,
-                                     0) -
+                                     static_cast<int>(fSearchText.size()), text.c_str(), length, nullptr, nullptr, 0) -
                      CSTR_EQUAL;
         }
         if (result == 0) {
