@@ -93,7 +93,11 @@ zub_wineserver_start() {
     wineserver -p >/dev/null 2>&1 || true
     wine wineboot.exe </dev/null >/dev/null 2>&1 || true
 }
-zub_wineserver_stop() { [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true; }
+zub_wineserver_stop() {
+    [ -n "${WINEPREFIX:-}" ] || return 0
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+}
 
 # A private X display, ended with the script.
 zub_display_start() {
@@ -122,3 +126,5 @@ zub_display_stop() {
 zub_have_fuse() {
     [ -c /dev/fuse ] && command -v ntfs-3g >/dev/null
 }
+
+source "$ZUB_ROOT/tools/drives.sh"

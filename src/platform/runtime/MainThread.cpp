@@ -2,9 +2,11 @@
 
 #include "platform/runtime/ExceptionHandler.h"
 #include "platform/runtime/Handle.h"
+#include "platform/runtime/Locks.h"
 #include "platform/runtime/MessageWindow.h"
 
 #include <deque>
+#include <mutex>
 
 namespace zub {
 
@@ -12,27 +14,38 @@ namespace {
 
 constexpr UINT cWakeMessage = WM_USER + 1;
 
-/// What a waiting Synchronize caller learns; lives on the caller's stack.
+constexpr const wchar_t* cNotSetUp = L"The main thread has not been set up for calls from other threads.";
+constexpr const wchar_t* cFinalized = L"The main thread no longer runs calls from other threads.";
+constexpr const wchar_t* cNotMainThread = L"Pending main-thread calls can only be run on the main thread.";
+
+/// What a waiting Synchronize caller learns. Shared with the list, so that a caller killed while it waits leaves
+/// nothing behind that the main thread would write to; and it waits on an event of its own, not on a condition
+/// variable, whose wait blocks would stay behind on the dead thread's stack. The event resets itself when the
+/// caller's wait takes the signal, so the record can serve a next call as it is.
 struct TSyncCall {
     std::exception_ptr Error;
-    bool Done = false;
+    TKernelHandle Finished{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
 };
+
+/// Finished records kept for reuse, which saves creating an event per call.
+constexpr size_t cKeptSyncCalls = 16;
 
 struct TCall {
     std::function<void()> Work;
     const void* Target = nullptr;
-    TSyncCall* Sync = nullptr; ///< Null for a queued call.
+    std::shared_ptr<TSyncCall> Sync; ///< Null for a queued call.
     uint64_t Number = 0;
+    DWORD Caller = 0;
 };
 
 struct TState {
-    SRWLOCK Lock = SRWLOCK_INIT;
-    CONDITION_VARIABLE CallDone = CONDITION_VARIABLE_INIT;
-    std::deque<TCall> Calls;   // Guarded by Lock.
-    uint64_t LastNumber = 0;   // Guarded by Lock.
-    bool Finalized = false;    // Guarded by Lock.
-    bool WakePosted = false;   // Guarded by Lock.
-    HWND WakeWindow = nullptr; // Guarded by Lock.
+    TSlimLock Lock;
+    std::deque<TCall> Calls;                               // Guarded by Lock.
+    uint64_t LastNumber = 0;                               // Guarded by Lock.
+    bool Finalized = false;                                // Guarded by Lock.
+    bool WakePosted = false;                               // Guarded by Lock.
+    HWND WakeWindow = nullptr;                             // Guarded by Lock.
+    std::vector<std::shared_ptr<TSyncCall>> FreeSyncCalls; // Guarded by Lock.
     std::atomic<DWORD> MainId{0};
     TKernelHandle WakeEvent;                // Created once by Initialize, then only read.
     std::unique_ptr<TMessageWindow> Window; // Main thread only.
@@ -45,34 +58,32 @@ TState& State()
     return state;
 }
 
-class TExclusive {
-public:
-    explicit TExclusive(SRWLOCK& pLock) noexcept : fLock(pLock) { AcquireSRWLockExclusive(&fLock); }
-    TExclusive(const TExclusive&) = delete;
-    TExclusive& operator=(const TExclusive&) = delete;
-    ~TExclusive() { ReleaseSRWLockExclusive(&fLock); }
+using TExclusive = std::lock_guard<TSlimLock>;
 
-private:
-    SRWLOCK& fLock;
-};
-
-/// Under the lock: tells the main thread that calls wait.
+/// Tells the main thread that calls wait. Called after the lock is released: a caller killed right after it must
+/// not leave the lock taken.
 void WakeMainThread(TState& pState) noexcept
 {
-    if (pState.WakeEvent)
-        SetEvent(pState.WakeEvent.Get());
-    if (!pState.WakePosted && pState.WakeWindow && PostMessageW(pState.WakeWindow, cWakeMessage, 0, 0))
-        pState.WakePosted = true;
-}
-
-void FinishSynchronized(TState& pState, TSyncCall& pSync, std::exception_ptr pError) noexcept
-{
+    HWND window = nullptr;
     {
         TExclusive guard(pState.Lock);
-        pSync.Error = std::move(pError);
-        pSync.Done = true;
+        if (!pState.WakePosted && pState.WakeWindow) {
+            window = pState.WakeWindow;
+            pState.WakePosted = true;
+        }
     }
-    WakeAllConditionVariable(&pState.CallDone);
+    if (pState.WakeEvent)
+        SetEvent(pState.WakeEvent.Get());
+    if (window && !PostMessageW(window, cWakeMessage, 0, 0)) {
+        TExclusive guard(pState.Lock);
+        pState.WakePosted = false;
+    }
+}
+
+void FinishSynchronized(TSyncCall& pSync, std::exception_ptr pError) noexcept
+{
+    pSync.Error = std::move(pError);
+    SetEvent(pSync.Finished.Get());
 }
 
 /// Runs the calls that wait now, not those that they queue in turn. With pReport, an exception of a queued call
@@ -90,11 +101,8 @@ bool RunCalls(bool pReport)
         TCall call;
         {
             TExclusive guard(state.Lock);
-            if (state.Calls.empty() || state.Calls.front().Number > last) {
-                if (state.Calls.empty() && state.WakeEvent)
-                    ResetEvent(state.WakeEvent.Get());
+            if (state.Calls.empty() || state.Calls.front().Number > last)
                 return ran;
-            }
             call = std::move(state.Calls.front());
             state.Calls.pop_front();
         }
@@ -107,7 +115,7 @@ bool RunCalls(bool pReport)
                 error = std::current_exception();
             }
             call.Work = nullptr;
-            FinishSynchronized(state, *call.Sync, std::move(error));
+            FinishSynchronized(*call.Sync, std::move(error));
         } else if (pReport) {
             CatchAtTop(call.Work);
         } else {
@@ -118,7 +126,7 @@ bool RunCalls(bool pReport)
 
 std::exception_ptr FinalizedError()
 {
-    return std::make_exception_ptr(EThread(L"The main thread no longer runs calls from other threads."));
+    return std::make_exception_ptr(EThread(cFinalized));
 }
 
 } // namespace
@@ -128,7 +136,9 @@ void TMainThread::Initialize()
     TState& state = State();
     state.MainId = GetCurrentThreadId();
     if (!state.WakeEvent) {
-        state.WakeEvent.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        // Auto-reset: the main thread's wait takes the signal and then runs what waits; a call that comes later
+        // signals again.
+        state.WakeEvent.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
         EOSError::Check(state.WakeEvent.IsValid(), L"Creating the main thread's wake event");
     }
     state.Window = std::make_unique<TMessageWindow>([](UINT pMessage, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -141,11 +151,15 @@ void TMainThread::Initialize()
         RunCalls(true);
         return 0;
     });
-    TExclusive guard(state.Lock);
-    state.Finalized = false;
-    state.WakePosted = false;
-    state.WakeWindow = state.Window->Handle();
-    if (!state.Calls.empty())
+    bool waiting = false;
+    {
+        TExclusive guard(state.Lock);
+        state.Finalized = false;
+        state.WakePosted = false;
+        state.WakeWindow = state.Window->Handle();
+        waiting = !state.Calls.empty();
+    }
+    if (waiting)
         WakeMainThread(state);
 }
 
@@ -160,13 +174,10 @@ void TMainThread::Finalize()
         dropped.swap(state.Calls);
         if (state.WakeEvent)
             ResetEvent(state.WakeEvent.Get());
-        for (TCall& call : dropped)
-            if (call.Sync) {
-                call.Sync->Error = FinalizedError();
-                call.Sync->Done = true;
-            }
     }
-    WakeAllConditionVariable(&state.CallDone);
+    for (TCall& call : dropped)
+        if (call.Sync)
+            FinishSynchronized(*call.Sync, FinalizedError());
     state.Window.reset();
     // The dropped calls' closures are destroyed here, outside the lock.
 }
@@ -188,20 +199,36 @@ void TMainThread::Synchronize(std::function<void()> pWork)
         return;
     }
     TState& state = State();
-    TSyncCall sync;
+    std::shared_ptr<TSyncCall> sync;
+    {
+        TExclusive guard(state.Lock);
+        if (!state.FreeSyncCalls.empty()) {
+            sync = std::move(state.FreeSyncCalls.back());
+            state.FreeSyncCalls.pop_back();
+        }
+    }
+    if (!sync) {
+        sync = std::make_shared<TSyncCall>();
+        EOSError::Check(sync->Finished.IsValid(), L"Creating the event of a synchronised call");
+    }
     {
         TExclusive guard(state.Lock);
         if (state.MainId == 0)
-            throw EThread(L"The main thread has not been set up for calls from other threads.");
+            throw EThread(cNotSetUp);
         if (state.Finalized)
             std::rethrow_exception(FinalizedError());
-        state.Calls.push_back({std::move(pWork), nullptr, &sync, ++state.LastNumber});
-        WakeMainThread(state);
-        while (!sync.Done)
-            SleepConditionVariableSRW(&state.CallDone, &state.Lock, INFINITE, 0);
+        state.Calls.push_back({std::move(pWork), nullptr, sync, ++state.LastNumber, GetCurrentThreadId()});
     }
-    if (sync.Error)
-        std::rethrow_exception(sync.Error);
+    WakeMainThread(state);
+    WaitForSingleObject(sync->Finished.Get(), INFINITE);
+    const std::exception_ptr error = std::exchange(sync->Error, nullptr);
+    {
+        TExclusive guard(state.Lock);
+        if (state.FreeSyncCalls.size() < cKeptSyncCalls)
+            state.FreeSyncCalls.push_back(std::move(sync));
+    }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TMainThread::Queue(std::function<void()> pWork, const void* pTarget)
@@ -209,15 +236,17 @@ void TMainThread::Queue(std::function<void()> pWork, const void* pTarget)
     if (!pWork)
         return;
     TState& state = State();
+    bool queued = false;
     {
         TExclusive guard(state.Lock);
         if (!state.Finalized) {
-            state.Calls.push_back({std::move(pWork), pTarget, nullptr, ++state.LastNumber});
-            WakeMainThread(state);
-            return;
+            state.Calls.push_back({std::move(pWork), pTarget, nullptr, ++state.LastNumber, GetCurrentThreadId()});
+            queued = true;
         }
     }
-    // Dropped: the closure is destroyed outside the lock.
+    // After Finalize the call is dropped here, its closure destroyed outside the lock.
+    if (queued)
+        WakeMainThread(state);
 }
 
 void TMainThread::RemoveQueued(const void* pTarget)
@@ -234,16 +263,29 @@ void TMainThread::RemoveQueued(const void* pTarget)
             dropped.push_back(std::move(pCall));
             return true;
         });
-        if (state.Calls.empty() && state.WakeEvent)
-            ResetEvent(state.WakeEvent.Get());
     }
     // The dropped closures are destroyed here, outside the lock: they may own objects that queue again.
+}
+
+void TMainThread::RemoveSynchronizedOf(DWORD pThreadId)
+{
+    TState& state = State();
+    std::deque<TCall> dropped;
+    {
+        TExclusive guard(state.Lock);
+        std::erase_if(state.Calls, [&](TCall& pCall) {
+            if (!pCall.Sync || pCall.Caller != pThreadId)
+                return false;
+            dropped.push_back(std::move(pCall));
+            return true;
+        });
+    }
 }
 
 bool TMainThread::RunPending()
 {
     if (!IsCurrent())
-        throw EThread(L"Pending main-thread calls can only be run on the main thread.");
+        throw EThread(cNotMainThread);
     return RunCalls(false);
 }
 

@@ -40,6 +40,9 @@ public:
     /// calls that have not yet run. After Finalize the call is dropped.
     static void Queue(std::function<void()> pWork, const void* pTarget = nullptr);
     static void RemoveQueued(const void* pTarget);
+    /// Drops the synchronised call that a thread killed by TerminateThread left waiting: its work would use the dead
+    /// thread's stack. TThread::Kill calls it.
+    static void RemoveSynchronizedOf(DWORD pThreadId);
 
     /// Runs the synchronised and queued calls that were waiting when it began; usable without any window (loops,
     /// tests). Returns whether any call ran. An exception of a queued call leaves RunPending after that call has been
@@ -53,7 +56,8 @@ public:
     /// Sleeps pMilliseconds; on the main thread it runs pending calls meanwhile, as WaitFor does.
     static void Sleep(DWORD pMilliseconds);
 
-    /// Signalled while calls are waiting; message loops may wait on it beside the message queue.
+    /// An auto-reset event, signalled whenever a call arrives: a message loop may wait on it beside the message queue,
+    /// and must run RunPending when the wait takes the signal.
     static HANDLE WakeEvent() noexcept;
 };
 

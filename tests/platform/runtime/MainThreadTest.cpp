@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Handle.h"
 #include "platform/runtime/MainThread.h"
+#include "platform/runtime/PumpMessages.h"
 
 #include <thread>
 
@@ -12,20 +13,6 @@ namespace {
 TKernelHandle NewEvent()
 {
     return TKernelHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-}
-
-/// Pumps the main thread's messages, as a modal loop would, until pEvent is set or 10 s have passed.
-bool PumpMessagesUntil(HANDLE pEvent)
-{
-    const ULONGLONG end = GetTickCount64() + 10000;
-    while (GetTickCount64() < end) {
-        if (MsgWaitForMultipleObjects(1, &pEvent, FALSE, 50, QS_ALLINPUT) == WAIT_OBJECT_0)
-            return true;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-    }
-    return false;
 }
 
 } // namespace
@@ -103,7 +90,7 @@ TEST(MainThreadTest, TheMessageLoopRunsCallsWithoutBeingAsked)
         TMainThread::Synchronize([&] { order.push_back(2); });
         SetEvent(finished.Get());
     });
-    EXPECT_TRUE(PumpMessagesUntil(finished.Get()));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(finished.Get(), 0) == WAIT_OBJECT_0; }));
     worker.join();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }

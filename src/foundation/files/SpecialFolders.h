@@ -1,0 +1,25 @@
+// The folders of the user and the program: special folders by their shell id, the temporary folder and the
+// product folders under them.
+#pragma once
+
+#include <string>
+
+// windows.h would rename TProgramFolders::GetTempPath; the system call is GetTempPathW by its full name.
+#undef GetTempPath
+
+namespace zub {
+
+class TProgramFolders {
+public:
+    /// The path of a special folder (a CSIDL value); '' when it has none.
+    static std::wstring GetSpecialFolderPath(int pCsidl);
+    static std::wstring GetDesktopFolder() { return GetSpecialFolderPath(CSIDL_DESKTOPDIRECTORY); }
+    static std::wstring GetDocumentsFolder() { return GetSpecialFolderPath(CSIDL_PERSONAL); }
+    /// The user's temporary folder with long names and a trailing "\"; '' when the system gives none.
+    static std::wstring GetTempPath();
+    /// The special folder + "ZUB Software\" + pAppName + "\"; pAppName "APPLICATION.TITLE" stands for the program's
+    /// name for messages. With pForceDirectories the folder is created. '' when the special folder has no path.
+    static std::wstring GetProductPathForSpecialFolder(int pCsidl, std::wstring_view pAppName, bool pForceDirectories);
+};
+
+} // namespace zub

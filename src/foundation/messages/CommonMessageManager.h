@@ -1,0 +1,42 @@
+// The face of the message channel for the rest of the program: a message at a fixed level, optionally with an
+// exception whose text knows about .NET errors and call stacks. Any thread.
+#pragma once
+
+#include "foundation/messages/MessageManager.h"
+
+namespace zub {
+
+class TCommonMessageManager : public TMessageManager {
+public:
+    /// The platform's COM exception, which may come with .NET details.
+    static bool IsOleException(const std::exception& pException);
+    /// For a COM exception (EOleException) only the .NET details held for the thread, else ''. Otherwise the class
+    /// name, ": ", the message and a blank; then CRLF and the caller's stack line; then a blank and the stack of the
+    /// exception being handled.
+    static std::wstring GetExceptionText(const std::exception* pException);
+
+    static void Write(const std::exception& pException, const std::wstring& pCategory);
+    static void Write(const std::wstring& pMessage, TMessageLevel pMessageLevel, const std::wstring& pCategory)
+    {
+        TMessageManager::Write(pMessage, pMessageLevel, pCategory);
+    }
+    static void Write(const std::wstring& pMessage, const std::exception& pException, const std::wstring& pCategory);
+
+    static void WriteError(const std::wstring& pMessage, const std::wstring& pCategory = {});
+    static void WriteError(const std::exception& pException, const std::wstring& pCategory = {});
+    static void WriteError(const std::wstring& pMessage, const std::exception& pException,
+                           const std::wstring& pCategory = {});
+    static void WriteWarning(const std::wstring& pMessage, const std::wstring& pCategory = {});
+    static void WriteInformation(const std::wstring& pMessage, const std::wstring& pCategory = {});
+    static void WriteDetail(const std::wstring& pMessage, const std::wstring& pCategory = {});
+    static void WriteDebug(const std::wstring& pMessage, const std::wstring& pCategory = {});
+    static void WriteDebug(const std::exception& pException, const std::wstring& pCategory = {});
+    static void WriteDebug(const std::wstring& pMessage, const std::exception& pException,
+                           const std::wstring& pCategory = {});
+
+private:
+    static void WriteWithException(const std::wstring& pMessage, const std::exception& pException, TMessageLevel pLevel,
+                                   const std::wstring& pCategory);
+};
+
+} // namespace zub

@@ -1,0 +1,517 @@
+#include "foundation/threads/ThreadPool.h"
+
+#include "foundation/core/System.h"
+#include "platform/runtime/Exception.h"
+#include "platform/runtime/ScopeGuard.h"
+
+namespace zub {
+
+namespace {
+
+unsigned ProcessorCount() noexcept
+{
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors;
+}
+
+std::unique_ptr<TWorkerThreadPool> gGlobalThreadPool;
+
+} // namespace
+
+// ---- TCustomThreadPool ----
+
+TCustomThreadPool::TCustomThreadPool() : fMaxRunningThreads(static_cast<int>(ProcessorCount() * 3 + 2))
+{
+    InitializeCriticalSection(&fLock);
+}
+
+TCustomThreadPool::~TCustomThreadPool()
+{
+    SetDestroying();
+    TerminateThreads(true);
+    WaitForLeavingThreads();
+    fHasLock = false;
+    DeleteCriticalSection(&fLock);
+}
+
+void TCustomThreadPool::RunPendingOnMainThread() noexcept
+{
+    if (!TMainThread::IsCurrent())
+        return;
+    try {
+        TMainThread::RunPending();
+    } catch (...) {
+        // A failing synchronised call must not stop the wait for the workers.
+    }
+}
+
+int TCustomThreadPool::AddThread(TZubThread* pThread)
+{
+    TLock lock(*this);
+    fThreads.push_back(pThread);
+    pThread->fThreadPool = this;
+    pThread->SetPriority(fPriority);
+    if (pThread->Suspended() && static_cast<int>(fThreads.size()) <= fMaxRunningThreads)
+        pThread->StartIfSuspended();
+    return static_cast<int>(fThreads.size()) - 1;
+}
+
+bool TCustomThreadPool::ThreadsActive() const
+{
+    TLock lock(*this);
+    return !fThreads.empty();
+}
+
+bool TCustomThreadPool::ThreadExists(const TZubThread* pThread) const
+{
+    TLock lock(*this);
+    return std::find(fThreads.begin(), fThreads.end(), pThread) != fThreads.end();
+}
+
+int TCustomThreadPool::ThreadCount() const
+{
+    TLock lock(*this);
+    return static_cast<int>(fThreads.size());
+}
+
+void TCustomThreadPool::TerminateThreads(bool pForce)
+{
+    if (!ThreadsActive())
+        return;
+    fTerminated = true;
+    {
+        TLock lock(*this);
+        for (size_t index = fThreads.size(); index-- > 0;) {
+            fThreads[index]->Terminate();
+            fThreads[index]->StartIfSuspended();
+        }
+    }
+    if (pForce) {
+        Sleep(20);
+        RunPendingOnMainThread();
+        for (;;) {
+            TZubThread* first = nullptr;
+            {
+                TLock lock(*this);
+                if (fThreads.empty())
+                    break;
+                first = fThreads.front();
+            }
+            StopThread(first);
+        }
+    }
+    Sleep(1);
+    RunPendingOnMainThread();
+}
+
+void TCustomThreadPool::StopThread(TZubThread* pThread)
+{
+    fTerminated = true;
+    if (!pThread)
+        return;
+    {
+        TLock lock(*this);
+        if (std::find(fThreads.begin(), fThreads.end(), pThread) == fThreads.end())
+            return;
+        if (pThread->IsFinished()) {
+            // Its end handling runs and may wait for the main thread.
+            pThread = nullptr;
+        } else {
+            pThread->Terminate();
+            pThread->StartIfSuspended();
+        }
+    }
+    if (!pThread) {
+        RunPendingOnMainThread();
+        Sleep(1);
+        return;
+    }
+    const uint64_t start = TSystem::TickCount();
+    while (ThreadExists(pThread) && TSystem::TickCount() - start < fMaxTimeUntilHardTerminate) {
+        Sleep(10);
+        RunPendingOnMainThread();
+    }
+    TLock lock(*this);
+    const auto position = std::find(fThreads.begin(), fThreads.end(), pThread);
+    if (position == fThreads.end() || pThread->IsFinished())
+        return;
+    try {
+        // Kill waits for the thread to be gone: nothing it used may be freed before.
+        pThread->Kill(0);
+        fThreads.erase(position);
+        ThreadKilled(*pThread);
+        delete pThread;
+    } catch (...) {
+    }
+}
+
+void TCustomThreadPool::LeaveThread(TZubThread& pThread)
+{
+    ++fLeavingThreads;
+    const TScopeGuard left([this] { --fLeavingThreads; });
+    try {
+        if (fOnThreadTerminated)
+            TMainThread::Synchronize([this, &pThread] { fOnThreadTerminated(pThread); });
+    } catch (...) {
+    }
+    ThreadTerminated(pThread);
+}
+
+void TCustomThreadPool::ThreadTerminated(TZubThread& pThread)
+{
+    if (!pThread.IsFinished()) {
+        StopThread(&pThread);
+        return;
+    }
+    if (!fHasLock)
+        return;
+    bool isLast = false;
+    {
+        TLock lock(*this);
+        isLast = fThreads.size() == 1 && fThreads.front() == &pThread;
+    }
+    if (isLast) {
+        // The thread stays listed until the handler has run, so that a destroying pool waits for it.
+        try {
+            if (fOnAllThreadsTerminated)
+                TMainThread::Synchronize([this] { fOnAllThreadsTerminated(*this); });
+        } catch (...) {
+        }
+        fTerminated = false;
+    }
+    RemoveThread(pThread);
+}
+
+void TCustomThreadPool::RemoveThread(TZubThread& pThread)
+{
+    TLock lock(*this);
+    const auto position = std::find(fThreads.begin(), fThreads.end(), &pThread);
+    if (position != fThreads.end())
+        fThreads.erase(position);
+}
+
+void TCustomThreadPool::WaitForLeavingThreads()
+{
+    const uint64_t start = TSystem::TickCount();
+    while (fLeavingThreads > 0 && TSystem::TickCount() - start < fMaxTimeUntilHardTerminate) {
+        Sleep(1);
+        RunPendingOnMainThread();
+    }
+}
+
+void TCustomThreadPool::SetMaxRunningThreads(int pValue)
+{
+    if (pValue == fMaxRunningThreads)
+        return;
+    fMaxRunningThreads = pValue;
+    TLock lock(*this);
+    int running = 0;
+    for (TZubThread* thread : fThreads)
+        if (!thread->Suspended() && ++running > pValue)
+            thread->Terminate();
+    running = std::min(running, pValue);
+    for (TZubThread* thread : fThreads) {
+        if (running >= pValue)
+            break;
+        if (thread->Suspended()) {
+            thread->StartIfSuspended();
+            ++running;
+        }
+    }
+}
+
+void TCustomThreadPool::SetPaused(bool pValue)
+{
+    TLock lock(*this);
+    if (pValue == fPaused)
+        return;
+    for (TZubThread* thread : fThreads)
+        thread->SetPaused(pValue);
+    fPaused = pValue;
+}
+
+void TCustomThreadPool::SetPriority(TThreadPriority pValue)
+{
+    if (pValue == fPriority)
+        return;
+    TLock lock(*this);
+    for (TZubThread* thread : fThreads)
+        thread->SetPriority(pValue);
+    fPriority = pValue;
+}
+
+// ---- TWorkerThread ----
+
+TWorkerThread::TWorkerThread(TWorkerThreadPool& pPool) : fPool(pPool)
+{
+    TZubThread::SetPaused(pPool.Paused());
+}
+
+void TWorkerThread::SetWorkItem(TWorkItemRef pItem)
+{
+    TWorkItemRef old;
+    AcquireSRWLockExclusive(&fWorkItemLock);
+    old = std::exchange(fWorkItem, std::move(pItem));
+    ReleaseSRWLockExclusive(&fWorkItemLock);
+}
+
+TWorkItemRef TWorkerThread::WorkItem() const
+{
+    AcquireSRWLockShared(&fWorkItemLock);
+    TWorkItemRef item = fWorkItem;
+    ReleaseSRWLockShared(&fWorkItemLock);
+    return item;
+}
+
+void TWorkerThread::TerminatedSet()
+{
+    TerminateWorkItem({});
+}
+
+void TWorkerThread::SetPaused(bool pValue)
+{
+    TZubThread::SetPaused(pValue);
+    if (const TWorkItemRef item = WorkItem())
+        item->SetPause(pValue);
+}
+
+bool TWorkerThread::TerminateWorkItem(const TWorkItemFilter& pFilter)
+{
+    bool asked = false;
+    if (const TWorkItemRef item = WorkItem(); item && pFilter.MatchesExactly(*item)) {
+        item->Terminate();
+        asked = true;
+    }
+    StartIfSuspended();
+    return asked;
+}
+
+void TWorkerThread::Execute()
+{
+    if (Terminated())
+        return;
+    NameForDebugger(&fPool == GlobalThreadPool() ? L"TWorkerThread in GlobalThreadPool" : L"TWorkerThread");
+    const TScopeGuard ended([this] { fPool.ThreadEnded(*this); });
+    fPool.ThreadStarted(*this);
+    while (!Terminated()) {
+        TWorkItemRef item = fPool.FetchNextItem(*this);
+        if (!item)
+            continue;
+        SetWorkItem(item);
+        const TScopeGuard finished([this, &item] {
+            SetWorkItem(nullptr);
+            item.reset();
+            fPool.ItemFinished();
+        });
+        item->DoWork();
+        if (std::function<void()> done = item->GetOnWorkDone())
+            TMainThread::Synchronize(std::move(done));
+    }
+}
+
+// ---- TWorkerThreadPool ----
+
+TWorkerThreadPool::TWorkerThreadPool(bool pInitializeCOM) : fInitializeCOM(pInitializeCOM)
+{
+    fNewWorkItemEvent.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    EOSError::Check(fNewWorkItemEvent.IsValid(), L"CreateEvent");
+}
+
+TWorkerThreadPool::~TWorkerThreadPool()
+{
+    SetDestroying();
+    TerminateThreads(true);
+    WaitForLeavingThreads();
+}
+
+void TWorkerThreadPool::AddWorkItem(TWorkItemRef pWorkItem)
+{
+    if (!pWorkItem || IsDroppedByRunningCancellation(*pWorkItem))
+        return;
+    ++fWorkItemsCount;
+    fWorkerItemsQueue.Add(std::move(pWorkItem));
+    SetEvent(fNewWorkItemEvent.Get());
+    TryAddWorkerThread();
+}
+
+bool TWorkerThreadPool::IsDroppedByRunningCancellation(const IWorkItem& pItem) const
+{
+    AcquireSRWLockShared(&fCancellationLock);
+    const TScopeGuard unlock([this] { ReleaseSRWLockShared(&fCancellationLock); });
+    for (const TWorkItemFilter* filter : fRunningCancellations)
+        if (filter->Matches(pItem))
+            return true;
+    return false;
+}
+
+void TWorkerThreadPool::TryAddWorkerThread()
+{
+    const auto sinceLastCheck = static_cast<int64_t>(TSystem::TickCount() - fLastCheckAddNewWorkerThread);
+    if (sinceLastCheck < 400 && ThreadCount() > fMinWorkerThreads)
+        return;
+    const TScopeGuard checked([this] { fLastCheckAddNewWorkerThread = TSystem::TickCount(); });
+    TLock lock(*this);
+    const int count = static_cast<int>(Threads().size());
+    if (count >= MaxRunningThreads() || fWorkerItemsQueue.Count() == 0 || Terminated() || Destroying())
+        return;
+    if (count >= fMinWorkerThreads && GetCPUUsage() >= fMaxCpuUsage)
+        return;
+    std::unique_ptr<TWorkerThread> worker;
+    try {
+        worker = std::make_unique<TWorkerThread>(*this);
+    } catch (const EThread&) {
+        // A pool that has threads goes on with them.
+        if (count > 0)
+            return;
+        throw;
+    }
+    AddThread(worker.release());
+}
+
+TWorkItemRef TWorkerThreadPool::FetchNextItem(TWorkerThread& pWorker)
+{
+    if (pWorker.Terminated())
+        return nullptr;
+    auto dequeue = [this] { return fUseLIFO ? fWorkerItemsQueue.DequeueLast() : fWorkerItemsQueue.DequeueFirst(); };
+    TWorkItemRef item = dequeue();
+    const uint64_t start = TSystem::TickCount();
+    while (!item) {
+        const uint64_t now = TSystem::TickCount();
+        if (now < start || now - start > fMaxIdleTime) {
+            pWorker.Terminate();
+            return nullptr;
+        }
+        const DWORD wait = WaitForSingleObject(fNewWorkItemEvent.Get(), 500);
+        if (wait == WAIT_ABANDONED || wait == WAIT_FAILED || pWorker.Terminated())
+            return nullptr;
+        item = dequeue();
+    }
+    TryAddWorkerThread();
+    return item;
+}
+
+void TWorkerThreadPool::ItemFinished()
+{
+    if (--fWorkItemsCount == 0)
+        DoAllWorkItemsDone();
+}
+
+void TWorkerThreadPool::DoAllWorkItemsDone()
+{
+    if (!fOnAllWorkItemsDone)
+        return;
+    if (++fAllWorkItemsDoneEventCount != 1) {
+        --fAllWorkItemsDoneEventCount;
+        return;
+    }
+    fQueueTarget.Queue([this] {
+        --fAllWorkItemsDoneEventCount;
+        const TScopeGuard cleared([this] { SetTerminated(false); });
+        if (fOnAllWorkItemsDone)
+            fOnAllWorkItemsDone(*this);
+    });
+}
+
+int TWorkerThreadPool::TerminateWorkItems(const TWorkItemFilter& pFilter)
+{
+    if (fWorkItemsCount == 0)
+        return 0;
+    // While this call runs, new items that match its filter are dropped.
+    AcquireSRWLockExclusive(&fCancellationLock);
+    fRunningCancellations.push_back(&pFilter);
+    ReleaseSRWLockExclusive(&fCancellationLock);
+    const TScopeGuard done([this, &pFilter] {
+        AcquireSRWLockExclusive(&fCancellationLock);
+        std::erase(fRunningCancellations, &pFilter);
+        ReleaseSRWLockExclusive(&fCancellationLock);
+    });
+
+    const int removed = pFilter.IsEmpty() ? fWorkerItemsQueue.Clear() : fWorkerItemsQueue.RemoveItemsWithTag(pFilter);
+    if (removed > 0) {
+        // Removing queued items does not stop the pool: later items still get workers.
+        if (fWorkItemsCount.fetch_sub(removed) == removed)
+            DoAllWorkItemsDone();
+        return removed;
+    }
+    int asked = 0;
+    TLock lock(*this);
+    for (size_t index = Threads().size(); index-- > 0;)
+        if (auto* worker = dynamic_cast<TWorkerThread*>(Threads()[index]); worker && worker->TerminateWorkItem(pFilter))
+            ++asked;
+    return asked;
+}
+
+void TWorkerThreadPool::TerminateThreads(bool pForce)
+{
+    TCustomThreadPool::TerminateThreads(false);
+    TerminateWorkItems();
+    SetEvent(fNewWorkItemEvent.Get());
+    TCustomThreadPool::TerminateThreads(pForce);
+    if (pForce) {
+        fWorkerItemsQueue.Clear();
+        if (fWorkItemsCount.exchange(0) != 0)
+            DoAllWorkItemsDone();
+    }
+    RunPendingOnMainThread();
+}
+
+void TWorkerThreadPool::SetMinWorkerThreads(int pValue)
+{
+    fMinWorkerThreads = pValue;
+    if (MaxRunningThreads() < pValue)
+        SetMaxRunningThreads(pValue);
+    TryAddWorkerThread();
+}
+
+void TWorkerThreadPool::ThreadStarted(TZubThread& pThread)
+{
+    if (fInitializeCOM)
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_SPEED_OVER_MEMORY);
+    if (fOnNewThread)
+        fOnNewThread(*this, pThread);
+}
+
+void TWorkerThreadPool::ThreadEnded(TZubThread&)
+{
+    if (fInitializeCOM)
+        CoUninitialize();
+}
+
+void TWorkerThreadPool::ThreadTerminated(TZubThread& pThread)
+{
+    TCustomThreadPool::ThreadTerminated(pThread);
+    // An item queued while the last worker left would otherwise wait for the next AddWorkItem.
+    if (!Destroying() && fWorkerItemsQueue.Count() > 0)
+        TryAddWorkerThread();
+}
+
+void TWorkerThreadPool::ThreadKilled(TZubThread& pThread)
+{
+    if (auto* worker = dynamic_cast<TWorkerThread*>(&pThread))
+        worker->SetWorkItem(nullptr);
+}
+
+// ---- GlobalThreadPool ----
+
+TWorkerThreadPool* GlobalThreadPool() noexcept
+{
+    return gGlobalThreadPool.get();
+}
+
+void CreateGlobalThreadPool()
+{
+    if (gGlobalThreadPool)
+        return;
+    auto pool = std::make_unique<TWorkerThreadPool>(true);
+    pool->SetMinWorkerThreads(static_cast<int>(std::max(ProcessorCount(), 2u) * 2));
+    pool->SetMaxRunningThreads(2 * pool->MinWorkerThreads());
+    gGlobalThreadPool = std::move(pool);
+}
+
+void FreeGlobalThreadPool()
+{
+    gGlobalThreadPool.reset();
+}
+
+} // namespace zub

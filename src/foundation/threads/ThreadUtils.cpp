@@ -1,0 +1,73 @@
+#include "foundation/threads/ThreadUtils.h"
+
+#include "foundation/core/System.h"
+
+namespace zub {
+
+namespace {
+
+std::function<bool()>& ApplicationTerminatingQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+} // namespace
+
+TThread* StartMethodThread(TProcedureRef pMethod, void* pMethodObjectParam)
+{
+    return new TMethodThread<void*>(std::move(pMethod), pMethodObjectParam);
+}
+
+void TerminateThreadAndWait(TThread*& pThread, DWORD pTimeout)
+{
+    if (!pThread)
+        return;
+    pThread->Terminate();
+    const uint64_t start = TSystem::TickCount();
+    while (TSystem::TickCount() - start < pTimeout) {
+        if (!pThread)
+            return;
+        ::Sleep(5);
+        if (TMainThread::IsCurrent()) {
+            try {
+                TMainThread::RunPending();
+            } catch (...) {
+            }
+        }
+    }
+    if (!pThread)
+        return;
+    TThread* thread = std::exchange(pThread, nullptr);
+    // Kill waits until the thread is gone, so the object can be freed safely afterwards.
+    thread->Kill(0);
+    try {
+        delete thread;
+    } catch (...) {
+    }
+}
+
+bool IsCurrentThreadTerminating()
+{
+    if (TMainThread::IsCurrent())
+        return ApplicationTerminatingQuery() && ApplicationTerminatingQuery()();
+    const TThread* thread = TThread::Current();
+    return thread && thread->Terminated();
+}
+
+void DelayUnlessTerminated(int pMilliseconds)
+{
+    const uint64_t start = TSystem::TickCount();
+    while (!IsCurrentThreadTerminating()) {
+        ::Sleep(50);
+        if (TSystem::TickCount() - start > static_cast<uint64_t>(std::max(pMilliseconds, 0)))
+            break;
+    }
+}
+
+void SetApplicationTerminatingQuery(std::function<bool()> pQuery)
+{
+    ApplicationTerminatingQuery() = std::move(pQuery);
+}
+
+} // namespace zub

@@ -1,0 +1,45 @@
+#include "platform/runtime/TypeText.h"
+
+#include "platform/runtime/NumberText.h"
+
+#include <cmath>
+
+namespace zub::type_text {
+
+namespace {
+
+const TFormatSettings& Invariant()
+{
+    static const TFormatSettings settings = TFormatSettings::Invariant();
+    return settings;
+}
+
+} // namespace
+
+std::wstring_view TrimBlanks(std::wstring_view pText) noexcept
+{
+    const size_t first = pText.find_first_not_of(L" \t\r\n");
+    if (first == std::wstring_view::npos)
+        return {};
+    return pText.substr(first, pText.find_last_not_of(L" \t\r\n") - first + 1);
+}
+
+std::optional<int64_t> ParseInteger(std::wstring_view pText)
+{
+    return TryStrToInt64(TrimBlanks(pText));
+}
+
+std::optional<double> ParseFloat(std::wstring_view pText)
+{
+    const auto value = TryStrToFloat(TrimBlanks(pText), Invariant());
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    return value;
+}
+
+std::wstring FloatText(double pValue)
+{
+    return FloatToStr(pValue, Invariant());
+}
+
+} // namespace zub::type_text

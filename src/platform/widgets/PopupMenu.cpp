@@ -1,0 +1,280 @@
+#include "platform/widgets/PopupMenu.h"
+
+#include "platform/widgets/Action.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/Widget.h"
+
+namespace zub {
+
+namespace {
+
+constexpr wchar_t cMenuWindowClass[] = L"TZubPopupList";
+
+UINT NextCommand() noexcept
+{
+    static UINT next = 0x100;
+    if (++next > 0x7FFF)
+        next = 0x101;
+    return next;
+}
+
+TPopupMenu* tOpenMenu = nullptr;
+
+LRESULT CALLBACK MenuWindowProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam)
+{
+    if (pMessage == WM_MENUSELECT && tOpenMenu) {
+        const UINT flags = HIWORD(pWParam);
+        std::wstring hint;
+        if (!(flags & MF_POPUP) && !(flags == 0xFFFF && pLParam == 0))
+            if (TMenuItem* item = tOpenMenu->Items().FindCommand(LOWORD(pWParam)))
+                hint = item->Hint();
+        Application().SetHint(hint);
+        return 0;
+    }
+    if (pMessage == WM_INITMENUPOPUP && tOpenMenu) {
+        // A submenu opens: its items may be filled now; the handle is rebuilt for the next opening.
+        return 0;
+    }
+    return DefWindowProcW(pWindow, pMessage, pWParam, pLParam);
+}
+
+HWND MenuWindow()
+{
+    static HWND window = [] {
+        WNDCLASSEXW windowClass{sizeof(windowClass)};
+        windowClass.lpfnWndProc = &MenuWindowProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = cMenuWindowClass;
+        RegisterClassExW(&windowClass);
+        return CreateWindowExW(0, cMenuWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    }();
+    return window;
+}
+
+/// A 32-bit premultiplied bitmap of one image, as menus show it beside an item.
+HBITMAP ImageBitmap(const TImageList& pImages, int pIndex, bool pEnabled)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), pImages.Width(), -pImages.Height(), 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    pImages.Draw(dc, 0, 0, pIndex, pEnabled);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+} // namespace
+
+TMenuItem::TMenuItem(std::wstring pCaption, std::function<void(TMenuItem&)> pOnClick)
+    : fCaption(std::move(pCaption)), fOnClick(std::move(pOnClick))
+{
+}
+
+TMenuItem::~TMenuItem()
+{
+    if (fAction)
+        fAction->RemoveClient(this);
+}
+
+void TMenuItem::SetChecked(bool pChecked)
+{
+    fChecked = pChecked;
+    if (pChecked && fRadioItem && fGroupIndex > 0 && fParent)
+        for (auto& sibling : fParent->fItems)
+            if (sibling.get() != this && sibling->fRadioItem && sibling->fGroupIndex == fGroupIndex)
+                sibling->fChecked = false;
+}
+
+void TMenuItem::SetAction(TAction* pAction)
+{
+    if (fAction)
+        fAction->RemoveClient(this);
+    fAction = pAction;
+    if (!pAction)
+        return;
+    const auto follow = [this] {
+        fCaption = fAction->Caption();
+        fHint = fAction->Hint();
+        fChecked = fAction->Checked();
+        fEnabled = fAction->Enabled();
+        fVisible = fAction->Visible();
+        fImageIndex = fAction->ImageIndex();
+        fHelpContext = fAction->HelpContext();
+    };
+    follow();
+    pAction->AddClient(this, follow);
+}
+
+TMenuItem& TMenuItem::Add(std::wstring pCaption, std::function<void(TMenuItem&)> pOnClick)
+{
+    return Insert(fItems.size(), std::make_unique<TMenuItem>(std::move(pCaption), std::move(pOnClick)));
+}
+
+TMenuItem& TMenuItem::Insert(size_t pIndex, std::unique_ptr<TMenuItem> pItem)
+{
+    pItem->fParent = this;
+    TMenuItem& item = *pItem;
+    fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(std::min(pIndex, fItems.size())), std::move(pItem));
+    return item;
+}
+
+void TMenuItem::Delete(size_t pIndex)
+{
+    fItems.erase(fItems.begin() + static_cast<std::ptrdiff_t>(pIndex));
+}
+
+void TMenuItem::Clear()
+{
+    fItems.clear();
+}
+
+TMenuItem* TMenuItem::FindCommand(UINT pCommand)
+{
+    if (fCommand == pCommand && pCommand != 0)
+        return this;
+    for (auto& item : fItems)
+        if (TMenuItem* found = item->FindCommand(pCommand))
+            return found;
+    return nullptr;
+}
+
+TMenuItem* TMenuItem::Find(std::wstring_view pCaption) const
+{
+    for (const auto& item : fItems) {
+        std::wstring caption = item->fCaption;
+        std::erase(caption, L'&');
+        if (caption == pCaption || item->fCaption == pCaption)
+            return item.get();
+    }
+    return nullptr;
+}
+
+void TMenuItem::Click()
+{
+    if (fAutoCheck)
+        SetChecked(!fChecked);
+    if (fAction) {
+        fAction->Execute();
+        return;
+    }
+    if (fOnClick)
+        fOnClick(*this);
+}
+
+void TMenuItem::DoPopup()
+{
+    if (fAction)
+        fAction->Update();
+    if (fOnPopup)
+        fOnPopup(*this);
+}
+
+void TMenuItem::FillMenu(HMENU pMenu, const TImageList* pImages, std::vector<HBITMAP>& pBitmaps)
+{
+    UINT position = 0;
+    for (auto& item : fItems) {
+        if (item->fAction)
+            item->fAction->Update();
+        if (!item->fVisible)
+            continue;
+        MENUITEMINFOW info{sizeof(info)};
+        if (item->IsSeparator()) {
+            info.fMask = MIIM_FTYPE;
+            info.fType = MFT_SEPARATOR;
+            InsertMenuItemW(pMenu, position++, TRUE, &info);
+            continue;
+        }
+        std::wstring text = item->fCaption;
+        if (item->fAction && item->fAction->ShortCut())
+            text += L"\t" + ShortCutToText(item->fAction->ShortCut());
+        item->fCommand = NextCommand();
+        info.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | MIIM_FTYPE | MIIM_DATA;
+        info.wID = item->fCommand;
+        info.dwTypeData = text.data();
+        info.fType = item->fRadioItem ? MFT_RADIOCHECK : MFT_STRING;
+        info.fState = (item->fChecked ? MFS_CHECKED : 0) | (item->fEnabled ? 0 : MFS_DISABLED) |
+                      (item->fDefault ? MFS_DEFAULT : 0);
+        info.dwItemData = reinterpret_cast<ULONG_PTR>(item.get());
+        if (!item->fItems.empty()) {
+            item->DoPopup();
+            HMENU submenu = CreatePopupMenu();
+            item->FillMenu(submenu, pImages, pBitmaps);
+            info.fMask |= MIIM_SUBMENU;
+            info.hSubMenu = submenu;
+        }
+        if (pImages && item->fImageIndex >= 0 && item->fImageIndex < pImages->Count()) {
+            if (HBITMAP bitmap = ImageBitmap(*pImages, item->fImageIndex, item->fEnabled)) {
+                pBitmaps.push_back(bitmap);
+                info.fMask |= MIIM_BITMAP;
+                info.hbmpItem = bitmap;
+            }
+        }
+        InsertMenuItemW(pMenu, position++, TRUE, &info);
+    }
+}
+
+TPopupMenu::TPopupMenu() = default;
+
+TPopupMenu::~TPopupMenu()
+{
+    if (fHandle)
+        DestroyMenu(fHandle);
+    for (HBITMAP bitmap : fBitmaps)
+        DeleteObject(bitmap);
+}
+
+void TPopupMenu::Rebuild()
+{
+    if (fOnPopup)
+        fOnPopup(*this);
+    if (fHandle)
+        DestroyMenu(fHandle);
+    for (HBITMAP bitmap : fBitmaps)
+        DeleteObject(bitmap);
+    fBitmaps.clear();
+    fHandle = CreatePopupMenu();
+    fItems.FillMenu(fHandle, fImages, fBitmaps);
+}
+
+HMENU TPopupMenu::Handle()
+{
+    Rebuild();
+    return fHandle;
+}
+
+TMenuItem* TPopupMenu::Popup(int pX, int pY)
+{
+    Rebuild();
+    TPopupMenu* const previous = std::exchange(tOpenMenu, this);
+    HWND window = MenuWindow();
+    SetForegroundWindow(window);
+    const UINT command = static_cast<UINT>(TrackPopupMenuEx(
+        fHandle, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, pX, pY, window, nullptr));
+    PostMessageW(window, WM_NULL, 0, 0);
+    tOpenMenu = previous;
+    Application().SetHint({});
+    if (command == 0)
+        return nullptr;
+    TMenuItem* item = fItems.FindCommand(command);
+    if (item)
+        item->Click();
+    return item;
+}
+
+bool TPopupMenu::DispatchCommand(UINT pCommand)
+{
+    TMenuItem* item = fItems.FindCommand(pCommand);
+    if (!item)
+        return false;
+    item->Click();
+    return true;
+}
+
+} // namespace zub

@@ -1,0 +1,389 @@
+#include "foundation/threads/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace zub {
+namespace {
+
+/// A work item that runs a given function; the work-done method counts on the main thread.
+class TFunctionItem : public TBasicWorkItem {
+public:
+    explicit TFunctionItem(std::function<void(TFunctionItem&)> pWork, TWorkItemTag pTag = 0) : fWork(std::move(pWork))
+    {
+        SetTag(pTag);
+    }
+    void DoWork() override { fWork(*this); }
+
+private:
+    std::function<void(TFunctionItem&)> fWork;
+};
+
+class TTaggedItem : public TFunctionItem {
+    using TFunctionItem::TFunctionItem;
+};
+
+/// Serves main-thread calls until pDone holds or pTimeoutMs pass; returns pDone().
+bool PumpUntil(const std::function<bool()>& pDone, DWORD pTimeoutMs = 20000)
+{
+    const uint64_t start = GetTickCount64();
+    while (!pDone()) {
+        if (GetTickCount64() - start > pTimeoutMs)
+            return false;
+        TMainThread::Sleep(2);
+    }
+    return true;
+}
+
+TEST(ThreadPoolTest, ThousandsOfItemsFromSeveralThreadsRunOnceWithinTheLimit)
+{
+    constexpr int cThreads = 4, cPerThread = 750, cItems = cThreads * cPerThread;
+    TWorkerThreadPool pool;
+    pool.SetMinWorkerThreads(4);
+    pool.SetMaxRunningThreads(6);
+    std::vector<std::atomic<int>> runs(cItems);
+    std::atomic<int> running = 0, maxRunning = 0;
+    std::mutex lock;
+    std::set<DWORD> workers;
+    int doneOnMain = 0, doneElsewhere = 0;
+
+    std::vector<std::thread> producers;
+    for (int producer = 0; producer < cThreads; ++producer)
+        producers.emplace_back([&, producer] {
+            for (int index = producer * cPerThread; index < (producer + 1) * cPerThread; ++index) {
+                auto item = std::make_shared<TFunctionItem>([&, index](TFunctionItem&) {
+                    const int now = ++running;
+                    for (int seen = maxRunning; now > seen && !maxRunning.compare_exchange_weak(seen, now);)
+                        ;
+                    ++runs[index];
+                    {
+                        std::lock_guard guard(lock);
+                        workers.insert(GetCurrentThreadId());
+                    }
+                    if (index % 100 == 0)
+                        Sleep(5);
+                    --running;
+                });
+                item->SetOnTerminate(
+                    [&](TBasicWorkItem&) { ++(TMainThread::IsCurrent() ? doneOnMain : doneElsewhere); });
+                pool.AddWorkItem(item);
+            }
+        });
+    for (std::thread& producer : producers)
+        producer.join();
+    ASSERT_TRUE(PumpUntil([&] { return doneOnMain + doneElsewhere == cItems; }));
+    for (int index = 0; index < cItems; ++index)
+        ASSERT_EQ(runs[index], 1) << index;
+    EXPECT_EQ(doneOnMain, cItems);
+    EXPECT_GE(workers.size(), 2u);
+    EXPECT_LE(maxRunning, 6);
+    EXPECT_LE(pool.ThreadCount(), 6);
+    EXPECT_FALSE(pool.WorkActive());
+}
+
+TEST(ThreadPoolTest, OneWorkerKeepsFifoOrLifoOrder)
+{
+    for (const bool lifo : {false, true}) {
+        TWorkerThreadPool pool;
+        pool.SetMaxRunningThreads(1);
+        pool.SetUseLIFO(lifo);
+        TKernelHandle gate(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        std::vector<int> order;
+        pool.AddWorkItem(
+            std::make_shared<TFunctionItem>([&](TFunctionItem&) { WaitForSingleObject(gate.Get(), 5000); }));
+        ASSERT_TRUE(PumpUntil([&] { return pool.QueueLength() == 0; }));
+        for (int index = 1; index <= 5; ++index)
+            pool.AddWorkItem(
+                std::make_shared<TFunctionItem>([&order, index](TFunctionItem&) { order.push_back(index); }));
+        SetEvent(gate.Get());
+        ASSERT_TRUE(PumpUntil([&] { return !pool.WorkActive(); }));
+        EXPECT_EQ(order, lifo ? std::vector<int>({5, 4, 3, 2, 1}) : std::vector<int>({1, 2, 3, 4, 5})) << lifo;
+        EXPECT_EQ(pool.ThreadCount(), 1);
+    }
+}
+
+TEST(ThreadPoolTest, CancellingByTagNeverBlocksOtherAndLaterItems)
+{
+    TWorkerThreadPool pool;
+    pool.SetMinWorkerThreads(3);
+    TKernelHandle gate(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<int> tagged = 0, others = 0, together = 0, maxTogether = 0;
+    auto blocker = [&](TFunctionItem&) { WaitForSingleObject(gate.Get(), 10000); };
+    pool.AddWorkItem(std::make_shared<TFunctionItem>(blocker));
+    for (int index = 0; index < 20; ++index)
+        pool.AddWorkItem(std::make_shared<TFunctionItem>(
+            [&](TFunctionItem& pItem) {
+                blocker(pItem);
+                ++tagged;
+            },
+            5));
+    EXPECT_GE(pool.TerminateWorkItems(5), 17);
+    EXPECT_FALSE(pool.Terminated());
+    SetEvent(gate.Get());
+
+    auto parallel = [&](TFunctionItem&) {
+        const int now = ++together;
+        for (int seen = maxTogether; now > seen && !maxTogether.compare_exchange_weak(seen, now);)
+            ;
+        Sleep(200);
+        --together;
+        ++others;
+    };
+    for (int index = 0; index < 3; ++index)
+        pool.AddWorkItem(std::make_shared<TFunctionItem>(parallel, 6));
+    ASSERT_TRUE(PumpUntil([&] { return others == 3; }, 10000));
+    EXPECT_GE(maxTogether, 2);
+    EXPECT_LE(tagged, 3);
+    // Workers that all ended idle leave a pool that still starts one for the next item.
+    pool.SetMaxIdleTime(100);
+    ASSERT_TRUE(PumpUntil([&] { return !pool.ThreadsActive(); }, 10000));
+    pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) { ++others; }));
+    EXPECT_TRUE(PumpUntil([&] { return others == 4; }, 5000));
+}
+
+TEST(ThreadPoolTest, ItemsQueuedDuringACancellationAreDroppedOnlyWhenTheyMatch)
+{
+    // A removed item's destructor runs inside TerminateWorkItems and queues two more items.
+    TWorkerThreadPool pool;
+    pool.SetMaxRunningThreads(1);
+    TKernelHandle gate(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<int> matching = 0, other = 0;
+    pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) { WaitForSingleObject(gate.Get(), 5000); }));
+    ASSERT_TRUE(PumpUntil([&] { return pool.QueueLength() == 0; }));
+    struct TQueuesOnRelease : TFunctionItem {
+        TQueuesOnRelease(TWorkerThreadPool& pPool, std::atomic<int>& pMatching, std::atomic<int>& pOther)
+            : TFunctionItem([](TFunctionItem&) {}, 5), fPool(pPool), fMatching(pMatching), fOther(pOther)
+        {
+        }
+        ~TQueuesOnRelease() override
+        {
+            fPool.AddWorkItem(std::make_shared<TFunctionItem>([this2 = &fMatching](TFunctionItem&) { ++*this2; }, 5));
+            fPool.AddWorkItem(std::make_shared<TFunctionItem>([this2 = &fOther](TFunctionItem&) { ++*this2; }, 6));
+        }
+        TWorkerThreadPool& fPool;
+        std::atomic<int>& fMatching;
+        std::atomic<int>& fOther;
+    };
+    pool.AddWorkItem(std::make_shared<TQueuesOnRelease>(pool, matching, other));
+    EXPECT_EQ(pool.TerminateWorkItems(5), 1);
+    EXPECT_EQ(pool.WorkItemsCount(), 2);
+    SetEvent(gate.Get());
+    ASSERT_TRUE(PumpUntil([&] { return !pool.WorkActive(); }));
+    EXPECT_EQ(matching, 0);
+    EXPECT_EQ(other, 1);
+}
+
+TEST(ThreadPoolTest, RunningItemsAreAskedByExactClassAndAllDoneIsQueuedOnce)
+{
+    TWorkerThreadPool pool;
+    pool.SetMinWorkerThreads(2);
+    int allDone = 0;
+    pool.SetOnAllWorkItemsDone([&](TWorkerThreadPool& pPool) {
+        EXPECT_TRUE(TMainThread::IsCurrent());
+        EXPECT_EQ(&pPool, &pool);
+        ++allDone;
+    });
+    EXPECT_EQ(pool.TerminateWorkItems(), 0);
+    auto waitForTerminate = [](TFunctionItem& pItem) {
+        for (int step = 0; step < 500 && !pItem.Terminated(); ++step)
+            Sleep(10);
+    };
+    auto base = std::make_shared<TFunctionItem>(waitForTerminate);
+    auto derived = std::make_shared<TTaggedItem>(waitForTerminate);
+    pool.AddWorkItem(base);
+    pool.AddWorkItem(derived);
+    ASSERT_TRUE(PumpUntil([&] { return pool.QueueLength() == 0 && pool.ThreadCount() == 2; }));
+    Sleep(50);
+    EXPECT_EQ(pool.TerminateWorkItems(0, 0, TWorkItemClass::Of<TFunctionItem>()), 1);
+    EXPECT_TRUE(base->Terminated());
+    EXPECT_FALSE(derived->Terminated());
+    derived->Terminate();
+    for (int step = 0; step < 500 && pool.WorkItemsCount() > 0; ++step)
+        Sleep(10);
+    ASSERT_EQ(pool.WorkItemsCount(), 0);
+    // The count is 0 but the queued notification keeps the pool active until the main thread runs it.
+    EXPECT_TRUE(pool.WorkActive());
+    ASSERT_TRUE(PumpUntil([&] { return !pool.WorkActive(); }));
+    EXPECT_EQ(allDone, 1);
+}
+
+TEST(ThreadPoolTest, AThrowingItemLeavesThePoolUsable)
+{
+    TWorkerThreadPool pool;
+    std::atomic<int> ran = 0;
+    pool.AddWorkItem(std::make_shared<TFunctionItem>([](TFunctionItem&) { throw std::runtime_error("item failed"); }));
+    for (int index = 0; index < 10; ++index)
+        pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) { ++ran; }));
+    ASSERT_TRUE(PumpUntil([&] { return ran == 10 && !pool.WorkActive(); }));
+    EXPECT_EQ(pool.WorkItemsCount(), 0);
+}
+
+TEST(ThreadPoolTest, DestroyingDoesNotDeadlockOnAWorkerInASynchronisedCall)
+{
+    std::atomic<bool> inCall = false;
+    {
+        TWorkerThreadPool pool;
+        auto item =
+            std::make_shared<TFunctionItem>([&](TFunctionItem&) { TMainThread::Synchronize([&] { inCall = true; }); });
+        pool.AddWorkItem(item);
+        Sleep(100);
+    }
+    EXPECT_TRUE(inCall);
+}
+
+TEST(ThreadPoolTest, AStuckWorkerIsKilledAfterTheDeadline)
+{
+    TWorkerThreadPool pool;
+    pool.SetMaxTimeUntilHardTerminate(300);
+    std::atomic<bool> started = false;
+    auto stuck = std::make_shared<TFunctionItem>([&](TFunctionItem&) {
+        started = true;
+        Sleep(INFINITE);
+    });
+    std::weak_ptr<TFunctionItem> watch = stuck;
+    pool.AddWorkItem(std::move(stuck));
+    ASSERT_TRUE(PumpUntil([&] { return started.load(); }));
+    const uint64_t start = GetTickCount64();
+    pool.TerminateThreads(true);
+    const uint64_t took = GetTickCount64() - start;
+    EXPECT_GE(took, 250u);
+    EXPECT_LT(took, 3000u);
+    EXPECT_FALSE(pool.ThreadsActive());
+    EXPECT_EQ(pool.WorkItemsCount(), 0);
+}
+
+TEST(ThreadPoolTest, IdleWorkersEndEvenBelowTheMinimum)
+{
+    TWorkerThreadPool pool;
+    pool.SetMinWorkerThreads(2);
+    pool.SetMaxIdleTime(200);
+    std::atomic<int> ran = 0;
+    pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) { ++ran; }));
+    ASSERT_TRUE(PumpUntil([&] { return ran == 1; }));
+    EXPECT_TRUE(pool.ThreadsActive());
+    // Idle workers wait in 500 ms steps: they end within one step after the idle time.
+    EXPECT_TRUE(PumpUntil([&] { return !pool.ThreadsActive(); }, 2000));
+}
+
+TEST(ThreadPoolTest, SettingsAreClampedAndSuspendedThreadsStartWithinTheLimit)
+{
+    TWorkerThreadPool pool;
+    pool.SetMaxCpuUsage(150);
+    EXPECT_EQ(pool.MaxCpuUsage(), 100);
+    pool.SetMaxCpuUsage(-5);
+    EXPECT_EQ(pool.MaxCpuUsage(), 0);
+    pool.SetMinWorkerThreads(8);
+    EXPECT_EQ(pool.MaxRunningThreads() >= 8, true);
+
+    // Threads beyond the limit stay suspended until the limit is raised.
+    struct TWaiting : TZubThread {
+        void Execute() override
+        {
+            while (!Terminated())
+                Sleep(5);
+        }
+    };
+    TCustomThreadPool threads;
+    threads.SetMaxRunningThreads(1);
+    TWaiting* first = new TWaiting;
+    TWaiting* second = new TWaiting;
+    TWaiting* third = new TWaiting;
+    threads.AddThread(first);
+    threads.AddThread(second);
+    threads.AddThread(third);
+    EXPECT_FALSE(first->Suspended());
+    EXPECT_TRUE(second->Suspended());
+    threads.SetMaxRunningThreads(2);
+    EXPECT_FALSE(second->Suspended());
+    EXPECT_TRUE(third->Suspended());
+    threads.TerminateThreads(true);
+    EXPECT_FALSE(threads.ThreadsActive());
+}
+
+/// Samples that the test sets, with a clock of its own.
+class TFakeProcessorTimes : public IProcessorTimesSource {
+public:
+    std::optional<TProcessorTimes> Read() override
+    {
+        ++Reads;
+        if (Fail)
+            return std::nullopt;
+        if (Idle) {
+            // Both processors idle all the time: 0 %.
+            Times.SystemTime += 10'000'000;
+            Times.IdleTime += 20'000'000;
+        }
+        return Times;
+    }
+    uint64_t TickCount() override { return Tick; }
+    unsigned ProcessorCount() override { return 2; }
+
+    TProcessorTimes Times;
+    uint64_t Tick = 1000;
+    int Reads = 0;
+    bool Fail = false;
+    bool Idle = false;
+};
+
+TEST(CpuUsageTest, SamplesOncePer200msAndComputesFromIdleTime)
+{
+    TFakeProcessorTimes fake;
+    TCpuUsage::SetSource(&fake);
+    // The first call has no earlier sample, so it takes two at once: no time passed, 100 %.
+    EXPECT_EQ(TWorkerThreadPool::GetCPUUsage(), 100);
+    EXPECT_EQ(fake.Reads, 2);
+    // Two processors, 1 s of system time, 1.5 s idle in all: 100.5 - 75 = 25.5, rounded to even.
+    fake.Times = {15'000'000, 10'000'000};
+    fake.Tick += 200;
+    EXPECT_EQ(TWorkerThreadPool::GetCPUUsage(), 100);
+    EXPECT_EQ(fake.Reads, 2);
+    fake.Tick += 1;
+    EXPECT_EQ(TWorkerThreadPool::GetCPUUsage(), 26);
+    EXPECT_EQ(fake.Reads, 3);
+    fake.Times = {15'000'000 + 20'000'000, 20'000'000};
+    fake.Tick += 500;
+    EXPECT_EQ(TWorkerThreadPool::GetCPUUsage(), 0);
+    fake.Fail = true;
+    fake.Tick += 500;
+    EXPECT_EQ(TWorkerThreadPool::GetCPUUsage(), 0);
+    TCpuUsage::SetSource(nullptr);
+    const int real = TWorkerThreadPool::GetCPUUsage();
+    EXPECT_GE(real, 0);
+    EXPECT_LE(real, 101);
+}
+
+TEST(CpuUsageTest, GrowthAboveTheMinimumIsCheckedAtMostEvery400ms)
+{
+    TFakeProcessorTimes fake;
+    fake.Idle = true;
+    TCpuUsage::SetSource(&fake);
+    {
+        TWorkerThreadPool pool;
+        pool.SetMinWorkerThreads(1);
+        pool.SetMaxRunningThreads(10);
+        TKernelHandle gate(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        auto add = [&] {
+            pool.AddWorkItem(
+                std::make_shared<TFunctionItem>([&](TFunctionItem&) { WaitForSingleObject(gate.Get(), 5000); }));
+        };
+        for (int index = 0; index < 5; ++index)
+            add();
+        // One worker up to the minimum, then one more at once, then at most one per 400 ms.
+        EXPECT_EQ(pool.ThreadCount(), 2);
+        for (int index = 0; index < 20; ++index) {
+            Sleep(50);
+            add();
+        }
+        EXPECT_GE(pool.ThreadCount(), 3);
+        EXPECT_LE(pool.ThreadCount(), 5);
+        SetEvent(gate.Get());
+        ASSERT_TRUE(PumpUntil([&] { return !pool.WorkActive(); }));
+    }
+    TCpuUsage::SetSource(nullptr);
+}
+
+} // namespace
+} // namespace zub

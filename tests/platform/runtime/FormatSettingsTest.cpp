@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/FormatSettings.h"
+#include "support/TextSettings.h"
+
+#include <thread>
+
+namespace zub {
+
+TEST(FormatSettingsTest, ReadsWindowsLocalesInOurCodes)
+{
+    const TFormatSettings german = TFormatSettings::FromLocale(L"de-DE");
+    EXPECT_EQ(german.DecimalSeparator, L',');
+    EXPECT_EQ(german.ThousandSeparator, L'.');
+    EXPECT_EQ(german.DateSeparator, L'.');
+    // "dd.MM.yyyy" or "d.M.yyyy" by the system's version: the separator becomes "/", the month "m".
+    EXPECT_EQ(german.ShortDateFormat.find_first_not_of(L"dmy/"), std::wstring::npos) << german.ShortDateFormat;
+    EXPECT_NE(german.ShortDateFormat.find(L"m/yyyy"), std::wstring::npos) << german.ShortDateFormat;
+    EXPECT_EQ(german.LongTimeFormat, L"hh:nn:ss");
+    EXPECT_EQ(german.LongMonthNames[2], L"M\u00E4rz");
+    EXPECT_EQ(german.LongDayNames[0], L"Sonntag");
+    EXPECT_EQ(german.CurrencyString, L"\u20AC");
+
+    const TFormatSettings english = TFormatSettings::FromLocale(L"en-US");
+    EXPECT_EQ(english.DecimalSeparator, L'.');
+    EXPECT_EQ(english.ShortDateFormat, L"m/d/yyyy");
+    EXPECT_EQ(english.LongTimeFormat, L"h:nn:ss ampm");
+    EXPECT_EQ(english.LongDayNames[6], L"Saturday");
+    EXPECT_EQ(english.ShortMonthNames[11], L"Dec");
+    EXPECT_EQ(english.CurrencyString, L"$");
+}
+
+TEST(FormatSettingsTest, CurrentStartsFromTheUserLocaleAndCanChange)
+{
+    const TFormatSettings user = TFormatSettings::FromLocale();
+    EXPECT_EQ(TFormatSettings::Current()->DecimalSeparator, user.DecimalSeparator);
+    EXPECT_EQ(TFormatSettings::Current()->ShortDateFormat, user.ShortDateFormat);
+    {
+        TFormatSettings changed = *TFormatSettings::Current();
+        changed.ShortDateFormat = L"dd.mm.yyyy";
+        changed.DateSeparator = L'.';
+        TCurrentSettingsScope scope(changed);
+        const auto snapshot = TFormatSettings::Current();
+        EXPECT_EQ(snapshot->ShortDateFormat, L"dd.mm.yyyy");
+        // A snapshot stays valid and unchanged while another thread replaces the settings.
+        std::thread([] { TFormatSettings::SetCurrent(GermanSettings()); }).join();
+        EXPECT_EQ(snapshot->ShortDateFormat, L"dd.mm.yyyy");
+        EXPECT_EQ(TFormatSettings::Current()->DecimalSeparator, L',');
+    }
+    EXPECT_EQ(TFormatSettings::Current()->ShortDateFormat, user.ShortDateFormat);
+}
+
+} // namespace zub

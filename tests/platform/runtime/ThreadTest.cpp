@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/ExceptionHandler.h"
+#include "platform/runtime/SyncEvent.h"
+#include "platform/runtime/Thread.h"
+
+namespace zub {
+
+namespace {
+
+/// A thread that runs a given function.
+class TLambdaThread : public TThread {
+public:
+    explicit TLambdaThread(std::function<void(TLambdaThread&)> pWork) : fWork(std::move(pWork)) {}
+    ~TLambdaThread() override
+    {
+        if (!Suspended() && !FreeOnTerminate())
+            TerminateAndWait();
+    }
+    using TThread::SetReturnValue;
+    using TThread::Terminated;
+
+protected:
+    void Execute() override { fWork(*this); }
+
+private:
+    std::function<void(TLambdaThread&)> fWork;
+};
+
+/// Records what reaches the application's exception handler while it lives.
+class TCaughtExceptions {
+public:
+    TCaughtExceptions()
+    {
+        SetApplicationExceptionHandler([this](std::exception_ptr pError) {
+            try {
+                std::rethrow_exception(pError);
+            } catch (const std::exception& error) {
+                std::lock_guard guard(fLock);
+                fMessages.push_back(ExceptionMessage(error));
+            }
+        });
+    }
+    ~TCaughtExceptions() { SetApplicationExceptionHandler(nullptr); }
+    std::vector<std::wstring> Messages()
+    {
+        std::lock_guard guard(fLock);
+        return fMessages;
+    }
+
+private:
+    std::mutex fLock;
+    std::vector<std::wstring> fMessages;
+};
+
+} // namespace
+
+TEST(ThreadTest, StartsSuspendedKnowsItselfAndFreesItselfAfterOnTerminateOnTheMainThread)
+{
+    std::atomic<bool> ran = false;
+    TThread* seenAsCurrent = nullptr;
+    DWORD onTerminateThread = 0;
+    TSyncEvent destroyed(true, false);
+    struct TWatched : TLambdaThread {
+        using TLambdaThread::TLambdaThread;
+        TSyncEvent* fDestroyed = nullptr;
+        ~TWatched() override { fDestroyed->Set(); }
+    };
+    // The thread frees itself when it ends.
+    auto* thread = new TWatched([&](TLambdaThread& pSelf) {
+        seenAsCurrent = TThread::Current();
+        ran = pSelf.ThreadID() == GetCurrentThreadId();
+    });
+    thread->fDestroyed = &destroyed;
+    thread->SetFreeOnTerminate(true);
+    thread->SetOnTerminate([&](TThread&) { onTerminateThread = GetCurrentThreadId(); });
+    EXPECT_TRUE(thread->Suspended());
+    Sleep(50);
+    EXPECT_FALSE(ran);
+    TThread* const started = thread;
+    thread->Start();
+    // OnTerminate is synchronised with the main thread, so this wait must serve it.
+    ASSERT_EQ(destroyed.WaitFor(10000), TWaitResult::Signaled);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(seenAsCurrent, started);
+    EXPECT_EQ(onTerminateThread, GetCurrentThreadId());
+    EXPECT_EQ(TThread::Current(), nullptr);
+}
+
+TEST(ThreadTest, AnExceptionAtTheTopIsCaughtReportedAndKept)
+{
+    TCaughtExceptions caught;
+    TLambdaThread thread([](TLambdaThread& pSelf) {
+        pSelf.SetReturnValue(7);
+        throw EStreamError(L"Stream read error");
+    });
+    thread.Start();
+    EXPECT_EQ(thread.WaitFor(), 7u);
+    EXPECT_TRUE(thread.Finished());
+    ASSERT_TRUE(thread.FatalException());
+    EXPECT_THROW(std::rethrow_exception(thread.FatalException()), EStreamError);
+    EXPECT_EQ(caught.Messages(), std::vector<std::wstring>{L"Stream read error"});
+    EXPECT_THROW(thread.Start(), EThread);
+}
+
+TEST(ThreadTest, TerminateEndsAPollingThreadAndAnUnstartedThreadNeverRuns)
+{
+    std::atomic<int> rounds = 0;
+    {
+        TLambdaThread thread([&](TLambdaThread& pSelf) {
+            while (!pSelf.Terminated()) {
+                ++rounds;
+                Sleep(1);
+            }
+        });
+        thread.SetPriority(TThreadPriority::Lower);
+        EXPECT_EQ(thread.Priority(), TThreadPriority::Lower);
+        thread.Start();
+        while (rounds == 0)
+            Sleep(1);
+        thread.SetSuspended(true);
+        EXPECT_TRUE(thread.Suspended());
+        const int atSuspension = rounds;
+        Sleep(50);
+        EXPECT_LE(rounds, atSuspension + 1);
+        thread.SetSuspended(false);
+        while (rounds < atSuspension + 3)
+            Sleep(1);
+        thread.SetSuspended(true);
+        // The destructor lets it run again, terminates and waits.
+    }
+    EXPECT_GT(rounds, 0);
+
+    std::atomic<bool> ran = false;
+    {
+        TLambdaThread never([&](TLambdaThread&) { ran = true; });
+        EXPECT_THROW(never.WaitFor(), EThread);
+    }
+    EXPECT_FALSE(ran);
+}
+
+TEST(ThreadTest, AThreadKilledWhileItWaitsInSynchronizeLeavesNoCallBehind)
+{
+    bool ran = false;
+    TLambdaThread thread([&](TLambdaThread&) { TMainThread::Synchronize([&] { ran = true; }); });
+    thread.Start();
+    // The main thread does not serve the call: the worker stays stuck in it until killed.
+    ASSERT_EQ(WaitForSingleObject(TMainThread::WakeEvent(), 10000), WAIT_OBJECT_0);
+    thread.Kill();
+    EXPECT_TRUE(thread.Finished());
+    EXPECT_EQ(WaitForSingleObject(thread.Handle(), 0), WAIT_OBJECT_0);
+    EXPECT_FALSE(TMainThread::RunPending());
+    EXPECT_FALSE(ran);
+}
+
+} // namespace zub

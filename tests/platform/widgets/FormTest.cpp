@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/Exception.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Form.h"
+
+namespace zub {
+
+namespace {
+
+/// Pumps the application's messages until pDone or a second has passed.
+bool PumpUntil(const std::function<bool()>& pDone)
+{
+    const ULONGLONG end = GetTickCount64() + 1000;
+    while (!pDone() && GetTickCount64() < end) {
+        Application().ProcessMessages();
+        Sleep(1);
+    }
+    return pDone();
+}
+
+void PostClick(TWidget& pWidget, int pX = 2, int pY = 2)
+{
+    PostMessageW(pWidget.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pX, pY));
+    PostMessageW(pWidget.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(pX, pY));
+}
+
+/// Records the exceptions that reach the application for the lifetime of the object.
+struct TCaughtExceptions {
+    TCaughtExceptions()
+    {
+        Application().SetOnException([this](std::exception_ptr pError) {
+            try {
+                std::rethrow_exception(pError);
+            } catch (const std::exception& error) {
+                Messages.push_back(ExceptionMessage(error));
+            }
+        });
+    }
+    ~TCaughtExceptions() { Application().SetOnException({}); }
+    std::vector<std::wstring> Messages;
+};
+
+} // namespace
+
+TEST(FormTest, AnExceptionInAHandlerReachesTheApplicationsHandler)
+{
+    TCaughtExceptions caught;
+    TForm form;
+    form.SetClientSize(200, 100);
+    auto& area = form.Add<TWidget>();
+    area.SetAlign(TAlign::Client);
+    int clicks = 0;
+    area.SetOnClick([&](TWidget&) {
+        ++clicks;
+        throw EConvertError(L"bad value");
+    });
+    form.Show();
+    PostClick(area);
+    ASSERT_TRUE(PumpUntil([&] { return !caught.Messages.empty(); }));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(caught.Messages.front(), L"bad value");
+    // The window lives on and keeps working.
+    PostClick(area);
+    ASSERT_TRUE(PumpUntil([&] { return clicks == 2; }));
+    EXPECT_TRUE(IsWindow(area.HandleIfAllocated()));
+}
+
+TEST(FormTest, AControlFreesItsOwnParentInsideItsClickHandler)
+{
+    TForm form;
+    form.SetClientSize(200, 100);
+    auto& row = form.Add<TWidget>();
+    row.SetAlign(TAlign::Top);
+    row.SetHeight(30);
+    auto& deleteButton = row.Add<TWidget>();
+    deleteButton.SetBounds(0, 0, 20, 20);
+    bool freed = false;
+    row.AddRemovalNotice(&freed, [&](TWidget&) { freed = true; });
+    deleteButton.SetOnClick([&](TWidget& pSender) {
+        pSender.Parent()->Free();
+        EXPECT_FALSE(freed); // still alive while its handler runs
+        EXPECT_TRUE(form.Children().empty() || !form.Children().front()->Visible());
+    });
+    form.Show();
+    PostClick(deleteButton);
+    EXPECT_TRUE(PumpUntil([&] { return freed; }));
+}
+
+TEST(FormTest, ShowModalReturnsTheResultAndAsksCloseQuery)
+{
+    TForm form;
+    form.SetClientSize(200, 100);
+    int queries = 0;
+    form.SetOnCloseQuery([&](TForm&, bool& pCanClose) { pCanClose = ++queries > 1; });
+    auto& area = form.Add<TWidget>();
+    area.SetAlign(TAlign::Client);
+    area.SetOnClick([&](TWidget&) { form.SetModalResult(mrOk); });
+    int closes = 0;
+    form.SetOnClose([&](TForm&, TCloseAction&) { ++closes; });
+    form.SetOnShow([&](TWidget&) {
+        PostClick(area); // refused by the first close query
+        PostClick(area);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(queries, 2);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_FALSE(IsWindowVisible(form.HandleIfAllocated()));
+}
+
+} // namespace zub
