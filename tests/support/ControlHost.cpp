@@ -1,5 +1,7 @@
 #include "support/ControlHost.h"
 
+#include "platform/widgets/Widget.h"
+
 #include <stdexcept>
 
 namespace zub::test {
@@ -73,6 +75,9 @@ LRESULT CALLBACK TControlHost::WindowProc(HWND pWindow, UINT pMessage, WPARAM pW
         if (host->fNotify)
             if (const auto result = host->fNotify(header))
                 return *result;
+        // Our controls answer their own notifications, as inside a form.
+        if (TWidget* widget = TWidget::FromHandle(header.hwndFrom))
+            return widget->Perform(Reflected(WM_NOTIFY), pWParam, pLParam);
     }
     return DefWindowProcW(pWindow, pMessage, pWParam, pLParam);
 }

@@ -1,5 +1,5 @@
-// A plain top-level window that hosts one control under test and hands the control's notifications to a handler,
-// as a form does, and counts them by code.
+// A plain top-level window, not one of ours, that hosts a control under test: it counts the notifications it gets
+// by code, offers them to a handler, and reflects the rest to our controls as a form does.
 #pragma once
 
 #include "platform/runtime/WinApi.h"

@@ -56,54 +56,91 @@ void SetRowState(HWND pList, int pRow, UINT pState, UINT pMask)
 TVirtualStringTree::TVirtualStringTree()
 {
     fModel.SetObserver(this);
+    SetTabStop(true);
 }
 
 TVirtualStringTree::~TVirtualStringTree()
 {
     fModel.SetObserver(nullptr);
-    if (fHandle) {
-        RevokeDragDrop(fHandle);
-        RemoveWindowSubclass(fHandle, SubclassProc, 1);
-        DestroyWindow(std::exchange(fHandle, nullptr));
-    }
+    if (fList)
+        RevokeDragDrop(fList);
     ReleaseDropTarget();
     CloseThemes();
 }
 
-void TVirtualStringTree::CreateWindowIn(HWND pParent, int pId, RECT pBounds)
+void TVirtualStringTree::CreateParams(TCreateParams& pParams)
 {
-    if (fHandle)
-        throw EException(L"The tree's window exists already.");
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
+    TWidget::CreateParams(pParams);
+    pParams.ClassName = WC_LISTVIEWW;
+    pParams.NativeClass = true;
+    pParams.Caption = fAccessibleName;
+    pParams.Style |= LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
     if (!fMultiSelect)
-        style |= LVS_SINGLESEL;
+        pParams.Style |= LVS_SINGLESEL;
     if (fEditable)
-        style |= LVS_EDITLABELS;
-    fHandle = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, fAccessibleName.c_str(), style, pBounds.left, pBounds.top,
-                              pBounds.right - pBounds.left, pBounds.bottom - pBounds.top, pParent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(pId)), GetModuleHandleW(nullptr), nullptr);
-    EOSError::Check(fHandle != nullptr, L"CreateWindowExW(SysListView32)");
-    SetWindowSubclass(fHandle, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        pParams.Style |= LVS_EDITLABELS;
+    if (!HasOption(fHeaderOptions, THeaderOption::hoVisible))
+        pParams.Style |= LVS_NOCOLUMNHEADER;
+    pParams.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TVirtualStringTree::WindowCreated()
+{
+    TWidget::WindowCreated();
+    fList = HandleIfAllocated();
     DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP;
     if (HasOption(fHeaderOptions, THeaderOption::hoDrag))
         extended |= LVS_EX_HEADERDRAGDROP;
-    ListView_SetExtendedListViewStyle(fHandle, extended);
+    ListView_SetExtendedListViewStyle(fList, extended);
     SetUseExplorerTheme(fExplorerTheme);
     ApplyNodeHeight();
     ApplyColumns();
+    if (fShowMasterCheckbox)
+        SetShowMasterCheckbox(true);
     SetAccessibleName(fAccessibleName);
     RowsChanged(false);
     RegisterDropTarget();
 }
 
+void TVirtualStringTree::WindowDestroying()
+{
+    // Everything but the columns' widths and order lives in the model and comes back with a new window.
+    ReadColumns();
+    RevokeDragDrop(fList);
+    CloseThemes();
+    fHeaderChecks.Reset();
+    TWidget::WindowDestroying();
+}
+
+void TVirtualStringTree::WndProc(TMessage& pMessage)
+{
+    if (pMessage.Msg == Reflected(WM_NOTIFY)) {
+        const auto& header = *reinterpret_cast<const NMHDR*>(pMessage.LParam);
+        if (const std::optional<LRESULT> result = HandleNotify(header)) {
+            pMessage.Result = *result;
+            return;
+        }
+        TWidget::WndProc(pMessage);
+        return;
+    }
+    if (!fList) {
+        TWidget::WndProc(pMessage);
+        return;
+    }
+    pMessage.Result = WindowProc(pMessage.Msg, pMessage.WParam, pMessage.LParam);
+}
+
 HWND TVirtualStringTree::HeaderHandle() const noexcept
 {
-    return fHandle ? ListView_GetHeader(fHandle) : nullptr;
+    return fList ? ListView_GetHeader(fList) : nullptr;
 }
 
 LRESULT TVirtualStringTree::DefaultProc(UINT pMessage, WPARAM pWParam, LPARAM pLParam)
 {
-    return DefSubclassProc(fHandle, pMessage, pWParam, pLParam);
+    // The widget's own handling (events, focus, the end of the window), then the list view's.
+    TMessage message{pMessage, pWParam, pLParam, 0};
+    TWidget::WndProc(message);
+    return message.Result;
 }
 
 // ----- Columns -----
@@ -142,15 +179,15 @@ int TVirtualStringTree::ColumnOfListColumn(int pListColumn) const
 
 void TVirtualStringTree::ApplyColumns()
 {
-    if (!fHandle)
+    if (!fList)
         return;
-    TRedrawOff redraw(fHandle, true);
+    TRedrawOff redraw(fList, true);
     fApplyingColumns = true;
     TScopeGuard applied([this] { fApplyingColumns = false; });
     // Column 0 of a list view cannot be deleted, and tree column 0 is never hidden, so it stays.
     const HWND header = HeaderHandle();
     for (int count = Header_GetItemCount(header); count > 1; --count)
-        ListView_DeleteColumn(fHandle, count - 1);
+        ListView_DeleteColumn(fList, count - 1);
     const bool hasColumnZero = Header_GetItemCount(header) == 1;
     std::vector<TVirtualTreeColumn> columns = fColumns;
     if (columns.empty())
@@ -166,9 +203,9 @@ void TVirtualStringTree::ApplyColumns()
         item.fmt = ListFormat(column.Alignment);
         item.iSubItem = listColumn;
         if (listColumn == 0 && hasColumnZero)
-            ListView_SetColumn(fHandle, 0, &item);
+            ListView_SetColumn(fList, 0, &item);
         else
-            ListView_InsertColumn(fHandle, listColumn, &item);
+            ListView_InsertColumn(fList, listColumn, &item);
         ++listColumn;
     }
     // The display order follows the positions of the visible columns.
@@ -176,7 +213,7 @@ void TVirtualStringTree::ApplyColumns()
     for (const int column : VisibleColumnsInOrder())
         order.push_back(ListColumnOf(column));
     if (order.size() > 1)
-        ListView_SetColumnOrderArray(fHandle, static_cast<int>(order.size()), order.data());
+        ListView_SetColumnOrderArray(fList, static_cast<int>(order.size()), order.data());
     for (int i = 0; i < static_cast<int>(fColumns.size()); ++i)
         ApplyHeaderItem(i);
 }
@@ -184,7 +221,7 @@ void TVirtualStringTree::ApplyColumns()
 void TVirtualStringTree::ApplyHeaderItem(int pColumn)
 {
     const int listColumn = ListColumnOf(pColumn);
-    if (!fHandle || listColumn < 0)
+    if (!fList || listColumn < 0)
         return;
     const HWND header = HeaderHandle();
     HDITEMW item{};
@@ -209,20 +246,20 @@ void TVirtualStringTree::ApplySortGlyphs()
 
 void TVirtualStringTree::ReadColumns()
 {
-    if (!fHandle || fApplyingColumns)
+    if (!fList || fApplyingColumns)
         return;
     const HWND header = HeaderHandle();
     const int count = Header_GetItemCount(header);
     std::vector<int> order(count);
     if (count > 0)
-        ListView_GetColumnOrderArray(fHandle, count, order.data());
+        ListView_GetColumnOrderArray(fList, count, order.data());
     unsigned position = 0;
     std::vector<bool> placed(fColumns.size());
     for (const int listColumn : order) {
         const int column = ColumnOfListColumn(listColumn);
         if (column < 0 || column >= static_cast<int>(fColumns.size()))
             continue;
-        fColumns[column].Width = ListView_GetColumnWidth(fHandle, listColumn);
+        fColumns[column].Width = ListView_GetColumnWidth(fList, listColumn);
         fColumns[column].Position = position++;
         placed[column] = true;
     }
@@ -263,8 +300,8 @@ void TVirtualStringTree::SetColumnWidth(int pColumn, int pWidth)
         return;
     ReadColumns();
     fColumns[pColumn].Width = std::max(pWidth, 0);
-    if (const int listColumn = ListColumnOf(pColumn); fHandle && listColumn >= 0)
-        ListView_SetColumnWidth(fHandle, listColumn, fColumns[pColumn].Width);
+    if (const int listColumn = ListColumnOf(pColumn); fList && listColumn >= 0)
+        ListView_SetColumnWidth(fList, listColumn, fColumns[pColumn].Width);
 }
 
 void TVirtualStringTree::SetColumnVisible(int pColumn, bool pVisible)
@@ -282,11 +319,11 @@ void TVirtualStringTree::SetColumnAlignment(int pColumn, TColumnAlignment pAlign
     if (pColumn < 0 || pColumn >= static_cast<int>(fColumns.size()))
         return;
     fColumns[pColumn].Alignment = pAlignment;
-    if (const int listColumn = ListColumnOf(pColumn); fHandle && listColumn > 0) {
+    if (const int listColumn = ListColumnOf(pColumn); fList && listColumn > 0) {
         LVCOLUMNW item{};
         item.mask = LVCF_FMT;
         item.fmt = ListFormat(pAlignment);
-        ListView_SetColumn(fHandle, listColumn, &item);
+        ListView_SetColumn(fList, listColumn, &item);
     }
 }
 
@@ -301,15 +338,15 @@ void TVirtualStringTree::SetColumnColor(int pColumn, bool pParentColor, uint32_t
 
 void TVirtualStringTree::AutoFitColumns(int pColumn)
 {
-    if (!fHandle)
+    if (!fList)
         return;
-    const HDC dc = GetDC(fHandle);
-    TScopeGuard release([&] { ReleaseDC(fHandle, dc); });
-    const auto oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(fHandle, WM_GETFONT, 0, 0)));
+    const HDC dc = GetDC(fList);
+    TScopeGuard release([&] { ReleaseDC(fList, dc); });
+    const auto oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(fList, WM_GETFONT, 0, 0)));
     TScopeGuard restore([&] { SelectObject(dc, oldFont); });
     // Only the rows on screen are measured: asking a million rows for their text is what a virtual list avoids.
-    const int top = ListView_GetTopIndex(fHandle);
-    const int last = std::min<int>(static_cast<int>(fModel.RowCount()), top + ListView_GetCountPerPage(fHandle) + 1);
+    const int top = ListView_GetTopIndex(fList);
+    const int last = std::min<int>(static_cast<int>(fModel.RowCount()), top + ListView_GetCountPerPage(fList) + 1);
     for (int column = 0; column < static_cast<int>(fColumns.size()); ++column) {
         if ((pColumn != cNoColumn && column != pColumn) || !fColumns[column].Visible)
             continue;
@@ -351,12 +388,12 @@ void TVirtualStringTree::SortTree()
 void TVirtualStringTree::SetHeaderOptions(THeaderOptions pOptions)
 {
     fHeaderOptions = pOptions;
-    if (!fHandle)
+    if (!fList)
         return;
     const DWORD drag = HasOption(pOptions, THeaderOption::hoDrag) ? LVS_EX_HEADERDRAGDROP : 0;
-    ListView_SetExtendedListViewStyleEx(fHandle, LVS_EX_HEADERDRAGDROP, drag);
-    const LONG_PTR style = GetWindowLongPtrW(fHandle, GWL_STYLE);
-    SetWindowLongPtrW(fHandle, GWL_STYLE,
+    ListView_SetExtendedListViewStyleEx(fList, LVS_EX_HEADERDRAGDROP, drag);
+    const LONG_PTR style = GetWindowLongPtrW(fList, GWL_STYLE);
+    SetWindowLongPtrW(fList, GWL_STYLE,
                       HasOption(pOptions, THeaderOption::hoVisible) ? style & ~LVS_NOCOLUMNHEADER
                                                                     : style | LVS_NOCOLUMNHEADER);
     ApplySortGlyphs();
@@ -365,7 +402,7 @@ void TVirtualStringTree::SetHeaderOptions(THeaderOptions pOptions)
 void TVirtualStringTree::SetShowMasterCheckbox(bool pValue)
 {
     fShowMasterCheckbox = pValue;
-    if (pValue && !fHeaderChecks && fHandle) {
+    if (pValue && !fHeaderChecks && fList) {
         // The header shows the master check box as the image of column 0: the three states drawn once.
         const int size = GetSystemMetrics(SM_CXSMICON);
         fHeaderChecks.Reset(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 3, 0));
@@ -406,7 +443,7 @@ void TVirtualStringTree::PopupColumnMenu(POINT pScreen)
         AppendMenuW(menu.Get(), flags, static_cast<UINT_PTR>(i + 1), fColumns[i].Text.c_str());
     }
     const int chosen = static_cast<int>(TrackPopupMenuEx(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-                                                         pScreen.x, pScreen.y, fHandle, nullptr));
+                                                         pScreen.x, pScreen.y, fList, nullptr));
     if (chosen <= 1)
         return;
     const int column = chosen - 1;
@@ -428,7 +465,7 @@ void TVirtualStringTree::SetDefaultNodeHeight(int pHeight)
 
 void TVirtualStringTree::ApplyNodeHeight()
 {
-    if (!fHandle)
+    if (!fList)
         return;
     // A list view's rows are as high as the tallest image list, so a one pixel wide list sets the height: as the
     // small images when there are none (so that indentation counts in pixels), else as the state images.
@@ -437,20 +474,20 @@ void TVirtualStringTree::ApplyNodeHeight()
     for (int attempt = 0; attempt < 2; ++attempt) {
         fHeightImages.Reset(ImageList_Create(1, std::max(imageHeight, 1), ILC_COLOR32, 1, 0));
         if (fImages) {
-            ListView_SetImageList(fHandle, fImages, LVSIL_SMALL);
-            ListView_SetImageList(fHandle, fHeightImages.Get(), LVSIL_STATE);
+            ListView_SetImageList(fList, fImages, LVSIL_SMALL);
+            ListView_SetImageList(fList, fHeightImages.Get(), LVSIL_STATE);
         } else {
-            ListView_SetImageList(fHandle, nullptr, LVSIL_STATE);
-            ListView_SetImageList(fHandle, fHeightImages.Get(), LVSIL_SMALL);
+            ListView_SetImageList(fList, nullptr, LVSIL_STATE);
+            ListView_SetImageList(fList, fHeightImages.Get(), LVSIL_SMALL);
         }
         // An owner-data list can be given a row for the measurement without asking anybody for data.
-        const int count = ListView_GetItemCount(fHandle);
+        const int count = ListView_GetItemCount(fList);
         if (count == 0)
-            ListView_SetItemCountEx(fHandle, 1, LVSICF_NOSCROLL);
+            ListView_SetItemCountEx(fList, 1, LVSICF_NOSCROLL);
         RECT row{};
-        ListView_GetItemRect(fHandle, 0, &row, LVIR_BOUNDS);
+        ListView_GetItemRect(fList, 0, &row, LVIR_BOUNDS);
         if (count == 0)
-            ListView_SetItemCountEx(fHandle, 0, LVSICF_NOSCROLL);
+            ListView_SetItemCountEx(fList, 0, LVSICF_NOSCROLL);
         const int rowHeight = row.bottom - row.top;
         if (rowHeight <= 0 || rowHeight == fNodeHeight)
             break;
@@ -510,35 +547,35 @@ void TVirtualStringTree::SetEmptyListMessage(std::wstring pText)
 void TVirtualStringTree::SetUseExplorerTheme(bool pValue)
 {
     fExplorerTheme = pValue;
-    if (fHandle)
-        SetWindowTheme(fHandle, pValue ? L"Explorer" : nullptr, nullptr);
+    if (fList)
+        SetWindowTheme(fList, pValue ? L"Explorer" : nullptr, nullptr);
 }
 
 void TVirtualStringTree::SetMultiSelect(bool pValue)
 {
     fMultiSelect = pValue;
     fModel.SetMultiSelect(pValue);
-    if (fHandle) {
-        const LONG_PTR style = GetWindowLongPtrW(fHandle, GWL_STYLE);
-        SetWindowLongPtrW(fHandle, GWL_STYLE, pValue ? style & ~LVS_SINGLESEL : style | LVS_SINGLESEL);
+    if (fList) {
+        const LONG_PTR style = GetWindowLongPtrW(fList, GWL_STYLE);
+        SetWindowLongPtrW(fList, GWL_STYLE, pValue ? style & ~LVS_SINGLESEL : style | LVS_SINGLESEL);
     }
 }
 
 void TVirtualStringTree::SetEditable(bool pValue)
 {
     fEditable = pValue;
-    if (fHandle) {
-        const LONG_PTR style = GetWindowLongPtrW(fHandle, GWL_STYLE);
-        SetWindowLongPtrW(fHandle, GWL_STYLE, pValue ? style | LVS_EDITLABELS : style & ~LVS_EDITLABELS);
+    if (fList) {
+        const LONG_PTR style = GetWindowLongPtrW(fList, GWL_STYLE);
+        SetWindowLongPtrW(fList, GWL_STYLE, pValue ? style | LVS_EDITLABELS : style & ~LVS_EDITLABELS);
     }
 }
 
 void TVirtualStringTree::SetAccessibleName(std::wstring pName)
 {
     fAccessibleName = std::move(pName);
-    if (fHandle)
+    if (fList)
         // The list view's accessible object takes its name from the window text.
-        SetWindowTextW(fHandle, fAccessibleName.c_str());
+        SetWindowTextW(fList, fAccessibleName.c_str());
 }
 
 // ----- Rows -----
@@ -554,11 +591,11 @@ std::wstring TVirtualStringTree::GetText(TVirtualNode pNode, int pColumn) const
 THitInfo TVirtualStringTree::GetHitTestInfoAt(int pX, int pY) const
 {
     THitInfo info;
-    if (!fHandle)
+    if (!fList)
         return info;
     LVHITTESTINFO hit{};
     hit.pt = {pX, pY};
-    const int row = static_cast<int>(SendMessageW(fHandle, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    const int row = static_cast<int>(SendMessageW(fList, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (row < 0 || (hit.flags & LVHT_NOWHERE) || static_cast<uint32_t>(row) >= fModel.RowCount())
         return info;
     info.HitNode = fModel.NodeAtRow(static_cast<uint32_t>(row));
@@ -586,22 +623,22 @@ RECT TVirtualStringTree::GetDisplayRect(TVirtualNode pNode, int pColumn, bool pT
 {
     RECT rect{};
     const uint32_t row = fModel.RowOf(pNode);
-    if (!fHandle || row == TVirtualTreeModel::cNoRow)
+    if (!fList || row == TVirtualTreeModel::cNoRow)
         return rect;
     if (pColumn == cNoColumn) {
-        ListView_GetItemRect(fHandle, static_cast<int>(row), &rect, LVIR_BOUNDS);
+        ListView_GetItemRect(fList, static_cast<int>(row), &rect, LVIR_BOUNDS);
         return rect;
     }
     const int listColumn = ListColumnOf(pColumn);
     if (listColumn < 0)
         return rect;
-    ListView_GetSubItemRect(fHandle, static_cast<int>(row), listColumn, pTextOnly ? LVIR_LABEL : LVIR_BOUNDS, &rect);
+    ListView_GetSubItemRect(fList, static_cast<int>(row), listColumn, pTextOnly ? LVIR_LABEL : LVIR_BOUNDS, &rect);
     if (listColumn == 0 && !pTextOnly) {
         // Sub-item 0's bounds are the whole row; the cell is as wide as its header item.
         RECT headerItem{};
         Header_GetItemRect(HeaderHandle(), 0, &headerItem);
         RECT whole{};
-        ListView_GetItemRect(fHandle, static_cast<int>(row), &whole, LVIR_BOUNDS);
+        ListView_GetItemRect(fList, static_cast<int>(row), &whole, LVIR_BOUNDS);
         rect.left = whole.left + headerItem.left;
         rect.right = rect.left + (headerItem.right - headerItem.left);
     }
@@ -611,55 +648,55 @@ RECT TVirtualStringTree::GetDisplayRect(TVirtualNode pNode, int pColumn, bool pT
 void TVirtualStringTree::ScrollIntoView(TVirtualNode pNode, bool pCenter)
 {
     const uint32_t row = fModel.RowOf(pNode);
-    if (!fHandle || row == TVirtualTreeModel::cNoRow)
+    if (!fList || row == TVirtualTreeModel::cNoRow)
         return;
-    ListView_EnsureVisible(fHandle, static_cast<int>(row), FALSE);
+    ListView_EnsureVisible(fList, static_cast<int>(row), FALSE);
     if (pCenter) {
-        const int top = ListView_GetTopIndex(fHandle);
-        const int wanted = static_cast<int>(row) - ListView_GetCountPerPage(fHandle) / 2;
+        const int top = ListView_GetTopIndex(fList);
+        const int wanted = static_cast<int>(row) - ListView_GetCountPerPage(fList) / 2;
         RECT bounds{};
-        ListView_GetItemRect(fHandle, static_cast<int>(row), &bounds, LVIR_BOUNDS);
-        ListView_Scroll(fHandle, 0, (wanted - top) * (bounds.bottom - bounds.top));
+        ListView_GetItemRect(fList, static_cast<int>(row), &bounds, LVIR_BOUNDS);
+        ListView_Scroll(fList, 0, (wanted - top) * (bounds.bottom - bounds.top));
     }
 }
 
 void TVirtualStringTree::InvalidateNode(TVirtualNode pNode)
 {
     const uint32_t row = fModel.RowOf(pNode);
-    if (fHandle && row != TVirtualTreeModel::cNoRow)
-        ListView_RedrawItems(fHandle, static_cast<int>(row), static_cast<int>(row));
+    if (fList && row != TVirtualTreeModel::cNoRow)
+        ListView_RedrawItems(fList, static_cast<int>(row), static_cast<int>(row));
 }
 
 void TVirtualStringTree::Invalidate()
 {
-    if (fHandle)
-        InvalidateRect(fHandle, nullptr, TRUE);
+    if (fList)
+        InvalidateRect(fList, nullptr, TRUE);
 }
 
 bool TVirtualStringTree::EditNode(TVirtualNode pNode, int pColumn)
 {
     const uint32_t row = fModel.RowOf(pNode);
-    if (!fHandle || row == TVirtualTreeModel::cNoRow || pColumn != 0)
+    if (!fList || row == TVirtualTreeModel::cNoRow || pColumn != 0)
         return false;
-    SetFocus(fHandle);
+    ::SetFocus(fList);
     fEditColumn = pColumn;
-    return SendMessageW(fHandle, LVM_EDITLABELW, row, 0) != 0;
+    return SendMessageW(fList, LVM_EDITLABELW, row, 0) != 0;
 }
 
 bool TVirtualStringTree::IsEditing() const noexcept
 {
-    return fHandle && ListView_GetEditControl(fHandle) != nullptr;
+    return fList && ListView_GetEditControl(fList) != nullptr;
 }
 
 // ----- Observer: the model changed -----
 
 void TVirtualStringTree::RowsChanged(bool pAppendedOnly)
 {
-    if (!fHandle)
+    if (!fList)
         return;
-    const int oldCount = ListView_GetItemCount(fHandle);
+    const int oldCount = ListView_GetItemCount(fList);
     const int count = static_cast<int>(fModel.RowCount());
-    ListView_SetItemCountEx(fHandle, count, LVSICF_NOSCROLL | (pAppendedOnly ? LVSICF_NOINVALIDATEALL : 0));
+    ListView_SetItemCountEx(fList, count, LVSICF_NOSCROLL | (pAppendedOnly ? LVSICF_NOINVALIDATEALL : 0));
     if (!pAppendedOnly) {
         ApplySelection();
         ApplyFocus();
@@ -671,7 +708,7 @@ void TVirtualStringTree::RowsChanged(bool pAppendedOnly)
 
 void TVirtualStringTree::SelectionChanged(std::span<const TVirtualNode> pNodes, bool pAll)
 {
-    if (!fHandle || fTaking)
+    if (!fList || fTaking)
         return;
     if (pAll) {
         ApplySelection();
@@ -682,7 +719,7 @@ void TVirtualStringTree::SelectionChanged(std::span<const TVirtualNode> pNodes, 
     for (const TVirtualNode node : pNodes) {
         const uint32_t row = fModel.RowOf(node);
         if (row != TVirtualTreeModel::cNoRow)
-            SetRowState(fHandle, static_cast<int>(row), fModel.Selected(node) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+            SetRowState(fList, static_cast<int>(row), fModel.Selected(node) ? LVIS_SELECTED : 0, LVIS_SELECTED);
     }
 }
 
@@ -699,63 +736,63 @@ void TVirtualStringTree::FocusChanged(TVirtualNode)
 
 void TVirtualStringTree::ApplySelection()
 {
-    if (!fHandle)
+    if (!fList)
         return;
     const uint32_t rows = fModel.RowCount();
     const std::vector<TRowRun> runs = fModel.SelectedRuns();
     uint64_t selected = 0;
     for (const TRowRun& run : runs)
         selected += run.Count;
-    const auto shownBefore = static_cast<uint32_t>(ListView_GetSelectedCount(fHandle));
+    const auto shownBefore = static_cast<uint32_t>(ListView_GetSelectedCount(fList));
     fApplying = true;
     TScopeGuard done([this] { fApplying = false; });
     // A list view repaints every row it changes; many changes paint once at the end instead.
     const bool bulk = selected > cBulkSelection || shownBefore > cBulkSelection;
-    TRedrawOff redraw(fHandle, bulk);
+    TRedrawOff redraw(fList, bulk);
     const bool wasQuiet = std::exchange(fQuiet, fQuiet || bulk);
     // Under Wine a full-row list view spends twice as long per row on a state change; nothing paints meanwhile.
-    const DWORD fullRow = bulk ? ListView_GetExtendedListViewStyle(fHandle) & LVS_EX_FULLROWSELECT : 0;
+    const DWORD fullRow = bulk ? ListView_GetExtendedListViewStyle(fList) & LVS_EX_FULLROWSELECT : 0;
     if (fullRow)
-        ListView_SetExtendedListViewStyleEx(fHandle, LVS_EX_FULLROWSELECT, 0);
+        ListView_SetExtendedListViewStyleEx(fList, LVS_EX_FULLROWSELECT, 0);
     TScopeGuard loud([this, wasQuiet, fullRow] {
         if (fullRow)
-            ListView_SetExtendedListViewStyleEx(fHandle, LVS_EX_FULLROWSELECT, fullRow);
+            ListView_SetExtendedListViewStyleEx(fList, LVS_EX_FULLROWSELECT, fullRow);
         fQuiet = wasQuiet;
     });
     if (selected * 2 > rows) {
         // Mostly selected: everything, then the gaps off.
-        SetRowState(fHandle, -1, LVIS_SELECTED, LVIS_SELECTED);
+        SetRowState(fList, -1, LVIS_SELECTED, LVIS_SELECTED);
         uint32_t row = 0;
         for (const TRowRun& run : runs) {
             for (; row < run.First; ++row)
-                SetRowState(fHandle, static_cast<int>(row), 0, LVIS_SELECTED);
+                SetRowState(fList, static_cast<int>(row), 0, LVIS_SELECTED);
             row = run.First + run.Count;
         }
         for (; row < rows; ++row)
-            SetRowState(fHandle, static_cast<int>(row), 0, LVIS_SELECTED);
+            SetRowState(fList, static_cast<int>(row), 0, LVIS_SELECTED);
     } else {
-        SetRowState(fHandle, -1, 0, LVIS_SELECTED);
+        SetRowState(fList, -1, 0, LVIS_SELECTED);
         for (const TRowRun& run : runs)
             for (uint32_t row = run.First; row < run.First + run.Count; ++row)
-                SetRowState(fHandle, static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
+                SetRowState(fList, static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
     }
 }
 
 void TVirtualStringTree::ApplyFocus()
 {
-    if (!fHandle)
+    if (!fList)
         return;
     fApplying = true;
     TScopeGuard done([this] { fApplying = false; });
     const uint32_t row = fModel.RowOf(fModel.FocusedNode());
     if (row == TVirtualTreeModel::cNoRow) {
-        const int focused = ListView_GetNextItem(fHandle, -1, LVNI_FOCUSED);
+        const int focused = ListView_GetNextItem(fList, -1, LVNI_FOCUSED);
         if (focused >= 0)
-            SetRowState(fHandle, focused, 0, LVIS_FOCUSED);
+            SetRowState(fList, focused, 0, LVIS_FOCUSED);
         return;
     }
-    SetRowState(fHandle, static_cast<int>(row), LVIS_FOCUSED, LVIS_FOCUSED);
-    ListView_SetSelectionMark(fHandle, static_cast<int>(row));
+    SetRowState(fList, static_cast<int>(row), LVIS_FOCUSED, LVIS_FOCUSED);
+    ListView_SetSelectionMark(fList, static_cast<int>(row));
 }
 
 // ----- Notifications from the control -----
@@ -780,13 +817,13 @@ void TVirtualStringTree::TakeItemChanged(const NMLISTVIEW& pChange)
         }
     }
     // The model may refuse (a locked selection) or add (always one selected): the control follows it.
-    if (static_cast<uint32_t>(ListView_GetSelectedCount(fHandle)) != fModel.SelectedCount())
+    if (static_cast<uint32_t>(ListView_GetSelectedCount(fList)) != fModel.SelectedCount())
         ApplySelection();
 }
 
 std::optional<LRESULT> TVirtualStringTree::HandleNotify(const NMHDR& pHeader)
 {
-    if (pHeader.hwndFrom != fHandle)
+    if (pHeader.hwndFrom != fList)
         return std::nullopt;
     switch (pHeader.code) {
     case LVN_GETDISPINFOW: {
@@ -877,10 +914,6 @@ std::optional<LRESULT> TVirtualStringTree::HandleNotify(const NMHDR& pHeader)
         }
         return 0;
     }
-    case NM_DBLCLK:
-        if (OnDblClick)
-            OnDblClick();
-        return 0;
     case LVN_ENDSCROLL:
         if (OnScroll)
             OnScroll();

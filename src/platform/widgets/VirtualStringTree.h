@@ -8,6 +8,7 @@
 #include "platform/widgets/ControlMessages.h"
 #include "platform/widgets/VirtualTreeColumns.h"
 #include "platform/widgets/VirtualTreeModel.h"
+#include "platform/widgets/Widget.h"
 
 #include <array>
 #include <functional>
@@ -58,23 +59,18 @@ struct TDragOverInfo {
     bool Accept = false;
 };
 
-class TVirtualStringTree : private IVirtualTreeObserver {
+class TVirtualStringTree : public TWidget, private IVirtualTreeObserver {
 public:
+    static constexpr std::wstring_view cClassName = L"TVirtualStringTree";
+
     /// Rows are 20 pixels high unless set otherwise before the window is created.
     static constexpr int cDefaultNodeHeight = 20;
 
     TVirtualStringTree();
-    ~TVirtualStringTree();
-    TVirtualStringTree(const TVirtualStringTree&) = delete;
-    TVirtualStringTree& operator=(const TVirtualStringTree&) = delete;
+    ~TVirtualStringTree() override;
+    std::wstring_view ClassName() const noexcept override { return cClassName; }
 
-    /// Creates the list view as a child of pParent. The parent must hand WM_NOTIFY messages from it to
-    /// HandleNotify, or reflect them to it.
-    void CreateWindowIn(HWND pParent, int pId, RECT pBounds);
-    HWND Handle() const noexcept { return fHandle; }
     HWND HeaderHandle() const noexcept;
-    /// Answers a notification of the list view; std::nullopt for one it leaves to the default handling.
-    std::optional<LRESULT> HandleNotify(const NMHDR& pHeader);
 
     TVirtualTreeModel& Model() noexcept { return fModel; }
     const TVirtualTreeModel& Model() const noexcept { return fModel; }
@@ -172,14 +168,9 @@ public:
     std::function<void(TVirtualNode, int pColumn, const std::wstring& pText)> OnNewText;
     /// 0 in pResult means the node matches the typed text.
     std::function<void(TVirtualNode, const std::wstring& pSearchText, int& pResult)> OnIncrementalSearch;
-    /// pPosition in client coordinates, {-1, -1} when asked by the keyboard.
+    /// pPosition in client coordinates, {-1, -1} when asked by the keyboard. Unless handled, the tree's PopupMenu
+    /// opens: by the mouse at the mouse, by the keyboard below the focused row.
     std::function<void(POINT pPosition, bool& pHandled)> OnContextPopup;
-    /// Shows the tree's own pop-up menu when OnContextPopup did not handle the request.
-    std::function<void(POINT pScreen)> OnShowPopupMenu;
-    /// Before the list's own key handling; setting pKey to 0 stops it.
-    std::function<void(WORD& pKey, bool pShift, bool pCtrl, bool pAlt)> OnKeyDown;
-    std::function<void()> OnDblClick;
-    std::function<void(int pX, int pY)> OnMouseMove;
     std::function<void()> OnScroll;
     /// A drag starts: fill in the data object, or leave it empty to cancel.
     std::function<void(TDragStart&)> OnStartDrag;
@@ -189,6 +180,14 @@ public:
 
     /// Turns redraw off while more than this many rows change their selection at once.
     static constexpr uint32_t cBulkSelection = 256;
+
+protected:
+    void CreateParams(TCreateParams& pParams) override;
+    void WindowCreated() override;
+    void WindowDestroying() override;
+    void WndProc(TMessage& pMessage) override;
+    /// The widget's key event first (OnKeyDown; a key set to 0 stops there), then the tree's own keys.
+    bool KeyDown(WORD& pKey, TShiftState pShift) override;
 
 private:
     class TDropTarget;
@@ -225,12 +224,14 @@ private:
     HFONT CellFont(bool pBold, bool pItalic);
     void CloseThemes() noexcept;
 
+    /// Answers a notification of the list view; std::nullopt for one it leaves to the default handling.
+    std::optional<LRESULT> HandleNotify(const NMHDR& pHeader);
+
     // Input (VirtualTreeInput.cpp)
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     LRESULT WindowProc(UINT pMessage, WPARAM pWParam, LPARAM pLParam);
     LRESULT BulkSelection(UINT pMessage, WPARAM pWParam, LPARAM pLParam);
     bool MouseDown(UINT pMessage, WPARAM pWParam, LPARAM pLParam);
-    bool KeyDown(WPARAM pKey);
+    bool TreeKey(WORD pKey, TShiftState pShift);
     void IncrementalSearch(wchar_t pChar);
     void ContextMenu(HWND pSource, LPARAM pLParam);
     void HeaderClicked(int pListColumn, bool pRightButton);
@@ -243,7 +244,8 @@ private:
     LRESULT DefaultProc(UINT pMessage, WPARAM pWParam, LPARAM pLParam);
 
     TVirtualTreeModel fModel;
-    HWND fHandle = nullptr;
+    /// The list view's window while it exists.
+    HWND fList = nullptr;
     std::vector<TVirtualTreeColumn> fColumns;
     int fSortColumn = cNoColumn;
     TSortDirection fSortDirection = TSortDirection::sdAscending;

@@ -103,8 +103,8 @@ private:
         info.Position = {pPoint.x, pPoint.y};
         info.KeyState = pKeyState;
         info.Effect = *pEffect;
-        if (fTree && fTree->Handle())
-            ScreenToClient(fTree->Handle(), &info.Position);
+        if (fTree && fTree->fList)
+            ::ScreenToClient(fTree->fList, &info.Position);
         // A hook that throws refuses the drop: no exception crosses into OLE.
         try {
             if (pHook)
@@ -127,7 +127,7 @@ void TVirtualStringTree::RegisterDropTarget()
     if (!fDropTarget)
         fDropTarget = new TDropTarget(*this);
     // Without OLE on this thread there are no drops onto the tree; everything else works.
-    RegisterDragDrop(fHandle, fDropTarget);
+    RegisterDragDrop(fList, fDropTarget);
 }
 
 void TVirtualStringTree::ReleaseDropTarget() noexcept

@@ -32,7 +32,7 @@ void TVirtualStringTree::CloseThemes() noexcept
 RECT TVirtualStringTree::CheckRect(uint32_t pRow) const
 {
     RECT icon{};
-    ListView_GetSubItemRect(fHandle, static_cast<int>(pRow), 0, LVIR_ICON, &icon);
+    ListView_GetSubItemRect(fList, static_cast<int>(pRow), 0, LVIR_ICON, &icon);
     if (!fCheckSupport)
         return RECT{icon.left, icon.top, icon.left, icon.bottom};
     return CenteredSquare(icon.left - Indent(), Indent(), icon);
@@ -41,7 +41,7 @@ RECT TVirtualStringTree::CheckRect(uint32_t pRow) const
 RECT TVirtualStringTree::ButtonRect(uint32_t pRow) const
 {
     RECT icon{};
-    ListView_GetSubItemRect(fHandle, static_cast<int>(pRow), 0, LVIR_ICON, &icon);
+    ListView_GetSubItemRect(fList, static_cast<int>(pRow), 0, LVIR_ICON, &icon);
     const int left = icon.left - Indent() * (fCheckSupport ? 2 : 1);
     const TVirtualNode node = fModel.NodeAtRow(pRow);
     if (!fShowRoot && fModel.GetNodeLevel(node) == 0)
@@ -62,7 +62,7 @@ RECT TVirtualStringTree::MasterCheckRect() const
 HFONT TVirtualStringTree::CellFont(bool pBold, bool pItalic)
 {
     const size_t index = (pBold ? 1 : 0) + (pItalic ? 2 : 0);
-    auto font = reinterpret_cast<HFONT>(SendMessageW(fHandle, WM_GETFONT, 0, 0));
+    auto font = reinterpret_cast<HFONT>(SendMessageW(fList, WM_GETFONT, 0, 0));
     if (index == 0 || !font)
         return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     if (!fFonts[index]) {
@@ -89,15 +89,14 @@ LRESULT TVirtualStringTree::CustomDraw(NMLVCUSTOMDRAW& pDraw)
         TCellStyle style;
         if (node && OnPaintText)
             OnPaintText(node, column, style);
-        pDraw.clrText = style.TextColor == CLR_DEFAULT ? ListView_GetTextColor(fHandle) : style.TextColor;
+        pDraw.clrText = style.TextColor == CLR_DEFAULT ? ListView_GetTextColor(fList) : style.TextColor;
         const bool tinted = column >= 0 && column < static_cast<int>(fColumns.size()) &&
                             !fColumns[column].ParentColor && !fModel.Selected(node);
-        pDraw.clrTextBk = tinted ? fColumns[column].Color : ListView_GetTextBkColor(fHandle);
+        pDraw.clrTextBk = tinted ? fColumns[column].Color : ListView_GetTextBkColor(fList);
         if (tinted) {
             // The list view fills only behind the text; the tint covers the cell.
             RECT cell{};
-            ListView_GetSubItemRect(fHandle, static_cast<int>(pDraw.nmcd.dwItemSpec), pDraw.iSubItem, LVIR_BOUNDS,
-                                    &cell);
+            ListView_GetSubItemRect(fList, static_cast<int>(pDraw.nmcd.dwItemSpec), pDraw.iSubItem, LVIR_BOUNDS, &cell);
             if (pDraw.iSubItem == 0)
                 cell = GetDisplayRect(node, column);
             TGdiObjectHandle brush(CreateSolidBrush(fColumns[column].Color));
@@ -123,7 +122,7 @@ void TVirtualStringTree::DrawButtonAndCheck(HDC pDc, uint32_t pRow)
         const RECT box = ButtonRect(pRow);
         if (box.right > box.left) {
             if (!fTreeTheme && IsAppThemed())
-                fTreeTheme = OpenThemeData(fHandle, L"TREEVIEW");
+                fTreeTheme = OpenThemeData(fList, L"TREEVIEW");
             const bool open = fModel.Expanded(node);
             if (!fTreeTheme || FAILED(DrawThemeBackground(static_cast<HTHEME>(fTreeTheme), pDc, TVP_GLYPH,
                                                           open ? GLPS_OPENED : GLPS_CLOSED, &box, nullptr))) {
@@ -154,7 +153,7 @@ void TVirtualStringTree::DrawButtonAndCheck(HDC pDc, uint32_t pRow)
         const bool disabled = image >= 3;
         const int state = image % 3;
         if (!fButtonTheme && IsAppThemed())
-            fButtonTheme = OpenThemeData(fHandle, L"BUTTON");
+            fButtonTheme = OpenThemeData(fList, L"BUTTON");
         static constexpr int cThemed[2][3] = {{CBS_UNCHECKEDNORMAL, CBS_CHECKEDNORMAL, CBS_MIXEDNORMAL},
                                               {CBS_UNCHECKEDDISABLED, CBS_CHECKEDDISABLED, CBS_MIXEDDISABLED}};
         if (!fButtonTheme || FAILED(DrawThemeBackground(static_cast<HTHEME>(fButtonTheme), pDc, BP_CHECKBOX,
@@ -172,10 +171,10 @@ void TVirtualStringTree::PaintEmptyText()
 {
     if (fEmptyListMessage.empty() || fModel.RowCount() > 0)
         return;
-    const HDC dc = GetDC(fHandle);
-    TScopeGuard release([&] { ReleaseDC(fHandle, dc); });
+    const HDC dc = GetDC(fList);
+    TScopeGuard release([&] { ReleaseDC(fList, dc); });
     RECT area{};
-    GetClientRect(fHandle, &area);
+    GetClientRect(fList, &area);
     if (const HWND header = HeaderHandle(); header && IsWindowVisible(header)) {
         RECT headerRect{};
         GetWindowRect(header, &headerRect);

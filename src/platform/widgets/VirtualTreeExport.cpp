@@ -155,8 +155,8 @@ std::wstring ContentToRtf(const TVirtualStringTree& pTree, TVTExportMode pMode)
     int right = 0;
     for (const int column : columns) {
         right += std::max(all[column].Width, 1) * cTwipsPerPixel;
-        rowDefinition += L"\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
-                         std::to_wstring(right);
+        rowDefinition +=
+            L"\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" + std::to_wstring(right);
     }
     rowDefinition += L"\r\n";
     const auto appendRow = [&](auto&& pCell) {

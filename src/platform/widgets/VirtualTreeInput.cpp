@@ -3,6 +3,7 @@
 #include "platform/widgets/VirtualStringTree.h"
 
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/widgets/PopupMenu.h"
 
 namespace zub {
 
@@ -28,25 +29,13 @@ bool KeyDownNow(int pKey)
 }
 } // namespace
 
-LRESULT CALLBACK TVirtualStringTree::SubclassProc(HWND, UINT pMessage, WPARAM pWParam, LPARAM pLParam, UINT_PTR,
-                                                  DWORD_PTR pData)
-{
-    auto* tree = reinterpret_cast<TVirtualStringTree*>(pData);
-    // No exception may unwind through Windows: a failing handler leaves the message to the list view.
-    try {
-        return tree->WindowProc(pMessage, pWParam, pLParam);
-    } catch (...) {
-        return tree->DefaultProc(pMessage, pWParam, pLParam);
-    }
-}
-
 void TVirtualStringTree::TakeHeaderPoint()
 {
     // The header's notifications carry no position; the message that caused them does. (A subclassed header
     // would know it too, but every message of a header under a list view passes it, thousands a bulk change.)
     const DWORD position = GetMessagePos();
     fHeaderPoint = {XOf(static_cast<LPARAM>(position)), YOf(static_cast<LPARAM>(position))};
-    ScreenToClient(HeaderHandle(), &fHeaderPoint);
+    ::ScreenToClient(HeaderHandle(), &fHeaderPoint);
 }
 
 LRESULT TVirtualStringTree::WindowProc(UINT pMessage, WPARAM pWParam, LPARAM pLParam)
@@ -59,13 +48,12 @@ LRESULT TVirtualStringTree::WindowProc(UINT pMessage, WPARAM pWParam, LPARAM pLP
         }
         break;
     case WM_KEYDOWN:
-        if (KeyDown(pWParam))
-            return 0;
+        // The widget's handling calls KeyDown (the event, then the tree's keys) before the list view's.
         return BulkSelection(pMessage, pWParam, pLParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
-        SetFocus(fHandle);
+        ::SetFocus(fList);
         if (MouseDown(pMessage, pWParam, pLParam))
             return 0;
         return BulkSelection(pMessage, pWParam, pLParam);
@@ -75,14 +63,10 @@ LRESULT TVirtualStringTree::WindowProc(UINT pMessage, WPARAM pWParam, LPARAM pLP
         if (!fRightClickSelect) {
             // The button-down was not given to the list view, so the menu request is made here.
             POINT screen{XOf(pLParam), YOf(pLParam)};
-            ClientToScreen(fHandle, &screen);
-            SendMessageW(fHandle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(fHandle), MAKELPARAM(screen.x, screen.y));
+            ::ClientToScreen(fList, &screen);
+            SendMessageW(fList, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(fList), MAKELPARAM(screen.x, screen.y));
             return 0;
         }
-        break;
-    case WM_MOUSEMOVE:
-        if (OnMouseMove)
-            OnMouseMove(XOf(pLParam), YOf(pLParam));
         break;
     case WM_CONTEXTMENU:
         ContextMenu(reinterpret_cast<HWND>(pWParam), pLParam);
@@ -153,7 +137,7 @@ LRESULT TVirtualStringTree::WindowProc(UINT pMessage, WPARAM pWParam, LPARAM pLP
             break;
         case HDN_ENDDRAG:
             // The header changes its order only after this notification.
-            PostMessageW(fHandle, cReadColumnsMessage, 0, 0);
+            PostMessageW(fList, cReadColumnsMessage, 0, 0);
             break;
         default:
             break;
@@ -161,12 +145,11 @@ LRESULT TVirtualStringTree::WindowProc(UINT pMessage, WPARAM pWParam, LPARAM pLP
         break;
     }
     case WM_DESTROY:
-        RevokeDragDrop(fHandle);
+        RevokeDragDrop(fList);
         break;
     case WM_NCDESTROY: {
         const LRESULT result = DefaultProc(pMessage, pWParam, pLParam);
-        RemoveWindowSubclass(fHandle, SubclassProc, 1);
-        fHandle = nullptr;
+        fList = nullptr;
         return result;
     }
     default:
@@ -182,12 +165,12 @@ LRESULT TVirtualStringTree::BulkSelection(UINT pMessage, WPARAM pWParam, LPARAM 
     const bool bulk = fModel.SelectedCount() > cBulkSelection || KeyDownNow(VK_SHIFT);
     if (!bulk)
         return DefaultProc(pMessage, pWParam, pLParam);
-    SendMessageW(fHandle, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(fList, WM_SETREDRAW, FALSE, 0);
     const bool wasQuiet = std::exchange(fQuiet, true);
     TScopeGuard redraw([this, wasQuiet] {
         fQuiet = wasQuiet;
-        SendMessageW(fHandle, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(fHandle, nullptr, TRUE);
+        SendMessageW(fList, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(fList, nullptr, TRUE);
     });
     return DefaultProc(pMessage, pWParam, pLParam);
 }
@@ -230,17 +213,19 @@ void TVirtualStringTree::ExpandOrCollapseSelection(bool pExpand)
         fModel.SetExpanded(node, pExpand);
 }
 
-bool TVirtualStringTree::KeyDown(WPARAM pKey)
+bool TVirtualStringTree::KeyDown(WORD& pKey, TShiftState pShift)
 {
-    WORD key = static_cast<WORD>(pKey);
-    const bool shift = KeyDownNow(VK_SHIFT);
-    const bool ctrl = KeyDownNow(VK_CONTROL);
-    const bool alt = KeyDownNow(VK_MENU);
-    if (OnKeyDown) {
-        OnKeyDown(key, shift, ctrl, alt);
-        if (key == 0)
-            return true;
-    }
+    if (TWidget::KeyDown(pKey, pShift))
+        return true;
+    return TreeKey(pKey, pShift);
+}
+
+bool TVirtualStringTree::TreeKey(WORD pKey, TShiftState pShift)
+{
+    const WORD key = pKey;
+    const bool shift = HasShift(pShift, TShift::Shift);
+    const bool ctrl = HasShift(pShift, TShift::Ctrl);
+    const bool alt = HasShift(pShift, TShift::Alt);
     const TVirtualNode focused = fModel.FocusedNode();
     switch (key) {
     case 'A':
@@ -362,16 +347,18 @@ void TVirtualStringTree::ContextMenu(HWND pSource, LPARAM pLParam)
         // From the keyboard the menu opens at the focused row, or at the top left.
         RECT row = GetDisplayRect(fModel.FocusedNode() ? fModel.FocusedNode() : fModel.GetFirstSelected(), 0);
         screen = IsRectEmpty(&row) ? POINT{1, 1} : POINT{row.left, row.bottom};
-        ClientToScreen(fHandle, &screen);
+        ::ClientToScreen(fList, &screen);
     } else {
         client = screen;
-        ScreenToClient(fHandle, &client);
+        ::ScreenToClient(fList, &client);
     }
     bool handled = false;
     if (OnContextPopup)
         OnContextPopup(client, handled);
-    if (!handled && OnShowPopupMenu)
-        OnShowPopupMenu(screen);
+    if (!handled && PopupMenu()) {
+        PopupMenu()->SetPopupComponent(this);
+        PopupMenu()->Popup(screen.x, screen.y);
+    }
 }
 
 void TVirtualStringTree::HeaderClicked(int pListColumn, bool pRightButton)
@@ -380,7 +367,7 @@ void TVirtualStringTree::HeaderClicked(int pListColumn, bool pRightButton)
     info.Column = ColumnOfListColumn(pListColumn);
     info.RightButton = pRightButton;
     info.Position = fHeaderPoint;
-    ClientToScreen(HeaderHandle(), &info.Position);
+    ::ClientToScreen(HeaderHandle(), &info.Position);
     const RECT check = MasterCheckRect();
     info.OnCheckBox = fShowMasterCheckbox && info.Column == 0 && !pRightButton && PtInRect(&check, fHeaderPoint);
     if (pRightButton && fShowColumnPopupMenu) {
