@@ -32,6 +32,8 @@ TValue TPropertyInfo::GetValue(const TPersistent& pObject) const
         return TValue::FromObject(*fType, fAccess.fGetObject(const_cast<TPersistent&>(pObject)));
     if (fAccess.fGetStrings)
         Raise(L"is a string list; reach it through GetStrings");
+    if (fAccess.fGetIntegers)
+        Raise(L"is an integer list; reach it through GetIntegers");
     Raise(L"cannot be read");
 }
 
@@ -59,6 +61,11 @@ void TPropertyInfo::SetObject(TPersistent& pObject, std::unique_ptr<TPersistent>
 TStringList* TPropertyInfo::GetStrings(TPersistent& pObject) const
 {
     return fAccess.fGetStrings ? fAccess.fGetStrings(pObject) : nullptr;
+}
+
+TIntegerList* TPropertyInfo::GetIntegers(TPersistent& pObject) const
+{
+    return fAccess.fGetIntegers ? fAccess.fGetIntegers(pObject) : nullptr;
 }
 
 TPropertyInfo&& TPropertyInfo::Default(const TValue& pValue) &&

@@ -41,6 +41,7 @@ public:
     using TObjectGetter = TPersistent* (*)(TPersistent&);
     using TObjectSetter = void (*)(TPersistent&, std::unique_ptr<TPersistent>);
     using TStringsGetter = TStringList* (*)(TPersistent&);
+    using TIntegersGetter = TIntegerList* (*)(TPersistent&);
 
     struct TAccess {
         TGetter fGet = nullptr;
@@ -48,6 +49,7 @@ public:
         TObjectGetter fGetObject = nullptr;
         TObjectSetter fSetObject = nullptr;
         TStringsGetter fGetStrings = nullptr;
+        TIntegersGetter fGetIntegers = nullptr;
     };
 
     TPropertyInfo(std::wstring_view pName, const TTypeInfo& pType, TAccess pAccess);
@@ -56,7 +58,10 @@ public:
     const TTypeInfo& Type() const noexcept { return *fType; }
     TTypeKind Kind() const noexcept { return fType->Kind(); }
 
-    bool IsReadable() const noexcept { return fAccess.fGet || fAccess.fGetObject || fAccess.fGetStrings; }
+    bool IsReadable() const noexcept
+    {
+        return fAccess.fGet || fAccess.fGetObject || fAccess.fGetStrings || fAccess.fGetIntegers;
+    }
     /// Whether GetObject can reach a persistent object (class, collection, interface and persistent string lists).
     bool HoldsObject() const noexcept { return fAccess.fGetObject != nullptr; }
     bool IsWritable() const noexcept { return fAccess.fSet || fAccess.fSetObject; }
@@ -86,6 +91,8 @@ public:
     void SetObject(TPersistent& pObject, std::unique_ptr<TPersistent> pValue) const;
     /// The string list of a string-list property, or nullptr.
     TStringList* GetStrings(TPersistent& pObject) const;
+    /// The list of an integer-list property, or nullptr.
+    TIntegerList* GetIntegers(TPersistent& pObject) const;
 
     /// Table modifiers.
     TPropertyInfo&& Default(const TValue& pValue) &&;
@@ -323,6 +330,10 @@ TPropertyInfo::TAccess MakeAccess()
                 };
             if constexpr (IsStringListClass<TObject>)
                 access.fGetStrings = [](TPersistent& pObject) -> TStringList* { return ObjectOf<R>(Self<T>(pObject)); };
+            if constexpr (IsIntegerListClass<TObject>)
+                access.fGetIntegers = [](TPersistent& pObject) -> TIntegerList* {
+                    return ObjectOf<R>(Self<T>(pObject));
+                };
         }
         if constexpr (hasWriter && ReachesPersistentObject<TObject> && (IsUniquePtr<V> || IsSharedPtr<V>))
             access.fSetObject = [](TPersistent& pObject, std::unique_ptr<TPersistent> pValue) {
@@ -336,7 +347,7 @@ TPropertyInfo::TAccess MakeAccess()
                 }
             };
         if constexpr (!hasWriter || !ReachesPersistentObject<TObject>) {
-            // A plain string list is filled in place through GetStrings.
+            // A plain string list or integer list is filled in place through GetStrings or GetIntegers.
         } else if constexpr (std::is_pointer_v<V>)
             access.fSet = [](TPersistent& pObject, const TValue& pValue) {
                 Write<W>(Self<TWriterClass>(pObject), Downcast<TObject>(pValue.AsObject()));

@@ -601,6 +601,11 @@ void TForm::WndProc(TMessage& pMessage)
                 pMessage.Result = 0;
                 return;
             }
+            if (HWND first = GetNextDlgTabItem(HandleIfAllocated(), nullptr, FALSE)) {
+                ::SetFocus(first);
+                pMessage.Result = 0;
+                return;
+            }
         }
         break;
     case WM_GETMINMAXINFO: {

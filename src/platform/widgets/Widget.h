@@ -286,6 +286,7 @@ protected:
     void AlignChildren(RECT& pRect);
     /// Bounds given by a parent's layout: anchors keep measuring from the bounds set by the program.
     void SetLayoutBounds(const RECT& pBounds);
+    static void SetChildLayoutBounds(TWidget& pChild, const RECT& pBounds) { pChild.SetLayoutBounds(pBounds); }
     /// Applies the size constraints to a width and height.
     void Constrain(int& pWidth, int& pHeight) const noexcept;
     /// True while WndProc handles a message of this control or of a control inside it.

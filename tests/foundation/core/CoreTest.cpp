@@ -137,3 +137,34 @@ TEST(DotNetExceptionTest, ParsesTheTypeAndKeepsOneRecordPerThread)
 
 } // namespace
 } // namespace zub
+
+#include "foundation/core/CommandLine.h"
+
+namespace zub {
+namespace {
+
+TEST(CommandLineTextTest, FindsSwitchesDropsOnlyTheProgramAndMasksThePassword)
+{
+    const struct {
+        const wchar_t *line, *withoutProgram, *masked;
+    } cases[] = {
+        {L"\"C:\\Program Files\\B\\b.exe\"", L"", L"\"C:\\Program Files\\B\\b.exe\""},
+        {L"\"C:\\B\\b.exe\"  /LIMITTODIR \"C:\\B\\b.exe\\\"  ", L"/LIMITTODIR \"C:\\B\\b.exe\\\"",
+         L"\"C:\\B\\b.exe\"  /LIMITTODIR \"C:\\B\\b.exe\\\"  "},
+        {L"b.exe /USERNAME bob /password \"s e c\" -x", L"/USERNAME bob /password \"s e c\" -x",
+         L"b.exe /USERNAME bob /password ***** -x"},
+        {L"b.exe -PASSWORD", L"-PASSWORD", L"b.exe -PASSWORD"},
+    };
+    for (const auto& [line, withoutProgram, masked] : cases) {
+        EXPECT_EQ(TCommandLineText::WithoutProgram(line), withoutProgram) << line;
+        EXPECT_EQ(TCommandLineText::MaskPassword(line), masked) << line;
+    }
+    EXPECT_TRUE(TCommandLineText::HasSwitch(L"p.exe /debuglog", L"DEBUGLOG"));
+    EXPECT_TRUE(TCommandLineText::HasSwitch(L"p.exe -DebugMode", L"DEBUGMODE"));
+    EXPECT_FALSE(TCommandLineText::HasSwitch(L"p.exe DEBUGLOG", L"DEBUGLOG"));
+    EXPECT_FALSE(TCommandLineText::HasSwitch(L"/DEBUGLOG.exe", L"DEBUGLOG"));
+    EXPECT_EQ(TCommandLineText::Split(L"a \"C:\\\" b"), (std::vector<std::wstring>{L"a", L"C:\\", L"b"}));
+}
+
+} // namespace
+} // namespace zub

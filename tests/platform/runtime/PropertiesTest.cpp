@@ -150,6 +150,7 @@ public:
             Property<&TTestOptions::fRecentPaths>(L"RecentPaths"),
             Property<&TTestOptions::fTransport>(L"Transport"),
             Property<&TTestOptions::Title, &TTestOptions::SetTitle>(L"Title"),
+            Property<&TTestOptions::fColors>(L"ChartColors").PublicOnly(),
             // Redeclared: this class stores its own name.
             Property<&TTestOptions::fName>(L"Name"),
         };
@@ -177,6 +178,7 @@ public:
     TStringList fDrives{L"C:\\"};
     std::unique_ptr<TPathList> fRecentPaths = std::make_unique<TPathList>();
     std::shared_ptr<ITransport> fTransport = std::make_shared<TTransport>();
+    TIntegerList fColors{0xF08C41, 0x41B4FC};
 
 private:
     int fDecimals = 1;
@@ -194,9 +196,13 @@ public:
             Property<&TForeignSettings::fLevel>(L"MessageLevel"),
             Property<&TForeignSettings::fDecimals>(L"Decimals").PublicOnly(),
             Property<&TForeignSettings::fColor>(L"Color"),
+            Property<&TForeignSettings::SetSecret>(L"Secret"),
         };
         return table;
     }
+    void SetSecret(std::wstring_view pSecret) { fSecret = pSecret; }
+
+    std::wstring fSecret;
     std::wstring fIncludeFiles = L"False";
     TPart fLevel = TPart::ptLinks;
     double fDecimals = 3;
@@ -221,7 +227,7 @@ TEST(PropertyTableTest, ChainsToTheBaseAndDeducesTypes)
         L"Parts",        L"LastFolder",   L"HistoryCount",          L"Decimals",  L"Separator", L"ExcludePatterns",
         L"ExtraCheck",   L"SearchDrives", L"RecentPaths",           L"Transport", L"Title"};
     EXPECT_EQ(Names(PropertiesOf(options)), published);
-    EXPECT_EQ(PropertiesOf(options, TPropertyScope::psAll).size(), published.size() + 1);
+    EXPECT_EQ(PropertiesOf(options, TPropertyScope::psAll).size(), published.size() + 2);
 
     const struct {
         const wchar_t* name;
@@ -348,6 +354,11 @@ TEST(PropertyAccessTest, BadValuesLeaveTheOldOne)
     EXPECT_THROW(SetPropertyValue(options, L"NoSuchOption", 1), EPropertyError);
     EXPECT_THROW(SetPropertyValue(options, L"CheckForUpdateOptions", TValue()), EPropertyError);
     EXPECT_THROW(GetPropertyValue(options, L"SearchDrives"), EPropertyError);
+    TForeignSettings foreign;
+    SetPropertyValue(foreign, L"Secret", L"s3cret");
+    EXPECT_EQ(foreign.fSecret, L"s3cret");
+    EXPECT_FALSE(GetProperty(foreign.ClassType(), L"Secret").IsReadable());
+    EXPECT_THROW(GetPropertyValue(foreign, L"Secret"), EPropertyError);
     TUpdateCheck other;
     EXPECT_THROW(GetProperty(options.ClassType(), L"Decimals").GetValue(other), EPropertyError);
     EXPECT_THROW(GetProperty(options.ClassType(), L"Decimals").SetValue(other, 1), EPropertyError);
@@ -378,6 +389,10 @@ TEST(PropertyAccessTest, ReachesAndReplacesObjects)
     EXPECT_EQ(drives.GetStrings(options), &options.fDrives);
     EXPECT_FALSE(drives.HoldsObject()) << "a plain string list is no persistent object";
     EXPECT_FALSE(drives.IsWritable());
+    const TPropertyInfo& colors = GetProperty(type, L"ChartColors");
+    EXPECT_EQ(colors.Kind(), TTypeKind::tkIntegerList);
+    EXPECT_EQ(colors.GetIntegers(options), &options.fColors);
+    EXPECT_EQ(colors.GetStrings(options), nullptr);
     const TPropertyInfo& recent = GetProperty(type, L"RecentPaths");
     EXPECT_EQ(recent.GetStrings(options), options.fRecentPaths.get());
     ASSERT_EQ(recent.GetObject(options), options.fRecentPaths.get());
@@ -504,6 +519,12 @@ TEST(AssignPropertiesTest, CopiesByNameAcrossClasses)
     EXPECT_FALSE(fromForeign.fIncludeFiles);
     EXPECT_EQ(fromForeign.fLevel, TLevel::lvWarning);
     EXPECT_EQ(fromForeign.Decimals(), 3);
+
+    // Back again: the write-only Secret cannot be read and is left out; Decimals is not published there.
+    fromForeign.fLevel = TLevel::lvError;
+    EXPECT_EQ(AssignProperties(foreign, fromForeign), 2);
+    EXPECT_EQ(foreign.fLevel, TPart::ptFolders);
+    EXPECT_EQ(foreign.fDecimals, 3);
 
     TUpdateCheck unrelated;
     EXPECT_EQ(AssignProperties(unrelated, foreign), 0);
