@@ -17,6 +17,8 @@ TEST(FormatSettingsTest, ReadsWindowsLocalesInOurCodes)
     EXPECT_EQ(german.ShortDateFormat.find_first_not_of(L"dmy/"), std::wstring::npos) << german.ShortDateFormat;
     EXPECT_NE(german.ShortDateFormat.find(L"m/yyyy"), std::wstring::npos) << german.ShortDateFormat;
     EXPECT_EQ(german.LongTimeFormat, L"hh:nn:ss");
+    // The long date keeps its own full stop, whatever the date separator becomes.
+    EXPECT_EQ(german.LongDateFormat.find(L'/'), std::wstring::npos) << german.LongDateFormat;
     EXPECT_EQ(german.LongMonthNames[2], L"M\u00E4rz");
     EXPECT_EQ(german.LongDayNames[0], L"Sonntag");
     EXPECT_EQ(german.CurrencyString, L"\u20AC");
