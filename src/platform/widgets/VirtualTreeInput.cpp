@@ -47,9 +47,15 @@ LRESULT TVirtualStringTree::WindowProc(UINT pMessage, WPARAM pWParam, LPARAM pLP
             return 0;
         }
         break;
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
+        // A plain move drops the selection: the tree drops a large one itself, which is quicker than the control.
+        const bool move = pWParam == VK_UP || pWParam == VK_DOWN || pWParam == VK_HOME || pWParam == VK_END ||
+                          pWParam == VK_PRIOR || pWParam == VK_NEXT;
+        if (move && !KeyDownNow(VK_SHIFT) && !KeyDownNow(VK_CONTROL) && fModel.SelectedCount() > cBulkSelection)
+            fModel.ClearSelection();
         // The widget's handling calls KeyDown (the event, then the tree's keys) before the list view's.
         return BulkSelection(pMessage, pWParam, pLParam);
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
@@ -189,6 +195,11 @@ bool TVirtualStringTree::MouseDown(UINT pMessage, WPARAM, LPARAM pLParam)
             ToggleCheck(hit.HitNode);
             return true;
         }
+        // A plain click beside the selection drops it; the tree drops a large one itself, quicker than the
+        // control. A click into the selection keeps it, for a drag.
+        const bool plain = !KeyDownNow(VK_SHIFT) && !KeyDownNow(VK_CONTROL);
+        if (plain && fModel.SelectedCount() > cBulkSelection && !fModel.Selected(hit.HitNode))
+            fModel.ClearSelection();
         return false;
     }
     if (!fRightClickSelect)

@@ -100,6 +100,23 @@ TEST(VirtualStringTreeTest, AMillionRowsAskOnlyForTheVisibleTextsAndSelectInBulk
     EXPECT_EQ(ListView_GetItemCount(shown.List()), 0);
 }
 
+TEST(VirtualStringTreeTest, AClickThatDropsALargeSelectionStaysQuick)
+{
+    constexpr uint32_t cRows = 200'000;
+    TShownTree shown(cRows);
+    auto& model = shown.tree.Model();
+    model.SelectAll();
+    const RECT cell = shown.tree.GetDisplayRect(model.NodeAtRow(3), 1);
+    shown.textRequests = 0;
+    const long long click = Milliseconds([&] { shown.Click(shown.Center(cell)); });
+    std::printf("control: a click dropping %u selected rows: %lld ms\n", cRows, click);
+    EXPECT_EQ(model.SelectedCount(), 1u);
+    EXPECT_TRUE(model.Selected(model.NodeAtRow(3)));
+    EXPECT_EQ(ListView_GetSelectedCount(shown.List()), 1u);
+    EXPECT_LT(shown.textRequests, 1000) << "the dropped rows are not asked for their texts";
+    EXPECT_LT(click, 3000);
+}
+
 TEST(VirtualStringTreeTest, RowsAreTwentyPixelsAndHitTestsFindTheirCells)
 {
     TShownTree shown(50);
