@@ -117,6 +117,33 @@ TEST(VirtualStringTreeTest, AClickThatDropsALargeSelectionStaysQuick)
     EXPECT_LT(click, 3000);
 }
 
+TEST(VirtualStringTreeTest, AnEmptyTreeShowsItsMessageInTheMiddle)
+{
+    TShownTree shown(0);
+    shown.tree.SetEmptyListMessage(L"Nothing found.\r\nType a name above.");
+    UpdateWindow(shown.List());
+    RECT client{};
+    GetClientRect(shown.List(), &client);
+    const HDC dc = GetDC(shown.List());
+    const COLORREF background = GetPixel(dc, client.right - 3, client.bottom - 3);
+    const auto inked = [&](int pTop, int pBottom) {
+        int count = 0;
+        for (int y = pTop; y < pBottom; y += 1)
+            for (int x = client.right / 4; x < client.right * 3 / 4; x += 2)
+                count += GetPixel(dc, x, y) != background ? 1 : 0;
+        return count;
+    };
+    const int middle = client.bottom / 2;
+    const int centre = inked(middle - 25, middle + 25);
+    const int bottom = inked(client.bottom - 40, client.bottom - 5);
+    ReleaseDC(shown.List(), dc);
+    EXPECT_GT(centre, 20) << "two lines of text about the middle";
+    EXPECT_EQ(bottom, 0);
+
+    shown.tree.Model().AddChild({});
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), 1);
+}
+
 TEST(VirtualStringTreeTest, RowsAreTwentyPixelsAndHitTestsFindTheirCells)
 {
     TShownTree shown(50);
