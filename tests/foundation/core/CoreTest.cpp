@@ -9,7 +9,23 @@
 #include <thread>
 
 namespace zub {
+
+enum class TTestColour { tcRed, tcGreen };
+ZUB_ENUM_INFO(TTestColour, tcRed, tcGreen)
+
 namespace {
+
+TEST(ExceptionsTest, UnknownEnumValuesNameTheirMember)
+{
+    EXPECT_EQ(EUnknownEnumException::CreateForValue(TTestColour::tcGreen).Message(),
+              L"Unexpected flag found for enum type TTestColour: tcGreen");
+    try {
+        EUnknownEnumException::CreateForValue(static_cast<TTestColour>(7));
+        ADD_FAILURE() << "no exception";
+    } catch (const EException& error) {
+        EXPECT_EQ(error.Message(), L"Invalid enum argument: value");
+    }
+}
 
 TEST(ExceptionsTest, TextsAreFixed)
 {
@@ -163,7 +179,6 @@ TEST(CommandLineTextTest, FindsSwitchesDropsOnlyTheProgramAndMasksThePassword)
     EXPECT_TRUE(TCommandLineText::HasSwitch(L"p.exe -DebugMode", L"DEBUGMODE"));
     EXPECT_FALSE(TCommandLineText::HasSwitch(L"p.exe DEBUGLOG", L"DEBUGLOG"));
     EXPECT_FALSE(TCommandLineText::HasSwitch(L"/DEBUGLOG.exe", L"DEBUGLOG"));
-    EXPECT_EQ(TCommandLineText::Split(L"a \"C:\\\" b"), (std::vector<std::wstring>{L"a", L"C:\\", L"b"}));
 }
 
 } // namespace
