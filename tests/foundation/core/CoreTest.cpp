@@ -183,3 +183,32 @@ TEST(CommandLineTextTest, FindsSwitchesDropsOnlyTheProgramAndMasksThePassword)
 
 } // namespace
 } // namespace zub
+
+#include "foundation/core/Core.h"
+#include "foundation/core/NotifyEvent.h"
+
+namespace zub {
+namespace {
+
+TEST(NotifyEventTest, CallsTheFirstClosureAndKeepsOwnerlessWrappersToTheEnd)
+{
+    int calls = 0;
+    std::wstring seen;
+    const auto plain = CreateNotifyEvent<bool, std::wstring>(nullptr, std::function<void()>([&] { ++calls; }));
+    plain(L"ignored");
+    EXPECT_EQ(calls, 1);
+    std::vector<std::shared_ptr<void>> owner;
+    const auto withArgument = CreateNotifyEvent<bool, std::wstring>(
+        &owner, std::function<void(const std::wstring&)>([&](const std::wstring& pText) { seen = pText; }));
+    withArgument(L"text");
+    EXPECT_EQ(seen, L"text");
+    EXPECT_EQ(owner.size(), 1u);
+    // The ownerless wrapper still answers until the end of the program.
+    plain(L"again");
+    EXPECT_EQ(calls, 2);
+    FinalizeCore();
+    EXPECT_LT(Random(10), 10u);
+}
+
+} // namespace
+} // namespace zub

@@ -424,3 +424,30 @@ TEST(ThreadPoolTest, NewWorkersAreAnnouncedOnThemselvesAndIdleOnesEndAtOnceOnDes
 
 } // namespace
 } // namespace zub
+
+namespace zub {
+namespace {
+
+TEST(ThreadPoolTest, TheProgramWidePoolHasTwiceTheProcessorsAsItsMinimum)
+{
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    CreateGlobalThreadPool();
+    ASSERT_NE(GlobalThreadPool(), nullptr);
+    const int minimum = static_cast<int>(std::max<DWORD>(info.dwNumberOfProcessors, 2) * 2);
+    EXPECT_EQ(GlobalThreadPool()->MinWorkerThreads(), minimum);
+    EXPECT_EQ(GlobalThreadPool()->MaxRunningThreads(), 2 * minimum);
+    std::atomic<bool> comReady = false;
+    GlobalThreadPool()->AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) {
+        // The workers of this pool have COM initialised already.
+        comReady = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) == S_FALSE;
+        CoUninitialize();
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return !GlobalThreadPool()->WorkActive(); }));
+    EXPECT_TRUE(comReady);
+    FreeGlobalThreadPool();
+    EXPECT_EQ(GlobalThreadPool(), nullptr);
+}
+
+} // namespace
+} // namespace zub
