@@ -138,7 +138,8 @@ void TForm::WindowCreated()
 {
     EnsureCreated();
     ApplyTransparency();
-    if (fScaled && !ParentWindow()) {
+    // A form scaled to a chosen resolution before it had a window keeps it; others follow their monitor.
+    if (fScaled && !ParentWindow() && !fPpiChosen) {
         UINT ppi = GetDpiForWindow(HandleIfAllocated());
         if (ppi == 0)
             ppi = static_cast<UINT>(SystemPpi());
@@ -538,6 +539,8 @@ void TForm::ScaleToPpi(int pPixelsPerInch)
     const int current = CurrentPpi();
     if (pPixelsPerInch == current || pPixelsPerInch <= 0)
         return;
+    if (!HandleAllocated())
+        fPpiChosen = true;
     DisableAlign();
     const RECT client = ClientRect();
     SetScalePpi(pPixelsPerInch);

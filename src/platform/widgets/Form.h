@@ -101,7 +101,8 @@ public:
     /// The resolution the form's measurements are at.
     int PixelsPerInch() const noexcept { return CurrentPpi(); }
     /// Scales the form and its controls from their current resolution to pPixelsPerInch, as a move to a
-    /// monitor of that resolution does.
+    /// monitor of that resolution does. Called before the window exists, the form keeps that resolution
+    /// instead of taking its monitor's.
     void ScaleToPpi(int pPixelsPerInch);
 
     // Events.
@@ -162,6 +163,7 @@ private:
     bool fModal = false;
     TModalResult fModalResult = mrNone;
     bool fScaled = true;
+    bool fPpiChosen = false;
     bool fCreated = false;
     bool fShownOnce = false;
     bool fClosing = false;
