@@ -34,6 +34,13 @@ TEST(FormatSettingsTest, ReadsWindowsLocalesInOurCodes)
 
 TEST(FormatSettingsTest, CurrentStartsFromTheUserLocaleAndCanChange)
 {
+    // Run with ZUB_TEST_LOCALE, the user locale must really be the one asked for.
+    wchar_t asked[32] = {};
+    if (GetEnvironmentVariableW(L"ZUB_TEST_LOCALE", asked, 32)) {
+        wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SNAME, name, LOCALE_NAME_MAX_LENGTH);
+        EXPECT_EQ(std::wstring(name).substr(0, 2), std::wstring(asked).substr(0, 2));
+    }
     const TFormatSettings user = TFormatSettings::FromLocale();
     EXPECT_EQ(TFormatSettings::Current()->DecimalSeparator, user.DecimalSeparator);
     EXPECT_EQ(TFormatSettings::Current()->ShortDateFormat, user.ShortDateFormat);
