@@ -5,7 +5,9 @@
 
 namespace zub {
 
-std::wstring GetFileVersionText(std::wstring_view pPath)
+namespace {
+
+std::wstring VersionText(std::wstring_view pPath, bool pProduct)
 {
     const std::wstring path = TPath::GetUnicodeAPICallPath(pPath);
     DWORD ignored = 0;
@@ -18,14 +20,33 @@ std::wstring GetFileVersionText(std::wstring_view pPath)
     if (!GetFileVersionInfoW(path.c_str(), 0, size, data.data()) ||
         !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
         return {};
-    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
-           L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." +
-           std::to_wstring(LOWORD(info->dwFileVersionLS));
+    const DWORD high = pProduct ? info->dwProductVersionMS : info->dwFileVersionMS;
+    const DWORD low = pProduct ? info->dwProductVersionLS : info->dwFileVersionLS;
+    return std::to_wstring(HIWORD(high)) + L"." + std::to_wstring(LOWORD(high)) + L"." + std::to_wstring(HIWORD(low)) +
+           L"." + std::to_wstring(LOWORD(low));
+}
+
+} // namespace
+
+std::wstring GetFileVersionText(std::wstring_view pPath)
+{
+    return VersionText(pPath, false);
+}
+
+std::wstring GetProductVersionText(std::wstring_view pPath)
+{
+    return VersionText(pPath, true);
 }
 
 std::wstring GetProgramFileVersion()
 {
     static const std::wstring version = GetFileVersionText(TSystem::GetExecutingFile());
+    return version;
+}
+
+std::wstring GetProgramProductVersion()
+{
+    static const std::wstring version = GetProductVersionText(TSystem::GetExecutingFile());
     return version;
 }
 

@@ -8,7 +8,11 @@ namespace zub {
 
 /// "major.minor.release.build" of the fixed version information; '' when the file has none.
 std::wstring GetFileVersionText(std::wstring_view pPath);
+/// The same for the product version.
+std::wstring GetProductVersionText(std::wstring_view pPath);
 /// The running executable's file version; computed once.
 std::wstring GetProgramFileVersion();
+/// The running executable's product version; computed once.
+std::wstring GetProgramProductVersion();
 
 } // namespace zub

@@ -32,6 +32,8 @@ TValue TPropertyInfo::GetValue(const TPersistent& pObject) const
         return TValue::FromObject(*fType, fAccess.fGetObject(const_cast<TPersistent&>(pObject)));
     if (fAccess.fGetStrings)
         Raise(L"is a string list; reach it through GetStrings");
+    if (fAccess.fGetIntegers)
+        Raise(L"is an integer list; reach it through GetIntegers");
     Raise(L"cannot be read");
 }
 
@@ -61,25 +63,30 @@ TStringList* TPropertyInfo::GetStrings(TPersistent& pObject) const
     return fAccess.fGetStrings ? fAccess.fGetStrings(pObject) : nullptr;
 }
 
-TPropertyInfo&& TPropertyInfo::Default(const TValue& pValue) &&
+TIntegerList* TPropertyInfo::GetIntegers(TPersistent& pObject) const
+{
+    return fAccess.fGetIntegers ? fAccess.fGetIntegers(pObject) : nullptr;
+}
+
+TPropertyInfo TPropertyInfo::Default(const TValue& pValue) &&
 {
     fDefault = pValue.ConvertTo(*fType);
     return std::move(*this);
 }
 
-TPropertyInfo&& TPropertyInfo::Encrypted(uint32_t pKey) &&
+TPropertyInfo TPropertyInfo::Encrypted(uint32_t pKey) &&
 {
     fEncryptionKey = pKey;
     return std::move(*this).Mark(TPropertyFlag::pfEncrypted);
 }
 
-TPropertyInfo&& TPropertyInfo::NotStored() &&
+TPropertyInfo TPropertyInfo::NotStored() &&
 {
     fStored = false;
     return std::move(*this);
 }
 
-TPropertyInfo&& TPropertyInfo::AsDateTime() &&
+TPropertyInfo TPropertyInfo::AsDateTime() &&
 {
     if (fType->Kind() != TTypeKind::tkFloat)
         Raise(L"is no floating point value and cannot be a date-time");
@@ -87,7 +94,7 @@ TPropertyInfo&& TPropertyInfo::AsDateTime() &&
     return std::move(*this);
 }
 
-TPropertyInfo&& TPropertyInfo::Mark(TPropertyFlag pFlag) &&
+TPropertyInfo TPropertyInfo::Mark(TPropertyFlag pFlag) &&
 {
     const bool textOnly =
         pFlag == TPropertyFlag::pfPath || pFlag == TPropertyFlag::pfPathReadOnly || pFlag == TPropertyFlag::pfEncrypted;

@@ -41,6 +41,7 @@ public:
     using TObjectGetter = TPersistent* (*)(TPersistent&);
     using TObjectSetter = void (*)(TPersistent&, std::unique_ptr<TPersistent>);
     using TStringsGetter = TStringList* (*)(TPersistent&);
+    using TIntegersGetter = TIntegerList* (*)(TPersistent&);
 
     struct TAccess {
         TGetter fGet = nullptr;
@@ -48,15 +49,20 @@ public:
         TObjectGetter fGetObject = nullptr;
         TObjectSetter fSetObject = nullptr;
         TStringsGetter fGetStrings = nullptr;
+        TIntegersGetter fGetIntegers = nullptr;
     };
 
+    /// pName must outlive the entry: tables give literals.
     TPropertyInfo(std::wstring_view pName, const TTypeInfo& pType, TAccess pAccess);
 
     std::wstring_view Name() const noexcept { return fName; }
     const TTypeInfo& Type() const noexcept { return *fType; }
     TTypeKind Kind() const noexcept { return fType->Kind(); }
 
-    bool IsReadable() const noexcept { return fAccess.fGet || fAccess.fGetObject || fAccess.fGetStrings; }
+    bool IsReadable() const noexcept
+    {
+        return fAccess.fGet || fAccess.fGetObject || fAccess.fGetStrings || fAccess.fGetIntegers;
+    }
     /// Whether GetObject can reach a persistent object (class, collection, interface and persistent string lists).
     bool HoldsObject() const noexcept { return fAccess.fGetObject != nullptr; }
     bool IsWritable() const noexcept { return fAccess.fSet || fAccess.fSetObject; }
@@ -86,23 +92,25 @@ public:
     void SetObject(TPersistent& pObject, std::unique_ptr<TPersistent> pValue) const;
     /// The string list of a string-list property, or nullptr.
     TStringList* GetStrings(TPersistent& pObject) const;
+    /// The list of an integer-list property, or nullptr.
+    TIntegerList* GetIntegers(TPersistent& pObject) const;
 
-    /// Table modifiers.
-    TPropertyInfo&& Default(const TValue& pValue) &&;
-    TPropertyInfo&& Path() && { return std::move(*this).Mark(TPropertyFlag::pfPath); }
-    TPropertyInfo&& PathReadOnly() && { return std::move(*this).Mark(TPropertyFlag::pfPathReadOnly); }
-    TPropertyInfo&& Encrypted(uint32_t pKey) &&;
-    TPropertyInfo&& Deprecated() && { return std::move(*this).Mark(TPropertyFlag::pfDeprecated); }
-    TPropertyInfo&& PublicOnly() && { return std::move(*this).Mark(TPropertyFlag::pfPublicOnly); }
-    TPropertyInfo&& NotStored() &&;
+    /// Table modifiers; each gives the entry back with the change.
+    TPropertyInfo Default(const TValue& pValue) &&;
+    TPropertyInfo Path() && { return std::move(*this).Mark(TPropertyFlag::pfPath); }
+    TPropertyInfo PathReadOnly() && { return std::move(*this).Mark(TPropertyFlag::pfPathReadOnly); }
+    TPropertyInfo Encrypted(uint32_t pKey) &&;
+    TPropertyInfo Deprecated() && { return std::move(*this).Mark(TPropertyFlag::pfDeprecated); }
+    TPropertyInfo PublicOnly() && { return std::move(*this).Mark(TPropertyFlag::pfPublicOnly); }
+    TPropertyInfo NotStored() &&;
     /// Stored only while the const member predicate P of the object's class answers True.
     template <auto P>
-    TPropertyInfo&& StoredIf() &&;
+    TPropertyInfo StoredIf() &&;
     /// Marks a double property as a date-time.
-    TPropertyInfo&& AsDateTime() &&;
+    TPropertyInfo AsDateTime() &&;
 
 private:
-    TPropertyInfo&& Mark(TPropertyFlag pFlag) &&;
+    TPropertyInfo Mark(TPropertyFlag pFlag) &&;
     [[noreturn]] void Raise(std::wstring_view pWhat) const;
 
     std::wstring_view fName;
@@ -323,6 +331,10 @@ TPropertyInfo::TAccess MakeAccess()
                 };
             if constexpr (IsStringListClass<TObject>)
                 access.fGetStrings = [](TPersistent& pObject) -> TStringList* { return ObjectOf<R>(Self<T>(pObject)); };
+            if constexpr (IsIntegerListClass<TObject>)
+                access.fGetIntegers = [](TPersistent& pObject) -> TIntegerList* {
+                    return ObjectOf<R>(Self<T>(pObject));
+                };
         }
         if constexpr (hasWriter && ReachesPersistentObject<TObject> && (IsUniquePtr<V> || IsSharedPtr<V>))
             access.fSetObject = [](TPersistent& pObject, std::unique_ptr<TPersistent> pValue) {
@@ -336,7 +348,7 @@ TPropertyInfo::TAccess MakeAccess()
                 }
             };
         if constexpr (!hasWriter || !ReachesPersistentObject<TObject>) {
-            // A plain string list is filled in place through GetStrings.
+            // A plain string list or integer list is filled in place through GetStrings or GetIntegers.
         } else if constexpr (std::is_pointer_v<V>)
             access.fSet = [](TPersistent& pObject, const TValue& pValue) {
                 Write<W>(Self<TWriterClass>(pObject), Downcast<TObject>(pValue.AsObject()));
@@ -363,7 +375,7 @@ TPropertyInfo::TAccess MakeAccess()
 } // namespace property_detail
 
 template <auto P>
-TPropertyInfo&& TPropertyInfo::StoredIf() &&
+TPropertyInfo TPropertyInfo::StoredIf() &&
 {
     using TPredicate = property_detail::TMemberOf<P>;
     static_assert(TPredicate::cForm == property_detail::TForm::fGetter &&

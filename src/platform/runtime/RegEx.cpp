@@ -381,7 +381,7 @@ std::wstring TRegEx::Substitute(const TRegExMatch& pMatch, std::wstring_view pSu
         } else if (next == L'\'') {
             result += pSubject.substr(pMatch.Index() + pMatch.Length());
             ++i;
-        } else if (std::iswdigit(next) && next < 0x80) {
+        } else if (next >= L'0' && next <= L'9') {
             // Two digits when the pattern has that many groups, else one.
             size_t number = static_cast<size_t>(next - L'0');
             size_t used = 1;

@@ -97,6 +97,7 @@ public:
     size_t CaptureCount() const noexcept;
 
     /// The most backtracking steps one match may take; 1,000,000 unless set (whole names and lines need far fewer).
+    /// Set it before the expression is shared between threads.
     uint32_t MatchLimit() const noexcept;
     void SetMatchLimit(uint32_t pLimit);
 

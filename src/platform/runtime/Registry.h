@@ -31,8 +31,8 @@ struct TRegRawValue {
 
 /// One registry object: a root key, the access rights it opens keys with (KEY_WOW64_64KEY and KEY_WOW64_32KEY choose
 /// the view) and the current key. Key paths that begin with "\" start at the root, others at the current key.
-/// Reads of a missing value and writes that fail raise ERegistryError; look-ups that may fail return a flag.
-/// One thread at a time.
+/// A missing text or binary value reads as empty; a missing number, a value of the wrong kind and a write that fails
+/// raise ERegistryError; look-ups that may fail return a flag. One thread at a time.
 class TRegistry {
 public:
     explicit TRegistry(REGSAM pAccess = KEY_ALL_ACCESS);

@@ -25,15 +25,16 @@ enum class TTypeKind : uint8_t {
     tkFloat,
     tkDateTime, ///< days since 1899-12-30 as a double, marked as such by its property
     tkString,
-    tkSet,        ///< TEnumSet of a described enumeration
-    tkClass,      ///< a persistent object, held by value or by pointer
-    tkCollection, ///< a persistent object that is a TCollection
-    tkStringList, ///< a TStringList or a class derived from it
-    tkInterface,  ///< an object reached through an interface pointer; the object behind may be persistent
-    tkRecord,     ///< a plain value type that names itself (cTypeName) but has no properties
+    tkSet,         ///< TEnumSet of a described enumeration
+    tkClass,       ///< a persistent object, held by value or by pointer
+    tkCollection,  ///< a persistent object that is a TCollection
+    tkStringList,  ///< a TStringList or a class derived from it
+    tkIntegerList, ///< a std::vector<int32_t> (a list of plain numbers, such as colours) or a class derived from it
+    tkInterface,   ///< an object reached through an interface pointer; the object behind may be persistent
+    tkRecord,      ///< a plain value type that names itself (cTypeName) but has no properties
 };
 ZUB_ENUM_INFO(TTypeKind, tkUnknown, tkInteger, tkInt64, tkChar, tkEnumeration, tkBoolean, tkFloat, tkDateTime, tkString,
-              tkSet, tkClass, tkCollection, tkStringList, tkInterface, tkRecord)
+              tkSet, tkClass, tkCollection, tkStringList, tkIntegerList, tkInterface, tkRecord)
 
 class TTypeInfo {
 public:
@@ -71,7 +72,7 @@ public:
     bool IsObject() const noexcept
     {
         return fKind == TTypeKind::tkClass || fKind == TTypeKind::tkCollection || fKind == TTypeKind::tkStringList ||
-               fKind == TTypeKind::tkInterface;
+               fKind == TTypeKind::tkIntegerList || fKind == TTypeKind::tkInterface;
     }
 
 private:
@@ -163,16 +164,27 @@ inline constexpr bool IsPersistentClass =
 template <class V>
 inline constexpr bool IsStringListClass =
     std::disjunction_v<std::is_same<TStringList, V>, std::is_base_of<TStringList, V>>;
+/// The list type of integer-list properties.
+using TIntegerList = std::vector<int32_t>;
+/// Whether V is an integer list or derived from one.
+template <class V>
+inline constexpr bool IsIntegerListClass =
+    std::conjunction_v<std::negation<std::is_same<TStringList, V>>,
+                       std::disjunction<std::is_same<TIntegerList, V>, std::is_base_of<TIntegerList, V>>>;
+
 /// Whether an object of class V can be seen as a TPersistent: a persistent class, or an interface whose object
-/// may be persistent. A plain string list cannot.
+/// may be persistent. A plain string list or integer list cannot.
 template <class V>
 inline constexpr bool ReachesPersistentObject = std::disjunction_v<
     std::bool_constant<IsPersistentClass<V>>,
-    std::conjunction<std::negation<std::bool_constant<IsStringListClass<V>>>, std::is_polymorphic<V>>>;
-/// Whether a holder of V reaches an object: a persistent class, a string list, or an interface by pointer.
+    std::conjunction<std::negation<std::bool_constant<IsStringListClass<V>>>,
+                     std::negation<std::bool_constant<IsIntegerListClass<V>>>, std::is_polymorphic<V>>>;
+/// Whether a holder of V reaches an object: a persistent class, a string or integer list, or an interface by
+/// pointer.
 template <class V>
 inline constexpr bool IsObjectHolder = std::disjunction_v<
-    std::bool_constant<IsStringListClass<ObjectTypeOf<V>>>, std::bool_constant<IsPersistentClass<ObjectTypeOf<V>>>,
+    std::bool_constant<IsStringListClass<ObjectTypeOf<V>>>, std::bool_constant<IsIntegerListClass<ObjectTypeOf<V>>>,
+    std::bool_constant<IsPersistentClass<ObjectTypeOf<V>>>,
     std::conjunction<std::negation<std::is_same<ObjectTypeOf<V>, V>>, std::is_polymorphic<ObjectTypeOf<V>>>>;
 
 /// Whether values of V (or the objects it holds) can be described.
@@ -216,6 +228,12 @@ const TTypeInfo& TypeInfoOf()
                                  &ClassOf<TObject>);
             else
                 return TTypeInfo(TTypeKind::tkStringList, L"TStringList");
+        } else if constexpr (IsIntegerListClass<TObject>) {
+            if constexpr (IsPersistentClass<TObject>)
+                return TTypeInfo(TTypeKind::tkIntegerList, std::wstring(TObject::cClassName), 0, 0, nullptr,
+                                 &ClassOf<TObject>);
+            else
+                return TTypeInfo(TTypeKind::tkIntegerList, L"TList");
         } else if constexpr (IsPersistentClass<TObject>)
             return TTypeInfo(std::is_base_of_v<TCollection, TObject> ? TTypeKind::tkCollection : TTypeKind::tkClass,
                              std::wstring(TObject::cClassName), 0, 0, nullptr, &ClassOf<TObject>);

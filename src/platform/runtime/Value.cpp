@@ -237,6 +237,7 @@ TValue TValue::ConvertTo(const TTypeInfo& pType) const
     case TTypeKind::tkClass:
     case TTypeKind::tkCollection:
     case TTypeKind::tkStringList:
+    case TTypeKind::tkIntegerList:
     case TTypeKind::tkInterface:
         if (IsEmpty())
             return FromObject(pType, nullptr);
@@ -297,6 +298,7 @@ std::wstring TValue::ToString() const
     case TTypeKind::tkClass:
     case TTypeKind::tkCollection:
     case TTypeKind::tkStringList:
+    case TTypeKind::tkIntegerList:
     case TTypeKind::tkInterface: {
         const TPersistent* object = std::get<TPersistent*>(fData);
         return object ? object->ToString() : L"nil";

@@ -104,8 +104,8 @@ TValue TValue::From(const V& pValue)
         return FromSet(type, pValue.Mask());
     else if constexpr (type_detail::NamedRecord<V> && !IsPersistentClass<V>)
         return FromRecord(pValue);
-    else if constexpr (IsStringListClass<ObjectTypeOf<V>> && !IsPersistentClass<ObjectTypeOf<V>>)
-        static_assert(sizeof(V) == 0, "a plain string list is reached through TPropertyInfo::GetStrings");
+    else if constexpr (!ReachesPersistentObject<ObjectTypeOf<V>>)
+        static_assert(sizeof(V) == 0, "a plain list is reached through TPropertyInfo::GetStrings or GetIntegers");
     else if constexpr (std::is_pointer_v<V>) {
         if constexpr (IsPersistentClass<ObjectTypeOf<V>>)
             return FromObject(type, const_cast<TPersistent*>(static_cast<const TPersistent*>(pValue)));

@@ -108,7 +108,8 @@ public:
     void SetOnCancel(std::function<bool()> pHandler);
 
     /// Writes the changes. On failure or cancellation the archive on disk is left as it was and the changes are
-    /// gone; the object is closed either way.
+    /// gone; the object is closed either way. An archive left without entries is not kept: a new one is not
+    /// written, an existing one is removed.
     void Close();
     /// Drops the changes and closes.
     void Discard() noexcept;

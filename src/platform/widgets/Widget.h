@@ -123,6 +123,7 @@ public:
     void SetAlign(TAlign pAlign);
     TAnchors Anchors() const noexcept { return fAnchors; }
     void SetAnchors(TAnchors pAnchors);
+    void SetAnchors(TAnchor pAnchor) { SetAnchors(static_cast<TAnchors>(pAnchor)); }
     const TSpacing& Margins() const noexcept { return fMargins; }
     void SetMargins(const TSpacing& pMargins);
     const TSpacing& Padding() const noexcept { return fPadding; }
@@ -286,6 +287,7 @@ protected:
     void AlignChildren(RECT& pRect);
     /// Bounds given by a parent's layout: anchors keep measuring from the bounds set by the program.
     void SetLayoutBounds(const RECT& pBounds);
+    static void SetChildLayoutBounds(TWidget& pChild, const RECT& pBounds) { pChild.SetLayoutBounds(pBounds); }
     /// Applies the size constraints to a width and height.
     void Constrain(int& pWidth, int& pHeight) const noexcept;
     /// True while WndProc handles a message of this control or of a control inside it.

@@ -9,7 +9,23 @@
 #include <thread>
 
 namespace zub {
+
+enum class TTestColour { tcRed, tcGreen };
+ZUB_ENUM_INFO(TTestColour, tcRed, tcGreen)
+
 namespace {
+
+TEST(ExceptionsTest, UnknownEnumValuesNameTheirMember)
+{
+    EXPECT_EQ(EUnknownEnumException::CreateForValue(TTestColour::tcGreen).Message(),
+              L"Unexpected flag found for enum type TTestColour: tcGreen");
+    try {
+        EUnknownEnumException::CreateForValue(static_cast<TTestColour>(7));
+        ADD_FAILURE() << "no exception";
+    } catch (const EException& error) {
+        EXPECT_EQ(error.Message(), L"Invalid enum argument: value");
+    }
+}
 
 TEST(ExceptionsTest, TextsAreFixed)
 {
@@ -133,6 +149,65 @@ TEST(DotNetExceptionTest, ParsesTheTypeAndKeepsOneRecordPerThread)
     EXPECT_EQ(taken.FType, record.FType);
     EXPECT_FALSE(TDotNetException::GetLastException(taken));
     EXPECT_EQ(taken.CreateEDotNetException().Type(), L"FileNotFoundException");
+}
+
+} // namespace
+} // namespace zub
+
+#include "foundation/core/CommandLine.h"
+
+namespace zub {
+namespace {
+
+TEST(CommandLineTextTest, FindsSwitchesDropsOnlyTheProgramAndMasksThePassword)
+{
+    const struct {
+        const wchar_t *line, *withoutProgram, *masked;
+    } cases[] = {
+        {L"\"C:\\Program Files\\B\\b.exe\"", L"", L"\"C:\\Program Files\\B\\b.exe\""},
+        {L"\"C:\\B\\b.exe\"  /LIMITTODIR \"C:\\B\\b.exe\\\"  ", L"/LIMITTODIR \"C:\\B\\b.exe\\\"",
+         L"\"C:\\B\\b.exe\"  /LIMITTODIR \"C:\\B\\b.exe\\\"  "},
+        {L"b.exe /USERNAME bob /password \"s e c\" -x", L"/USERNAME bob /password \"s e c\" -x",
+         L"b.exe /USERNAME bob /password ***** -x"},
+        {L"b.exe -PASSWORD", L"-PASSWORD", L"b.exe -PASSWORD"},
+    };
+    for (const auto& [line, withoutProgram, masked] : cases) {
+        EXPECT_EQ(TCommandLineText::WithoutProgram(line), withoutProgram) << line;
+        EXPECT_EQ(TCommandLineText::MaskPassword(line), masked) << line;
+    }
+    EXPECT_TRUE(TCommandLineText::HasSwitch(L"p.exe /debuglog", L"DEBUGLOG"));
+    EXPECT_TRUE(TCommandLineText::HasSwitch(L"p.exe -DebugMode", L"DEBUGMODE"));
+    EXPECT_FALSE(TCommandLineText::HasSwitch(L"p.exe DEBUGLOG", L"DEBUGLOG"));
+    EXPECT_FALSE(TCommandLineText::HasSwitch(L"/DEBUGLOG.exe", L"DEBUGLOG"));
+}
+
+} // namespace
+} // namespace zub
+
+#include "foundation/core/Core.h"
+#include "foundation/core/NotifyEvent.h"
+
+namespace zub {
+namespace {
+
+TEST(NotifyEventTest, CallsTheFirstClosureAndKeepsOwnerlessWrappersToTheEnd)
+{
+    int calls = 0;
+    std::wstring seen;
+    const auto plain = CreateNotifyEvent<bool, std::wstring>(nullptr, std::function<void()>([&] { ++calls; }));
+    plain(L"ignored");
+    EXPECT_EQ(calls, 1);
+    std::vector<std::shared_ptr<void>> owner;
+    const auto withArgument = CreateNotifyEvent<bool, std::wstring>(
+        &owner, std::function<void(const std::wstring&)>([&](const std::wstring& pText) { seen = pText; }));
+    withArgument(L"text");
+    EXPECT_EQ(seen, L"text");
+    EXPECT_EQ(owner.size(), 1u);
+    // The ownerless wrapper still answers until the end of the program.
+    plain(L"again");
+    EXPECT_EQ(calls, 2);
+    FinalizeCore();
+    EXPECT_LT(Random(10), 10u);
 }
 
 } // namespace

@@ -150,6 +150,7 @@ public:
             Property<&TTestOptions::fRecentPaths>(L"RecentPaths"),
             Property<&TTestOptions::fTransport>(L"Transport"),
             Property<&TTestOptions::Title, &TTestOptions::SetTitle>(L"Title"),
+            Property<&TTestOptions::fColors>(L"ChartColors").PublicOnly(),
             // Redeclared: this class stores its own name.
             Property<&TTestOptions::fName>(L"Name"),
         };
@@ -177,6 +178,7 @@ public:
     TStringList fDrives{L"C:\\"};
     std::unique_ptr<TPathList> fRecentPaths = std::make_unique<TPathList>();
     std::shared_ptr<ITransport> fTransport = std::make_shared<TTransport>();
+    TIntegerList fColors{0xF08C41, 0x41B4FC};
 
 private:
     int fDecimals = 1;
@@ -194,9 +196,13 @@ public:
             Property<&TForeignSettings::fLevel>(L"MessageLevel"),
             Property<&TForeignSettings::fDecimals>(L"Decimals").PublicOnly(),
             Property<&TForeignSettings::fColor>(L"Color"),
+            Property<&TForeignSettings::SetSecret>(L"Secret"),
         };
         return table;
     }
+    void SetSecret(std::wstring_view pSecret) { fSecret = pSecret; }
+
+    std::wstring fSecret;
     std::wstring fIncludeFiles = L"False";
     TPart fLevel = TPart::ptLinks;
     double fDecimals = 3;
@@ -221,7 +227,7 @@ TEST(PropertyTableTest, ChainsToTheBaseAndDeducesTypes)
         L"Parts",        L"LastFolder",   L"HistoryCount",          L"Decimals",  L"Separator", L"ExcludePatterns",
         L"ExtraCheck",   L"SearchDrives", L"RecentPaths",           L"Transport", L"Title"};
     EXPECT_EQ(Names(PropertiesOf(options)), published);
-    EXPECT_EQ(PropertiesOf(options, TPropertyScope::psAll).size(), published.size() + 1);
+    EXPECT_EQ(PropertiesOf(options, TPropertyScope::psAll).size(), published.size() + 2);
 
     const struct {
         const wchar_t* name;
@@ -348,6 +354,11 @@ TEST(PropertyAccessTest, BadValuesLeaveTheOldOne)
     EXPECT_THROW(SetPropertyValue(options, L"NoSuchOption", 1), EPropertyError);
     EXPECT_THROW(SetPropertyValue(options, L"CheckForUpdateOptions", TValue()), EPropertyError);
     EXPECT_THROW(GetPropertyValue(options, L"SearchDrives"), EPropertyError);
+    TForeignSettings foreign;
+    SetPropertyValue(foreign, L"Secret", L"s3cret");
+    EXPECT_EQ(foreign.fSecret, L"s3cret");
+    EXPECT_FALSE(GetProperty(foreign.ClassType(), L"Secret").IsReadable());
+    EXPECT_THROW(GetPropertyValue(foreign, L"Secret"), EPropertyError);
     TUpdateCheck other;
     EXPECT_THROW(GetProperty(options.ClassType(), L"Decimals").GetValue(other), EPropertyError);
     EXPECT_THROW(GetProperty(options.ClassType(), L"Decimals").SetValue(other, 1), EPropertyError);
@@ -378,6 +389,10 @@ TEST(PropertyAccessTest, ReachesAndReplacesObjects)
     EXPECT_EQ(drives.GetStrings(options), &options.fDrives);
     EXPECT_FALSE(drives.HoldsObject()) << "a plain string list is no persistent object";
     EXPECT_FALSE(drives.IsWritable());
+    const TPropertyInfo& colors = GetProperty(type, L"ChartColors");
+    EXPECT_EQ(colors.Kind(), TTypeKind::tkIntegerList);
+    EXPECT_EQ(colors.GetIntegers(options), &options.fColors);
+    EXPECT_EQ(colors.GetStrings(options), nullptr);
     const TPropertyInfo& recent = GetProperty(type, L"RecentPaths");
     EXPECT_EQ(recent.GetStrings(options), options.fRecentPaths.get());
     ASSERT_EQ(recent.GetObject(options), options.fRecentPaths.get());
@@ -505,9 +520,142 @@ TEST(AssignPropertiesTest, CopiesByNameAcrossClasses)
     EXPECT_EQ(fromForeign.fLevel, TLevel::lvWarning);
     EXPECT_EQ(fromForeign.Decimals(), 3);
 
+    // Back again: the write-only Secret cannot be read and is left out; Decimals is not published there.
+    fromForeign.fLevel = TLevel::lvError;
+    EXPECT_EQ(AssignProperties(foreign, fromForeign), 2);
+    EXPECT_EQ(foreign.fLevel, TPart::ptFolders);
+    EXPECT_EQ(foreign.fDecimals, 3);
+
     TUpdateCheck unrelated;
     EXPECT_EQ(AssignProperties(unrelated, foreign), 0);
     EXPECT_EQ(unrelated.fLatest, -1);
+}
+
+// A flat store (section path and value name to text) filled and read the way a serializer on this machinery
+// walks objects: stored published properties, objects in child sections named by their class, collections as
+// numbered items, absent objects made by their registered class name.
+using TFlatStore = std::map<std::wstring, std::wstring>;
+
+void WriteFlat(TPersistent& pObject, TFlatStore& pStore, const std::wstring& pSection)
+{
+    pStore[pSection + L"\\Type"] = pObject.ClassName();
+    for (const TPropertyInfo* property : PropertiesOf(pObject.ClassType())) {
+        const std::wstring key = pSection + L"\\" + std::wstring(property->Name());
+        if (!property->IsReadable() || !property->IsStored(pObject) || property->Has(TPropertyFlag::pfDeprecated))
+            continue;
+        if (const TStringList* strings = property->GetStrings(pObject))
+            pStore[key] = strings->CommaText();
+        // A string list of a derived class also stores its own properties.
+        if (property->HoldsObject()) {
+            TPersistent* child = property->GetObject(pObject);
+            if (auto* collection = dynamic_cast<TCollection*>(child))
+                for (int i = 0; i < collection->Count(); ++i)
+                    WriteFlat(collection->Item(i), pStore, key + L"\\CollectionItem" + std::to_wstring(i));
+            else if (child)
+                WriteFlat(*child, pStore, key);
+        } else if (!property->Type().IsObject())
+            pStore[key] = property->GetValue(pObject).ToString();
+    }
+}
+
+void ReadFlat(TPersistent& pObject, const TFlatStore& pStore, const std::wstring& pSection)
+{
+    for (const TPropertyInfo* property : PropertiesOf(pObject.ClassType())) {
+        const std::wstring key = pSection + L"\\" + std::wstring(property->Name());
+        const auto value = pStore.find(key);
+        if (TStringList* strings = property->GetStrings(pObject); strings && value != pStore.end())
+            strings->SetCommaText(value->second);
+        if (property->HoldsObject()) {
+            TPersistent* child = property->GetObject(pObject);
+            const auto type = pStore.find(key + L"\\Type");
+            if (!child && type != pStore.end() && property->IsWritable() && property->Type().Class()) {
+                if (const TClassInfo* made = TClassRegistry::FindDerived(type->second, *property->Type().Class())) {
+                    property->SetObject(pObject, made->Create());
+                    child = property->GetObject(pObject);
+                }
+            }
+            if (auto* collection = dynamic_cast<TCollection*>(child)) {
+                collection->Clear();
+                for (int i = 0;; ++i) {
+                    const std::wstring item = key + L"\\CollectionItem" + std::to_wstring(i);
+                    const auto itemType = pStore.find(item + L"\\Type");
+                    if (itemType == pStore.end())
+                        break;
+                    const TClassInfo* itemClass =
+                        TClassRegistry::FindDerived(itemType->second, collection->ItemClass());
+                    ReadFlat(itemClass ? collection->Add(*itemClass) : collection->Add(), pStore, item);
+                }
+            } else if (child)
+                ReadFlat(*child, pStore, key);
+        } else if (value != pStore.end() && property->IsWritable() && !property->Type().IsObject())
+            property->SetValue(pObject, value->second);
+    }
+}
+
+TEST(PropertyWalkTest, StoresAndRestoresAWholeOptionsObject)
+{
+    TClassRegistry::Register<TUpdateCheck>();
+    TClassRegistry::Register<TDailyUpdateCheck>();
+    TClassRegistry::Register<TQuotedPattern>();
+    const TScopeGuard cleanUp([] {
+        TClassRegistry::Unregister(ClassInfoOf<TUpdateCheck>());
+        TClassRegistry::Unregister(ClassInfoOf<TDailyUpdateCheck>());
+        TClassRegistry::Unregister(ClassInfoOf<TQuotedPattern>());
+    });
+
+    TTestOptions saved;
+    saved.fLevel = TLevel::lvDebug;
+    saved.fTag = int64_t{1} << 40;
+    saved.fIncludeFiles = false;
+    saved.fParts = TParts{TPart::ptFolders, TPart::ptLinks};
+    saved.fFolder = L"C:\\Users\\Ann";
+    saved.fHistoryCount = 30;
+    saved.SetDecimals(0);
+    saved.fUpdate.fLastCheck = 45000.75;
+    saved.fPatterns.Add().fText = L"*.tmp";
+    saved.fPatterns.Add(ClassInfoOf<TQuotedPattern>()).fActive = false;
+    saved.fExtraCheck = std::make_unique<TDailyUpdateCheck>();
+    saved.fExtraCheck->fLatest = 2.03;
+    saved.fDrives.SetCommaText(L"C:\\,D:\\");
+    saved.fRecentPaths->fLimit = 4;
+    saved.SetMaximumThreads(2);
+
+    TFlatStore store;
+    WriteFlat(saved, store, L"GlobalOptions");
+    EXPECT_EQ(store.at(L"GlobalOptions\\MessageLevel"), L"lvDebug");
+    EXPECT_EQ(store.at(L"GlobalOptions\\ExtraCheck\\Type"), L"TDailyUpdateCheck");
+    EXPECT_FALSE(store.contains(L"GlobalOptions\\HistoryCount")) << "deprecated";
+    EXPECT_FALSE(store.contains(L"GlobalOptions\\MaximumThreads")) << "public only";
+    EXPECT_FALSE(store.contains(L"GlobalOptions\\Separator")) << "stored only when changed";
+
+    TTestOptions loaded;
+    ReadFlat(loaded, store, L"GlobalOptions");
+    EXPECT_EQ(loaded.fLevel, TLevel::lvDebug);
+    EXPECT_EQ(loaded.fTag, int64_t{1} << 40);
+    EXPECT_FALSE(loaded.fIncludeFiles);
+    EXPECT_EQ(loaded.fParts, saved.fParts);
+    EXPECT_EQ(loaded.fFolder, saved.fFolder);
+    EXPECT_EQ(loaded.fHistoryCount, 15);
+    EXPECT_EQ(loaded.Decimals(), 0);
+    EXPECT_EQ(loaded.fUpdate.fLastCheck, 45000.75);
+    ASSERT_EQ(loaded.fPatterns.Count(), 2);
+    EXPECT_EQ(loaded.fPatterns.Item(0).fText, L"*.tmp");
+    EXPECT_EQ(loaded.fPatterns.Item(1).ClassName(), L"TQuotedPattern");
+    EXPECT_FALSE(loaded.fPatterns.Item(1).fActive);
+    ASSERT_TRUE(loaded.fExtraCheck);
+    EXPECT_EQ(loaded.fExtraCheck->ClassName(), L"TDailyUpdateCheck");
+    EXPECT_EQ(loaded.fExtraCheck->fLatest, 2.03);
+    EXPECT_EQ(loaded.fDrives.CommaText(), L"C:\\,D:\\");
+    EXPECT_EQ(loaded.fRecentPaths->fLimit, 4);
+    EXPECT_EQ(loaded.MaximumThreads(), 8);
+
+    // A stored class name that is not registered, or not of the declared class, makes no object.
+    for (const wchar_t* className : {L"TPattern", L"TQuotedPattern"}) {
+        store[L"GlobalOptions\\ExtraCheck\\Type"] = className;
+        TTestOptions refused;
+        ReadFlat(refused, store, L"GlobalOptions");
+        EXPECT_FALSE(refused.fExtraCheck) << className;
+    }
 }
 
 } // namespace zub

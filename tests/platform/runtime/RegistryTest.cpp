@@ -113,6 +113,24 @@ TEST_F(RegistryTest, KeysNestDeleteAndOpenRelative)
     EXPECT_TRUE(registry.KeyExists(L"\\" + fPath));
 }
 
+TEST_F(RegistryTest, TheTwoViewsOfTheMachineKeyStayApart)
+{
+    TRegistry view32(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS | KEY_WOW64_32KEY);
+    if (!view32.OpenKey(fPath, true))
+        GTEST_SKIP() << "no write access to HKEY_LOCAL_MACHINE";
+    view32.WriteString(L"View", L"32");
+    view32.CloseKey();
+
+    const TRegistry view64(HKEY_LOCAL_MACHINE, KEY_READ | KEY_WOW64_64KEY);
+    EXPECT_FALSE(view64.KeyExists(fPath));
+    const std::wstring redirected = L"Software\\Wow6432Node" + fPath.substr(std::wstring_view(L"Software").size());
+    EXPECT_TRUE(view64.KeyExists(redirected));
+
+    EXPECT_TRUE(view32.DeleteKey(L"\\" + fPath));
+    EXPECT_FALSE(view64.KeyExists(redirected));
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Brisklocate tests", KEY_WOW64_32KEY, 0);
+}
+
 TEST_F(RegistryTest, IniFileViewHasSectionsAsSubKeys)
 {
     {

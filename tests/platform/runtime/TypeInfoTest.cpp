@@ -33,7 +33,8 @@ TEST(EnumInfoTest, NamesMembersAndGuardsTheRange)
         EXPECT_EQ(error.Message(), L"Invalid enum argument: value");
     }
     // The macro's text of a long list, wrapped over lines, still gives clean names.
-    EXPECT_EQ(EnumInfo<TTypeKind>().MemberName(14), L"tkRecord");
+    EXPECT_EQ(EnumName(TTypeKind::tkSet), L"tkSet");
+    EXPECT_EQ(EnumName(TTypeKind::tkRecord), L"tkRecord");
 }
 
 TEST(EnumSetTest, MasksTextsAndBadInput)

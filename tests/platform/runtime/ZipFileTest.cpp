@@ -103,9 +103,47 @@ TEST(ZipFileTest, ChangesAnExistingArchiveOnlyWhenClosed)
         EXPECT_EQ(Names(zip), (std::vector<std::wstring>{L"a (2024-05-01_10-20-30).txt", L"a.txt"}));
         zip.Close();
     }
-    TZipFile zip(archive, TZipOpenMode::zmRead);
-    EXPECT_EQ(Names(zip), (std::vector<std::wstring>{L"a (2024-05-01_10-20-30).txt", L"a.txt"}));
-    EXPECT_EQ(zip.Read(*zip.IndexOf(L"a.txt")), Bytes("new"));
+    {
+        TZipFile zip(archive, TZipOpenMode::zmRead);
+        EXPECT_EQ(Names(zip), (std::vector<std::wstring>{L"a (2024-05-01_10-20-30).txt", L"a.txt"}));
+        EXPECT_EQ(zip.Read(*zip.IndexOf(L"a.txt")), Bytes("new"));
+    }
+    // Without entries there is no archive.
+    {
+        TZipFile zip(archive, TZipOpenMode::zmReadWrite);
+        zip.Delete(0);
+        zip.Delete(1);
+        zip.Close();
+    }
+    EXPECT_EQ(GetFileAttributesW(archive.c_str()), INVALID_FILE_ATTRIBUTES);
+    TZipFile(folder / L"never.zip", TZipOpenMode::zmCreate).Close();
+    EXPECT_EQ(GetFileAttributesW((folder / L"never.zip").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(ZipFileTest, WorksOnPathsLongerThan300Characters)
+{
+    const TTempFolder folder;
+    std::wstring deep = folder.Path();
+    while (deep.size() < 300) {
+        deep += L"\\" + std::wstring(50, L'd');
+        ASSERT_TRUE(CreateDirectoryW(ExtendedLengthPath(deep).c_str(), nullptr));
+    }
+    const std::wstring source = deep + L"\\source.txt";
+    WriteFile(source, "deep");
+    {
+        TZipFile zip(deep + L"\\deep.zip", TZipOpenMode::zmCreate);
+        zip.AddFile(source, L"source.txt");
+        zip.Close();
+    }
+    {
+        TZipFile zip(deep + L"\\deep.zip", TZipOpenMode::zmReadWrite);
+        zip.AddBytes(L"second.txt", Bytes("2"));
+        zip.Close();
+    }
+    const TZipFile zip(deep + L"\\deep.zip", TZipOpenMode::zmRead);
+    zip.ExtractAll(deep + L"\\out");
+    EXPECT_EQ(ReadFile(deep + L"\\out\\source.txt"), Bytes("deep"));
+    EXPECT_EQ(ReadFile(deep + L"\\out\\second.txt"), Bytes("2"));
 }
 
 TEST(ZipFileTest, CancelAndFailuresLeaveTheArchiveAlone)
