@@ -8,11 +8,11 @@
 
 namespace zub {
 
-/// Reads the whole file, sharing it with writers. Raises EFileStreamError "Cannot open file "%s". <reason>".
+/// Reads the whole file, sharing it with writers; paths may be of any length. Raises EFileStreamError.
 std::vector<std::byte> ReadFileBytes(const std::wstring& pPath);
 
 /// Writes pBytes to a new file beside pPath and then puts it in pPath's place, keeping the old file's attributes
-/// and security; on any failure the old file is left as it was. Raises EFileStreamError
+/// and security; on any failure the old file is left as it was. Paths may be of any length. Raises EFCreateError
 /// "Cannot create file "%s". <reason>".
 void ReplaceFileBytes(const std::wstring& pPath, std::span<const std::byte> pBytes);
 

@@ -40,7 +40,7 @@ private:
 
 /// Windows' date and time pictures ("dd.MM.yyyy", "h:mm:ss tt") in our codes: months "m", minutes "n", "ampm",
 /// literals in double quotes, and the locale's separators as "/" and ":" so that changing a separator later
-/// changes the texts.
+/// changes the texts. pDateSeparator is 0 for pictures whose punctuation is their own (the long date's "d. MMMM").
 std::wstring TranslatePicture(std::wstring_view pPicture, wchar_t pDateSeparator, wchar_t pTimeSeparator)
 {
     std::wstring result;
@@ -99,7 +99,7 @@ std::wstring TranslatePicture(std::wstring_view pPicture, wchar_t pDateSeparator
             break;
         default:
             for (size_t k = 0; k < run; ++k) {
-                if (c == pDateSeparator)
+                if (c == pDateSeparator && pDateSeparator != 0)
                     result += L'/';
                 else if (c == pTimeSeparator)
                     result += L':';
@@ -139,7 +139,8 @@ TFormatSettings TFormatSettings::FromLocale(std::wstring_view pLocaleName)
     result.ListSeparator = locale.Char(LOCALE_SLIST, L',');
 
     const auto picture = [&](LCTYPE pType, std::wstring_view pDefault) {
-        return TranslatePicture(locale.Text(pType, pDefault), result.DateSeparator, result.TimeSeparator);
+        return TranslatePicture(locale.Text(pType, pDefault), pType == LOCALE_SSHORTDATE ? result.DateSeparator : 0,
+                                result.TimeSeparator);
     };
     result.ShortDateFormat = picture(LOCALE_SSHORTDATE, L"M/d/yyyy");
     result.LongDateFormat = picture(LOCALE_SLONGDATE, L"dddd, MMMM d, yyyy");

@@ -68,25 +68,25 @@ TIntegerList* TPropertyInfo::GetIntegers(TPersistent& pObject) const
     return fAccess.fGetIntegers ? fAccess.fGetIntegers(pObject) : nullptr;
 }
 
-TPropertyInfo&& TPropertyInfo::Default(const TValue& pValue) &&
+TPropertyInfo TPropertyInfo::Default(const TValue& pValue) &&
 {
     fDefault = pValue.ConvertTo(*fType);
     return std::move(*this);
 }
 
-TPropertyInfo&& TPropertyInfo::Encrypted(uint32_t pKey) &&
+TPropertyInfo TPropertyInfo::Encrypted(uint32_t pKey) &&
 {
     fEncryptionKey = pKey;
     return std::move(*this).Mark(TPropertyFlag::pfEncrypted);
 }
 
-TPropertyInfo&& TPropertyInfo::NotStored() &&
+TPropertyInfo TPropertyInfo::NotStored() &&
 {
     fStored = false;
     return std::move(*this);
 }
 
-TPropertyInfo&& TPropertyInfo::AsDateTime() &&
+TPropertyInfo TPropertyInfo::AsDateTime() &&
 {
     if (fType->Kind() != TTypeKind::tkFloat)
         Raise(L"is no floating point value and cannot be a date-time");
@@ -94,7 +94,7 @@ TPropertyInfo&& TPropertyInfo::AsDateTime() &&
     return std::move(*this);
 }
 
-TPropertyInfo&& TPropertyInfo::Mark(TPropertyFlag pFlag) &&
+TPropertyInfo TPropertyInfo::Mark(TPropertyFlag pFlag) &&
 {
     const bool textOnly =
         pFlag == TPropertyFlag::pfPath || pFlag == TPropertyFlag::pfPathReadOnly || pFlag == TPropertyFlag::pfEncrypted;

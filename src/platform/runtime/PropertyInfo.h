@@ -52,6 +52,7 @@ public:
         TIntegersGetter fGetIntegers = nullptr;
     };
 
+    /// pName must outlive the entry: tables give literals.
     TPropertyInfo(std::wstring_view pName, const TTypeInfo& pType, TAccess pAccess);
 
     std::wstring_view Name() const noexcept { return fName; }
@@ -94,22 +95,22 @@ public:
     /// The list of an integer-list property, or nullptr.
     TIntegerList* GetIntegers(TPersistent& pObject) const;
 
-    /// Table modifiers.
-    TPropertyInfo&& Default(const TValue& pValue) &&;
-    TPropertyInfo&& Path() && { return std::move(*this).Mark(TPropertyFlag::pfPath); }
-    TPropertyInfo&& PathReadOnly() && { return std::move(*this).Mark(TPropertyFlag::pfPathReadOnly); }
-    TPropertyInfo&& Encrypted(uint32_t pKey) &&;
-    TPropertyInfo&& Deprecated() && { return std::move(*this).Mark(TPropertyFlag::pfDeprecated); }
-    TPropertyInfo&& PublicOnly() && { return std::move(*this).Mark(TPropertyFlag::pfPublicOnly); }
-    TPropertyInfo&& NotStored() &&;
+    /// Table modifiers; each gives the entry back with the change.
+    TPropertyInfo Default(const TValue& pValue) &&;
+    TPropertyInfo Path() && { return std::move(*this).Mark(TPropertyFlag::pfPath); }
+    TPropertyInfo PathReadOnly() && { return std::move(*this).Mark(TPropertyFlag::pfPathReadOnly); }
+    TPropertyInfo Encrypted(uint32_t pKey) &&;
+    TPropertyInfo Deprecated() && { return std::move(*this).Mark(TPropertyFlag::pfDeprecated); }
+    TPropertyInfo PublicOnly() && { return std::move(*this).Mark(TPropertyFlag::pfPublicOnly); }
+    TPropertyInfo NotStored() &&;
     /// Stored only while the const member predicate P of the object's class answers True.
     template <auto P>
-    TPropertyInfo&& StoredIf() &&;
+    TPropertyInfo StoredIf() &&;
     /// Marks a double property as a date-time.
-    TPropertyInfo&& AsDateTime() &&;
+    TPropertyInfo AsDateTime() &&;
 
 private:
-    TPropertyInfo&& Mark(TPropertyFlag pFlag) &&;
+    TPropertyInfo Mark(TPropertyFlag pFlag) &&;
     [[noreturn]] void Raise(std::wstring_view pWhat) const;
 
     std::wstring_view fName;
@@ -374,7 +375,7 @@ TPropertyInfo::TAccess MakeAccess()
 } // namespace property_detail
 
 template <auto P>
-TPropertyInfo&& TPropertyInfo::StoredIf() &&
+TPropertyInfo TPropertyInfo::StoredIf() &&
 {
     using TPredicate = property_detail::TMemberOf<P>;
     static_assert(TPredicate::cForm == property_detail::TForm::fGetter &&

@@ -54,6 +54,29 @@ std::wstring ExtractQuoted(std::wstring_view pText, size_t& pIndex, wchar_t pQuo
 
 } // namespace
 
+TStringList::TItems::TItems(const TItems& pOther)
+{
+    fItems.reserve(pOther.fItems.size());
+    for (const auto& item : pOther.fItems)
+        fItems.push_back(std::make_unique<TItem>(*item));
+}
+
+TStringList::TItems& TStringList::TItems::operator=(const TItems& pOther)
+{
+    if (this != &pOther)
+        *this = TItems(pOther);
+    return *this;
+}
+
+void TStringList::TItems::Reorder(const std::vector<int>& pOrder)
+{
+    std::vector<std::unique_ptr<TItem>> ordered;
+    ordered.reserve(fItems.size());
+    for (const int index : pOrder)
+        ordered.push_back(std::move(fItems[static_cast<size_t>(index)]));
+    fItems = std::move(ordered);
+}
+
 TStringList::TStringList(std::initializer_list<std::wstring_view> pTexts)
 {
     AddStrings(pTexts);
@@ -77,8 +100,8 @@ TStringList& TStringList::operator=(const TStringList& pOther)
         fCaseSensitive = pOther.fCaseSensitive;
         fUseLocale = pOther.fUseLocale;
         fDuplicates = pOther.fDuplicates;
-        for (const TItem& item : pOther.fItems)
-            InsertItem(Count(), item.fText, item.fObject);
+        for (size_t i = 0; i < pOther.fItems.size(); ++i)
+            InsertItem(Count(), pOther.fItems[i].fText, pOther.fItems[i].fObject);
     });
     return *this;
 }
@@ -162,10 +185,10 @@ int TStringList::AddObject(std::wstring_view pText, std::any pObject)
 void TStringList::AddStrings(const TStringList& pOther)
 {
     // pOther may be this list: copy first.
-    const std::vector<TItem> items = pOther.fItems;
+    const TItems items = pOther.fItems;
     InUpdate([&] {
-        for (const TItem& item : items)
-            AddObject(item.fText, item.fObject);
+        for (size_t i = 0; i < items.size(); ++i)
+            AddObject(items[i].fText, items[i].fObject);
     });
 }
 
@@ -188,7 +211,7 @@ void TStringList::InsertObject(int pIndex, std::wstring_view pText, std::any pOb
 void TStringList::InsertItem(int pIndex, std::wstring_view pText, std::any pObject)
 {
     Changing();
-    fItems.insert(fItems.begin() + pIndex, TItem{std::wstring(pText), std::move(pObject)});
+    fItems.Insert(static_cast<size_t>(pIndex), TItem{std::wstring(pText), std::move(pObject)});
     Changed();
 }
 
@@ -196,7 +219,7 @@ void TStringList::Delete(int pIndex)
 {
     CheckIndex(pIndex);
     Changing();
-    fItems.erase(fItems.begin() + pIndex);
+    fItems.Erase(static_cast<size_t>(pIndex));
     Changed();
 }
 
@@ -205,7 +228,7 @@ void TStringList::Clear()
     if (fItems.empty())
         return;
     Changing();
-    fItems.clear();
+    fItems.Clear();
     Changed();
 }
 
@@ -214,7 +237,7 @@ void TStringList::Exchange(int pIndex1, int pIndex2)
     CheckIndex(pIndex1);
     CheckIndex(pIndex2);
     Changing();
-    std::swap(fItems[static_cast<size_t>(pIndex1)], fItems[static_cast<size_t>(pIndex2)]);
+    fItems.Swap(static_cast<size_t>(pIndex1), static_cast<size_t>(pIndex2));
     Changed();
 }
 
@@ -240,8 +263,8 @@ void TStringList::Assign(const TStringList& pOther)
     InUpdate([&] {
         Clear();
         CopySettings(pOther);
-        for (const TItem& item : pOther.fItems)
-            AddObject(item.fText, item.fObject);
+        for (size_t i = 0; i < pOther.fItems.size(); ++i)
+            AddObject(pOther.fItems[i].fText, pOther.fItems[i].fObject);
     });
 }
 
@@ -405,7 +428,7 @@ void TStringList::SetCommaText(std::wstring_view pText)
 
 std::wstring TStringList::DelimitedText() const
 {
-    if (fItems.size() == 1 && fItems.front().fText.empty())
+    if (fItems.size() == 1 && fItems[0].fText.empty())
         return std::wstring(2, fQuoteChar);
     std::wstring result;
     for (size_t i = 0; i < fItems.size(); ++i) {
@@ -455,8 +478,8 @@ std::vector<std::wstring> TStringList::ToVector() const
 {
     std::vector<std::wstring> result;
     result.reserve(fItems.size());
-    for (const TItem& item : fItems)
-        result.push_back(item.fText);
+    for (size_t i = 0; i < fItems.size(); ++i)
+        result.push_back(fItems[i].fText);
     return result;
 }
 
@@ -528,9 +551,8 @@ void TStringList::Changed()
 
 void TStringList::SortItems()
 {
-    std::stable_sort(fItems.begin(), fItems.end(), [this](const TItem& pLeft, const TItem& pRight) {
-        return CompareStrings(pLeft.fText, pRight.fText) < 0;
-    });
+    fItems.StableSort(
+        [this](const TItem& pLeft, const TItem& pRight) { return CompareStrings(pLeft.fText, pRight.fText) < 0; });
 }
 
 void TStringList::Sort()
@@ -553,11 +575,7 @@ void TStringList::CustomSort(const TCompare& pCompare)
         order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(),
                      [&](int pLeft, int pRight) { return pCompare(*this, pLeft, pRight) < 0; });
-    std::vector<TItem> sorted;
-    sorted.reserve(fItems.size());
-    for (const int index : order)
-        sorted.push_back(std::move(fItems[static_cast<size_t>(index)]));
-    fItems = std::move(sorted);
+    fItems.Reorder(order);
     Changed();
 }
 

@@ -4,9 +4,11 @@
 
 #include "platform/runtime/Encoding.h"
 
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -207,6 +209,42 @@ private:
         std::wstring fText;
         std::any fObject;
     };
+    /// The entries by pointer, so that inserting into a long list moves pointers rather than texts.
+    class TItems {
+    public:
+        TItems() = default;
+        TItems(const TItems& pOther);
+        TItems& operator=(const TItems& pOther);
+        TItems(TItems&&) noexcept = default;
+        TItems& operator=(TItems&&) noexcept = default;
+
+        size_t size() const noexcept { return fItems.size(); }
+        bool empty() const noexcept { return fItems.empty(); }
+        TItem& operator[](size_t pIndex) noexcept { return *fItems[pIndex]; }
+        const TItem& operator[](size_t pIndex) const noexcept { return *fItems[pIndex]; }
+        void Insert(size_t pIndex, TItem pItem)
+        {
+            fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(pIndex),
+                          std::make_unique<TItem>(std::move(pItem)));
+        }
+        void Erase(size_t pIndex) { fItems.erase(fItems.begin() + static_cast<std::ptrdiff_t>(pIndex)); }
+        void Swap(size_t pLeft, size_t pRight) noexcept { fItems[pLeft].swap(fItems[pRight]); }
+        void Clear() noexcept { fItems.clear(); }
+        /// Orders the entries by pLess on their texts, keeping equal ones in order.
+        template <class TLess>
+        void StableSort(TLess pLess)
+        {
+            std::stable_sort(fItems.begin(), fItems.end(),
+                             [&](const std::unique_ptr<TItem>& pLeft, const std::unique_ptr<TItem>& pRight) {
+                                 return pLess(*pLeft, *pRight);
+                             });
+        }
+        /// Puts the entries into the order of the indexes in pOrder.
+        void Reorder(const std::vector<int>& pOrder);
+
+    private:
+        std::vector<std::unique_ptr<TItem>> fItems;
+    };
 
     void SortItems();
     /// Runs pWork between BeginUpdate and EndUpdate, also when it throws.
@@ -224,7 +262,7 @@ private:
     }
     void CopySettings(const TStringList& pOther);
 
-    std::vector<TItem> fItems;
+    TItems fItems;
     bool fSorted = false;
     bool fCaseSensitive = false;
     bool fUseLocale = true;

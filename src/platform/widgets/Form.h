@@ -8,6 +8,7 @@
 namespace zub {
 
 class TActionList;
+class TMenuBar;
 class TBasicAction;
 
 enum class TBorderStyle : std::uint8_t { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
@@ -64,6 +65,9 @@ public:
     void SetDefaultButton(TWidget* pButton);
     TWidget* CancelButton() const noexcept { return fCancelButton; }
     void SetCancelButton(TWidget* pButton);
+    /// The menu bar that Alt, F10 and Alt+letter open.
+    TMenuBar* MenuBar() const noexcept { return fMenuBar; }
+    void SetMenuBar(TMenuBar* pMenuBar);
     /// Action lists whose shortcuts the form answers.
     void AddActionList(TActionList& pList);
     void RemoveActionList(TActionList& pList) noexcept;
@@ -101,7 +105,8 @@ public:
     /// The resolution the form's measurements are at.
     int PixelsPerInch() const noexcept { return CurrentPpi(); }
     /// Scales the form and its controls from their current resolution to pPixelsPerInch, as a move to a
-    /// monitor of that resolution does.
+    /// monitor of that resolution does. Called before the window exists, the form keeps that resolution
+    /// instead of taking its monitor's.
     void ScaleToPpi(int pPixelsPerInch);
 
     // Events.
@@ -143,6 +148,7 @@ private:
     void ApplyTransparency();
     void CloseModal();
     void FocusFirstControl();
+    bool MenuBarKey(const MSG& pMessage);
 
     TBorderStyle fBorderStyle = TBorderStyle::Sizeable;
     TBorderIcons fBorderIcons = cBorderIconsDefault;
@@ -155,6 +161,8 @@ private:
     HICON fIcon = nullptr;
     HWND fPopupParent = nullptr;
     bool fKeyPreview = false;
+    TMenuBar* fMenuBar = nullptr;
+    bool fAltAlone = false;
     TWidget* fActiveControl = nullptr;
     TWidget* fDefaultButton = nullptr;
     TWidget* fCancelButton = nullptr;
@@ -162,6 +170,7 @@ private:
     bool fModal = false;
     TModalResult fModalResult = mrNone;
     bool fScaled = true;
+    bool fPpiChosen = false;
     bool fCreated = false;
     bool fShownOnce = false;
     bool fClosing = false;

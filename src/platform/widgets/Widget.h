@@ -123,6 +123,7 @@ public:
     void SetAlign(TAlign pAlign);
     TAnchors Anchors() const noexcept { return fAnchors; }
     void SetAnchors(TAnchors pAnchors);
+    void SetAnchors(TAnchor pAnchor) { SetAnchors(static_cast<TAnchors>(pAnchor)); }
     const TSpacing& Margins() const noexcept { return fMargins; }
     void SetMargins(const TSpacing& pMargins);
     const TSpacing& Padding() const noexcept { return fPadding; }

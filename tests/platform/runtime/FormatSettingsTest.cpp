@@ -17,6 +17,8 @@ TEST(FormatSettingsTest, ReadsWindowsLocalesInOurCodes)
     EXPECT_EQ(german.ShortDateFormat.find_first_not_of(L"dmy/"), std::wstring::npos) << german.ShortDateFormat;
     EXPECT_NE(german.ShortDateFormat.find(L"m/yyyy"), std::wstring::npos) << german.ShortDateFormat;
     EXPECT_EQ(german.LongTimeFormat, L"hh:nn:ss");
+    // The long date keeps its own full stop, whatever the date separator becomes.
+    EXPECT_EQ(german.LongDateFormat.find(L'/'), std::wstring::npos) << german.LongDateFormat;
     EXPECT_EQ(german.LongMonthNames[2], L"M\u00E4rz");
     EXPECT_EQ(german.LongDayNames[0], L"Sonntag");
     EXPECT_EQ(german.CurrencyString, L"\u20AC");
@@ -32,6 +34,13 @@ TEST(FormatSettingsTest, ReadsWindowsLocalesInOurCodes)
 
 TEST(FormatSettingsTest, CurrentStartsFromTheUserLocaleAndCanChange)
 {
+    // Run with ZUB_TEST_LOCALE, the user locale must really be the one asked for.
+    wchar_t asked[32] = {};
+    if (GetEnvironmentVariableW(L"ZUB_TEST_LOCALE", asked, 32)) {
+        wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SNAME, name, LOCALE_NAME_MAX_LENGTH);
+        EXPECT_EQ(std::wstring(name).substr(0, 2), std::wstring(asked).substr(0, 2));
+    }
     const TFormatSettings user = TFormatSettings::FromLocale();
     EXPECT_EQ(TFormatSettings::Current()->DecimalSeparator, user.DecimalSeparator);
     EXPECT_EQ(TFormatSettings::Current()->ShortDateFormat, user.ShortDateFormat);

@@ -531,4 +531,131 @@ TEST(AssignPropertiesTest, CopiesByNameAcrossClasses)
     EXPECT_EQ(unrelated.fLatest, -1);
 }
 
+// A flat store (section path and value name to text) filled and read the way a serializer on this machinery
+// walks objects: stored published properties, objects in child sections named by their class, collections as
+// numbered items, absent objects made by their registered class name.
+using TFlatStore = std::map<std::wstring, std::wstring>;
+
+void WriteFlat(TPersistent& pObject, TFlatStore& pStore, const std::wstring& pSection)
+{
+    pStore[pSection + L"\\Type"] = pObject.ClassName();
+    for (const TPropertyInfo* property : PropertiesOf(pObject.ClassType())) {
+        const std::wstring key = pSection + L"\\" + std::wstring(property->Name());
+        if (!property->IsReadable() || !property->IsStored(pObject) || property->Has(TPropertyFlag::pfDeprecated))
+            continue;
+        if (const TStringList* strings = property->GetStrings(pObject))
+            pStore[key] = strings->CommaText();
+        // A string list of a derived class also stores its own properties.
+        if (property->HoldsObject()) {
+            TPersistent* child = property->GetObject(pObject);
+            if (auto* collection = dynamic_cast<TCollection*>(child))
+                for (int i = 0; i < collection->Count(); ++i)
+                    WriteFlat(collection->Item(i), pStore, key + L"\\CollectionItem" + std::to_wstring(i));
+            else if (child)
+                WriteFlat(*child, pStore, key);
+        } else if (!property->Type().IsObject())
+            pStore[key] = property->GetValue(pObject).ToString();
+    }
+}
+
+void ReadFlat(TPersistent& pObject, const TFlatStore& pStore, const std::wstring& pSection)
+{
+    for (const TPropertyInfo* property : PropertiesOf(pObject.ClassType())) {
+        const std::wstring key = pSection + L"\\" + std::wstring(property->Name());
+        const auto value = pStore.find(key);
+        if (TStringList* strings = property->GetStrings(pObject); strings && value != pStore.end())
+            strings->SetCommaText(value->second);
+        if (property->HoldsObject()) {
+            TPersistent* child = property->GetObject(pObject);
+            const auto type = pStore.find(key + L"\\Type");
+            if (!child && type != pStore.end() && property->IsWritable() && property->Type().Class()) {
+                if (const TClassInfo* made = TClassRegistry::FindDerived(type->second, *property->Type().Class())) {
+                    property->SetObject(pObject, made->Create());
+                    child = property->GetObject(pObject);
+                }
+            }
+            if (auto* collection = dynamic_cast<TCollection*>(child)) {
+                collection->Clear();
+                for (int i = 0;; ++i) {
+                    const std::wstring item = key + L"\\CollectionItem" + std::to_wstring(i);
+                    const auto itemType = pStore.find(item + L"\\Type");
+                    if (itemType == pStore.end())
+                        break;
+                    const TClassInfo* itemClass =
+                        TClassRegistry::FindDerived(itemType->second, collection->ItemClass());
+                    ReadFlat(itemClass ? collection->Add(*itemClass) : collection->Add(), pStore, item);
+                }
+            } else if (child)
+                ReadFlat(*child, pStore, key);
+        } else if (value != pStore.end() && property->IsWritable() && !property->Type().IsObject())
+            property->SetValue(pObject, value->second);
+    }
+}
+
+TEST(PropertyWalkTest, StoresAndRestoresAWholeOptionsObject)
+{
+    TClassRegistry::Register<TUpdateCheck>();
+    TClassRegistry::Register<TDailyUpdateCheck>();
+    TClassRegistry::Register<TQuotedPattern>();
+    const TScopeGuard cleanUp([] {
+        TClassRegistry::Unregister(ClassInfoOf<TUpdateCheck>());
+        TClassRegistry::Unregister(ClassInfoOf<TDailyUpdateCheck>());
+        TClassRegistry::Unregister(ClassInfoOf<TQuotedPattern>());
+    });
+
+    TTestOptions saved;
+    saved.fLevel = TLevel::lvDebug;
+    saved.fTag = int64_t{1} << 40;
+    saved.fIncludeFiles = false;
+    saved.fParts = TParts{TPart::ptFolders, TPart::ptLinks};
+    saved.fFolder = L"C:\\Users\\Ann";
+    saved.fHistoryCount = 30;
+    saved.SetDecimals(0);
+    saved.fUpdate.fLastCheck = 45000.75;
+    saved.fPatterns.Add().fText = L"*.tmp";
+    saved.fPatterns.Add(ClassInfoOf<TQuotedPattern>()).fActive = false;
+    saved.fExtraCheck = std::make_unique<TDailyUpdateCheck>();
+    saved.fExtraCheck->fLatest = 2.03;
+    saved.fDrives.SetCommaText(L"C:\\,D:\\");
+    saved.fRecentPaths->fLimit = 4;
+    saved.SetMaximumThreads(2);
+
+    TFlatStore store;
+    WriteFlat(saved, store, L"GlobalOptions");
+    EXPECT_EQ(store.at(L"GlobalOptions\\MessageLevel"), L"lvDebug");
+    EXPECT_EQ(store.at(L"GlobalOptions\\ExtraCheck\\Type"), L"TDailyUpdateCheck");
+    EXPECT_FALSE(store.contains(L"GlobalOptions\\HistoryCount")) << "deprecated";
+    EXPECT_FALSE(store.contains(L"GlobalOptions\\MaximumThreads")) << "public only";
+    EXPECT_FALSE(store.contains(L"GlobalOptions\\Separator")) << "stored only when changed";
+
+    TTestOptions loaded;
+    ReadFlat(loaded, store, L"GlobalOptions");
+    EXPECT_EQ(loaded.fLevel, TLevel::lvDebug);
+    EXPECT_EQ(loaded.fTag, int64_t{1} << 40);
+    EXPECT_FALSE(loaded.fIncludeFiles);
+    EXPECT_EQ(loaded.fParts, saved.fParts);
+    EXPECT_EQ(loaded.fFolder, saved.fFolder);
+    EXPECT_EQ(loaded.fHistoryCount, 15);
+    EXPECT_EQ(loaded.Decimals(), 0);
+    EXPECT_EQ(loaded.fUpdate.fLastCheck, 45000.75);
+    ASSERT_EQ(loaded.fPatterns.Count(), 2);
+    EXPECT_EQ(loaded.fPatterns.Item(0).fText, L"*.tmp");
+    EXPECT_EQ(loaded.fPatterns.Item(1).ClassName(), L"TQuotedPattern");
+    EXPECT_FALSE(loaded.fPatterns.Item(1).fActive);
+    ASSERT_TRUE(loaded.fExtraCheck);
+    EXPECT_EQ(loaded.fExtraCheck->ClassName(), L"TDailyUpdateCheck");
+    EXPECT_EQ(loaded.fExtraCheck->fLatest, 2.03);
+    EXPECT_EQ(loaded.fDrives.CommaText(), L"C:\\,D:\\");
+    EXPECT_EQ(loaded.fRecentPaths->fLimit, 4);
+    EXPECT_EQ(loaded.MaximumThreads(), 8);
+
+    // A stored class name that is not registered, or not of the declared class, makes no object.
+    for (const wchar_t* className : {L"TPattern", L"TQuotedPattern"}) {
+        store[L"GlobalOptions\\ExtraCheck\\Type"] = className;
+        TTestOptions refused;
+        ReadFlat(refused, store, L"GlobalOptions");
+        EXPECT_FALSE(refused.fExtraCheck) << className;
+    }
+}
+
 } // namespace zub
