@@ -257,8 +257,10 @@ TEST(FileMessageHandlerTest, HeaderOnlyForNewOrOverwrittenFilesAndAppendKeepsThe
     // An existing UTF-16 log stays UTF-16.
     ASSERT_EQ(WriteTextFile(path, L"old\r\n", false, TTextFileEncoding::Utf16LE), 0u);
     writeOnce(fmhmAppend);
-    EXPECT_EQ(ReadTextFile(path), L"old\r\na line\r\n");
-    EXPECT_TRUE(ReadBytes(path).starts_with("\xFF\xFE"));
+    std::string utf16 = "\xFF\xFE";
+    for (const wchar_t c : std::wstring_view(L"old\r\na line\r\n"))
+        utf16 += static_cast<char>(c), utf16 += '\0';
+    EXPECT_EQ(ReadBytes(path), utf16);
 
     // A relative path that names the same file changes nothing.
     TFileMessageHandler handler;
