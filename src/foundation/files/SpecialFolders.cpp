@@ -4,6 +4,9 @@
 #include "foundation/files/Files.h"
 #include "foundation/text/Path.h"
 
+#include <atomic>
+#include <random>
+
 namespace zub {
 
 namespace {
@@ -32,6 +35,19 @@ std::wstring TProgramFolders::GetTempPath()
     else
         longPath = path;
     return TPath::IncludeTrailingPathDelimiter(longPath);
+}
+
+std::wstring TProgramFolders::GetTempFilename(std::wstring_view pFileExtension)
+{
+    // Two calls within one tick on one thread must still differ.
+    static std::atomic<uint32_t> sequence{0};
+    static const uint32_t seed = std::random_device()();
+    const uint32_t random = seed ^ (sequence.fetch_add(1) * 2654435761u);
+    std::wstring name = GetTempPath() + L"zub_" + std::to_wstring(GetCurrentThreadId()) +
+                        std::to_wstring(GetTickCount64()) + std::to_wstring(random);
+    if (!pFileExtension.empty() && !pFileExtension.starts_with(L'.'))
+        name += L'.';
+    return name + std::wstring(pFileExtension);
 }
 
 std::wstring TProgramFolders::GetProductPathForSpecialFolder(int pCsidl, std::wstring_view pAppName,
