@@ -34,6 +34,11 @@ public:
 
     static bool IsSystemFolder(std::wstring_view pPath);
     static bool IsSystemVolumeInformationFolder(std::wstring_view pPath);
+    /// The same test under its second name, which callers use too.
+    static bool IsSystemVolumeVolumeInformationFolder(std::wstring_view pPath)
+    {
+        return IsSystemVolumeInformationFolder(pPath);
+    }
     static bool IsRecycleBinFolder(std::wstring_view pPath);
     static bool IsShadowCopy(std::wstring_view pPath) noexcept;
     /// The current directory, without "\" except at a root.

@@ -42,5 +42,27 @@ TEST(ShellFoldersTest, TemporaryNamesDifferWithinOneTick)
     EXPECT_EQ(TProgramFolders::GetTempFilename(L"").find(L"zub_"), TProgramFolders::GetTempPath().size());
 }
 
+TEST(ShellFoldersTest, UniqueNamesAndTheProgramsFolder)
+{
+    const std::wstring folder = TProgramFolders::GetTempPath() + L"unique-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring taken = folder + L"\\f.txt";
+    CloseHandle(CreateFileW(taken.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    EXPECT_EQ(TProgramFolders::GetUniqueFileName(L"g.txt", folder), folder + L"\\g.txt");
+    const std::wstring unique = TProgramFolders::GetUniqueFileName(taken);
+    EXPECT_NE(unique, taken);
+    EXPECT_EQ(TPath::ExtractFilePath(unique), folder);
+    EXPECT_EQ(GetFileAttributesW(unique.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(taken.c_str());
+    RemoveDirectoryW(folder.c_str());
+
+    const std::wstring appData = TProgramFolders::GetAppDataPath();
+    EXPECT_TRUE(appData.contains(L"\\ZUB Software\\")) << appData;
+    EXPECT_TRUE(appData.ends_with(L"\\"));
+    EXPECT_NE(GetFileAttributesW(appData.c_str()), INVALID_FILE_ATTRIBUTES);
+    RemoveDirectoryW(appData.c_str());
+    EXPECT_EQ(TProgramFolders::GetAppDataPath(), appData);
+}
+
 } // namespace
 } // namespace zub
