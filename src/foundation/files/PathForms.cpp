@@ -1,5 +1,6 @@
 #include "foundation/files/PathForms.h"
 
+#include "foundation/files/Directories.h"
 #include "foundation/files/NetworkShares.h"
 #include "foundation/text/Path.h"
 #include "foundation/text/PathTests.h"
@@ -243,6 +244,13 @@ std::wstring TPathForms::GetServerName(std::wstring_view pPath)
     if (IsUncPath(path))
         return TPath::GetDomain(path);
     return NetworkShares().ComputerName();
+}
+
+bool TPathForms::ServerEquals(std::wstring_view pUNCPath1, std::wstring_view pUNCPath2)
+{
+    const std::wstring path1 = IsUncPath(pUNCPath1) ? std::wstring(pUNCPath1) : ToUNC(pUNCPath1, false);
+    const std::wstring path2 = IsUncPath(pUNCPath2) ? std::wstring(pUNCPath2) : ToUNC(pUNCPath2, false);
+    return SameText(GetServerOfPath(path1), GetServerOfPath(path2));
 }
 
 bool TPathForms::Equals(std::wstring_view pPath1, std::wstring_view pPath2, bool pMakeCanonic,

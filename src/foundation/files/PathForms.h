@@ -28,6 +28,9 @@ public:
     static bool IsLocalPath(std::wstring_view pPath, bool pUnifyPath = true);
     /// The server of an absolute path, this computer's name for a local one; '' for a relative path.
     static std::wstring GetServerName(std::wstring_view pPath);
+    /// Both paths lie on the same computer (local paths taken in their UNC form). Raises EInvalidArgumentValue for a
+    /// path that has no server.
+    static bool ServerEquals(std::wstring_view pUNCPath1, std::wstring_view pUNCPath2);
     /// The same path, also when one is written as UNC and the other locally (with pCheckAllPathConventions).
     static bool Equals(std::wstring_view pPath1, std::wstring_view pPath2, bool pMakeCanonic = false,
                        bool pCheckAllPathConventions = true);

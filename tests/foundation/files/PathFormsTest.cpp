@@ -74,6 +74,8 @@ TEST(PathFormsTest, UncPathsToLocal)
     EXPECT_EQ(TPathForms::NetShareToLocalPath(L"\\\\PC\\Data"), L"C:\\Data");
     EXPECT_EQ(TPathForms::GetServerName(L"\\\\srv\\s\\x"), L"srv");
     EXPECT_EQ(TPathForms::GetServerName(L"C:\\x"), L"PC");
+    EXPECT_TRUE(TPathForms::ServerEquals(L"\\\\srv\\a\\x", L"\\\\SRV\\b"));
+    EXPECT_FALSE(TPathForms::ServerEquals(L"\\\\srv\\a\\x", L"\\\\other\\b"));
     EXPECT_TRUE(TPathForms::IsLocalPath(L"\\\\PC\\Data"));
     EXPECT_FALSE(TPathForms::IsLocalPath(L"M:\\plans"));
 }
