@@ -16,7 +16,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$ZUB_CACHE/ccache}"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
-zub_say() { printf '\033[1m[%s]\033[0m %s\n' "$(basename "$0")" "$*" >&2; }
+zub_say() { printf '\033[1m[%s %ss]\033[0m %s\n' "$(basename "$0")" "$SECONDS" "$*" >&2; }
 zub_die() { zub_say "error: $*"; exit 1; }
 
 zub_sudo() {
@@ -123,7 +123,9 @@ zub_display_stop() {
     fi
 }
 
+# BRISKLOCATE_NO_FUSE=1 behaves as a machine without FUSE: raw devices only.
 zub_have_fuse() {
+    [ "${BRISKLOCATE_NO_FUSE:-0}" != 1 ] || return 1
     [ -c /dev/fuse ] && command -v ntfs-3g >/dev/null
 }
 

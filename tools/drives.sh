@@ -83,7 +83,8 @@ zub_drive_letters_register() { # letters...
     printf '%s\n' "${missing[@]}" >>"$marker"
 }
 
-# Gives the image a letter: dosdevices/x:: is the raw device, dosdevices/x: the mounted folder (without FUSE, none).
+# Gives the image a letter: dosdevices/x:: is the raw device, dosdevices/x: the mounted folder. Without a mount
+# the letter leads to an empty folder, so that the drive still exists and its raw device can be searched.
 # Sets ZUB_DRIVE_STATE to "mounted" or "raw".
 zub_drive_attach() { # letter image readonly(yes/no)
     local letter="$1" image="$2" readonly="$3"
@@ -93,26 +94,31 @@ zub_drive_attach() { # letter image readonly(yes/no)
     rm -f "$WINEPREFIX/dosdevices/$lower:" "$WINEPREFIX/dosdevices/$lower::"
     ln -s "$image" "$WINEPREFIX/dosdevices/$lower::"
     ZUB_DRIVE_STATE=raw
-    zub_have_fuse || return 0
-    mkdir -p "$mount"
-    local options="allow_other,uid=$(id -u),gid=$(id -g),umask=022"
-    [ "$readonly" = yes ] && options="ro,$options"
-    if ! zub_sudo ntfs-3g -o "$options" "$image" "$mount" >"$ZUB_STATE/ntfs-3g-$lower.log" 2>&1; then
-        zub_say "could not mount $image (see $ZUB_STATE/ntfs-3g-$lower.log); $letter: is raw only"
-        return 0
+    if zub_have_fuse; then
+        mkdir -p "$mount"
+        local options="allow_other,uid=$(id -u),gid=$(id -g),umask=022"
+        [ "$readonly" = yes ] && options="ro,$options"
+        if zub_sudo ntfs-3g -o "$options" "$image" "$mount" >"$ZUB_STATE/ntfs-3g-$lower.log" 2>&1; then
+            ZUB_DRIVE_STATE=mounted
+        else
+            zub_say "could not mount $image (see $ZUB_STATE/ntfs-3g-$lower.log); $letter: is a raw device only"
+        fi
+    fi
+    if [ "$ZUB_DRIVE_STATE" = raw ]; then
+        mount="$ZUB_STATE/unmounted/$lower"
+        mkdir -p "$mount"
     fi
     ln -s "$mount" "$WINEPREFIX/dosdevices/$lower:"
-    ZUB_DRIVE_STATE=mounted
 }
 
-# Unmounts every drive of this state folder, also those of a run that was killed.
+# Unmounts every drive of this state folder, also those of a run that was killed; the latest mount first.
 zub_drives_cleanup() {
     local mount
     while read -r mount; do
         [ -n "$mount" ] || continue
         [ -n "${WINEPREFIX:-}" ] && rm -f "$WINEPREFIX/dosdevices/$(basename "$mount"):"
         zub_unmount "$mount"
-    done < <(zub_drive_mounts)
+    done < <(zub_drive_mounts | tac)
 }
 
 # Makes, mounts and names the test drives of tests/drives/*.drive; the tests find them in ZUB_TEST_DRIVES as
@@ -123,7 +129,7 @@ zub_test_drives() {
     local descriptions=("$ZUB_ROOT"/tests/drives/*.drive)
     [ "${ZUB_LARGE_DRIVES:-0}" = 1 ] && descriptions+=("$ZUB_ROOT"/tests/drives/large/*.drive)
     local description name letter readonly pristine image state list="" letters=()
-    zub_have_fuse || zub_say "FUSE is missing (no /dev/fuse or ntfs-3g): the test drives are raw devices only"
+    zub_have_fuse || zub_say "FUSE is missing (no /dev/fuse or ntfs-3g): the test drives are raw devices only, and the tests that need a mounted drive are skipped (under CI they fail)"
     for description in "${descriptions[@]}"; do
         [ -f "$description" ] || continue
         name="$(basename "$description" .drive)"

@@ -1,30 +1,17 @@
 #include "foundation/core/ApplicationInfo.h"
 
+#include "platform/widgets/Application.h"
+
 namespace zub {
-
-namespace {
-
-TApplicationInfo& Info()
-{
-    static TApplicationInfo info;
-    return info;
-}
-
-} // namespace
-
-void SetApplicationInfo(TApplicationInfo pInfo)
-{
-    Info() = std::move(pInfo);
-}
 
 std::wstring ApplicationTitle()
 {
-    return Info().Title ? Info().Title() : std::wstring();
+    return Application().Title();
 }
 
 bool ApplicationHasMainWindow()
 {
-    return Info().HasMainWindow && Info().HasMainWindow();
+    return Application().MainForm() != nullptr;
 }
 
 } // namespace zub

@@ -1,5 +1,7 @@
 #include "foundation/core/CommandLine.h"
 
+#include "platform/runtime/CommandLine.h"
+
 namespace zub {
 
 namespace {
@@ -46,23 +48,9 @@ std::vector<TPart> Parts(std::wstring_view pCommandLine)
 
 } // namespace
 
-std::vector<std::wstring> TCommandLineText::Split(std::wstring_view pCommandLine)
-{
-    std::vector<std::wstring> result;
-    for (TPart& part : Parts(pCommandLine))
-        result.push_back(std::move(part.Text));
-    return result;
-}
-
 bool TCommandLineText::HasSwitch(std::wstring_view pCommandLine, std::wstring_view pSwitch)
 {
-    const std::vector<TPart> parts = Parts(pCommandLine);
-    for (size_t index = 1; index < parts.size(); ++index) {
-        const std::wstring_view text = parts[index].Text;
-        if (text.size() > 1 && (text[0] == L'/' || text[0] == L'-') && EqualsIgnoringAsciiCase(text.substr(1), pSwitch))
-            return true;
-    }
-    return false;
+    return FindCmdLineSwitch(SplitCommandLine(pCommandLine), pSwitch);
 }
 
 std::wstring TCommandLineText::WithoutProgram(std::wstring_view pCommandLine)

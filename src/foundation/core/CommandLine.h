@@ -10,9 +10,7 @@ namespace zub {
 
 class TCommandLineText {
 public:
-    /// Splits like the system does for argv, but a backslash never escapes a quote, so "C:\" stays one part.
-    static std::vector<std::wstring> Split(std::wstring_view pCommandLine);
-    /// A part that is "/" or "-" followed by pSwitch, ignoring letter case.
+    /// A part after the program that is "/" or "-" followed by pSwitch, ignoring letter case (the platform's test).
     static bool HasSwitch(std::wstring_view pCommandLine, std::wstring_view pSwitch);
     /// pCommandLine without its leading program token (quoted or not) and without blanks at both ends.
     static std::wstring WithoutProgram(std::wstring_view pCommandLine);

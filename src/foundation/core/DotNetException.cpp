@@ -2,9 +2,9 @@
 
 #include "foundation/core/CallStackTexts.h"
 #include "platform/runtime/Locks.h"
+#include "platform/runtime/RegEx.h"
 
 #include <mutex>
-#include <regex>
 
 namespace zub {
 
@@ -30,12 +30,10 @@ TDotNetException TDotNetException::Create(std::wstring pMsg, std::wstring pSourc
     record.FSourceDLL = std::move(pSourceDLL);
     record.FHelpLink = std::move(pHelpLink);
     record.FProgramCallStack = TCallStackTexts::GetCallStackText(0, 0);
-    // "(.*?\.(\w+)):(.*)\r\n", first match only.
-    static const std::wregex pattern(L"([^\\r\\n]*?\\.(\\w+)):([^\\r\\n]*)\\r\\n");
-    std::wsmatch match;
-    if (std::regex_search(pMsg, match, pattern)) {
-        record.FType = TrimLeftControls(match[2].str());
-        record.FMessage = TrimLeftControls(match[3].str());
+    static const TRegEx pattern(L"(.*?\\.(\\w+)):(.*)\\r\\n", TRegExOption::NotEmpty);
+    if (const TRegExMatch match = pattern.Match(pMsg); match.Success()) {
+        record.FType = TrimLeftControls(match.Group(2).Value);
+        record.FMessage = TrimLeftControls(match.Group(3).Value);
     }
     record.FCallStack = std::move(pMsg);
     return record;

@@ -3,6 +3,7 @@
 // the event log and crash reports, so they are fixed.
 #pragma once
 
+#include "platform/runtime/EnumInfo.h"
 #include "platform/runtime/Exception.h"
 
 #include <string>
@@ -55,6 +56,13 @@ public:
     /// raises EInvalidEnumArgumentException for a value without a member, builds on it.
     static EUnknownEnumException CreateForValue(std::wstring_view pTypeName, std::wstring_view pMemberName,
                                                 std::source_location pWhere = std::source_location::current());
+    /// For the default branch of a selection over a described enumeration; a value without a member raises
+    /// EInvalidEnumArgumentException ("Invalid enum argument: value") instead.
+    template <DescribedEnum E>
+    static EUnknownEnumException CreateForValue(E pValue, std::source_location pWhere = std::source_location::current())
+    {
+        return CreateForValue(EnumTypeName<E>(), EnumName(pValue), pWhere);
+    }
 
 private:
     struct TText {};

@@ -76,6 +76,50 @@ void TCommonMessageManager::WriteError(const std::wstring& pMessage, const std::
     WriteWithException(pMessage, pException, TMessageLevel::mlError, pCategory);
 }
 
+void TCommonMessageManager::WriteError(std::wstring_view pMessage, TFormatArgs pParameters,
+                                       const std::wstring& pCategory)
+{
+    Write(FormatMessage(pMessage, pParameters), TMessageLevel::mlError, pCategory);
+}
+
+void TCommonMessageManager::WriteError(std::wstring_view pMessage, TFormatArgs pParameters,
+                                       const std::exception& pException, const std::wstring& pCategory)
+{
+    GetInstance()->WriteToHandlers(FormatMessage(pMessage, pParameters), GetExceptionText(&pException),
+                                   TMessageLevel::mlError, pCategory);
+}
+
+void TCommonMessageManager::WriteWarning(std::wstring_view pMessage, TFormatArgs pParameters,
+                                         const std::wstring& pCategory)
+{
+    Write(FormatMessage(pMessage, pParameters), TMessageLevel::mlWarning, pCategory);
+}
+
+void TCommonMessageManager::WriteInformation(std::wstring_view pMessage, TFormatArgs pParameters,
+                                             const std::wstring& pCategory)
+{
+    Write(FormatMessage(pMessage, pParameters), TMessageLevel::mlInformation, pCategory);
+}
+
+void TCommonMessageManager::WriteDetail(std::wstring_view pMessage, TFormatArgs pParameters,
+                                        const std::wstring& pCategory)
+{
+    Write(FormatMessage(pMessage, pParameters), TMessageLevel::mlDetail, pCategory);
+}
+
+void TCommonMessageManager::WriteDebug(std::wstring_view pMessage, TFormatArgs pParameters,
+                                       const std::wstring& pCategory)
+{
+    Write(FormatMessage(pMessage, pParameters), TMessageLevel::mlDebug, pCategory);
+}
+
+void TCommonMessageManager::WriteDebug(std::wstring_view pMessage, TFormatArgs pParameters,
+                                       const std::exception& pException, const std::wstring& pCategory)
+{
+    GetInstance()->WriteToHandlers(FormatMessage(pMessage, pParameters), GetExceptionText(&pException),
+                                   TMessageLevel::mlDebug, pCategory);
+}
+
 void TCommonMessageManager::WriteWarning(const std::wstring& pMessage, const std::wstring& pCategory)
 {
     Write(pMessage, TMessageLevel::mlWarning, pCategory);

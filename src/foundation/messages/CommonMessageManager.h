@@ -23,6 +23,16 @@ public:
     static void Write(const std::wstring& pMessage, const std::exception& pException, const std::wstring& pCategory);
 
     static void WriteError(const std::wstring& pMessage, const std::wstring& pCategory = {});
+    static void WriteError(std::wstring_view pMessage, TFormatArgs pParameters, const std::wstring& pCategory = {});
+    static void WriteError(std::wstring_view pMessage, TFormatArgs pParameters, const std::exception& pException,
+                           const std::wstring& pCategory = {});
+    static void WriteWarning(std::wstring_view pMessage, TFormatArgs pParameters, const std::wstring& pCategory = {});
+    static void WriteInformation(std::wstring_view pMessage, TFormatArgs pParameters,
+                                 const std::wstring& pCategory = {});
+    static void WriteDetail(std::wstring_view pMessage, TFormatArgs pParameters, const std::wstring& pCategory = {});
+    static void WriteDebug(std::wstring_view pMessage, TFormatArgs pParameters, const std::wstring& pCategory = {});
+    static void WriteDebug(std::wstring_view pMessage, TFormatArgs pParameters, const std::exception& pException,
+                           const std::wstring& pCategory = {});
     static void WriteError(const std::exception& pException, const std::wstring& pCategory = {});
     static void WriteError(const std::wstring& pMessage, const std::exception& pException,
                            const std::wstring& pCategory = {});

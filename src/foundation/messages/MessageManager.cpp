@@ -76,6 +76,19 @@ void TMessageManager::Write(const std::wstring& pMessage, const std::exception& 
                                    GetExceptionText(&pException), TMessageLevel::mlDebug, pCategory);
 }
 
+void TMessageManager::Write(std::wstring_view pMessage, TFormatArgs pParameters, TMessageLevel pMessageLevel,
+                            const std::wstring& pCategory)
+{
+    GetInstance()->WriteToHandlers(FormatMessage(pMessage, pParameters), {}, pMessageLevel, pCategory);
+}
+
+void TMessageManager::Write(std::wstring_view pMessage, TFormatArgs pParameters, const std::exception& pException,
+                            const std::wstring& pCategory)
+{
+    GetInstance()->WriteToHandlers(FormatMessage(pMessage, pParameters), GetExceptionText(&pException),
+                                   TMessageLevel::mlDebug, pCategory);
+}
+
 std::wstring TMessageManager::GetExceptionText(const std::exception* pException)
 {
     if (!pException)

@@ -3,10 +3,14 @@
 #pragma once
 
 #include "foundation/messages/MessageHandler.h"
+#include "platform/runtime/Format.h"
 
 #include <exception>
 
 namespace zub {
+
+/// Format arguments of mixed types for a message text (the platform's format routine).
+using TFormatArgs = std::initializer_list<TFormatArg>;
 
 class TMessageManager;
 using IMessageManager = std::shared_ptr<TMessageManager>;
@@ -33,6 +37,17 @@ public:
     static void Write(const std::wstring& pMessage, TMessageLevel pMessageLevel, const std::wstring& pCategory);
     /// pMessage, or the exception's message when pMessage is empty, at level debug.
     static void Write(const std::wstring& pMessage, const std::exception& pException, const std::wstring& pCategory);
+
+    /// pMessage formatted with pParameters.
+    static void Write(std::wstring_view pMessage, TFormatArgs pParameters, TMessageLevel pMessageLevel,
+                      const std::wstring& pCategory);
+    /// pMessage formatted with pParameters, at level debug, with the exception's text.
+    static void Write(std::wstring_view pMessage, TFormatArgs pParameters, const std::exception& pException,
+                      const std::wstring& pCategory);
+    static std::wstring FormatMessage(std::wstring_view pMessage, TFormatArgs pParameters)
+    {
+        return FormatArgs(pMessage, std::span<const TFormatArg>(pParameters.begin(), pParameters.size()));
+    }
 
     /// '' for none; else the class name, ": " and the message; for a COM error also " Error Code: " and the code.
     static std::wstring GetExceptionText(const std::exception* pException);

@@ -4,6 +4,7 @@
 #include "foundation/core/CommandLine.h"
 #include "foundation/files/FileVersion.h"
 #include "platform/runtime/Handle.h"
+#include "platform/widgets/Application.h"
 
 namespace zub {
 
@@ -92,6 +93,8 @@ void TApplicationHelper::TerminateDelayed()
             [] {
                 if (Hooks().Terminate)
                     Hooks().Terminate();
+                else
+                    Application().Terminate();
             },
             cTerminateDelayMs);
         return;
@@ -99,6 +102,8 @@ void TApplicationHelper::TerminateDelayed()
     ProcessDialogMessages();
     if (hooks.Terminate)
         hooks.Terminate();
+    else
+        Application().Terminate();
 }
 
 void TApplicationHelper::ForceForeground(HWND pWindow)

@@ -16,7 +16,7 @@ struct TApplicationHooks {
     std::function<bool()> MainFormShowing;
     /// Runs pWork after pDelayMs on the main thread.
     std::function<void(std::function<void()> pWork, unsigned pDelayMs)> RunDelayed;
-    /// Ends the application.
+    /// Ends the application; by default the platform's application terminates.
     std::function<void()> Terminate;
 };
 

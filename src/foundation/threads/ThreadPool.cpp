@@ -243,7 +243,8 @@ void TCustomThreadPool::SetPriority(TThreadPriority pValue)
 
 // ---- TWorkerThread ----
 
-TWorkerThread::TWorkerThread(TWorkerThreadPool& pPool) : fPool(pPool)
+TWorkerThread::TWorkerThread(TWorkerThreadPool& pPool)
+    : fPool(pPool), fWakeEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
     TZubThread::SetPaused(pPool.Paused());
 }
@@ -266,6 +267,8 @@ TWorkItemRef TWorkerThread::WorkItem() const
 
 void TWorkerThread::TerminatedSet()
 {
+    if (fWakeEvent)
+        SetEvent(fWakeEvent.Get());
     TerminateWorkItem({});
 }
 
@@ -382,8 +385,9 @@ TWorkItemRef TWorkerThreadPool::FetchNextItem(TWorkerThread& pWorker)
             pWorker.Terminate();
             return nullptr;
         }
-        const DWORD wait = WaitForSingleObject(fNewWorkItemEvent.Get(), 500);
-        if (wait == WAIT_ABANDONED || wait == WAIT_FAILED || pWorker.Terminated())
+        const HANDLE events[] = {fNewWorkItemEvent.Get(), pWorker.fWakeEvent.Get()};
+        const DWORD wait = WaitForMultipleObjects(pWorker.fWakeEvent ? 2 : 1, events, FALSE, 500);
+        if (wait == WAIT_ABANDONED_0 || wait == WAIT_ABANDONED_0 + 1 || wait == WAIT_FAILED || pWorker.Terminated())
             return nullptr;
         item = dequeue();
     }

@@ -118,6 +118,8 @@ private:
     void SetWorkItem(TWorkItemRef pItem);
 
     TWorkerThreadPool& fPool;
+    /// Set when the worker is asked to end, so that an idle wait ends at once.
+    TKernelHandle fWakeEvent;
     mutable SRWLOCK fWorkItemLock = SRWLOCK_INIT;
     TWorkItemRef fWorkItem;
 };

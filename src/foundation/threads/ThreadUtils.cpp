@@ -1,18 +1,9 @@
 #include "foundation/threads/ThreadUtils.h"
 
 #include "foundation/core/System.h"
+#include "platform/widgets/Application.h"
 
 namespace zub {
-
-namespace {
-
-std::function<bool()>& ApplicationTerminatingQuery()
-{
-    static std::function<bool()> query;
-    return query;
-}
-
-} // namespace
 
 TThread* StartMethodThread(TProcedureRef pMethod, void* pMethodObjectParam)
 {
@@ -50,7 +41,7 @@ void TerminateThreadAndWait(TThread*& pThread, DWORD pTimeout)
 bool IsCurrentThreadTerminating()
 {
     if (TMainThread::IsCurrent())
-        return ApplicationTerminatingQuery() && ApplicationTerminatingQuery()();
+        return Application().Terminated();
     const TThread* thread = TThread::Current();
     return thread && thread->Terminated();
 }
@@ -63,11 +54,6 @@ void DelayUnlessTerminated(int pMilliseconds)
         if (TSystem::TickCount() - start > static_cast<uint64_t>(std::max(pMilliseconds, 0)))
             break;
     }
-}
-
-void SetApplicationTerminatingQuery(std::function<bool()> pQuery)
-{
-    ApplicationTerminatingQuery() = std::move(pQuery);
 }
 
 } // namespace zub

@@ -70,7 +70,4 @@ bool IsCurrentThreadTerminating();
 /// Sleeps in 50 ms steps until pMilliseconds have passed or the calling thread is asked to stop.
 void DelayUnlessTerminated(int pMilliseconds);
 
-/// Installed by the application at start-up; by default the application is never terminating.
-void SetApplicationTerminatingQuery(std::function<bool()> pQuery);
-
 } // namespace zub

@@ -51,7 +51,19 @@ TVirtualTreeModel::TVirtualTreeModel()
     fNodes.push_back(TNode{nullptr, cNone, cNone, cNone, cNone, cNone, 0, cNoRow, 0, uint16_t(fUsed | fExpanded)});
 }
 
-TVirtualTreeModel::~TVirtualTreeModel() = default;
+TVirtualTreeModel::~TVirtualTreeModel()
+{
+    // The owners of the data objects free them in OnFreeNode, also when the tree goes with its nodes.
+    fObserver = nullptr;
+    OnChange = nullptr;
+    OnUpdating = nullptr;
+    try {
+        while (Node(0).fLastChild != cNone)
+            FreeSubtree(Node(0).fLastChild);
+    } catch (...) {
+        // A destructor must not throw; what the handler did not free stays unfreed.
+    }
+}
 
 size_t TVirtualTreeModel::BytesPerNode() noexcept
 {

@@ -68,6 +68,7 @@ public:
     static constexpr uint32_t cNoRow = UINT32_MAX;
 
     TVirtualTreeModel();
+    /// Raises OnFreeNode for every node that is left.
     ~TVirtualTreeModel();
     TVirtualTreeModel(const TVirtualTreeModel&) = delete;
     TVirtualTreeModel& operator=(const TVirtualTreeModel&) = delete;

@@ -9,7 +9,23 @@
 #include <thread>
 
 namespace zub {
+
+enum class TTestColour { tcRed, tcGreen };
+ZUB_ENUM_INFO(TTestColour, tcRed, tcGreen)
+
 namespace {
+
+TEST(ExceptionsTest, UnknownEnumValuesNameTheirMember)
+{
+    EXPECT_EQ(EUnknownEnumException::CreateForValue(TTestColour::tcGreen).Message(),
+              L"Unexpected flag found for enum type TTestColour: tcGreen");
+    try {
+        EUnknownEnumException::CreateForValue(static_cast<TTestColour>(7));
+        ADD_FAILURE() << "no exception";
+    } catch (const EException& error) {
+        EXPECT_EQ(error.Message(), L"Invalid enum argument: value");
+    }
+}
 
 TEST(ExceptionsTest, TextsAreFixed)
 {
@@ -163,7 +179,35 @@ TEST(CommandLineTextTest, FindsSwitchesDropsOnlyTheProgramAndMasksThePassword)
     EXPECT_TRUE(TCommandLineText::HasSwitch(L"p.exe -DebugMode", L"DEBUGMODE"));
     EXPECT_FALSE(TCommandLineText::HasSwitch(L"p.exe DEBUGLOG", L"DEBUGLOG"));
     EXPECT_FALSE(TCommandLineText::HasSwitch(L"/DEBUGLOG.exe", L"DEBUGLOG"));
-    EXPECT_EQ(TCommandLineText::Split(L"a \"C:\\\" b"), (std::vector<std::wstring>{L"a", L"C:\\", L"b"}));
+}
+
+} // namespace
+} // namespace zub
+
+#include "foundation/core/Core.h"
+#include "foundation/core/NotifyEvent.h"
+
+namespace zub {
+namespace {
+
+TEST(NotifyEventTest, CallsTheFirstClosureAndKeepsOwnerlessWrappersToTheEnd)
+{
+    int calls = 0;
+    std::wstring seen;
+    const auto plain = CreateNotifyEvent<bool, std::wstring>(nullptr, std::function<void()>([&] { ++calls; }));
+    plain(L"ignored");
+    EXPECT_EQ(calls, 1);
+    std::vector<std::shared_ptr<void>> owner;
+    const auto withArgument = CreateNotifyEvent<bool, std::wstring>(
+        &owner, std::function<void(const std::wstring&)>([&](const std::wstring& pText) { seen = pText; }));
+    withArgument(L"text");
+    EXPECT_EQ(seen, L"text");
+    EXPECT_EQ(owner.size(), 1u);
+    // The ownerless wrapper still answers until the end of the program.
+    plain(L"again");
+    EXPECT_EQ(calls, 2);
+    FinalizeCore();
+    EXPECT_LT(Random(10), 10u);
 }
 
 } // namespace

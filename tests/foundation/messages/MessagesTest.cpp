@@ -209,3 +209,23 @@ TEST(CommonMessageManagerTest, ExceptionTextCarriesTheStacks)
 
 } // namespace
 } // namespace zub
+
+namespace zub {
+namespace {
+
+TEST(CommonMessageManagerTest, FormatsParametersAtEachLevel)
+{
+    auto handler = std::make_shared<TRecordingHandler>();
+    handler->SetMessageLevel(TMessageLevel::mlDebug);
+    handler->SetMessageFormat(L"%MESSAGELEVEL% %MESSAGE%");
+    TMessageManager::Enregister(handler);
+    const std::wstring category = L"Search";
+    TCommonMessageManager::WriteWarning(L"%d items on %s", {12, L"N:"}, category);
+    TCommonMessageManager::WriteDetail(L"%s", {L"detail"}, category);
+    TCommonMessageManager::WriteDebug(L"%x", {255}, category);
+    TMessageManager::Deregister(handler);
+    EXPECT_EQ(handler->Lines, (std::vector<std::wstring>{L"WARN 12 items on N:", L"DTAL detail", L"DBUG FF"}));
+}
+
+} // namespace
+} // namespace zub

@@ -95,7 +95,9 @@ TEST(CrashReportTest, ThrowingAndFaultingChildrenAppendReportsWithRealStacks)
     EXPECT_EQ(FieldValue(first, L"user name"), L"");
     EXPECT_EQ(FieldValue(first, L"computer name"), L"");
     EXPECT_EQ(FieldValue(first, L"zub_subject"), L"foundation_child Error Log V");
-    EXPECT_EQ(FieldValue(first, L"zub_support_email"), ZUB_SUPPORT_MAIL);
+    // The title's first word at the maker's mail domain.
+    const std::wstring support = ZUB_SUPPORT_MAIL;
+    EXPECT_EQ(FieldValue(first, L"zub_support_email"), L"foundation_child" + support.substr(support.find(L'@')));
     EXPECT_EQ(first.find(L"secret"), std::wstring::npos);
     EXPECT_NE(first.find(L"/PASSWORD *****"), std::wstring::npos);
     EXPECT_GE(CountOf(first, L"foundation_child.exe+0x"), 3u) << first;

@@ -77,3 +77,27 @@ TEST(TemporaryFilesTest, NamesAreUniqueAndGoAwayAtTheEnd)
 
 } // namespace
 } // namespace zub
+
+#include "foundation/process/ApplicationHelper.h"
+#include "platform/widgets/Application.h"
+
+namespace zub {
+namespace {
+
+TEST(ApplicationHelperTest, TitlesCarryTheVersionAndTheOutdatedMark)
+{
+    Application().SetTitle(L"Brisklocate Pro");
+    bool outdated = false;
+    TApplicationHelper::SetHooks({.IsOutdated = [&] { return outdated; }});
+    EXPECT_EQ(TApplicationHelper::GetTitleWithVersion(2), L"Brisklocate V");
+    EXPECT_EQ(TApplicationHelper::GetTitleWithVersion(3), L"Brisklocate Pro V");
+    EXPECT_EQ(TApplicationHelper::GetVersionText(4), L"");
+    outdated = true;
+    EXPECT_EQ(TApplicationHelper::GetVersionText(4), L"outdated");
+    EXPECT_EQ(TApplicationHelper::GetVersionText(5), L"Pro (outdated)");
+    TApplicationHelper::SetHooks({});
+    EXPECT_EQ(TApplicationHelper::GetBitnessText(), L"64 Bit Edition");
+}
+
+} // namespace
+} // namespace zub

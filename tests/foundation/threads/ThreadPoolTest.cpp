@@ -387,3 +387,67 @@ TEST(CpuUsageTest, GrowthAboveTheMinimumIsCheckedAtMostEvery400ms)
 
 } // namespace
 } // namespace zub
+
+namespace zub {
+namespace {
+
+TEST(ThreadPoolTest, NewWorkersAreAnnouncedOnThemselvesAndIdleOnesEndAtOnceOnDestruction)
+{
+    std::atomic<int> announced = 0, onWorker = 0;
+    uint64_t took = 0;
+    {
+        TWorkerThreadPool pool;
+        pool.SetMinWorkerThreads(4);
+        pool.SetOnNewThread([&](TWorkerThreadPool&, TZubThread& pThread) {
+            ++announced;
+            if (TThread::Current() == &pThread)
+                ++onWorker;
+        });
+        std::atomic<int> ran = 0;
+        for (int index = 0; index < 8; ++index)
+            pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) {
+                ++ran;
+                Sleep(20);
+            }));
+        ASSERT_TRUE(PumpUntil([&] { return ran == 8 && !pool.WorkActive(); }));
+        Sleep(50);
+        EXPECT_GE(pool.ThreadCount(), 2);
+        const uint64_t start = GetTickCount64();
+        pool.TerminateThreads(true);
+        took = GetTickCount64() - start;
+    }
+    EXPECT_GE(announced, 2);
+    EXPECT_EQ(onWorker, announced);
+    // Without the wake-up each idle worker would finish its 500 ms wait first.
+    EXPECT_LT(took, 400u);
+}
+
+} // namespace
+} // namespace zub
+
+namespace zub {
+namespace {
+
+TEST(ThreadPoolTest, TheProgramWidePoolHasTwiceTheProcessorsAsItsMinimum)
+{
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    CreateGlobalThreadPool();
+    ASSERT_NE(GlobalThreadPool(), nullptr);
+    const int minimum = static_cast<int>(std::max<DWORD>(info.dwNumberOfProcessors, 2) * 2);
+    EXPECT_EQ(GlobalThreadPool()->MinWorkerThreads(), minimum);
+    EXPECT_EQ(GlobalThreadPool()->MaxRunningThreads(), 2 * minimum);
+    std::atomic<bool> comReady = false;
+    GlobalThreadPool()->AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) {
+        // The workers of this pool have COM initialised already.
+        comReady = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) == S_FALSE;
+        CoUninitialize();
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return !GlobalThreadPool()->WorkActive(); }));
+    EXPECT_TRUE(comReady);
+    FreeGlobalThreadPool();
+    EXPECT_EQ(GlobalThreadPool(), nullptr);
+}
+
+} // namespace
+} // namespace zub

@@ -239,6 +239,16 @@ TEST(VirtualTreeModelTest, DeletingFreesEveryNodeOnceAndWalksStayUsable)
     EXPECT_THROW(m.GetNodeData(reused), EListError);
 }
 
+TEST(VirtualTreeModelTest, ATreeThatGoesFreesItsNodesData)
+{
+    int freed = 0;
+    {
+        TSmallTree tree;
+        tree.model.OnFreeNode = [&](TVirtualNode) { ++freed; };
+    }
+    EXPECT_EQ(freed, 5);
+}
+
 TEST(VirtualTreeModelTest, NestedUpdatesTellTheViewOnceAtTheEnd)
 {
     TNamedTree tree;

@@ -1,0 +1,929 @@
+#include "platform/widgets/VirtualStringTree.h"
+
+#include "platform/runtime/Exception.h"
+#include "platform/runtime/ScopeGuard.h"
+
+#include <uxtheme.h>
+
+namespace zub {
+
+namespace {
+
+int ListFormat(TColumnAlignment pAlignment)
+{
+    switch (pAlignment) {
+    case TColumnAlignment::taRightJustify:
+        return LVCFMT_RIGHT;
+    case TColumnAlignment::taCenter:
+        return LVCFMT_CENTER;
+    default:
+        return LVCFMT_LEFT;
+    }
+}
+
+/// Turns a window's redraw off and back on, repainting it at the end.
+class TRedrawOff {
+public:
+    TRedrawOff(HWND pWindow, bool pActive) : fWindow(pActive ? pWindow : nullptr)
+    {
+        if (fWindow)
+            SendMessageW(fWindow, WM_SETREDRAW, FALSE, 0);
+    }
+    ~TRedrawOff()
+    {
+        if (fWindow) {
+            SendMessageW(fWindow, WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(fWindow, nullptr, TRUE);
+        }
+    }
+    TRedrawOff(const TRedrawOff&) = delete;
+    TRedrawOff& operator=(const TRedrawOff&) = delete;
+
+private:
+    HWND fWindow;
+};
+
+void SetRowState(HWND pList, int pRow, UINT pState, UINT pMask)
+{
+    LVITEMW item{};
+    item.stateMask = pMask;
+    item.state = pState;
+    SendMessageW(pList, LVM_SETITEMSTATE, static_cast<WPARAM>(pRow), reinterpret_cast<LPARAM>(&item));
+}
+
+} // namespace
+
+TVirtualStringTree::TVirtualStringTree()
+{
+    fModel.SetObserver(this);
+    SetTabStop(true);
+}
+
+TVirtualStringTree::~TVirtualStringTree()
+{
+    fModel.SetObserver(nullptr);
+    if (fList)
+        RevokeDragDrop(fList);
+    ReleaseDropTarget();
+    CloseThemes();
+}
+
+void TVirtualStringTree::CreateParams(TCreateParams& pParams)
+{
+    TWidget::CreateParams(pParams);
+    pParams.ClassName = WC_LISTVIEWW;
+    pParams.NativeClass = true;
+    pParams.Caption = fAccessibleName;
+    pParams.Style |= LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
+    if (!fMultiSelect)
+        pParams.Style |= LVS_SINGLESEL;
+    if (fEditable)
+        pParams.Style |= LVS_EDITLABELS;
+    if (!HasOption(fHeaderOptions, THeaderOption::hoVisible))
+        pParams.Style |= LVS_NOCOLUMNHEADER;
+    pParams.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TVirtualStringTree::WindowCreated()
+{
+    TWidget::WindowCreated();
+    fList = HandleIfAllocated();
+    DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP;
+    if (HasOption(fHeaderOptions, THeaderOption::hoDrag))
+        extended |= LVS_EX_HEADERDRAGDROP;
+    ListView_SetExtendedListViewStyle(fList, extended);
+    SetUseExplorerTheme(fExplorerTheme);
+    ApplyNodeHeight();
+    ApplyColumns();
+    if (fShowMasterCheckbox)
+        SetShowMasterCheckbox(true);
+    SetAccessibleName(fAccessibleName);
+    RowsChanged(false);
+    RegisterDropTarget();
+}
+
+void TVirtualStringTree::WindowDestroying()
+{
+    // Everything but the columns' widths and order lives in the model and comes back with a new window.
+    ReadColumns();
+    RevokeDragDrop(fList);
+    CloseThemes();
+    fHeaderChecks.Reset();
+    TWidget::WindowDestroying();
+}
+
+void TVirtualStringTree::WndProc(TMessage& pMessage)
+{
+    if (pMessage.Msg == Reflected(WM_NOTIFY)) {
+        const auto& header = *reinterpret_cast<const NMHDR*>(pMessage.LParam);
+        if (const std::optional<LRESULT> result = HandleNotify(header)) {
+            pMessage.Result = *result;
+            return;
+        }
+        TWidget::WndProc(pMessage);
+        return;
+    }
+    if (!fList) {
+        TWidget::WndProc(pMessage);
+        return;
+    }
+    pMessage.Result = WindowProc(pMessage.Msg, pMessage.WParam, pMessage.LParam);
+}
+
+HWND TVirtualStringTree::HeaderHandle() const noexcept
+{
+    return fList ? ListView_GetHeader(fList) : nullptr;
+}
+
+LRESULT TVirtualStringTree::DefaultProc(UINT pMessage, WPARAM pWParam, LPARAM pLParam)
+{
+    // The widget's own handling (events, focus, the end of the window), then the list view's.
+    TMessage message{pMessage, pWParam, pLParam, 0};
+    TWidget::WndProc(message);
+    return message.Result;
+}
+
+// ----- Columns -----
+
+void TVirtualStringTree::SetColumns(std::vector<TVirtualTreeColumn> pColumns)
+{
+    fColumns = std::move(pColumns);
+    for (size_t i = 0; i < fColumns.size(); ++i)
+        fColumns[i].Position = static_cast<unsigned>(i);
+    if (!fColumns.empty())
+        fColumns[0].Visible = true;
+    if (fSortColumn >= static_cast<int>(fColumns.size()))
+        fSortColumn = cNoColumn;
+    ApplyColumns();
+}
+
+int TVirtualStringTree::ListColumnOf(int pColumn) const
+{
+    if (pColumn < 0 || pColumn >= static_cast<int>(fColumns.size()) || !fColumns[pColumn].Visible)
+        return -1;
+    int listColumn = 0;
+    for (int i = 0; i < pColumn; ++i)
+        listColumn += fColumns[i].Visible ? 1 : 0;
+    return listColumn;
+}
+
+int TVirtualStringTree::ColumnOfListColumn(int pListColumn) const
+{
+    int listColumn = -1;
+    for (int i = 0; i < static_cast<int>(fColumns.size()); ++i)
+        if (fColumns[i].Visible && ++listColumn == pListColumn)
+            return i;
+    // A tree without columns still has one list column.
+    return fColumns.empty() && pListColumn == 0 ? 0 : cNoColumn;
+}
+
+void TVirtualStringTree::ApplyColumns()
+{
+    if (!fList)
+        return;
+    TRedrawOff redraw(fList, true);
+    fApplyingColumns = true;
+    TScopeGuard applied([this] { fApplyingColumns = false; });
+    // Column 0 of a list view cannot be deleted, and tree column 0 is never hidden, so it stays.
+    const HWND header = HeaderHandle();
+    for (int count = Header_GetItemCount(header); count > 1; --count)
+        ListView_DeleteColumn(fList, count - 1);
+    const bool hasColumnZero = Header_GetItemCount(header) == 1;
+    std::vector<TVirtualTreeColumn> columns = fColumns;
+    if (columns.empty())
+        columns.push_back({});
+    int listColumn = 0;
+    for (const TVirtualTreeColumn& column : columns) {
+        if (!column.Visible)
+            continue;
+        LVCOLUMNW item{};
+        item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+        item.pszText = const_cast<wchar_t*>(column.Text.c_str());
+        item.cx = column.Width;
+        item.fmt = ListFormat(column.Alignment);
+        item.iSubItem = listColumn;
+        if (listColumn == 0 && hasColumnZero)
+            ListView_SetColumn(fList, 0, &item);
+        else
+            ListView_InsertColumn(fList, listColumn, &item);
+        ++listColumn;
+    }
+    // The display order follows the positions of the visible columns.
+    std::vector<int> order;
+    for (const int column : VisibleColumnsInOrder())
+        order.push_back(ListColumnOf(column));
+    if (order.size() > 1)
+        ListView_SetColumnOrderArray(fList, static_cast<int>(order.size()), order.data());
+    for (int i = 0; i < static_cast<int>(fColumns.size()); ++i)
+        ApplyHeaderItem(i);
+}
+
+void TVirtualStringTree::ApplyHeaderItem(int pColumn)
+{
+    const int listColumn = ListColumnOf(pColumn);
+    if (!fList || listColumn < 0)
+        return;
+    const HWND header = HeaderHandle();
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    Header_GetItem(header, listColumn, &item);
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN | HDF_IMAGE);
+    if (pColumn == fSortColumn && HasOption(fHeaderOptions, THeaderOption::hoShowSortGlyphs))
+        item.fmt |= fSortDirection == TSortDirection::sdAscending ? HDF_SORTUP : HDF_SORTDOWN;
+    if (pColumn == 0 && fShowMasterCheckbox && fHeaderChecks) {
+        item.mask |= HDI_IMAGE;
+        item.fmt |= HDF_IMAGE;
+        item.iImage = static_cast<int>(fMasterCheckState);
+    }
+    Header_SetItem(header, listColumn, &item);
+}
+
+void TVirtualStringTree::ApplySortGlyphs()
+{
+    for (int i = 0; i < static_cast<int>(fColumns.size()); ++i)
+        ApplyHeaderItem(i);
+}
+
+void TVirtualStringTree::ReadColumns()
+{
+    if (!fList || fApplyingColumns)
+        return;
+    const HWND header = HeaderHandle();
+    const int count = Header_GetItemCount(header);
+    std::vector<int> order(count);
+    if (count > 0)
+        ListView_GetColumnOrderArray(fList, count, order.data());
+    unsigned position = 0;
+    std::vector<bool> placed(fColumns.size());
+    for (const int listColumn : order) {
+        const int column = ColumnOfListColumn(listColumn);
+        if (column < 0 || column >= static_cast<int>(fColumns.size()))
+            continue;
+        fColumns[column].Width = ListView_GetColumnWidth(fList, listColumn);
+        fColumns[column].Position = position++;
+        placed[column] = true;
+    }
+    for (size_t i = 0; i < fColumns.size(); ++i)
+        if (!placed[i])
+            fColumns[i].Position = position++;
+}
+
+std::vector<int> TVirtualStringTree::VisibleColumnsInOrder() const
+{
+    std::vector<int> columns;
+    for (int i = 0; i < static_cast<int>(fColumns.size()); ++i)
+        if (fColumns[i].Visible)
+            columns.push_back(i);
+    std::stable_sort(columns.begin(), columns.end(),
+                     [this](int a, int b) { return fColumns[a].Position < fColumns[b].Position; });
+    return columns;
+}
+
+void TVirtualStringTree::SetColumnOrder(const std::vector<int>& pVisibleColumnsInOrder)
+{
+    unsigned position = 0;
+    std::vector<bool> placed(fColumns.size());
+    for (const int column : pVisibleColumnsInOrder)
+        if (column >= 0 && column < static_cast<int>(fColumns.size()) && !placed[column]) {
+            fColumns[column].Position = position++;
+            placed[column] = true;
+        }
+    for (size_t i = 0; i < fColumns.size(); ++i)
+        if (!placed[i])
+            fColumns[i].Position = position++;
+    ApplyColumns();
+}
+
+void TVirtualStringTree::SetColumnWidth(int pColumn, int pWidth)
+{
+    if (pColumn < 0 || pColumn >= static_cast<int>(fColumns.size()))
+        return;
+    ReadColumns();
+    fColumns[pColumn].Width = std::max(pWidth, 0);
+    if (const int listColumn = ListColumnOf(pColumn); fList && listColumn >= 0)
+        ListView_SetColumnWidth(fList, listColumn, fColumns[pColumn].Width);
+}
+
+void TVirtualStringTree::SetColumnVisible(int pColumn, bool pVisible)
+{
+    // Column 0 holds the tree's structure and stays.
+    if (pColumn <= 0 || pColumn >= static_cast<int>(fColumns.size()) || fColumns[pColumn].Visible == pVisible)
+        return;
+    ReadColumns();
+    fColumns[pColumn].Visible = pVisible;
+    ApplyColumns();
+}
+
+void TVirtualStringTree::SetColumnAlignment(int pColumn, TColumnAlignment pAlignment)
+{
+    if (pColumn < 0 || pColumn >= static_cast<int>(fColumns.size()))
+        return;
+    fColumns[pColumn].Alignment = pAlignment;
+    if (const int listColumn = ListColumnOf(pColumn); fList && listColumn > 0) {
+        LVCOLUMNW item{};
+        item.mask = LVCF_FMT;
+        item.fmt = ListFormat(pAlignment);
+        ListView_SetColumn(fList, listColumn, &item);
+    }
+}
+
+void TVirtualStringTree::SetColumnColor(int pColumn, bool pParentColor, uint32_t pColor)
+{
+    if (pColumn < 0 || pColumn >= static_cast<int>(fColumns.size()))
+        return;
+    fColumns[pColumn].ParentColor = pParentColor;
+    fColumns[pColumn].Color = pColor;
+    Invalidate();
+}
+
+void TVirtualStringTree::AutoFitColumns(int pColumn)
+{
+    if (!fList)
+        return;
+    const HDC dc = GetDC(fList);
+    TScopeGuard release([&] { ReleaseDC(fList, dc); });
+    const auto oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(fList, WM_GETFONT, 0, 0)));
+    TScopeGuard restore([&] { SelectObject(dc, oldFont); });
+    // Only the rows on screen are measured: asking a million rows for their text is what a virtual list avoids.
+    const int top = ListView_GetTopIndex(fList);
+    const int last = std::min<int>(static_cast<int>(fModel.RowCount()), top + ListView_GetCountPerPage(fList) + 1);
+    for (int column = 0; column < static_cast<int>(fColumns.size()); ++column) {
+        if ((pColumn != cNoColumn && column != pColumn) || !fColumns[column].Visible)
+            continue;
+        SIZE size{};
+        GetTextExtentPoint32W(dc, fColumns[column].Text.c_str(), static_cast<int>(fColumns[column].Text.size()), &size);
+        int width = size.cx + 2 * GetSystemMetrics(SM_CXEDGE) + 16;
+        for (int row = top; row < last; ++row) {
+            const TVirtualNode node = fModel.NodeAtRow(static_cast<uint32_t>(row));
+            const std::wstring text = GetText(node, column);
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            width = std::max<int>(width, size.cx + 12 + (column == 0 ? GetTextOffset(node) : 0));
+        }
+        SetColumnWidth(column, width);
+        if (OnColumnResize)
+            OnColumnResize(column);
+    }
+}
+
+void TVirtualStringTree::SetSortColumn(int pColumn)
+{
+    if (pColumn >= static_cast<int>(fColumns.size()))
+        pColumn = cNoColumn;
+    fSortColumn = pColumn < 0 ? cNoColumn : pColumn;
+    ApplySortGlyphs();
+}
+
+void TVirtualStringTree::SetSortDirection(TSortDirection pDirection)
+{
+    fSortDirection = pDirection;
+    ApplySortGlyphs();
+}
+
+void TVirtualStringTree::SortTree()
+{
+    if (fSortColumn != cNoColumn)
+        fModel.SortTree(fSortColumn, fSortDirection);
+}
+
+void TVirtualStringTree::SetHeaderOptions(THeaderOptions pOptions)
+{
+    fHeaderOptions = pOptions;
+    if (!fList)
+        return;
+    const DWORD drag = HasOption(pOptions, THeaderOption::hoDrag) ? LVS_EX_HEADERDRAGDROP : 0;
+    ListView_SetExtendedListViewStyleEx(fList, LVS_EX_HEADERDRAGDROP, drag);
+    const LONG_PTR style = GetWindowLongPtrW(fList, GWL_STYLE);
+    SetWindowLongPtrW(fList, GWL_STYLE,
+                      HasOption(pOptions, THeaderOption::hoVisible) ? style & ~LVS_NOCOLUMNHEADER
+                                                                    : style | LVS_NOCOLUMNHEADER);
+    ApplySortGlyphs();
+}
+
+void TVirtualStringTree::SetShowMasterCheckbox(bool pValue)
+{
+    fShowMasterCheckbox = pValue;
+    if (pValue && !fHeaderChecks && fList) {
+        // The header shows the master check box as the image of column 0: the three states drawn once.
+        const int size = GetSystemMetrics(SM_CXSMICON);
+        fHeaderChecks.Reset(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 3, 0));
+        const HDC screen = GetDC(nullptr);
+        const HDC dc = CreateCompatibleDC(screen);
+        for (const UINT state : {DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED, DFCS_BUTTON3STATE | DFCS_CHECKED}) {
+            TGdiObjectHandle bitmap(CreateCompatibleBitmap(screen, size, size));
+            const HGDIOBJ old = SelectObject(dc, bitmap.Get());
+            RECT all{0, 0, size, size};
+            FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+            RECT box{1, 1, size - 2, size - 2};
+            DrawFrameControl(dc, &box, DFC_BUTTON, state | DFCS_FLAT);
+            SelectObject(dc, old);
+            ImageList_AddMasked(fHeaderChecks.Get(), static_cast<HBITMAP>(bitmap.Get()), GetSysColor(COLOR_BTNFACE));
+        }
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        Header_SetImageList(HeaderHandle(), fHeaderChecks.Get());
+    }
+    ApplySortGlyphs();
+}
+
+void TVirtualStringTree::SetMasterCheckState(TCheckState pState)
+{
+    if (fMasterCheckState == pState)
+        return;
+    fMasterCheckState = pState;
+    ApplyHeaderItem(0);
+}
+
+void TVirtualStringTree::PopupColumnMenu(POINT pScreen)
+{
+    TMenuHandle menu(CreatePopupMenu());
+    for (int i = 0; i < static_cast<int>(fColumns.size()); ++i) {
+        UINT flags = MF_STRING | (fColumns[i].Visible ? MF_CHECKED : MF_UNCHECKED);
+        if (i == 0)
+            flags |= MF_GRAYED;
+        AppendMenuW(menu.Get(), flags, static_cast<UINT_PTR>(i + 1), fColumns[i].Text.c_str());
+    }
+    const int chosen = static_cast<int>(TrackPopupMenuEx(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                                         pScreen.x, pScreen.y, fList, nullptr));
+    if (chosen <= 1)
+        return;
+    const int column = chosen - 1;
+    const bool visible = !fColumns[column].Visible;
+    SetColumnVisible(column, visible);
+    if (visible && fColumnMenuResizesToFit)
+        AutoFitColumns(column);
+    if (OnColumnVisibilityChanged)
+        OnColumnVisibilityChanged(column, visible);
+}
+
+// ----- Looks -----
+
+void TVirtualStringTree::SetDefaultNodeHeight(int pHeight)
+{
+    fNodeHeight = std::max(pHeight, 1);
+    ApplyNodeHeight();
+}
+
+void TVirtualStringTree::ApplyNodeHeight()
+{
+    if (!fList)
+        return;
+    // A list view's rows are as high as the tallest image list, so a one pixel wide list sets the height: as the
+    // small images when there are none (so that indentation counts in pixels), else as the state images.
+    // The control adds its own padding to the images' height, which differs between versions: it is measured.
+    int imageHeight = fNodeHeight;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        fHeightImages.Reset(ImageList_Create(1, std::max(imageHeight, 1), ILC_COLOR32, 1, 0));
+        if (fImages) {
+            ListView_SetImageList(fList, fImages, LVSIL_SMALL);
+            ListView_SetImageList(fList, fHeightImages.Get(), LVSIL_STATE);
+        } else {
+            ListView_SetImageList(fList, nullptr, LVSIL_STATE);
+            ListView_SetImageList(fList, fHeightImages.Get(), LVSIL_SMALL);
+        }
+        // An owner-data list can be given a row for the measurement without asking anybody for data.
+        const int count = ListView_GetItemCount(fList);
+        if (count == 0)
+            ListView_SetItemCountEx(fList, 1, LVSICF_NOSCROLL);
+        RECT row{};
+        ListView_GetItemRect(fList, 0, &row, LVIR_BOUNDS);
+        if (count == 0)
+            ListView_SetItemCountEx(fList, 0, LVSICF_NOSCROLL);
+        const int rowHeight = row.bottom - row.top;
+        if (rowHeight <= 0 || rowHeight == fNodeHeight)
+            break;
+        imageHeight += fNodeHeight - rowHeight;
+    }
+    Invalidate();
+}
+
+void TVirtualStringTree::SetImages(HIMAGELIST pImages)
+{
+    fImages = pImages;
+    ApplyNodeHeight();
+}
+
+void TVirtualStringTree::SetShowRoot(bool pValue)
+{
+    fShowRoot = pValue;
+    Invalidate();
+}
+
+void TVirtualStringTree::SetCheckSupport(bool pValue)
+{
+    fCheckSupport = pValue;
+    Invalidate();
+}
+
+int TVirtualStringTree::Indent() const noexcept
+{
+    int width = 16;
+    int height = 0;
+    if (fImages && ImageList_GetIconSize(fImages, &width, &height))
+        return std::max(width, 1);
+    return 16;
+}
+
+int TVirtualStringTree::GetTextOffset(TVirtualNode pNode) const
+{
+    int offset = (fShowRoot ? Indent() : 0) + Indent() * static_cast<int>(fModel.GetNodeLevel(pNode));
+    if (fCheckSupport)
+        offset += Indent();
+    if (fImages) {
+        int width = 0;
+        int height = 0;
+        ImageList_GetIconSize(fImages, &width, &height);
+        offset += width;
+    }
+    return offset;
+}
+
+void TVirtualStringTree::SetEmptyListMessage(std::wstring pText)
+{
+    fEmptyListMessage = std::move(pText);
+    if (fModel.RowCount() == 0)
+        Invalidate();
+}
+
+void TVirtualStringTree::SetUseExplorerTheme(bool pValue)
+{
+    fExplorerTheme = pValue;
+    if (fList)
+        SetWindowTheme(fList, pValue ? L"Explorer" : nullptr, nullptr);
+}
+
+void TVirtualStringTree::SetMultiSelect(bool pValue)
+{
+    fMultiSelect = pValue;
+    fModel.SetMultiSelect(pValue);
+    if (fList) {
+        const LONG_PTR style = GetWindowLongPtrW(fList, GWL_STYLE);
+        SetWindowLongPtrW(fList, GWL_STYLE, pValue ? style & ~LVS_SINGLESEL : style | LVS_SINGLESEL);
+    }
+}
+
+void TVirtualStringTree::SetEditable(bool pValue)
+{
+    fEditable = pValue;
+    if (fList) {
+        const LONG_PTR style = GetWindowLongPtrW(fList, GWL_STYLE);
+        SetWindowLongPtrW(fList, GWL_STYLE, pValue ? style | LVS_EDITLABELS : style & ~LVS_EDITLABELS);
+    }
+}
+
+void TVirtualStringTree::SetAccessibleName(std::wstring pName)
+{
+    fAccessibleName = std::move(pName);
+    if (fList)
+        // The list view's accessible object takes its name from the window text.
+        SetWindowTextW(fList, fAccessibleName.c_str());
+}
+
+// ----- Rows -----
+
+std::wstring TVirtualStringTree::GetText(TVirtualNode pNode, int pColumn) const
+{
+    std::wstring text;
+    if (OnGetText && pNode)
+        OnGetText(pNode, pColumn, text);
+    return text;
+}
+
+THitInfo TVirtualStringTree::GetHitTestInfoAt(int pX, int pY) const
+{
+    THitInfo info;
+    if (!fList)
+        return info;
+    LVHITTESTINFO hit{};
+    hit.pt = {pX, pY};
+    const int row = static_cast<int>(SendMessageW(fList, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (row < 0 || (hit.flags & LVHT_NOWHERE) || static_cast<uint32_t>(row) >= fModel.RowCount())
+        return info;
+    info.HitNode = fModel.NodeAtRow(static_cast<uint32_t>(row));
+    info.HitColumn = ColumnOfListColumn(hit.iSubItem);
+    info.HitPosition = THitPosition::hiOnItem;
+    if (info.HitColumn == 0) {
+        const POINT point{pX, pY};
+        const RECT button = ButtonRect(static_cast<uint32_t>(row));
+        const RECT check = CheckRect(static_cast<uint32_t>(row));
+        if (fModel.HasChildren(info.HitNode) && PtInRect(&button, point))
+            info.HitPosition = THitPosition::hiOnItemButton;
+        else if (fModel.CheckType(info.HitNode) != TCheckType::ctNone && PtInRect(&check, point))
+            info.HitPosition = THitPosition::hiOnItemCheckbox;
+        else if (hit.flags & LVHT_ONITEMICON)
+            info.HitPosition = THitPosition::hiOnNormalIcon;
+        else if (hit.flags & LVHT_ONITEMLABEL)
+            info.HitPosition = THitPosition::hiOnItemLabel;
+    } else if (hit.flags & LVHT_ONITEMLABEL) {
+        info.HitPosition = THitPosition::hiOnItemLabel;
+    }
+    return info;
+}
+
+RECT TVirtualStringTree::GetDisplayRect(TVirtualNode pNode, int pColumn, bool pTextOnly) const
+{
+    RECT rect{};
+    const uint32_t row = fModel.RowOf(pNode);
+    if (!fList || row == TVirtualTreeModel::cNoRow)
+        return rect;
+    if (pColumn == cNoColumn) {
+        ListView_GetItemRect(fList, static_cast<int>(row), &rect, LVIR_BOUNDS);
+        return rect;
+    }
+    const int listColumn = ListColumnOf(pColumn);
+    if (listColumn < 0)
+        return rect;
+    ListView_GetSubItemRect(fList, static_cast<int>(row), listColumn, pTextOnly ? LVIR_LABEL : LVIR_BOUNDS, &rect);
+    if (listColumn == 0 && !pTextOnly) {
+        // Sub-item 0's bounds are the whole row; the cell is as wide as its header item.
+        RECT headerItem{};
+        Header_GetItemRect(HeaderHandle(), 0, &headerItem);
+        RECT whole{};
+        ListView_GetItemRect(fList, static_cast<int>(row), &whole, LVIR_BOUNDS);
+        rect.left = whole.left + headerItem.left;
+        rect.right = rect.left + (headerItem.right - headerItem.left);
+    }
+    return rect;
+}
+
+void TVirtualStringTree::ScrollIntoView(TVirtualNode pNode, bool pCenter)
+{
+    const uint32_t row = fModel.RowOf(pNode);
+    if (!fList || row == TVirtualTreeModel::cNoRow)
+        return;
+    ListView_EnsureVisible(fList, static_cast<int>(row), FALSE);
+    if (pCenter) {
+        const int top = ListView_GetTopIndex(fList);
+        const int wanted = static_cast<int>(row) - ListView_GetCountPerPage(fList) / 2;
+        RECT bounds{};
+        ListView_GetItemRect(fList, static_cast<int>(row), &bounds, LVIR_BOUNDS);
+        ListView_Scroll(fList, 0, (wanted - top) * (bounds.bottom - bounds.top));
+    }
+}
+
+void TVirtualStringTree::InvalidateNode(TVirtualNode pNode)
+{
+    const uint32_t row = fModel.RowOf(pNode);
+    if (fList && row != TVirtualTreeModel::cNoRow)
+        ListView_RedrawItems(fList, static_cast<int>(row), static_cast<int>(row));
+}
+
+void TVirtualStringTree::Invalidate()
+{
+    if (fList)
+        InvalidateRect(fList, nullptr, TRUE);
+}
+
+bool TVirtualStringTree::EditNode(TVirtualNode pNode, int pColumn)
+{
+    const uint32_t row = fModel.RowOf(pNode);
+    if (!fList || row == TVirtualTreeModel::cNoRow || pColumn != 0)
+        return false;
+    ::SetFocus(fList);
+    fEditColumn = pColumn;
+    return SendMessageW(fList, LVM_EDITLABELW, row, 0) != 0;
+}
+
+bool TVirtualStringTree::IsEditing() const noexcept
+{
+    return fList && ListView_GetEditControl(fList) != nullptr;
+}
+
+// ----- Observer: the model changed -----
+
+void TVirtualStringTree::RowsChanged(bool pAppendedOnly)
+{
+    if (!fList)
+        return;
+    const int oldCount = ListView_GetItemCount(fList);
+    const int count = static_cast<int>(fModel.RowCount());
+    ListView_SetItemCountEx(fList, count, LVSICF_NOSCROLL | (pAppendedOnly ? LVSICF_NOINVALIDATEALL : 0));
+    if (!pAppendedOnly) {
+        ApplySelection();
+        ApplyFocus();
+        Invalidate();
+    } else if (oldCount == 0) {
+        Invalidate(); // the empty-list text goes
+    }
+}
+
+void TVirtualStringTree::SelectionChanged(std::span<const TVirtualNode> pNodes, bool pAll)
+{
+    if (!fList || fTaking)
+        return;
+    if (pAll) {
+        ApplySelection();
+        return;
+    }
+    fApplying = true;
+    TScopeGuard done([this] { fApplying = false; });
+    for (const TVirtualNode node : pNodes) {
+        const uint32_t row = fModel.RowOf(node);
+        if (row != TVirtualTreeModel::cNoRow)
+            SetRowState(fList, static_cast<int>(row), fModel.Selected(node) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
+}
+
+void TVirtualStringTree::NodeChanged(TVirtualNode pNode)
+{
+    pNode ? InvalidateNode(pNode) : Invalidate();
+}
+
+void TVirtualStringTree::FocusChanged(TVirtualNode)
+{
+    if (!fTaking)
+        ApplyFocus();
+}
+
+void TVirtualStringTree::ApplySelection()
+{
+    if (!fList)
+        return;
+    const uint32_t rows = fModel.RowCount();
+    const std::vector<TRowRun> runs = fModel.SelectedRuns();
+    uint64_t selected = 0;
+    for (const TRowRun& run : runs)
+        selected += run.Count;
+    const auto shownBefore = static_cast<uint32_t>(ListView_GetSelectedCount(fList));
+    fApplying = true;
+    TScopeGuard done([this] { fApplying = false; });
+    // A list view repaints every row it changes; many changes paint once at the end instead.
+    const bool bulk = selected > cBulkSelection || shownBefore > cBulkSelection;
+    TRedrawOff redraw(fList, bulk);
+    const bool wasQuiet = std::exchange(fQuiet, fQuiet || bulk);
+    // Under Wine a full-row list view spends twice as long per row on a state change; nothing paints meanwhile.
+    const DWORD fullRow = bulk ? ListView_GetExtendedListViewStyle(fList) & LVS_EX_FULLROWSELECT : 0;
+    if (fullRow)
+        ListView_SetExtendedListViewStyleEx(fList, LVS_EX_FULLROWSELECT, 0);
+    TScopeGuard loud([this, wasQuiet, fullRow] {
+        if (fullRow)
+            ListView_SetExtendedListViewStyleEx(fList, LVS_EX_FULLROWSELECT, fullRow);
+        fQuiet = wasQuiet;
+    });
+    if (selected * 2 > rows) {
+        // Mostly selected: everything, then the gaps off.
+        SetRowState(fList, -1, LVIS_SELECTED, LVIS_SELECTED);
+        uint32_t row = 0;
+        for (const TRowRun& run : runs) {
+            for (; row < run.First; ++row)
+                SetRowState(fList, static_cast<int>(row), 0, LVIS_SELECTED);
+            row = run.First + run.Count;
+        }
+        for (; row < rows; ++row)
+            SetRowState(fList, static_cast<int>(row), 0, LVIS_SELECTED);
+    } else {
+        SetRowState(fList, -1, 0, LVIS_SELECTED);
+        for (const TRowRun& run : runs)
+            for (uint32_t row = run.First; row < run.First + run.Count; ++row)
+                SetRowState(fList, static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
+    }
+}
+
+void TVirtualStringTree::ApplyFocus()
+{
+    if (!fList)
+        return;
+    fApplying = true;
+    TScopeGuard done([this] { fApplying = false; });
+    const uint32_t row = fModel.RowOf(fModel.FocusedNode());
+    if (row == TVirtualTreeModel::cNoRow) {
+        const int focused = ListView_GetNextItem(fList, -1, LVNI_FOCUSED);
+        if (focused >= 0)
+            SetRowState(fList, focused, 0, LVIS_FOCUSED);
+        return;
+    }
+    SetRowState(fList, static_cast<int>(row), LVIS_FOCUSED, LVIS_FOCUSED);
+    ListView_SetSelectionMark(fList, static_cast<int>(row));
+}
+
+// ----- Notifications from the control -----
+
+void TVirtualStringTree::TakeItemChanged(const NMLISTVIEW& pChange)
+{
+    if (fApplying || !(pChange.uChanged & LVIF_STATE))
+        return;
+    {
+        fTaking = true;
+        TScopeGuard done([this] { fTaking = false; });
+        const bool wasSelected = (pChange.uOldState & LVIS_SELECTED) != 0;
+        const bool isSelected = (pChange.uNewState & LVIS_SELECTED) != 0;
+        if (pChange.iItem < 0) {
+            if (wasSelected != isSelected || (pChange.uChanged & LVIF_STATE))
+                isSelected ? fModel.SelectAll(true) : fModel.ClearSelection();
+        } else if (const TVirtualNode node = fModel.NodeAtRow(static_cast<uint32_t>(pChange.iItem))) {
+            if (wasSelected != isSelected)
+                fModel.SetSelected(node, isSelected);
+            if ((pChange.uNewState & LVIS_FOCUSED) && !(pChange.uOldState & LVIS_FOCUSED))
+                fModel.SetFocusedNode(node);
+        }
+    }
+    // The model may refuse (a locked selection) or add (always one selected): the control follows it.
+    if (static_cast<uint32_t>(ListView_GetSelectedCount(fList)) != fModel.SelectedCount())
+        ApplySelection();
+}
+
+std::optional<LRESULT> TVirtualStringTree::HandleNotify(const NMHDR& pHeader)
+{
+    if (pHeader.hwndFrom != fList)
+        return std::nullopt;
+    switch (pHeader.code) {
+    case LVN_GETDISPINFOW: {
+        auto& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(pHeader)).item;
+        const TVirtualNode node = fModel.NodeAtRow(static_cast<uint32_t>(item.iItem));
+        if (!node)
+            return 0;
+        const int column = ColumnOfListColumn(item.iSubItem);
+        if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+            const std::wstring text = fQuiet ? std::wstring() : GetText(node, column);
+            const size_t length = std::min<size_t>(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+            std::copy_n(text.data(), length, item.pszText);
+            item.pszText[length] = L'\0';
+        }
+        if (item.mask & LVIF_IMAGE) {
+            int index = -1;
+            if (OnGetImageIndex && item.iSubItem == 0 && !fQuiet)
+                OnGetImageIndex(node, fModel.Selected(node) ? TImageKind::ikSelected : TImageKind::ikNormal, column,
+                                index);
+            item.iImage = fImages ? index : -1;
+            int overlay = -1;
+            if (OnGetImageIndex && item.iSubItem == 0 && fImages)
+                OnGetImageIndex(node, TImageKind::ikOverlay, column, overlay);
+            if (overlay > 0 && overlay < 16) {
+                item.mask |= LVIF_STATE;
+                item.stateMask |= LVIS_OVERLAYMASK;
+                item.state = (item.state & ~LVIS_OVERLAYMASK) | INDEXTOOVERLAYMASK(overlay);
+            }
+        }
+        if (item.mask & LVIF_INDENT) {
+            const int unit = fImages ? Indent() : 1;
+            item.iIndent = (GetTextOffset(node) - (fImages ? Indent() : 0)) / unit;
+        }
+        return 0;
+    }
+    case LVN_ODCACHEHINT:
+        return 0;
+    case LVN_ODFINDITEMW:
+        // Typing is searched by the tree itself (WM_CHAR), so the control has nothing to find.
+        return -1;
+    case LVN_ITEMCHANGED:
+        TakeItemChanged(reinterpret_cast<const NMLISTVIEW&>(pHeader));
+        return 0;
+    case LVN_ODSTATECHANGED: {
+        const auto& change = reinterpret_cast<const NMLVODSTATECHANGE&>(pHeader);
+        if (!fApplying && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED)) {
+            fTaking = true;
+            TScopeGuard done([this] { fTaking = false; });
+            fModel.SetRowRangeSelected(static_cast<uint32_t>(change.iFrom), static_cast<uint32_t>(change.iTo),
+                                       (change.uNewState & LVIS_SELECTED) != 0);
+        }
+        return 0;
+    }
+    case NM_CUSTOMDRAW:
+        return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(pHeader)));
+    case LVN_BEGINLABELEDITW: {
+        const auto& edit = reinterpret_cast<const NMLVDISPINFOW&>(pHeader);
+        fEditNode = fModel.NodeAtRow(static_cast<uint32_t>(edit.item.iItem));
+        bool allowed = fEditable && fEditNode;
+        if (allowed && OnEditing)
+            OnEditing(fEditNode, fEditColumn, allowed);
+        return allowed ? FALSE : TRUE;
+    }
+    case LVN_ENDLABELEDITW: {
+        const auto& edit = reinterpret_cast<const NMLVDISPINFOW&>(pHeader);
+        const TVirtualNode node = std::exchange(fEditNode, {});
+        if (edit.item.pszText && fModel.IsValid(node) && OnNewText)
+            OnNewText(node, fEditColumn, edit.item.pszText);
+        fEditColumn = 0;
+        // The rows' texts are the tree's, never the control's.
+        return FALSE;
+    }
+    case LVN_BEGINDRAG:
+    case LVN_BEGINRDRAG:
+        fDragButton = pHeader.code == LVN_BEGINRDRAG ? MK_RBUTTON : MK_LBUTTON;
+        StartDrag();
+        return 0;
+    case LVN_GETINFOTIPW: {
+        auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(const_cast<NMHDR&>(pHeader));
+        const TVirtualNode node = fModel.NodeAtRow(static_cast<uint32_t>(tip.iItem));
+        std::wstring hint;
+        if (node && OnGetHint)
+            OnGetHint(node, ColumnOfListColumn(tip.iSubItem), hint);
+        if (tip.pszText && tip.cchTextMax > 0) {
+            const size_t length = std::min<size_t>(hint.size(), static_cast<size_t>(tip.cchTextMax - 1));
+            std::copy_n(hint.data(), length, tip.pszText);
+            tip.pszText[length] = L'\0';
+        }
+        return 0;
+    }
+    case LVN_ENDSCROLL:
+        if (OnScroll)
+            OnScroll();
+        return 0;
+    case LVN_COLUMNCLICK:
+        // Header clicks are taken from the header itself (see the window procedure).
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace zub

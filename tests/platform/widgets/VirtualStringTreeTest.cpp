@@ -1,0 +1,346 @@
+#include "platform/widgets/VirtualStringTree.h"
+
+#include "support/ControlHost.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace zub {
+namespace {
+
+using test::TControlHost;
+using namespace std::chrono_literals;
+
+/// A tree in a shown window whose rows are named by their node slot, with three columns.
+struct TShownTree {
+    TControlHost host;
+    TVirtualStringTree tree;
+    int textRequests = 0;
+
+    explicit TShownTree(uint32_t pRows, bool pCheckSupport = false)
+    {
+        tree.SetColumns({{L"Name", 200}, {L"Size", 80}, {L"Type", 90}});
+        tree.SetCheckSupport(pCheckSupport);
+        tree.SetEditable(true);
+        tree.OnGetText = [this](TVirtualNode pNode, int pColumn, std::wstring& pText) {
+            ++textRequests;
+            pText = (pColumn == 0 ? L"row " : L"cell ") + std::to_wstring(pNode.Slot());
+        };
+        auto& model = tree.Model();
+        model.BeginUpdate();
+        for (uint32_t i = 0; i < pRows; ++i)
+            model.AddChild({});
+        model.EndUpdate();
+        tree.SetBounds(0, 0, 600, 400);
+        tree.SetParentWindow(host.Handle());
+        host.Show();
+    }
+    HWND List() const { return tree.HandleIfAllocated(); }
+    bool RowSelectedInControl(uint32_t pRow) const
+    {
+        return ListView_GetItemState(List(), static_cast<int>(pRow), LVIS_SELECTED) != 0;
+    }
+    POINT Center(const RECT& pRect) const { return {(pRect.left + pRect.right) / 2, (pRect.top + pRect.bottom) / 2}; }
+    void Click(POINT pPoint, UINT pDown = WM_LBUTTONDOWN, UINT pUp = WM_LBUTTONUP)
+    {
+        SendMessageW(List(), pDown, pDown == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON, MAKELPARAM(pPoint.x, pPoint.y));
+        SendMessageW(List(), pUp, 0, MAKELPARAM(pPoint.x, pPoint.y));
+        TControlHost::Pump();
+    }
+};
+
+template <class TStep>
+long long Milliseconds(TStep&& pStep)
+{
+    const auto start = std::chrono::steady_clock::now();
+    pStep();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(VirtualStringTreeTest, AMillionRowsAskOnlyForTheVisibleTextsAndSelectInBulk)
+{
+    constexpr uint32_t cRows = 1'000'000;
+    TShownTree shown(cRows);
+    auto& model = shown.tree.Model();
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), static_cast<int>(cRows));
+    const int perPage = ListView_GetCountPerPage(shown.List());
+    EXPECT_GT(shown.textRequests, 0);
+    EXPECT_LE(shown.textRequests, (perPage + 2) * 3 * 2) << "only the rows on screen are asked, at most twice";
+
+    const long long selectAll = Milliseconds([&] { model.SelectAll(); });
+    EXPECT_EQ(ListView_GetSelectedCount(shown.List()), cRows);
+    const long long invert = Milliseconds([&] { model.InvertSelection(); });
+    EXPECT_EQ(ListView_GetSelectedCount(shown.List()), 0u);
+    std::printf("control: select all %lld ms, invert %lld ms\n", selectAll, invert);
+    EXPECT_LE(shown.textRequests, (perPage + 2) * 3 * 4) << "selecting asks no row for its text";
+    // Alone this takes 0.7 s, nearly all of it Wine's own bookkeeping per row; the bound leaves room for a busy
+    // machine running other tests beside it.
+    EXPECT_LT(selectAll, 2000);
+    EXPECT_LT(invert, 2000);
+
+    // A selection spread over the rows, then a sort that reverses them: the control's selection follows the nodes.
+    model.BeginUpdate();
+    for (uint32_t row = 0; row < cRows; row += 1000)
+        model.SetSelected(model.NodeAtRow(row), true);
+    model.EndUpdate();
+    EXPECT_TRUE(shown.RowSelectedInControl(0));
+    EXPECT_FALSE(shown.RowSelectedInControl(cRows - 1));
+    model.OnCompareNodes = [](TVirtualNode a, TVirtualNode b, int) { return a.Slot() < b.Slot() ? 1 : -1; };
+    shown.tree.SetSortColumn(0);
+    shown.tree.SortTree();
+    EXPECT_TRUE(shown.RowSelectedInControl(cRows - 1));
+    EXPECT_FALSE(shown.RowSelectedInControl(0));
+    EXPECT_EQ(ListView_GetSelectedCount(shown.List()), cRows / 1000);
+
+    const long long clear = Milliseconds([&] { model.Clear(); });
+    std::printf("control: clear %lld ms\n", clear);
+    EXPECT_LT(clear, 1000);
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), 0);
+}
+
+TEST(VirtualStringTreeTest, AClickThatDropsALargeSelectionStaysQuick)
+{
+    constexpr uint32_t cRows = 200'000;
+    TShownTree shown(cRows);
+    auto& model = shown.tree.Model();
+    model.SelectAll();
+    const RECT cell = shown.tree.GetDisplayRect(model.NodeAtRow(3), 1);
+    shown.textRequests = 0;
+    const long long click = Milliseconds([&] { shown.Click(shown.Center(cell)); });
+    std::printf("control: a click dropping %u selected rows: %lld ms\n", cRows, click);
+    EXPECT_EQ(model.SelectedCount(), 1u);
+    EXPECT_TRUE(model.Selected(model.NodeAtRow(3)));
+    EXPECT_EQ(ListView_GetSelectedCount(shown.List()), 1u);
+    EXPECT_LT(shown.textRequests, 1000) << "the dropped rows are not asked for their texts";
+    EXPECT_LT(click, 3000);
+}
+
+TEST(VirtualStringTreeTest, AnEmptyTreeShowsItsMessageInTheMiddle)
+{
+    TShownTree shown(0);
+    shown.tree.SetEmptyListMessage(L"Nothing found.\r\nType a name above.");
+    UpdateWindow(shown.List());
+    RECT client{};
+    GetClientRect(shown.List(), &client);
+    const HDC dc = GetDC(shown.List());
+    const COLORREF background = GetPixel(dc, client.right - 3, client.bottom - 3);
+    const auto inked = [&](int pTop, int pBottom) {
+        int count = 0;
+        for (int y = pTop; y < pBottom; y += 1)
+            for (int x = client.right / 4; x < client.right * 3 / 4; x += 2)
+                count += GetPixel(dc, x, y) != background ? 1 : 0;
+        return count;
+    };
+    const int middle = client.bottom / 2;
+    const int centre = inked(middle - 25, middle + 25);
+    const int bottom = inked(client.bottom - 40, client.bottom - 5);
+    ReleaseDC(shown.List(), dc);
+    EXPECT_GT(centre, 20) << "two lines of text about the middle";
+    EXPECT_EQ(bottom, 0);
+
+    shown.tree.Model().AddChild({});
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), 1);
+}
+
+TEST(VirtualStringTreeTest, RowsAreTwentyPixelsAndHitTestsFindTheirCells)
+{
+    TShownTree shown(50);
+    auto& model = shown.tree.Model();
+    const TVirtualNode third = model.NodeAtRow(2);
+    const RECT row = shown.tree.GetDisplayRect(third, cNoColumn);
+    EXPECT_EQ(row.bottom - row.top, TVirtualStringTree::cDefaultNodeHeight);
+    const RECT size = shown.tree.GetDisplayRect(third, 1);
+    EXPECT_EQ(size.right - size.left, 80);
+    const THitInfo hit = shown.tree.GetHitTestInfoAt(shown.Center(size).x, shown.Center(size).y);
+    EXPECT_EQ(hit.HitNode, third);
+    EXPECT_EQ(hit.HitColumn, 1);
+    EXPECT_EQ(shown.tree.GetNodeAt(5, 2000).Slot(), 0u);
+}
+
+TEST(VirtualStringTreeTest, ClicksOnExpanderAndCheckBoxActOnTheNodeOnly)
+{
+    TShownTree shown(3, true);
+    auto& model = shown.tree.Model();
+    const TVirtualNode parent = model.NodeAtRow(0);
+    model.AddChild(parent);
+    model.AddChild(parent);
+    model.SetCheckType(parent, TCheckType::ctCheckBox);
+    const RECT button = shown.tree.GetDisplayRect(parent, 0);
+    // The expander sits left of the check box at the start of the row.
+    const int step = shown.tree.Indent();
+    const POINT expander{button.left + step / 2, (button.top + button.bottom) / 2};
+    const POINT check{button.left + step + step / 2, expander.y};
+    EXPECT_EQ(shown.tree.GetHitTestInfoAt(expander.x, expander.y).HitPosition, THitPosition::hiOnItemButton);
+    EXPECT_EQ(shown.tree.GetHitTestInfoAt(check.x, check.y).HitPosition, THitPosition::hiOnItemCheckbox);
+
+    shown.Click(expander);
+    EXPECT_TRUE(model.Expanded(parent));
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), 5);
+    shown.Click(check);
+    EXPECT_EQ(model.CheckState(parent), TCheckState::csCheckedNormal);
+    EXPECT_EQ(model.SelectedCount(), 0u) << "neither click selects";
+
+    // A child is indented by one step.
+    const RECT child = shown.tree.GetDisplayRect(model.NodeAtRow(1), 0, true);
+    const RECT top = shown.tree.GetDisplayRect(parent, 0, true);
+    EXPECT_EQ(child.left - top.left, step);
+    EXPECT_EQ(shown.tree.GetTextOffset(model.NodeAtRow(1)) - shown.tree.GetTextOffset(parent), step);
+
+    shown.Click(shown.Center(shown.tree.GetDisplayRect(model.NodeAtRow(3), 1)));
+    EXPECT_TRUE(model.Selected(model.NodeAtRow(3))) << "a click on a cell selects through the control";
+    EXPECT_EQ(model.FocusedNode(), model.NodeAtRow(3));
+}
+
+TEST(VirtualStringTreeTest, TypingSearchesByItselfAndControlKeysWork)
+{
+    TShownTree shown(30);
+    auto& model = shown.tree.Model();
+    std::vector<std::wstring> searched;
+    shown.tree.OnIncrementalSearch = [&](TVirtualNode pNode, const std::wstring& pText, int& pResult) {
+        searched.push_back(pText);
+        pResult = pNode.Slot() == 17 && pText == L"ab" ? 0 : 1;
+    };
+    SetFocus(shown.List());
+    SendMessageW(shown.List(), WM_CHAR, L'a', 0);
+    SendMessageW(shown.List(), WM_CHAR, L'b', 0);
+    EXPECT_EQ(model.FocusedNode().Slot(), 17u);
+    EXPECT_TRUE(model.Selected(model.FocusedNode()));
+    EXPECT_TRUE(shown.RowSelectedInControl(16));
+    EXPECT_EQ(shown.host.Count(LVN_ODFINDITEMW), 0);
+
+    // Ctrl+A through the key state that the tree reads.
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(shown.List(), WM_KEYDOWN, 'A', 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(model.SelectedCount(), 30u);
+    EXPECT_EQ(ListView_GetSelectedCount(shown.List()), 30u);
+
+    WORD seen = 0;
+    shown.tree.SetOnKeyDown([&](TWidget&, WORD& pKey, TShiftState) {
+        seen = pKey;
+        pKey = 0;
+    });
+    SendMessageW(shown.List(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(seen, VK_DOWN);
+    EXPECT_EQ(model.SelectedCount(), 30u) << "a swallowed key does nothing";
+}
+
+TEST(VirtualStringTreeTest, ContextMenuComesByMouseAndByKey)
+{
+    TShownTree shown(10);
+    std::vector<POINT> asked;
+    shown.tree.OnContextPopup = [&](POINT pPosition, bool& pHandled) {
+        asked.push_back(pPosition);
+        pHandled = true;
+    };
+    POINT screen{30, 60};
+    ClientToScreen(shown.List(), &screen);
+    SendMessageW(shown.List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(shown.List()), MAKELPARAM(screen.x, screen.y));
+    SendMessageW(shown.List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(shown.List()), -1);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].x, 30);
+    EXPECT_EQ(asked[0].y, 60);
+    EXPECT_EQ(asked[1].x, -1) << "from the keyboard";
+}
+
+TEST(VirtualStringTreeTest, EditingAsksFirstAndReportsTheNewText)
+{
+    TShownTree shown(5);
+    auto& model = shown.tree.Model();
+    bool allow = false;
+    std::wstring newText;
+    shown.tree.OnEditing = [&](TVirtualNode, int, bool& pAllowed) { pAllowed = allow; };
+    shown.tree.OnNewText = [&](TVirtualNode pNode, int, const std::wstring& pText) {
+        newText = std::to_wstring(pNode.Slot()) + L":" + pText;
+    };
+    const TVirtualNode node = model.NodeAtRow(1);
+    EXPECT_FALSE(shown.tree.EditNode(node));
+    EXPECT_FALSE(shown.tree.IsEditing());
+    allow = true;
+    ASSERT_TRUE(shown.tree.EditNode(node));
+    const HWND edit = ListView_GetEditControl(shown.List());
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextW(edit, L"renamed");
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    TControlHost::Pump();
+    EXPECT_EQ(newText, std::to_wstring(node.Slot()) + L":renamed");
+    EXPECT_FALSE(shown.tree.IsEditing());
+}
+
+TEST(VirtualStringTreeTest, ColumnsShowHideReorderAndCarrySortGlyphs)
+{
+    TShownTree shown(5);
+    auto& tree = shown.tree;
+    const HWND header = tree.HeaderHandle();
+    tree.SetColumnVisible(1, false);
+    EXPECT_EQ(Header_GetItemCount(header), 2);
+    EXPECT_EQ(tree.GetDisplayRect(tree.Model().NodeAtRow(0), 1).right, 0) << "a hidden column has no cell";
+    tree.SetColumnVisible(0, false);
+    EXPECT_TRUE(tree.Columns()[0].Visible) << "column 0 holds the tree";
+    tree.SetColumnVisible(1, true);
+    tree.SetColumnOrder({2, 0, 1});
+    EXPECT_EQ(tree.VisibleColumnsInOrder(), (std::vector<int>{2, 0, 1}));
+    int order[3]{};
+    ListView_GetColumnOrderArray(tree.HandleIfAllocated(), 3, order);
+    EXPECT_EQ(order[0], 2);
+    tree.ReadColumns();
+    EXPECT_EQ(tree.Columns()[2].Position, 0u);
+
+    tree.SetSortColumn(1);
+    tree.SetSortDirection(TSortDirection::sdDescending);
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    Header_GetItem(header, 1, &item);
+    EXPECT_TRUE(item.fmt & HDF_SORTDOWN);
+    Header_GetItem(header, 0, &item);
+    EXPECT_FALSE(item.fmt & (HDF_SORTDOWN | HDF_SORTUP));
+    tree.SetColumnWidth(2, 33);
+    EXPECT_EQ(ListView_GetColumnWidth(tree.HandleIfAllocated(), 2), 33);
+}
+
+TEST(VirtualStringTreeTest, TheHeaderReportsClicksAndTheMasterCheckBox)
+{
+    TShownTree shown(5);
+    auto& tree = shown.tree;
+    tree.SetShowMasterCheckbox(true);
+    std::vector<THeaderHitInfo> clicks;
+    tree.OnHeaderClick = [&](const THeaderHitInfo& pInfo) { clicks.push_back(pInfo); };
+    const HWND header = tree.HeaderHandle();
+    RECT first{};
+    Header_GetItemRect(header, 0, &first);
+    RECT second{};
+    Header_GetItemRect(header, 1, &second);
+    // Real clicks: the tree reads the position from the message, as it does for the user's.
+    const auto click = [&](POINT pPoint) {
+        POINT screen = pPoint;
+        ClientToScreen(header, &screen);
+        SetCursorPos(screen.x, screen.y);
+        PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pPoint.x, pPoint.y));
+        PostMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(pPoint.x, pPoint.y));
+        TControlHost::Pump();
+    };
+    const int margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+    click({first.left + margin + 4, (first.top + first.bottom) / 2});
+    click({(second.left + second.right) / 2, (second.top + second.bottom) / 2});
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].Column, 0);
+    EXPECT_TRUE(clicks[0].OnCheckBox);
+    EXPECT_EQ(clicks[1].Column, 1);
+    EXPECT_FALSE(clicks[1].OnCheckBox);
+
+    tree.SetMasterCheckState(TCheckState::csMixedNormal);
+    HDITEMW item{};
+    item.mask = HDI_IMAGE | HDI_FORMAT;
+    Header_GetItem(header, 0, &item);
+    EXPECT_TRUE(item.fmt & HDF_IMAGE);
+    EXPECT_EQ(item.iImage, static_cast<int>(TCheckState::csMixedNormal));
+}
+
+} // namespace
+} // namespace zub
