@@ -1,9 +1,17 @@
 #include "foundation/files/Files.h"
 
+#include "foundation/core/System.h"
+#include "foundation/files/FileHooks.h"
+#include "foundation/files/FileSystemEnumerator.h"
+#include "foundation/files/RootPaths.h"
 #include "foundation/text/Path.h"
+#include "platform/runtime/ComPtr.h"
 #include "platform/runtime/Exception.h"
-#include "platform/runtime/Handle.h"
 #include "platform/runtime/Utf.h"
+
+#include <shlobj.h>
+
+#include <atomic>
 
 namespace zub {
 
@@ -17,6 +25,101 @@ std::wstring Long(std::wstring_view pPath)
 DWORD Attributes(std::wstring_view pPath)
 {
     return GetFileAttributesW(Long(pPath).c_str());
+}
+
+bool HasExtension(std::wstring_view pPath, std::initializer_list<std::wstring_view> pExtensions)
+{
+    const std::wstring extension = TPath::ExtractFileExt(pPath);
+    for (std::wstring_view candidate : pExtensions)
+        if (CompareStringOrdinal(extension.data(), static_cast<int>(extension.size()), candidate.data(),
+                                 static_cast<int>(candidate.size()), TRUE) == CSTR_EQUAL)
+            return true;
+    return false;
+}
+
+/// Opens the item itself, not a link's target, for reading its information; a folder opens too.
+TFileHandle OpenItem(std::wstring_view pPath, DWORD pAccess)
+{
+    return CreateFileLong(pPath, pAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+}
+
+/// Backup reads need read access; an item that refuses it still opens without rights.
+TFileHandle OpenItemForBackupRead(std::wstring_view pPath)
+{
+    TFileHandle handle = OpenItem(pPath, GENERIC_READ);
+    if (!handle)
+        handle = OpenItem(pPath, 0);
+    return handle;
+}
+
+/// The header of one stream in a backup read: id, attributes, 64-bit size and the name's length in bytes.
+constexpr DWORD cStreamHeaderSize = 20;
+
+struct TStreamWalk {
+    int64_t NamedStreamsSize = 0;
+    bool HasNamedStreams = false;
+};
+
+TStreamWalk WalkNamedStreams(HANDLE pFile)
+{
+    TStreamWalk walk;
+    void* context = nullptr;
+    for (;;) {
+        WIN32_STREAM_ID header{};
+        DWORD read = 0;
+        if (!BackupRead(pFile, reinterpret_cast<BYTE*>(&header), cStreamHeaderSize, &read, FALSE, FALSE, &context) ||
+            read < cStreamHeaderSize)
+            break;
+        if (header.dwStreamNameSize > 0) {
+            std::vector<BYTE> name(header.dwStreamNameSize);
+            if (!BackupRead(pFile, name.data(), header.dwStreamNameSize, &read, FALSE, FALSE, &context))
+                break;
+            walk.NamedStreamsSize += header.Size.QuadPart;
+            walk.HasNamedStreams = true;
+        }
+        if (header.Size.QuadPart > 0) {
+            DWORD low = 0, high = 0;
+            BackupSeek(pFile, header.Size.LowPart, static_cast<DWORD>(header.Size.HighPart), &low, &high, &context);
+        }
+    }
+    if (context) {
+        DWORD read = 0;
+        BackupRead(pFile, nullptr, 0, &read, TRUE, FALSE, &context);
+    }
+    return walk;
+}
+
+/// Whether the SMB client keeps no file-information cache, so that link counts of network files need a refresh.
+/// Read once; both threads of a race compute the same value.
+bool SmbFileInfoCacheSwitchedOff()
+{
+    static std::atomic<int> state{-1};
+    int value = state.load(std::memory_order_acquire);
+    if (value < 0) {
+        DWORD lifetime = 0, size = sizeof lifetime;
+        const bool present =
+            RegGetValueW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Services\\LanmanWorkstation\\Parameters",
+                         L"FileInfoCacheLifetime", RRF_RT_REG_DWORD, nullptr, &lifetime, &size) == ERROR_SUCCESS;
+        value = present && lifetime == 0 ? 1 : 0;
+        state.store(value, std::memory_order_release);
+    }
+    return value == 1;
+}
+
+/// Reads the first stream header and skips it, which makes the redirector fetch fresh information.
+void RefreshThroughBackupRead(HANDLE pFile)
+{
+    void* context = nullptr;
+    WIN32_STREAM_ID header{};
+    DWORD read = 0;
+    if (BackupRead(pFile, reinterpret_cast<BYTE*>(&header), cStreamHeaderSize, &read, FALSE, FALSE, &context)) {
+        DWORD low = 0, high = 0;
+        BackupSeek(pFile, header.Size.LowPart, static_cast<DWORD>(header.Size.HighPart), &low, &high, &context);
+        BackupRead(pFile, reinterpret_cast<BYTE*>(&header), cStreamHeaderSize, &read, FALSE, FALSE, &context);
+    }
+    if (context)
+        BackupRead(pFile, nullptr, 0, &read, TRUE, FALSE, &context);
 }
 
 std::string Encode(std::wstring_view pText, TTextFileEncoding pEncoding)
@@ -69,6 +172,30 @@ TTextFileEncoding DetectEncoding(std::string_view pFirstBytes)
     return TTextFileEncoding::Ansi;
 }
 
+std::wstring Decode(std::string_view pBytes, TTextFileEncoding pEncoding)
+{
+    switch (pEncoding) {
+    case TTextFileEncoding::Utf8:
+        return FromUtf8(pBytes);
+    case TTextFileEncoding::Ansi:
+        return FromAnsi(pBytes);
+    case TTextFileEncoding::Utf16LE:
+    case TTextFileEncoding::Utf16BE: {
+        std::wstring text;
+        text.reserve(pBytes.size() / 2);
+        for (size_t index = 0; index + 1 < pBytes.size(); index += 2) {
+            const auto first = static_cast<unsigned char>(pBytes[index]),
+                       second = static_cast<unsigned char>(pBytes[index + 1]);
+            text += static_cast<wchar_t>(pEncoding == TTextFileEncoding::Utf16LE ? first | second << 8
+                                                                                 : second | first << 8);
+        }
+        return text;
+    }
+    }
+    return {};
+}
+
+/// A failed or short write is an error, never success.
 DWORD WriteAll(HANDLE pFile, std::string_view pBytes)
 {
     while (!pBytes.empty()) {
@@ -91,29 +218,246 @@ bool FileExistsLong(std::wstring_view pPath)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool LongPathDirectoryExists(std::wstring_view pPath)
+HANDLE FindFirstFileLong(std::wstring_view pPath, WIN32_FIND_DATAW& pFindData)
 {
-    const DWORD attributes = Attributes(pPath);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    const std::wstring path = Long(pPath);
+    return FindFirstFileW(path.c_str(), &pFindData);
+}
+
+DWORD CreateFileLong(std::wstring_view pPath, DWORD pDesiredAccess, DWORD pShareMode,
+                     SECURITY_ATTRIBUTES* pSecurityAttributes, DWORD pCreationDisposition, DWORD pFlagsAndAttributes,
+                     HANDLE pTemplateFile, TFileHandle& pHandle)
+{
+    pHandle = CreateFileLong(pPath, pDesiredAccess, pShareMode, pSecurityAttributes, pCreationDisposition,
+                             pFlagsAndAttributes, pTemplateFile);
+    return pHandle ? 0 : GetLastError();
+}
+
+TFileHandle CreateFileLong(std::wstring_view pPath, DWORD pDesiredAccess, DWORD pShareMode,
+                           SECURITY_ATTRIBUTES* pSecurityAttributes, DWORD pCreationDisposition,
+                           DWORD pFlagsAndAttributes, HANDLE pTemplateFile)
+{
+    const std::wstring path = Long(pPath);
+    return TFileHandle(CreateFileW(path.c_str(), pDesiredAccess, pShareMode, pSecurityAttributes, pCreationDisposition,
+                                   pFlagsAndAttributes, pTemplateFile));
+}
+
+bool IsReparsePoint(std::wstring_view pPath)
+{
+    WIN32_FIND_DATAW data{};
+    const TFindHandle find(FindFirstFileLong(TPath::ExcludeTrailingPathDelimiter(pPath), data));
+    return find && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool IsEmptyFile(std::wstring_view pPath, bool pResultIfMissing)
+{
+    if (!FileExistsLong(pPath))
+        return pResultIfMissing;
+    return GetFileSizeLong(pPath, false) == 0;
+}
+
+bool IsExcelFileName(std::wstring_view pPath)
+{
+    return HasExtension(pPath, {L".XLS", L".XLSX", L".XLSM"});
+}
+
+bool IsHtmlFileName(std::wstring_view pPath)
+{
+    return HasExtension(pPath, {L".HTM", L".HTML"});
+}
+
+bool IsOfficeOpenXmlFileName(std::wstring_view pPath)
+{
+    return HasExtension(
+        pPath, {L".DOCX", L".DOTX", L".DOCM", L".XLSX", L".XLTX", L".XLSM", L".PPTX", L".vdx", L".vsx", L".vtx"});
+}
+
+DWORD TryOpenFileExclusive(std::wstring_view pPath)
+{
+    TFileHandle handle;
+    return CreateFileLong(pPath, DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr, handle);
+}
+
+bool GetFileInformationLong(std::wstring_view pPath, TZUBByHandleFileInformation& pInfo, bool pRaiseErrors)
+{
+    const TFileHandle handle = OpenItem(pPath, 0);
+    if (handle && GetFileInformationByHandle(handle.Get(), reinterpret_cast<BY_HANDLE_FILE_INFORMATION*>(&pInfo)))
+        return true;
+    if (pRaiseErrors)
+        EOSError::RaiseLast(pPath);
+    return false;
 }
 
 int64_t GetFileSizeLong(std::wstring_view pPathToObject, bool pRaiseErrors)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(Long(pPathToObject).c_str(), GetFileExInfoStandard, &data)) {
+    try {
+        return TFileSystemEnumerator::CreateForObject(pPathToObject).GetSize();
+    } catch (const EOSError&) {
         if (pRaiseErrors)
-            EOSError::RaiseLast(pPathToObject);
-        return 0;
+            throw;
+    } catch (const EInvalidArgumentValue&) {
+        if (pRaiseErrors)
+            throw;
     }
-    return static_cast<int64_t>(uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+    return 0;
+}
+
+int64_t GetCompressedFileSizeLong(std::wstring_view pPath, bool pFallbackToFileSize)
+{
+    DWORD high = 0;
+    SetLastError(0);
+    const DWORD low = GetCompressedFileSizeW(Long(pPath).c_str(), &high);
+    // All ones in the low word is also a valid size; only the last error tells a failure.
+    if (low == INVALID_FILE_SIZE && GetLastError() != 0)
+        return pFallbackToFileSize ? GetFileSizeLong(pPath, false) : -1;
+    return static_cast<int64_t>(uint64_t(high) << 32 | low);
+}
+
+bool GetObjectFileTime(std::wstring_view pPathToObject, FILETIME& pTime, int pKind)
+{
+    pTime = {};
+    if (pPathToObject.empty())
+        return false;
+    const TFileSystemEnumerator object = TFileSystemEnumerator::CreateForObject(pPathToObject);
+    switch (pKind) {
+    case 0:
+        pTime = object.FindData().ftLastAccessTime;
+        return true;
+    case 1:
+        pTime = object.FindData().ftLastWriteTime;
+        return true;
+    case 2:
+        pTime = object.FindData().ftCreationTime;
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::optional<FILETIME> GetFileLastWriteTime(std::wstring_view pPath)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(Long(pPath).c_str(), GetFileExInfoStandard, &data))
-        return std::nullopt;
-    return data.ftLastWriteTime;
+    try {
+        FILETIME time{};
+        if (GetObjectFileTime(pPath, time, 1))
+            return time;
+    } catch (const EException&) {
+    }
+    return std::nullopt;
+}
+
+bool SetObjectFileTimes(std::wstring_view pFileName, FILETIME pTime, unsigned pKinds, bool pCreate, bool pRaiseErrors)
+{
+    TFileHandle handle;
+    if (pCreate) {
+        const std::wstring folder = TPath::ExtractDirectory(pFileName);
+        if (!folder.empty())
+            ForceDirectoriesLong(folder);
+        handle =
+            CreateFileLong(pFileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+    } else {
+        handle =
+            CreateFileLong(pFileName, FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    }
+    if (!handle) {
+        if (pRaiseErrors)
+            EOSError::RaiseLast(pFileName);
+        return false;
+    }
+    const FILETIME* creation = (pKinds & cTimeCreation) ? &pTime : nullptr;
+    const FILETIME* access = (pKinds & cTimeLastAccess) ? &pTime : nullptr;
+    const FILETIME* write = (pKinds & cTimeLastWrite) ? &pTime : nullptr;
+    return SetFileTime(handle.Get(), creation, access, write);
+}
+
+int64_t GetFileReferenceNumber(std::wstring_view pPath, bool pRaiseErrors)
+{
+    if (IsAnyRootSpelling(pPath))
+        return cRootFolderReference;
+    TZUBByHandleFileInformation info;
+    if (GetFileInformationLong(pPath, info, false))
+        return info.GetFileIndex();
+    if (TSystem::IsAccessDeniedError(GetLastError())) {
+        RequestBackupPrivilege();
+        if (GetFileInformationLong(pPath, info, pRaiseErrors))
+            return info.GetFileIndex();
+    } else if (pRaiseErrors) {
+        EOSError::RaiseLast(pPath);
+    }
+    return -1;
+}
+
+int64_t GetFileRecordNumber(std::wstring_view pPath, bool pRaiseErrors)
+{
+    return FileReferenceToRecordNumber(GetFileReferenceNumber(pPath, pRaiseErrors));
+}
+
+int GetHardLinkCount(std::wstring_view pPath, int pDefault)
+{
+    const TFileHandle handle = SmbFileInfoCacheSwitchedOff() ? OpenItemForBackupRead(pPath) : OpenItem(pPath, 0);
+    if (!handle)
+        return pDefault;
+    if (SmbFileInfoCacheSwitchedOff())
+        RefreshThroughBackupRead(handle.Get());
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle.Get(), &info))
+        return pDefault;
+    return static_cast<int>(info.nNumberOfLinks);
+}
+
+int64_t GetAlternateStreamsSize(std::wstring_view pPath)
+{
+    const TFileHandle handle = OpenItemForBackupRead(pPath);
+    if (!handle)
+        return 0;
+    return WalkNamedStreams(handle.Get()).NamedStreamsSize;
+}
+
+int GetAlternateStreamsSizeAndLinkCount(std::wstring_view pPath, int64_t& pStreamsSize, bool& pHasStreams)
+{
+    pHasStreams = false;
+    const TFileHandle handle = OpenItemForBackupRead(pPath);
+    if (!handle)
+        return 1;
+    const TStreamWalk walk = WalkNamedStreams(handle.Get());
+    pStreamsSize += walk.NamedStreamsSize;
+    pHasStreams = walk.HasNamedStreams;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle.Get(), &info))
+        return 1;
+    return static_cast<int>(info.nNumberOfLinks);
+}
+
+DWORD DeleteFileLong(std::wstring_view pPath, bool pForce)
+{
+    int removedFolders = 0;
+    return DeleteFileLong(pPath, pForce, false, removedFolders);
+}
+
+DWORD DeleteFileLong(std::wstring_view pPath, bool pForce, bool pDeleteEmptyFolders, int& pRemovedFolders)
+{
+    const std::wstring path = Long(pPath);
+    DWORD result = DeleteFileW(path.c_str()) ? 0 : GetLastError();
+    if (result == ERROR_FILE_NOT_FOUND)
+        return result;
+    if (pForce && result == ERROR_ACCESS_DENIED) {
+        // A retry removes the emptied folders itself, so its count is the one that holds.
+        if (ClearReadOnlyAttribute(pPath))
+            result = DeleteFileLong(pPath, false, pDeleteEmptyFolders, pRemovedFolders);
+        if (result == ERROR_ACCESS_DENIED && TakeOwnershipAndGrantFullAccess(pPath))
+            result = DeleteFileLong(pPath, false, pDeleteEmptyFolders, pRemovedFolders);
+        if (result == 0)
+            return 0;
+    }
+    if (pForce && result != 0) {
+        // Only an item that is there is scheduled: a file made at that place later must not vanish at the restart.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            ScheduleDeleteAtRestart(pPath))
+            result = cErrorSuccessRebootRequired;
+    }
+    if (pDeleteEmptyFolders && result == 0)
+        pRemovedFolders = RemoveEmptyFolders(TPath::ExtractDirectory(pPath), true);
+    return result;
 }
 
 bool ScheduleDeleteAtRestart(std::wstring_view pPath)
@@ -121,22 +465,77 @@ bool ScheduleDeleteAtRestart(std::wstring_view pPath)
     return MoveFileExW(Long(pPath).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
-DWORD DeleteFileLong(std::wstring_view pPath, bool pForce)
+bool AddFileAttributes(std::wstring_view pPath, DWORD pAttributes)
 {
     const std::wstring path = Long(pPath);
-    DWORD result = DeleteFileW(path.c_str()) ? 0 : GetLastError();
-    if (result == ERROR_FILE_NOT_FOUND || result == 0 || !pForce)
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & pAttributes))
+        return false;
+    return SetFileAttributesW(path.c_str(), attributes | pAttributes);
+}
+
+bool RemoveFileAttributes(std::wstring_view pPath, DWORD pAttributes)
+{
+    const std::wstring path = Long(pPath);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & pAttributes))
+        return false;
+    return SetFileAttributesW(path.c_str(), attributes & ~pAttributes);
+}
+
+bool ClearReadOnlyAttribute(std::wstring_view pPath)
+{
+    return RemoveFileAttributes(pPath, FILE_ATTRIBUTE_READONLY);
+}
+
+DWORD SetFileCompression(std::wstring_view pPath, bool pUncompress)
+{
+    const DWORD flags = LongPathDirectoryExists(pPath) ? FILE_FLAG_BACKUP_SEMANTICS : 0;
+    TFileHandle handle;
+    if (const DWORD error = CreateFileLong(pPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, flags, nullptr, handle))
+        return error;
+    USHORT state = pUncompress ? COMPRESSION_FORMAT_NONE : COMPRESSION_FORMAT_DEFAULT;
+    DWORD returned = 0;
+    if (!DeviceIoControl(handle.Get(), FSCTL_SET_COMPRESSION, &state, sizeof state, nullptr, 0, &returned, nullptr))
+        return GetLastError();
+    return 0;
+}
+
+DWORD ChangeFileCompression(std::wstring_view pPath, bool pUncompress, DWORD& pAttributes)
+{
+    const bool readOnly = (pAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly)
+        RemoveFileAttributes(pPath, FILE_ATTRIBUTE_READONLY);
+    const DWORD result = SetFileCompression(pPath, pUncompress);
+    if (readOnly)
+        AddFileAttributes(pPath, FILE_ATTRIBUTE_READONLY);
+    if (result != 0)
         return result;
-    if (result == ERROR_ACCESS_DENIED) {
-        const DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
-            SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
-            result = DeleteFileW(path.c_str()) ? 0 : GetLastError();
-    }
-    // Only a file that exists is scheduled: a later file of that name must not vanish at the restart.
-    if (result != 0 && FileExistsLong(pPath) && ScheduleDeleteAtRestart(pPath))
-        result = cErrorSuccessRebootRequired;
-    return result;
+    if (pUncompress)
+        pAttributes &= ~FILE_ATTRIBUTE_COMPRESSED;
+    else
+        pAttributes |= FILE_ATTRIBUTE_COMPRESSED;
+    return 0;
+}
+
+void SetShortcutRunAsAdmin(std::wstring_view pFileName)
+{
+    if (!HasExtension(pFileName, {L".LNK"}))
+        return;
+    TComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(link.Put()))))
+        return;
+    TComPtr<IPersistFile> file;
+    TComPtr<IShellLinkDataList> data;
+    const std::wstring name(pFileName);
+    if (FAILED(link->QueryInterface(IID_PPV_ARGS(file.Put()))) || FAILED(file->Load(name.c_str(), STGM_READWRITE)) ||
+        FAILED(link->QueryInterface(IID_PPV_ARGS(data.Put()))))
+        return;
+    DWORD flags = 0;
+    if (FAILED(data->GetFlags(&flags)) || FAILED(data->SetFlags(flags | SLDF_RUNAS_USER)))
+        return;
+    file->Save(name.c_str(), TRUE);
 }
 
 DWORD WriteTextFile(std::wstring_view pFileName, std::wstring_view pText, bool pAppend,
@@ -147,159 +546,93 @@ DWORD WriteTextFile(std::wstring_view pFileName, std::wstring_view pText, bool p
     const std::wstring folder = TPath::ExtractDirectory(pFileName);
     if (!folder.empty() && !ForceDirectoriesLong(folder))
         return ERROR_PATH_NOT_FOUND;
-    const std::wstring path = Long(pFileName);
     const bool append = pAppend && FileExistsLong(pFileName);
-    TFileHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                 append ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return GetLastError();
+    TFileHandle file;
+    if (const DWORD error =
+            CreateFileLong(pFileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           append ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr, file))
+        return error;
     LARGE_INTEGER size{};
-    GetFileSizeEx(file.Get(), &size);
+    if (!GetFileSizeEx(file.Get(), &size))
+        return GetLastError();
     std::optional<TTextFileEncoding> encoding = pEncoding;
     if (!encoding && append && size.QuadPart > 0) {
         char first[4]{};
         DWORD read = 0;
-        ReadFile(file.Get(), first, sizeof first, &read, nullptr);
+        if (!ReadFile(file.Get(), first, sizeof first, &read, nullptr))
+            return GetLastError();
         encoding = DetectEncoding(std::string_view(first, read));
     }
     if (!encoding && size.QuadPart == 0)
         encoding = TTextFileEncoding::Utf8;
-    if (append) {
-        LARGE_INTEGER zero{};
-        if (!SetFilePointerEx(file.Get(), zero, nullptr, FILE_END))
-            return GetLastError();
-    }
+    LARGE_INTEGER zero{};
+    if (!SetFilePointerEx(file.Get(), zero, nullptr, FILE_END))
+        return GetLastError();
     std::string bytes;
-    if (size.QuadPart == 0 || !append)
+    if (size.QuadPart == 0)
         bytes = ByteOrderMark(*encoding);
     bytes += Encode(pText, encoding.value_or(TTextFileEncoding::Ansi));
     return WriteAll(file.Get(), bytes);
 }
 
-std::wstring ReadTextFile(std::wstring_view pFileName)
+std::wstring ReadTextFile(std::wstring_view pFileName, std::optional<TTextFileEncoding> pEncoding,
+                          bool pKeepLastAccessTime, int pMaxLines, int pSkipLines)
 {
-    TFileHandle file(CreateFileW(Long(pFileName).c_str(), GENERIC_READ,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        EOSError::RaiseLast(pFileName);
+    std::wstring_view name = pFileName;
+    if (name.size() >= 2 && name.front() == L'"' && name.back() == L'"')
+        name = name.substr(1, name.size() - 2);
+    FILETIME lastAccess{};
+    const bool keep = pKeepLastAccessTime && GetObjectFileTime(name, lastAccess, 0);
     std::string bytes;
-    char buffer[65536];
-    DWORD read = 0;
-    while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
-        bytes.append(buffer, read);
-    const TTextFileEncoding encoding = DetectEncoding(bytes);
+    {
+        const TFileHandle file =
+            CreateFileLong(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+        if (!file)
+            EOSError::RaiseLast(name);
+        char buffer[65536];
+        DWORD read = 0;
+        while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+            bytes.append(buffer, read);
+    }
+    const TTextFileEncoding detected = DetectEncoding(bytes);
+    const TTextFileEncoding encoding = pEncoding.value_or(detected);
     std::string_view body(bytes);
-    body.remove_prefix(ByteOrderMark(encoding).size());
-    switch (encoding) {
-    case TTextFileEncoding::Utf8:
-        return FromUtf8(body);
-    case TTextFileEncoding::Ansi:
-        return FromAnsi(body);
-    case TTextFileEncoding::Utf16LE:
-    case TTextFileEncoding::Utf16BE: {
-        std::wstring text;
-        for (size_t index = 0; index + 1 < body.size(); index += 2) {
-            const auto first = static_cast<unsigned char>(body[index]),
-                       second = static_cast<unsigned char>(body[index + 1]);
-            text += static_cast<wchar_t>(encoding == TTextFileEncoding::Utf16LE ? first | second << 8
-                                                                                : second | first << 8);
+    if (encoding == detected)
+        body.remove_prefix(ByteOrderMark(encoding).size());
+    const std::wstring text = Decode(body, encoding);
+    std::wstring result;
+    // The lines joined with CR LF: any line break of the file becomes CR LF, none follows the last line.
+    int line = 0, kept = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(L"\r\n", start);
+        const bool last = end == std::wstring::npos;
+        if (last)
+            end = text.size();
+        if (last && start == text.size() && line > 0)
+            break;
+        if (line >= pSkipLines) {
+            if (pMaxLines >= 0 && kept >= pMaxLines)
+                break;
+            if (kept > 0)
+                result += L"\r\n";
+            result.append(text, start, end - start);
+            ++kept;
         }
-        return text;
+        ++line;
+        if (last)
+            break;
+        start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
     }
-    }
-    return {};
-}
-
-DWORD CopyFileLong(std::wstring_view pFromFile, std::wstring_view pToFile, bool pFailIfExists)
-{
-    return CopyFileW(Long(pFromFile).c_str(), Long(pToFile).c_str(), pFailIfExists) ? 0 : GetLastError();
-}
-
-DWORD MoveFileCreatingFolder(std::wstring_view pFromFile, std::wstring_view pToFile)
-{
-    const std::wstring folder = TPath::ExtractDirectory(pToFile);
-    if (!folder.empty() && !ForceDirectoriesLong(folder))
-        return ERROR_PATH_NOT_FOUND;
-    return MoveFileExW(Long(pFromFile).c_str(), Long(pToFile).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
-               ? 0
-               : GetLastError();
-}
-
-std::wstring BackupFileName(std::wstring_view pFileName, int pIndex)
-{
-    const std::wstring extension = TPath::ExtractFileExt(pFileName);
-    return std::wstring(pFileName.substr(0, pFileName.size() - extension.size())) + L".bak" + std::to_wstring(pIndex) +
-           extension;
-}
-
-DWORD RotateBackupFiles(std::wstring_view pFileName, int pMaxBackups)
-{
-    if (!FileExistsLong(pFileName))
-        return ERROR_FILE_NOT_FOUND;
-    if (pMaxBackups <= 0)
-        return 0;
-    DeleteFileLong(BackupFileName(pFileName, pMaxBackups - 1), true);
-    int free = 1;
-    while (free < pMaxBackups && FileExistsLong(BackupFileName(pFileName, free)))
-        ++free;
-    if (pMaxBackups > 1)
-        for (int index = std::min(free, pMaxBackups - 1); index >= 1; --index)
-            MoveFileCreatingFolder(BackupFileName(pFileName, index - 1), BackupFileName(pFileName, index));
-    return CopyFileLong(pFileName, BackupFileName(pFileName, 0), true);
-}
-
-bool ForceDirectoriesLong(std::wstring_view pPath)
-{
-    const std::wstring path = TPath::ExcludeTrailingPathDelimiter(pPath);
-    if (path.empty())
-        return false;
-    if (LongPathDirectoryExists(path) || (path.size() == 2 && path[1] == L':'))
-        return true;
-    const std::wstring parent = TPath::ExtractDirectory(path);
-    if (!parent.empty() && parent != path && !ForceDirectoriesLong(parent))
-        return false;
-    // Another thread may have made it meanwhile: what counts is that it exists as a folder.
-    return CreateDirectoryW(Long(path).c_str(), nullptr) || LongPathDirectoryExists(path);
-}
-
-DWORD DeleteDirectoryTree(std::wstring_view pPath, bool pForce)
-{
-    if (pPath.empty())
-        return ERROR_PATH_NOT_FOUND;
-    const std::wstring folder = TPath::ExcludeTrailingPathDelimiter(pPath);
-    const DWORD attributes = Attributes(folder);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return GetLastError();
-    // A link to a folder is removed as a link; its target's contents stay.
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return RemoveDirectoryW(Long(folder).c_str()) ? 0 : GetLastError();
-    DWORD result = 0;
-    WIN32_FIND_DATAW data{};
-    TFindHandle find(FindFirstFileW(Long(folder + L"\\*").c_str(), &data));
-    if (!find)
-        return GetLastError();
-    do {
-        const std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        const std::wstring child = folder + L"\\" + name;
-        DWORD code = 0;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            code = DeleteDirectoryTree(child, pForce);
-        else {
-            code = DeleteFileLong(child, pForce);
-            if (code == cErrorSuccessRebootRequired)
-                code = 0;
-        }
-        if (result == 0)
-            result = code;
-    } while (FindNextFileW(find.Get(), &data));
-    find.Reset();
-    if (!RemoveDirectoryW(Long(folder).c_str()) && result == 0)
-        result = GetLastError();
+    if (keep)
+        SetObjectFileTimes(name, lastAccess, cTimeLastAccess, false, true);
     return result;
+}
+
+std::wstring ReadTextFile(std::wstring_view pFileName, bool pKeepLastAccessTime, int pMaxLines, int pSkipLines)
+{
+    return ReadTextFile(pFileName, std::nullopt, pKeepLastAccessTime, pMaxLines, pSkipLines);
 }
 
 } // namespace zub

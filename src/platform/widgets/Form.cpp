@@ -3,6 +3,7 @@
 #include "platform/runtime/Exception.h"
 #include "platform/widgets/Action.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/MenuBar.h"
 
 #include <windowsx.h>
 
@@ -279,8 +280,68 @@ void TForm::RemoveActionList(TActionList& pList) noexcept
     std::erase(fActionLists, &pList);
 }
 
+void TForm::SetMenuBar(TMenuBar* pMenuBar)
+{
+    if (fMenuBar)
+        fMenuBar->RemoveRemovalNotice(&fMenuBar);
+    fMenuBar = pMenuBar;
+    if (pMenuBar)
+        pMenuBar->AddRemovalNotice(&fMenuBar, [this](TWidget&) { fMenuBar = nullptr; });
+}
+
+bool TForm::MenuBarKey(const MSG& pMessage)
+{
+    if (!fMenuBar || !fMenuBar->Visible())
+        return false;
+    switch (pMessage.message) {
+    case WM_SYSKEYDOWN:
+        if (pMessage.wParam == VK_MENU) {
+            // Alt pressed and released alone enters the menu bar; pressed with another key it does not.
+            if (!(pMessage.lParam & (1 << 30)))
+                fAltAlone = true;
+            return true;
+        }
+        fAltAlone = false;
+        if (pMessage.wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0) {
+            if (fMenuBar->InMenuMode())
+                fMenuBar->LeaveMenuMode();
+            else
+                fMenuBar->EnterMenuMode();
+            return true;
+        }
+        return false;
+    case WM_SYSKEYUP:
+        if (pMessage.wParam == VK_MENU && fAltAlone) {
+            fAltAlone = false;
+            if (fMenuBar->InMenuMode())
+                fMenuBar->LeaveMenuMode();
+            else
+                fMenuBar->EnterMenuMode();
+            return true;
+        }
+        return false;
+    case WM_SYSCHAR:
+        fAltAlone = false;
+        return fMenuBar->OpenByMnemonic(static_cast<wchar_t>(pMessage.wParam));
+    case WM_KEYDOWN:
+        fAltAlone = false;
+        return fMenuBar->InMenuMode() && fMenuBar->HandleMenuKey(static_cast<WORD>(pMessage.wParam));
+    case WM_CHAR:
+        return fMenuBar->InMenuMode();
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        if (fMenuBar->InMenuMode() && pMessage.hwnd != fMenuBar->HandleIfAllocated())
+            fMenuBar->LeaveMenuMode();
+        return false;
+    default:
+        return false;
+    }
+}
+
 bool TForm::PreTranslateMessage(MSG& pMessage)
 {
+    if (MenuBarKey(pMessage))
+        return true;
     switch (pMessage.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {

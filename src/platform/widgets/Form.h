@@ -8,6 +8,7 @@
 namespace zub {
 
 class TActionList;
+class TMenuBar;
 class TBasicAction;
 
 enum class TBorderStyle : std::uint8_t { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
@@ -64,6 +65,9 @@ public:
     void SetDefaultButton(TWidget* pButton);
     TWidget* CancelButton() const noexcept { return fCancelButton; }
     void SetCancelButton(TWidget* pButton);
+    /// The menu bar that Alt, F10 and Alt+letter open.
+    TMenuBar* MenuBar() const noexcept { return fMenuBar; }
+    void SetMenuBar(TMenuBar* pMenuBar);
     /// Action lists whose shortcuts the form answers.
     void AddActionList(TActionList& pList);
     void RemoveActionList(TActionList& pList) noexcept;
@@ -144,6 +148,7 @@ private:
     void ApplyTransparency();
     void CloseModal();
     void FocusFirstControl();
+    bool MenuBarKey(const MSG& pMessage);
 
     TBorderStyle fBorderStyle = TBorderStyle::Sizeable;
     TBorderIcons fBorderIcons = cBorderIconsDefault;
@@ -156,6 +161,8 @@ private:
     HICON fIcon = nullptr;
     HWND fPopupParent = nullptr;
     bool fKeyPreview = false;
+    TMenuBar* fMenuBar = nullptr;
+    bool fAltAlone = false;
     TWidget* fActiveControl = nullptr;
     TWidget* fDefaultButton = nullptr;
     TWidget* fCancelButton = nullptr;

@@ -77,10 +77,11 @@ public:
     void Click();
     void DoPopup();
 
-private:
-    friend class TPopupMenu;
+    /// Fills pMenu with the (visible) children; bitmaps made for their images are added to pBitmaps, which the
+    /// caller frees after the menu.
     void FillMenu(HMENU pMenu, const TImageList* pImages, std::vector<HBITMAP>& pBitmaps);
 
+private:
     std::wstring fCaption;
     std::wstring fName;
     std::intptr_t fTag = 0;

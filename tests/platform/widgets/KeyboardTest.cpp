@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/runtime/Timer.h"
 #include "platform/widgets/Action.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Containers.h"
 #include "platform/widgets/Form.h"
+#include "platform/widgets/MenuBar.h"
+#include "platform/widgets/MessageDialog.h"
 #include "platform/widgets/StdControls.h"
 
 namespace zub {
@@ -160,6 +163,89 @@ TEST(KeyboardTest, OpeningAndClosingAFormLeavesNoWindowsOrGdiObjects)
     EXPECT_LE(after.second, before.second + 2) << "GDI objects " << before.second << " -> " << after.second;
     std::printf("USER objects %lu -> %lu, GDI objects %lu -> %lu, top-level windows %d\n", before.first, after.first,
                 before.second, after.second, windowsBefore);
+}
+
+TEST(KeyboardTest, MessageDialogAnswersWithThePressedButton)
+{
+    static constexpr TMsgDlgButton cAll[] = {TMsgDlgButton::Yes,      TMsgDlgButton::No,    TMsgDlgButton::Ok,
+                                             TMsgDlgButton::Cancel,   TMsgDlgButton::Abort, TMsgDlgButton::Retry,
+                                             TMsgDlgButton::Ignore,   TMsgDlgButton::All,   TMsgDlgButton::NoToAll,
+                                             TMsgDlgButton::YesToAll, TMsgDlgButton::Help,  TMsgDlgButton::Close};
+    // Every kind of button gives its own result and shows its own caption.
+    TMessageForm all(L"Replace the file?", TMsgDlgType::Confirmation, cAll, TMsgDlgButton::No);
+    std::vector<TModalResult> results;
+    for (const TMsgDlgButton kind : cAll) {
+        ASSERT_NE(all.Button(kind), nullptr);
+        EXPECT_EQ(all.Button(kind)->Text(), MessageButtonCaption(kind));
+        results.push_back(MessageButtonResult(kind));
+    }
+    std::ranges::sort(results);
+    EXPECT_EQ(std::ranges::unique(results).begin(), results.end());
+    EXPECT_EQ(all.DefaultButton(), all.Button(TMsgDlgButton::No));
+    EXPECT_EQ(all.CancelButton(), all.Button(TMsgDlgButton::Cancel));
+
+    // Enter presses the default, Escape the cancel button.
+    static constexpr TMsgDlgButton cYesNoCancel[] = {TMsgDlgButton::Yes, TMsgDlgButton::No, TMsgDlgButton::Cancel};
+    const struct {
+        WORD key;
+        TModalResult expected;
+    } cases[] = {{VK_RETURN, mrNo}, {VK_ESCAPE, mrCancel}};
+    for (const auto& [key, expected] : cases) {
+        TMessageForm form(L"Keep the changes?", TMsgDlgType::Warning, cYesNoCancel, TMsgDlgButton::No);
+        form.SetOnShow([&form, key](TWidget&) { PostKey(key, form.Handle()); });
+        EXPECT_EQ(form.ShowModal(), expected) << key;
+        for (TWidget* child : form.Children())
+            EXPECT_LE(child->BoundsRect().right, form.ClientWidth());
+    }
+}
+
+TEST(KeyboardTest, MenuBarByAltAndF10)
+{
+    TForm form;
+    form.SetClientSize(300, 100);
+    auto& bar = form.Add<TMenuBar>();
+    auto& file = bar.Items().Add(L"&File");
+    int opened = 0;
+    int exits = 0;
+    file.SetOnPopup([&](TMenuItem&) { ++opened; });
+    file.Add(L"E&xit", [&](TMenuItem&) { ++exits; });
+    bar.Items().Add(L"&Edit").Add(L"&Copy");
+    bar.Items().Add(L"&Help").Add(L"&About");
+    form.SetMenuBar(&bar);
+    form.Show();
+    bar.Rebuild();
+    HWND window = form.Handle();
+    const auto post = [&](UINT pMessage, WPARAM pKey, LPARAM pFlags = 0) {
+        PostMessageW(window, pMessage, pKey, pFlags);
+        Application().ProcessMessages();
+    };
+    EXPECT_EQ(bar.VisibleItemCount(), 3);
+    post(WM_SYSKEYDOWN, VK_F10, 1 << 29);
+    EXPECT_TRUE(bar.InMenuMode());
+    EXPECT_EQ(bar.HotItem(), 0);
+    post(WM_KEYDOWN, VK_RIGHT);
+    post(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(bar.HotItem(), 2);
+    post(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(bar.HotItem(), 0); // wraps round
+    post(WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_FALSE(bar.InMenuMode());
+    // Alt pressed and released alone enters the bar; Alt with another key does not.
+    post(WM_SYSKEYDOWN, VK_MENU, 1 << 29);
+    post(WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0000000u | (1u << 29)));
+    EXPECT_TRUE(bar.InMenuMode());
+    post(WM_KEYDOWN, VK_ESCAPE);
+    post(WM_SYSKEYDOWN, VK_MENU, 1 << 29);
+    post(WM_SYSKEYDOWN, 'Q', 1 << 29);
+    post(WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0000000u | (1u << 29)));
+    EXPECT_FALSE(bar.InMenuMode());
+
+    // Alt+F opens the File menu; the menu closes from a timer while it is open.
+    TTimer closer([] { EndMenu(); }, 200);
+    post(WM_SYSCHAR, 'f', 1 << 29);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(bar.InMenuMode());
+    EXPECT_EQ(exits, 0);
 }
 
 } // namespace zub

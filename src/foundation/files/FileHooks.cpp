@@ -1,0 +1,51 @@
+#include "foundation/files/FileHooks.h"
+
+namespace zub {
+
+namespace {
+
+constexpr std::wstring_view cConfirmDeleteTitle = L"Confirm Delete Operation";
+constexpr std::wstring_view cConfirmDeleteText = L"You are trying to delete all content on drive \"%s\"!";
+constexpr std::wstring_view cConfirmDeleteQuestion = L"Are you sure you want to proceed?";
+
+TConfirmRootDeletion& Confirmation()
+{
+    static TConfirmRootDeletion confirm;
+    return confirm;
+}
+
+std::function<void()>& BackupPrivilegeRequest()
+{
+    static std::function<void()> request;
+    return request;
+}
+
+} // namespace
+
+void SetBackupPrivilegeRequest(std::function<void()> pRequest)
+{
+    BackupPrivilegeRequest() = std::move(pRequest);
+}
+
+void RequestBackupPrivilege()
+{
+    if (const std::function<void()>& request = BackupPrivilegeRequest())
+        request();
+}
+
+void SetRootDeletionConfirmation(TConfirmRootDeletion pConfirm)
+{
+    Confirmation() = std::move(pConfirm);
+}
+
+bool ConfirmRootDeletion(std::wstring_view pRoot)
+{
+    const TConfirmRootDeletion& confirm = Confirmation();
+    if (!confirm)
+        return false;
+    std::wstring text(cConfirmDeleteText);
+    text.replace(text.find(L"%s"), 2, pRoot);
+    return confirm(cConfirmDeleteTitle, text + L"\r\n\r\n" + std::wstring(cConfirmDeleteQuestion));
+}
+
+} // namespace zub
