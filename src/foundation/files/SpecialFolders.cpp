@@ -4,11 +4,21 @@
 #include "foundation/files/Files.h"
 #include "foundation/text/Path.h"
 
+#include <atomic>
+#include <random>
+
 namespace zub {
 
 namespace {
 
 constexpr std::wstring_view cMakerFolder = L"ZUB Software";
+constexpr std::wstring_view cUniqueNameFailed =
+    L"Call of Windows API function shell32.PathMakeUniqueName() failed for path ";
+
+bool NameIsTaken(const std::wstring& pPath)
+{
+    return FileExistsLong(pPath) || LongPathDirectoryExists(pPath);
+}
 
 } // namespace
 
@@ -32,6 +42,71 @@ std::wstring TProgramFolders::GetTempPath()
     else
         longPath = path;
     return TPath::IncludeTrailingPathDelimiter(longPath);
+}
+
+std::wstring TProgramFolders::GetTempFilename(std::wstring_view pFileExtension)
+{
+    // Two calls within one tick on one thread must still differ.
+    static std::atomic<uint32_t> sequence{0};
+    static const uint32_t seed = std::random_device()();
+    const uint32_t random = seed ^ (sequence.fetch_add(1) * 2654435761u);
+    std::wstring name = GetTempPath() + L"zub_" + std::to_wstring(GetCurrentThreadId()) +
+                        std::to_wstring(GetTickCount64()) + std::to_wstring(random);
+    if (!pFileExtension.empty() && !pFileExtension.starts_with(L'.'))
+        name += L'.';
+    return name + std::wstring(pFileExtension);
+}
+
+std::wstring TProgramFolders::GetAppDataPath(std::wstring_view pAppName, bool pAllUserPath, bool pForceDirectory)
+{
+    const std::wstring folder =
+        TPath::IncludeTrailingPathDelimiter(GetSpecialFolderPath(pAllUserPath ? CSIDL_COMMON_APPDATA : CSIDL_APPDATA));
+    const std::wstring name = pAppName.empty() ? TCallStackTexts::GetApplicationName() : std::wstring(pAppName);
+    const std::wstring path = folder + std::wstring(cMakerFolder) + L"\\" + name + L"\\";
+    if (pForceDirectory && !LongPathDirectoryExists(path))
+        ForceDirectoriesLong(path);
+    return path;
+}
+
+std::wstring TProgramFolders::GetAppDataPath()
+{
+    static const std::wstring path = GetAppDataPath(L"", false, true);
+    return path;
+}
+
+std::wstring TProgramFolders::GetUniqueFileName(std::wstring_view pFileName, std::wstring_view pFilePath)
+{
+    const std::wstring folder = TPath::IncludeTrailingPathDelimiter(pFilePath);
+    const std::wstring name(pFileName);
+    if (!NameIsTaken(folder + name))
+        return folder + name;
+    std::wstring unique(32767, L'\0');
+    if (PathMakeUniqueName(unique.data(), static_cast<UINT>(unique.size()), nullptr, name.c_str(), folder.c_str())) {
+        unique.resize(wcslen(unique.c_str()));
+        // Some systems answer success and leave the buffer as it was: only a free name counts.
+        if (!unique.empty() && !NameIsTaken(unique))
+            return unique;
+    }
+    const std::wstring stem = TPath::ExtractFullPathWithoutExtension(name);
+    const std::wstring extension = TPath::ExtractFileExt(name);
+    for (int number = 2; number < 10000; ++number) {
+        std::wstring candidate = folder + stem + L" (" + std::to_wstring(number) + L")" + extension;
+        if (!NameIsTaken(candidate))
+            return candidate;
+    }
+    throw EInvalidPathException(std::wstring(cUniqueNameFailed) + L"\"" + folder + name + L"\"");
+}
+
+std::wstring TProgramFolders::GetUniqueFileName(std::wstring_view pFullFileName)
+{
+    return GetUniqueFileName(TPath::ExtractFileName(pFullFileName), TPath::ExtractFilePath(pFullFileName));
+}
+
+std::wstring TProgramFolders::GetExecutingModuleDir()
+{
+    std::wstring module(32768, L'\0');
+    module.resize(GetModuleFileNameW(nullptr, module.data(), static_cast<DWORD>(module.size())));
+    return TPath::ExtractFilePath(module);
 }
 
 std::wstring TProgramFolders::GetProductPathForSpecialFolder(int pCsidl, std::wstring_view pAppName,

@@ -1,6 +1,7 @@
 #include "foundation/text/Path.h"
 
 #include "foundation/text/IpAddress.h"
+#include "foundation/text/PathTests.h"
 #include "platform/runtime/TextCase.h"
 
 #include <atomic>
@@ -31,30 +32,6 @@ bool StartsWithDriveRoot(std::wstring_view pPath) noexcept
 bool StartsWithTwoBackslashes(std::wstring_view pPath) noexcept
 {
     return pPath.starts_with(L"\\\\");
-}
-
-/// \\name with at most one trailing backslash.
-bool IsBareServer(std::wstring_view pPath) noexcept
-{
-    if (pPath.size() <= 2 || !StartsWithTwoBackslashes(pPath))
-        return false;
-    if (pPath.back() == L'\\')
-        pPath.remove_suffix(1);
-    return pPath.find(L'\\', 2) == std::wstring_view::npos;
-}
-
-bool IsDriveOrShareRootPath(std::wstring_view pPath)
-{
-    if (pPath.empty())
-        return false;
-    if (pPath.back() == L'\\')
-        pPath.remove_suffix(1);
-    return !pPath.empty() && TPath::ExtractDrivePart(pPath) == pPath;
-}
-
-bool SamePathText(std::wstring_view pPath1, std::wstring_view pPath2)
-{
-    return SameText(TPath::ExcludeTrailingPathDelimiter(pPath1), TPath::ExcludeTrailingPathDelimiter(pPath2));
 }
 
 std::wstring CurrentDirectory()
@@ -163,7 +140,7 @@ std::wstring TPath::ExtractDrivePart(std::wstring_view pPath)
 
 std::wstring TPath::ExtractFileName(std::wstring_view pFilePath)
 {
-    if (IsDriveRoot(pFilePath) || IsBareServer(pFilePath))
+    if (IsDriveRoot(pFilePath) || IsUncServer(pFilePath))
         return {};
     std::wstring_view path = pFilePath;
     if (!path.empty() && IsDelimiter(path.back()))
@@ -174,7 +151,7 @@ std::wstring TPath::ExtractFileName(std::wstring_view pFilePath)
 
 std::wstring TPath::ExtractFilePath(std::wstring_view pFilePath)
 {
-    if (IsDriveOrShareRootPath(pFilePath) || IsBareServer(pFilePath) || pFilePath.ends_with(L'\\'))
+    if (IsDriveOrShareRoot(pFilePath) || IsUncServer(pFilePath) || pFilePath.ends_with(L'\\'))
         throw EInvalidArgumentValue(std::wstring(cNotAFilePath1) + std::wstring(pFilePath) +
                                     std::wstring(cNotAFilePath2));
     std::wstring result = ExtractDirectory(pFilePath);
@@ -634,7 +611,7 @@ bool TPath::IsSubPathOf(std::wstring_view pPath, std::wstring_view pSubPath, boo
             a = IncludeTrailingPathDelimiter(toLocal(a));
             b = IncludeTrailingPathDelimiter(toLocal(b));
         }
-    return StartsText(b, a) && !SamePathText(a, b);
+    return StartsText(b, a) && !SamePath(a, b);
 }
 
 bool TPath::IsSubPathOf(std::span<const std::wstring> pPaths, std::wstring_view pSubPath)
@@ -649,7 +626,7 @@ std::optional<std::wstring> SuperiorFolder(const std::wstring& pFirst, const std
 {
     if (pFirst.empty() || pSecond.empty())
         return std::nullopt;
-    if (SamePathText(pFirst, pSecond))
+    if (SamePath(pFirst, pSecond))
         return pFirst;
     if (pFirst.size() < pSecond.size()) {
         if (TPath::IsSubPathOf(pFirst, pSecond, true))

@@ -229,3 +229,49 @@ TEST(CommonMessageManagerTest, FormatsParametersAtEachLevel)
 
 } // namespace
 } // namespace zub
+
+namespace zub {
+namespace {
+
+TEST(FileMessageHandlerTest, HeaderOnlyForNewOrOverwrittenFilesAndAppendKeepsTheEncoding)
+{
+    TScratchFolder folder;
+    const std::wstring path = folder.File(L"header.log");
+    const std::wstring line = L"a line", format = L"%MESSAGE%";
+    auto writeOnce = [&](TFileMessageHandlerModes pMode) {
+        TFileMessageHandler handler;
+        handler.SetFilePath(path);
+        handler.SetAppend(pMode);
+        handler.SetMessageFormat(format);
+        handler.SetMessageLevel(TMessageLevel::mlDebug);
+        handler.Write(line, cNone, TMessageLevel::mlInformation, cNone);
+    };
+    using enum TFileMessageHandlerModes;
+    writeOnce(fmhmAppend);
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF%MESSAGE%\r\na line\r\n");
+    writeOnce(fmhmAppend);
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF%MESSAGE%\r\na line\r\na line\r\n");
+    writeOnce(fmhmOverwrite);
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF%MESSAGE%\r\na line\r\n");
+
+    // An existing UTF-16 log stays UTF-16.
+    ASSERT_EQ(WriteTextFile(path, L"old\r\n", false, TTextFileEncoding::Utf16LE), 0u);
+    writeOnce(fmhmAppend);
+    std::string utf16 = "\xFF\xFE";
+    for (const wchar_t c : std::wstring_view(L"old\r\na line\r\n"))
+        utf16 += static_cast<char>(c), utf16 += '\0';
+    EXPECT_EQ(ReadBytes(path), utf16);
+
+    // A relative path that names the same file changes nothing.
+    TFileMessageHandler handler;
+    handler.SetFilePath(path);
+    wchar_t current[MAX_PATH]{};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    SetCurrentDirectoryW(TPath::ExtractDirectory(path).c_str());
+    handler.SetFilePath(L"header.log");
+    SetCurrentDirectoryW(current);
+    EXPECT_EQ(handler.GetFilePath(), path);
+}
+
+} // namespace
+} // namespace zub

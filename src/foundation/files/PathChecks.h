@@ -1,0 +1,52 @@
+// Questions about paths that ask the file system: whether a path exists or its drive answers, folder chains, the
+// target of a shortcut, sizes and free space, and the placeholders a user may write in a path.
+#pragma once
+
+#include "platform/runtime/Exception.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zub {
+
+/// An operation called in a state or with a value that it cannot work with.
+class EInvalidOperation : public EException {
+public:
+    ZUB_EXCEPTION_CLASS(EInvalidOperation)
+    using EException::EException;
+};
+
+/// Environment variables, %DATE% (yyyy-mm-dd), %TIME% (hh-nn-ss) and %MYDOCUMENTS% expanded; names in any case.
+std::wstring ExpandPathPlaceholders(std::wstring_view pValue);
+/// A drive or share root answers, anything else is found; critical-error boxes stay off.
+bool PathExists(std::wstring_view pPath);
+/// A bare server counts as accessible; otherwise the drive reports its free space. A drive that asks for credentials
+/// counts only while the system reports a logon failure.
+bool IsDriveAccessible(std::wstring_view pPath);
+/// The system's Windows folder; "C:\Windows" when it cannot be asked.
+std::wstring GetWindowsDirectoryPath();
+/// Creates a folder with its missing parents; True when it exists afterwards. Raises EInvalidOperation for ''.
+/// A drive ("C:") counts as existing without a look.
+bool ZubForceDirectories(std::wstring_view pPath);
+int64_t GetFindDataFileSize(const WIN32_FIND_DATAW& pFindData) noexcept;
+/// -1 when the path is not found.
+int64_t GetFileSizeOfPath(std::wstring_view pPath);
+/// Total and caller's free bytes; -1 and False when the drive does not answer.
+bool GetDiskSpace(std::wstring_view pPath, int64_t& pTotalBytes, int64_t& pFreeBytes);
+/// The target of a shortcut (.lnk) file; '' for anything else.
+std::wstring GetShortcutTarget(std::wstring_view pLinkFile);
+
+/// Critical-error boxes of the system off for one scope.
+class TCriticalErrorsOff {
+public:
+    TCriticalErrorsOff() noexcept : fPrevious(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+    ~TCriticalErrorsOff() { SetErrorMode(fPrevious); }
+    TCriticalErrorsOff(const TCriticalErrorsOff&) = delete;
+    TCriticalErrorsOff& operator=(const TCriticalErrorsOff&) = delete;
+
+private:
+    UINT fPrevious;
+};
+
+} // namespace zub

@@ -1,0 +1,102 @@
+#include "foundation/files/RecentlyUsed.h"
+
+#include "foundation/core/Exceptions.h"
+#include "support/FakeClock.h"
+#include "support/MemoryOptionsStore.h"
+
+#include <gtest/gtest.h>
+
+namespace zub {
+namespace {
+
+TEST(RecentlyUsedTest, KeepsItsBoundAndRenewsPresentEntries)
+{
+    TFakeClock clock;
+    TRecentlyUsedStrings list(3);
+    EXPECT_EQ(list.GetOldest(), L"");
+    EXPECT_EQ(list.GetNewest(), L"");
+    for (const wchar_t* text : {L"a", L"b", L"c", L"d"}) {
+        list.Add(text);
+        clock.Advance(1000);
+    }
+    EXPECT_EQ(list.Entries(), (std::vector<std::wstring>{L"b", L"c", L"d"}));
+    list.Add(L"B");
+    EXPECT_EQ(list.Entries(), (std::vector<std::wstring>{L"b", L"c", L"d"}));
+    EXPECT_EQ(list.GetNewest(), L"b");
+    EXPECT_EQ(list.GetOldest(), L"c");
+    list.Add(L"");
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_THROW(list.FillMenuItem(), ENotImplemented);
+}
+
+TEST(RecentlyUsedTest, RoundTripsThroughAStore)
+{
+    TFakeClock clock;
+    TRecentlyUsedStrings list(3);
+    list.Add(L"first search");
+    clock.Advance(60000);
+    list.Add(L"zweite Suche");
+    TMemoryOptionsStore store;
+    list.WriteProperties(store, L"History");
+    EXPECT_EQ(store.Depth(), 0u);
+
+    TRecentlyUsedStrings readBack(3);
+    readBack.Add(L"to be replaced");
+    readBack.ReadProperties(store, L"History");
+    EXPECT_EQ(readBack.Entries(), list.Entries());
+    for (const std::wstring& text : list.Entries())
+        EXPECT_EQ(readBack.TimeStamp(text), list.TimeStamp(text)) << text;
+    ASSERT_TRUE(store.MoveToChildSection(L"History", false));
+    EXPECT_EQ(store.ReadObjectType(), L"TRecentlyUsedStrings");
+    store.MoveToParentSection();
+
+    readBack.ReadProperties(store, L"Missing");
+    EXPECT_EQ(readBack.GetCount(), 0);
+    EXPECT_EQ(store.Depth(), 0u);
+}
+
+TEST(RecentlyUsedTest, ReadingKeepsAllUntilTheNextAdd)
+{
+    TFakeClock clock;
+    TRecentlyUsedStrings five(10);
+    for (const wchar_t* text : {L"1", L"2", L"3", L"4", L"5"}) {
+        five.Add(text);
+        clock.Advance(1000);
+    }
+    TMemoryOptionsStore store;
+    five.WriteProperties(store, L"");
+    TRecentlyUsedStrings list(3);
+    list.ReadProperties(store, L"");
+    EXPECT_EQ(list.GetCount(), 5);
+    list.Add(L"6");
+    EXPECT_EQ(list.Entries(), (std::vector<std::wstring>{L"4", L"5", L"6"}));
+}
+
+TEST(RecentlyUsedTest, PathsAreCanonicalAndFreshOnesMustExist)
+{
+    TFakeClock clock;
+    wchar_t temp[MAX_PATH]{};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"recent-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+
+    TRecentlyUsedPaths list(10);
+    list.Add(L"");
+    list.Add(folder + L"\\missing.txt");
+    EXPECT_EQ(list.GetCount(), 0);
+    list.Add(folder + L"\\sub\\..\\");
+    EXPECT_EQ(list.Entries(), (std::vector<std::wstring>{folder + L"\\"}));
+    list.Add(L"\\\\srv\\share\\gone");
+    list.Add(L"C:\\gone\\*.txt");
+    EXPECT_EQ(list.GetCount(), 3);
+
+    // A day-old entry read back stays although its file is gone.
+    list.AddWithTimeStamp(folder + L"\\deleted.txt", 1.0);
+    EXPECT_EQ(list.GetCount(), 4);
+    list.Delete(folder + L"\\.\\deleted.txt");
+    EXPECT_EQ(list.GetCount(), 3);
+    RemoveDirectoryW(folder.c_str());
+}
+
+} // namespace
+} // namespace zub
