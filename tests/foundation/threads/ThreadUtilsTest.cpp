@@ -53,6 +53,35 @@ TEST(ThreadUtilsTest, TerminateThreadAndWaitKillsOnlyAfterTheDeadline)
     EXPECT_GE(GetTickCount64() - start, 290u);
 }
 
+TEST(ThreadUtilsTest, TerminateThreadAndWaitLeavesAThreadThatFreedItselfAlone)
+{
+    // Ends when asked and frees itself, but never clears the caller's variable.
+    class TForgetfulThread final : public TThread {
+    public:
+        explicit TForgetfulThread(std::atomic<int>& pDestroyed) : fDestroyed(pDestroyed) { SetFreeOnTerminate(true); }
+        ~TForgetfulThread() override { ++fDestroyed; }
+
+    protected:
+        void Execute() override
+        {
+            while (!Terminated())
+                ::Sleep(1);
+        }
+
+    private:
+        std::atomic<int>& fDestroyed;
+    };
+    std::atomic<int> destroyed = 0;
+    TThread* forgetful = new TForgetfulThread(destroyed);
+    forgetful->Start();
+    const uint64_t start = GetTickCount64();
+    TerminateThreadAndWait(forgetful, 60000);
+    EXPECT_EQ(forgetful, nullptr);
+    EXPECT_EQ(destroyed, 1);
+    // Seen as gone when it ended, not at the deadline; the bound leaves room for a stalled machine.
+    EXPECT_LT(GetTickCount64() - start, 30000u);
+}
+
 TEST(ThreadUtilsTest, DelayEndsAtOnceForATerminatedThreadAndMethodThreadsRunOnceWithCom)
 {
     std::atomic<uint64_t> waited = ~0ull;
