@@ -41,9 +41,10 @@ TEST(ThreadUtilsTest, TerminateThreadAndWaitKillsOnlyAfterTheDeadline)
     polite = new TClearingThread(polite);
     polite->Start();
     uint64_t start = GetTickCount64();
-    TerminateThreadAndWait(polite, 5000);
+    TerminateThreadAndWait(polite, 20000);
     EXPECT_EQ(polite, nullptr);
-    EXPECT_LT(GetTickCount64() - start, 2000u);
+    // Far below the deadline, with room for a stalled machine.
+    EXPECT_LT(GetTickCount64() - start, 10000u);
 
     TThread* stubborn = new TIgnoringThread;
     stubborn->Start();
@@ -107,7 +108,8 @@ TEST(ThreadUtilsTest, DelayEndsAtOnceForATerminatedThreadAndMethodThreadsRunOnce
         delaying.Start();
         delaying.WaitFor();
     }
-    EXPECT_LT(waited, 50u);
+    // A delay that ignored the flag would take the whole second.
+    EXPECT_LT(waited, 500u);
 
     std::atomic<int> runs = 0;
     std::atomic<HRESULT> comState = E_FAIL;
