@@ -102,10 +102,17 @@ zub_wineserver_stop() {
 # A private X display, ended with the script.
 zub_display_start() {
     command -v Xvfb >/dev/null || zub_die "Xvfb is missing; install the package xvfb"
-    local fd_file="$ZUB_STATE/display"
+    local fd_file="$ZUB_STATE/display" pid_file="$ZUB_STATE/xvfb.pid" old
     mkdir -p "$ZUB_STATE"
+    # A run that was killed outright leaves its display; it is ended by its recorded id.
+    old="$(cat "$pid_file" 2>/dev/null || true)"
+    if [ -n "$old" ] && [ "$(cat "/proc/$old/comm" 2>/dev/null)" = Xvfb ]; then
+        zub_say "ending the display that an earlier run left"
+        kill "$old" 2>/dev/null || true
+    fi
     Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp >"$fd_file" 2>"$ZUB_STATE/xvfb.log" &
     ZUB_XVFB_PID=$!
+    echo "$ZUB_XVFB_PID" >"$pid_file"
     local i
     for i in $(seq 100); do
         [ -s "$fd_file" ] && break
@@ -119,6 +126,7 @@ zub_display_stop() {
     if [ -n "${ZUB_XVFB_PID:-}" ]; then
         kill "$ZUB_XVFB_PID" 2>/dev/null || true
         wait "$ZUB_XVFB_PID" 2>/dev/null || true
+        rm -f "$ZUB_STATE/xvfb.pid"
         ZUB_XVFB_PID=
     fi
 }

@@ -1,5 +1,7 @@
 #include "foundation/files/PathForms.h"
 
+#include "foundation/text/Path.h"
+
 #include "support/FakeClock.h"
 #include "support/FakeNetworkShares.h"
 
@@ -78,6 +80,18 @@ TEST(PathFormsTest, UncPathsToLocal)
     EXPECT_FALSE(TPathForms::ServerEquals(L"\\\\srv\\a\\x", L"\\\\other\\b"));
     EXPECT_TRUE(TPathForms::IsLocalPath(L"\\\\PC\\Data"));
     EXPECT_FALSE(TPathForms::IsLocalPath(L"M:\\plans"));
+}
+
+TEST(PathFormsTest, SubPathsAcrossBothForms)
+{
+    TSharedComputer computer;
+    EXPECT_FALSE(TPath::IsSubPathOf(L"C:\\Data", L"\\\\PC\\Data\\a"));
+    TPath::SetLocalFormResolver([](std::wstring_view pPath) { return TPathForms::ToLocal(pPath); });
+    EXPECT_TRUE(TPath::IsSubPathOf(L"C:\\Data", L"\\\\PC\\Data\\a"));
+    EXPECT_TRUE(TPath::IsSubPathOf(L"\\\\pc\\data", L"C:\\Data\\a\\b"));
+    EXPECT_FALSE(TPath::IsSubPathOf(L"C:\\Data", L"\\\\PC\\Data\\a", false));
+    EXPECT_FALSE(TPath::IsSubPathOf(L"C:\\Data", L"\\\\PC\\Data"));
+    TPath::SetLocalFormResolver(nullptr);
 }
 
 TEST(PathFormsTest, KindsOfFolders)

@@ -304,6 +304,26 @@ TEST(VirtualStringTreeTest, ColumnsShowHideReorderAndCarrySortGlyphs)
     EXPECT_EQ(ListView_GetColumnWidth(tree.HandleIfAllocated(), 2), 33);
 }
 
+TEST(VirtualStringTreeTest, ANewWindowShowsTheSameRowsSelectionAndColumns)
+{
+    TShownTree shown(40);
+    auto& tree = shown.tree;
+    auto& model = tree.Model();
+    model.SetSelected(model.NodeAtRow(5), true);
+    model.SetSelected(model.NodeAtRow(6), true);
+    model.SetFocusedNode(model.NodeAtRow(6));
+    tree.SetColumnWidth(2, 44);
+    tree.SetColumnVisible(1, false);
+    tree.RecreateWindow();
+    ASSERT_NE(shown.List(), nullptr);
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), 40);
+    EXPECT_EQ(ListView_GetSelectedCount(shown.List()), 2u);
+    EXPECT_TRUE(shown.RowSelectedInControl(6));
+    EXPECT_EQ(ListView_GetNextItem(shown.List(), -1, LVNI_FOCUSED), 6);
+    EXPECT_EQ(Header_GetItemCount(tree.HeaderHandle()), 2);
+    EXPECT_EQ(ListView_GetColumnWidth(shown.List(), 1), 44);
+}
+
 TEST(VirtualStringTreeTest, TheHeaderReportsClicksAndTheMasterCheckBox)
 {
     TShownTree shown(5);
