@@ -34,14 +34,19 @@ public:
             const std::wstring drive = std::wstring(1, static_cast<wchar_t>(letter - 'a' + 'A')) + L":";
             if (GetDriveTypeW((drive + L"\\").c_str()) != DRIVE_NO_ROOT_DIR)
                 continue;
-            fLink = devices + "/" + letter + ":";
-            Host({"/bin/ln", "-s", HostPath(pFolder), fLink});
+            // Test processes running beside this one look for a free letter too: -T never puts the link inside one
+            // that another has just made, and the letter is ours only if the link there leads to our folder.
+            const std::string link = devices + "/" + letter + ":";
+            const std::string target = HostPath(pFolder);
+            Host({"/bin/ln", "-s", "-T", target, link});
+            if (Host({"/bin/readlink", link}) != target + "\n")
+                continue;
             if (LongPathDirectoryExists(drive + L"\\")) {
                 fDrive = drive;
+                fLink = link;
                 break;
             }
-            Host({"/bin/rm", fLink});
-            fLink.clear();
+            Host({"/bin/rm", link});
         }
     }
     ~TScratchDrive()
