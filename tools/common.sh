@@ -85,6 +85,13 @@ zub_wine_prefix() {
         done
         touch "$WINEPREFIX/.zub-ready"
     fi
+    if [ ! -f "$WINEPREFIX/.zub-unmanaged" ]; then
+        # Xvfb has no window manager: Wine then waits about two seconds each time it hides a framed window for an
+        # answer that never comes. Unmanaged windows are drawn with Wine's own frames and hide at once.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        wineserver -w
+        touch "$WINEPREFIX/.zub-unmanaged"
+    fi
 }
 
 # A persistent server with the prefix's background processes already running, so that they don't inherit

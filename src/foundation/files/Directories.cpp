@@ -55,16 +55,6 @@ bool StartsWithIgnoringCase(std::wstring_view pText, std::wstring_view pPrefix)
                                 static_cast<int>(pPrefix.size()), TRUE) == CSTR_EQUAL;
 }
 
-/// The long-path prefixes taken off again: "\\?\C:\x" is "C:\x", "\\?\UNC\srv\x" is "\\srv\x".
-std::wstring WithoutLongPrefix(std::wstring_view pPath)
-{
-    if (StartsWithIgnoringCase(pPath, L"\\\\?\\UNC\\"))
-        return L"\\\\" + std::wstring(pPath.substr(8));
-    if (StartsWithIgnoringCase(pPath, L"\\\\?\\"))
-        return std::wstring(pPath.substr(4));
-    return std::wstring(pPath);
-}
-
 /// "X:\y" on a mapped drive in its network form; the path unchanged when it is none.
 std::wstring MappedDriveToUnc(std::wstring_view pPath)
 {
@@ -194,7 +184,7 @@ bool IsDirectoryPath(std::wstring_view pPath)
 
 bool IsLocalComputerPath(std::wstring_view pPath)
 {
-    const std::wstring path = WithoutLongPrefix(pPath);
+    const std::wstring path = TPath::RevertUnicodeAPICallPath(pPath);
     const bool remoteDrive =
         path.size() >= 2 && path[1] == L':' && GetDriveTypeW((path.substr(0, 2) + L"\\").c_str()) == DRIVE_REMOTE;
     if (!IsUnc(path) && !remoteDrive)
@@ -211,7 +201,7 @@ std::wstring GetServerOfPath(std::wstring_view pPath)
         throw EInvalidArgumentValue(L"pPath", pPath, cNoAbsolutePath);
     if (IsLocalComputerPath(path))
         return ComputerName();
-    const std::wstring unc = WithoutLongPrefix(MappedDriveToUnc(path));
+    const std::wstring unc = TPath::RevertUnicodeAPICallPath(MappedDriveToUnc(path));
     if (!IsUnc(unc))
         throw EInvalidArgumentValue(L"pPath", pPath, cNoValidPath);
     const size_t end = unc.find_first_of(L"\\/", 2);
@@ -364,7 +354,7 @@ DWORD ForceDirectoriesLong(std::wstring_view pPath, std::wstring_view pTemplateF
 {
     if (pPath.empty())
         return 0;
-    std::wstring path = TPath::ExcludeTrailingPathDelimiter(WithoutLongPrefix(pPath));
+    std::wstring path = TPath::ExcludeTrailingPathDelimiter(TPath::RevertUnicodeAPICallPath(pPath));
     if (!TPath::IsRooted(path))
         path = TPath::MakeCanonic(path);
     if (path.size() <= 2 || IsAnyRootSpelling(path) || LongPathDirectoryExists(path))
@@ -372,7 +362,8 @@ DWORD ForceDirectoriesLong(std::wstring_view pPath, std::wstring_view pTemplateF
     const std::wstring parent = TPath::ExtractDirectory(path);
     if (parent.empty() || parent == path)
         return 0;
-    const std::wstring templateFolder = TPath::ExcludeTrailingPathDelimiter(WithoutLongPrefix(pTemplateFolder));
+    const std::wstring templateFolder =
+        TPath::ExcludeTrailingPathDelimiter(TPath::RevertUnicodeAPICallPath(pTemplateFolder));
     std::wstring templateParent;
     if (!templateFolder.empty())
         templateParent = TPath::ExtractDirectory(templateFolder);

@@ -38,22 +38,6 @@ bool IsUncPath(std::wstring_view pPath)
            pPath[2] != L'.';
 }
 
-/// "X:" or "\\server\share", upper-cased: two paths with the same one lie on one volume.
-std::wstring RootOf(std::wstring_view pPath)
-{
-    std::wstring path = TPath::MakeCanonic(pPath);
-    std::wstring root;
-    if (IsUncPath(path)) {
-        const size_t server = path.find(L'\\', 2);
-        const size_t share = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
-        root = path.substr(0, share);
-    } else {
-        root = path.substr(0, 2);
-    }
-    CharUpperBuffW(root.data(), static_cast<DWORD>(root.size()));
-    return root;
-}
-
 /// The server of a UNC path ("\\srv\share\x" gives "srv").
 std::wstring ServerOf(std::wstring_view pPath)
 {
@@ -114,7 +98,7 @@ bool HasLinkExtension(std::wstring_view pPath)
 
 std::wstring WithLinkExtension(std::wstring_view pPath)
 {
-    return HasLinkExtension(pPath) ? std::wstring(pPath) : std::wstring(pPath) + L".LNK";
+    return TPath::EnsureFileExtension(pPath, L".LNK");
 }
 
 std::wstring AccountNameOfSid(PSID pSid, std::wstring_view pSystemName)
@@ -174,7 +158,7 @@ void MoveFileLong(std::wstring_view pFromFile, std::wstring_view pToFile, DWORD 
     if (pFromFile.empty() || pToFile.empty())
         throw EInvalidPathException(std::wstring(cEmptyMovePaths));
     FILETIME creation{};
-    if (pPreserveCreationTime && RootOf(pFromFile) != RootOf(pToFile))
+    if (pPreserveCreationTime && !TPath::ShareSameRoot(pFromFile, pToFile))
         GetObjectFileTime(pFromFile, creation, 2);
     std::optional<TFileSecurity> security;
     std::wstring owner;

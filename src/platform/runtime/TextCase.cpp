@@ -94,6 +94,20 @@ size_t FindText(std::wstring_view pText, std::wstring_view pSub, size_t pFrom) n
     return std::wstring_view::npos;
 }
 
+int OrdinalCompareText(std::wstring_view pLeft, std::wstring_view pRight) noexcept
+{
+    const int result = CompareStringOrdinal(pLeft.data(), static_cast<int>(pLeft.size()), pRight.data(),
+                                            static_cast<int>(pRight.size()), TRUE);
+    if (result == 0)
+        return CompareText(pLeft, pRight);
+    return result - CSTR_EQUAL;
+}
+
+bool OrdinalSameText(std::wstring_view pLeft, std::wstring_view pRight) noexcept
+{
+    return pLeft.size() == pRight.size() && OrdinalCompareText(pLeft, pRight) == 0;
+}
+
 std::wstring LocaleUpperCase(std::wstring_view pText)
 {
     return LocaleMap(pText, LCMAP_UPPERCASE);

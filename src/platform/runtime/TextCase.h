@@ -32,7 +32,12 @@ bool EndsText(std::wstring_view pText, std::wstring_view pSuffix) noexcept;
 /// First index of pSub at or after pFrom ignoring ASCII case; npos when absent. An empty pSub is found at pFrom.
 size_t FindText(std::wstring_view pText, std::wstring_view pSub, size_t pFrom = 0) noexcept;
 
-/// The user locale's upper and lower case of every letter ("ä" to "Ä").
+/// Ordinal comparison without case for every letter, by the system's case table, as the file system compares
+/// names (a-umlaut equals A-umlaut, while "ss" never equals the sharp s): below 0, 0 or above 0.
+int OrdinalCompareText(std::wstring_view pLeft, std::wstring_view pRight) noexcept;
+bool OrdinalSameText(std::wstring_view pLeft, std::wstring_view pRight) noexcept;
+
+/// The user locale's upper and lower case of every letter (a-umlaut to A-umlaut).
 std::wstring LocaleUpperCase(std::wstring_view pText);
 std::wstring LocaleLowerCase(std::wstring_view pText);
 /// The user locale's linguistic comparison (Windows CompareStringEx): below 0, 0 or above 0.

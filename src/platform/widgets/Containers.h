@@ -36,6 +36,18 @@ private:
     bool fShowCaption = true;
 };
 
+/// A reusable group of controls built in code and placed as one control; it takes its parent's colour.
+class TFrame : public TWidget {
+public:
+    static constexpr std::wstring_view cClassName = L"TFrame";
+    TFrame()
+    {
+        SetParentColor(true);
+        SetBounds(0, 0, 320, 240);
+    }
+    std::wstring_view ClassName() const noexcept override { return cClassName; }
+};
+
 /// A frame with a caption around related controls (BS_GROUPBOX).
 class TGroupBox : public TWidget {
 public:

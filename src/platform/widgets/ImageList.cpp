@@ -1,5 +1,6 @@
 #include "platform/widgets/ImageList.h"
 
+#include "platform/runtime/ComPtr.h"
 #include "platform/runtime/Exception.h"
 
 #include <wincodec.h>
@@ -8,58 +9,40 @@ namespace zub {
 
 namespace {
 
-template <class T>
-struct TComRelease {
-    void operator()(T* pObject) const noexcept
-    {
-        if (pObject)
-            pObject->Release();
-    }
-};
-template <class T>
-using TComOwner = std::unique_ptr<T, TComRelease<T>>;
-
 /// Decodes a PNG into a 32-bit top-down DIB of pWidth x pHeight with premultiplied alpha.
 TGdiObjectHandle DecodePng(std::span<const std::byte> pPng, int pWidth, int pHeight)
 {
-    IWICImagingFactory* rawFactory = nullptr;
+    TComPtr<IWICImagingFactory> factory;
     EComError::Check(
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&rawFactory)),
+        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.Put())),
         L"Creating the imaging factory");
-    TComOwner<IWICImagingFactory> factory(rawFactory);
-    IWICStream* rawStream = nullptr;
-    EComError::Check(factory->CreateStream(&rawStream), L"Creating an image stream");
-    TComOwner<IWICStream> stream(rawStream);
+    TComPtr<IWICStream> stream;
+    EComError::Check(factory->CreateStream(stream.Put()), L"Creating an image stream");
     EComError::Check(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<std::byte*>(pPng.data())),
                                                   static_cast<DWORD>(pPng.size())),
                      L"Reading a PNG image");
-    IWICBitmapDecoder* rawDecoder = nullptr;
+    TComPtr<IWICBitmapDecoder> decoder;
     EComError::Check(
-        factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &rawDecoder),
+        factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Put()),
         L"Decoding a PNG image");
-    TComOwner<IWICBitmapDecoder> decoder(rawDecoder);
-    IWICBitmapFrameDecode* rawFrame = nullptr;
-    EComError::Check(decoder->GetFrame(0, &rawFrame), L"Decoding a PNG image");
-    TComOwner<IWICBitmapFrameDecode> frame(rawFrame);
-    IWICFormatConverter* rawConverter = nullptr;
-    EComError::Check(factory->CreateFormatConverter(&rawConverter), L"Converting a PNG image");
-    TComOwner<IWICFormatConverter> converter(rawConverter);
-    EComError::Check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
+    TComPtr<IWICBitmapFrameDecode> frame;
+    EComError::Check(decoder->GetFrame(0, frame.Put()), L"Decoding a PNG image");
+    TComPtr<IWICFormatConverter> converter;
+    EComError::Check(factory->CreateFormatConverter(converter.Put()), L"Converting a PNG image");
+    EComError::Check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
                                            0.0, WICBitmapPaletteTypeCustom),
                      L"Converting a PNG image");
-    IWICBitmapSource* source = converter.get();
-    TComOwner<IWICBitmapScaler> scaler;
+    IWICBitmapSource* source = converter.Get();
+    TComPtr<IWICBitmapScaler> scaler;
     UINT width = 0;
     UINT height = 0;
     converter->GetSize(&width, &height);
     if (static_cast<int>(width) != pWidth || static_cast<int>(height) != pHeight) {
-        IWICBitmapScaler* rawScaler = nullptr;
-        EComError::Check(factory->CreateBitmapScaler(&rawScaler), L"Scaling a PNG image");
-        scaler.reset(rawScaler);
-        EComError::Check(scaler->Initialize(converter.get(), static_cast<UINT>(pWidth), static_cast<UINT>(pHeight),
+        EComError::Check(factory->CreateBitmapScaler(scaler.Put()), L"Scaling a PNG image");
+        EComError::Check(scaler->Initialize(converter.Get(), static_cast<UINT>(pWidth), static_cast<UINT>(pHeight),
                                             WICBitmapInterpolationModeFant),
                          L"Scaling a PNG image");
-        source = scaler.get();
+        source = scaler.Get();
     }
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), pWidth, -pHeight, 1, 32, BI_RGB};

@@ -26,27 +26,26 @@ struct TRootAnswer {
 /// so that a root in every spelling is only ever that folder.
 class TScratchDrive {
 public:
-    explicit TScratchDrive(const std::wstring& pFolder)
+    /// Each test takes its own letters: the prefix's view of a letter that another process just rebound may lag.
+    TScratchDrive(const std::wstring& pFolder, char pFirst, char pLast)
     {
+        Touch(pFolder + L"\\" + TPath::ExtractFileName(pFolder) + L".mark");
         const std::string drives = HostPath(L"C:\\");
         const std::string devices = drives.substr(0, drives.find_last_of('/', drives.size() - 2));
-        for (char letter = 'q'; letter <= 'y'; ++letter) {
+        for (char letter = pFirst; letter <= pLast; ++letter) {
             const std::wstring drive = std::wstring(1, static_cast<wchar_t>(letter - 'a' + 'A')) + L":";
             if (GetDriveTypeW((drive + L"\\").c_str()) != DRIVE_NO_ROOT_DIR)
                 continue;
-            // Test processes running beside this one look for a free letter too: -T never puts the link inside one
-            // that another has just made, and the letter is ours only if the link there leads to our folder.
+            // Tests run side by side: only a link that this one made, to its own folder, is taken.
             const std::string link = devices + "/" + letter + ":";
-            const std::string target = HostPath(pFolder);
-            Host({"/bin/ln", "-s", "-T", target, link});
-            if (Host({"/bin/readlink", link}) != target + "\n")
+            if (RunOnHost({L"/bin/ln", L"-s", FromUtf8(HostPath(pFolder)), FromUtf8(link)}).ExitCode != 0)
                 continue;
-            if (LongPathDirectoryExists(drive + L"\\")) {
-                fDrive = drive;
+            if (FileExistsLong(drive + L"\\" + TPath::ExtractFileName(pFolder) + L".mark")) {
                 fLink = link;
+                fDrive = drive;
                 break;
             }
-            Host({"/bin/rm", link});
+            RunOnHost({L"/bin/rm", FromUtf8(link)});
         }
     }
     ~TScratchDrive()
@@ -144,7 +143,7 @@ TEST(DirectoriesTest, DeletingATreeRemovesFolderLinksButNeverTheirTargetsFiles)
 TEST(DirectoriesTest, RootsAreOnlyEmptiedAfterYesAndNeverRemoved)
 {
     TFileScratch scratch;
-    TScratchDrive drive(scratch.Path());
+    TScratchDrive drive(scratch.Path(), 'q', 't');
     ASSERT_FALSE(drive.Drive().empty());
     Touch(scratch / L"a.txt");
     ASSERT_TRUE(ForceDirectoriesLong(scratch / L"folder"));
@@ -186,7 +185,7 @@ TEST(DirectoriesTest, RootsAreOnlyEmptiedAfterYesAndNeverRemoved)
 TEST(DirectoriesTest, TheFirstFailureIsTheResult)
 {
     TFileScratch scratch;
-    TScratchDrive drive(scratch.Path());
+    TScratchDrive drive(scratch.Path(), 'u', 'y');
     ASSERT_FALSE(drive.Drive().empty());
     Touch(scratch / L"held.txt");
     Touch(scratch / L"z free.txt");

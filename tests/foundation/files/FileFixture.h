@@ -64,7 +64,16 @@ public:
     }
     TFileScratch(const TFileScratch&) = delete;
     TFileScratch& operator=(const TFileScratch&) = delete;
-    ~TFileScratch() { DeleteDirectoryTree(fPath, true); }
+    ~TFileScratch()
+    {
+        // A folder link that the system cannot remove as a link stays behind; the host removes it, never entering
+        // it (rm does not follow links), and only inside the prefix's temporary folder.
+        if (DeleteDirectoryTree(fPath, true) != 0) {
+            const std::string host = HostPath(fPath);
+            if (host.find("/Temp/files-") != std::string::npos)
+                Host({"/bin/rm", "-rf", host});
+        }
+    }
 
     const std::wstring& Path() const noexcept { return fPath; }
     std::wstring operator/(std::wstring_view pName) const { return fPath + L"\\" + std::wstring(pName); }

@@ -23,6 +23,27 @@ TEST(TextCaseTest, AsciiFoldingLeavesOtherLettersAlone)
     EXPECT_EQ(FindText(L"abc", L"d"), std::wstring_view::npos);
 }
 
+TEST(TextCaseTest, TheThreeComparisonsTellDifferentTextsApart)
+{
+    const struct {
+        const wchar_t *left, *right;
+        bool ascii, ordinal, locale;
+    } cases[] = {
+        {L"File.TXT", L"file.txt", true, true, true},
+        {L"\u00C4rger", L"\u00E4rger", false, true, true},
+        {L"Stra\u00DFe", L"STRASSE", false, false, true}, // the linguistic comparison expands the sharp s
+        {L"a\u00ADb", L"ab", false, false, true},         // a soft hyphen counts only ordinally
+        {L"abc", L"abd", false, false, false},
+    };
+    for (const auto& [left, right, ascii, ordinal, locale] : cases) {
+        EXPECT_EQ(SameText(left, right), ascii) << left;
+        EXPECT_EQ(OrdinalSameText(left, right), ordinal) << left;
+        EXPECT_EQ(LocaleSameText(left, right), locale) << left;
+    }
+    EXPECT_LT(OrdinalCompareText(L"\u00E4", L"\u00C5"), 0);
+    EXPECT_GT(OrdinalCompareText(L"b", L"A"), 0);
+}
+
 TEST(TextCaseTest, LocaleCaseKnowsEveryLetter)
 {
     EXPECT_EQ(LocaleUpperCase(L"stra\u00DFe \u00E4\u00F6\u00FC"), L"STRA\u00DFE \u00C4\u00D6\u00DC");

@@ -7,8 +7,7 @@ if(WIN32 AND TARGET tests_platform_runtime)
     add_test(NAME GermanLocale.RuntimeTexts
         COMMAND ${CMAKE_COMMAND} -E env ZUB_TEST_LOCALE=de_DE.UTF-8
             ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:tests_platform_runtime> --gtest_filter=${ZUB_TEXT_FILTER}.*)
-    # Wine keeps the user locale's values under HKCU\Control Panel\International of the shared prefix and rewrites
-    # them whenever a program starts with another locale than the last one, so this run and the English ones started
-    # beside it would read each other's values. Alone, nobody switches the locale under it.
+    # Wine keeps the user locale in the prefix's registry and rewrites it when a process starts with another one,
+    # so this test must not overlap any other test of the prefix.
     set_tests_properties(GermanLocale.RuntimeTexts PROPERTIES TIMEOUT 120 LABELS platform_runtime RUN_SERIAL TRUE)
 endif()

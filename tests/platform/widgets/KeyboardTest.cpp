@@ -145,9 +145,7 @@ TEST(KeyboardTest, OpeningAndClosingAFormLeavesNoWindowsOrGdiObjects)
     const auto before = counts();
     const int windowsBefore = threadWindows();
     int windowsWhileOpen = 0;
-    // Wine waits two seconds for a window manager to withdraw each captioned window it hides, and the test
-    // display has none, so the rounds are fewer here than a leak hunt on Windows would use.
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < 200; ++i) {
         TDialogForm form;
         form.SetOnShow([&](TWidget&) {
             windowsWhileOpen = threadWindows();

@@ -1,0 +1,150 @@
+#include "platform/widgets/Dialogs.h"
+
+#include "platform/runtime/ComPtr.h"
+#include "platform/runtime/Exception.h"
+
+#include <commdlg.h>
+#include <shobjidl.h>
+#include <winspool.h>
+
+namespace zub {
+
+bool TSaveDialog::Execute(HWND pOwner)
+{
+    TComPtr<IFileSaveDialog> dialog;
+    EComError::Check(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Put())),
+                     L"Creating the save dialog");
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    options |= FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOREADONLYRETURN;
+    if (fOverwritePrompt)
+        options |= FOS_OVERWRITEPROMPT;
+    else
+        options &= ~FOS_OVERWRITEPROMPT;
+    dialog->SetOptions(options);
+    if (!fTitle.empty())
+        dialog->SetTitle(fTitle.c_str());
+    std::vector<COMDLG_FILTERSPEC> specs;
+    for (const TFilter& filter : fFilters)
+        specs.push_back({filter.Name.c_str(), filter.Mask.c_str()});
+    if (!specs.empty()) {
+        dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+        dialog->SetFileTypeIndex(static_cast<UINT>(std::clamp(fFilterIndex, 1, static_cast<int>(specs.size()))));
+    }
+    if (!fDefaultExt.empty())
+        dialog->SetDefaultExtension(fDefaultExt.c_str());
+    std::wstring name = fFileName;
+    std::wstring folder = fInitialDir;
+    if (const size_t slash = name.find_last_of(L'\\'); slash != std::wstring::npos) {
+        if (folder.empty())
+            folder = name.substr(0, slash);
+        name = name.substr(slash + 1);
+    }
+    if (!name.empty())
+        dialog->SetFileName(name.c_str());
+    if (!folder.empty()) {
+        TComPtr<IShellItem> folderItem;
+        if (SUCCEEDED(SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_PPV_ARGS(folderItem.Put()))))
+            dialog->SetFolder(folderItem.Get());
+    }
+    const HRESULT shown = dialog->Show(pOwner);
+    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED))
+        return false;
+    EComError::Check(shown, L"Showing the save dialog");
+    TComPtr<IShellItem> result;
+    EComError::Check(dialog->GetResult(result.Put()), L"Reading the save dialog's choice");
+    wchar_t* path = nullptr;
+    EComError::Check(result->GetDisplayName(SIGDN_FILESYSPATH, &path), L"Reading the save dialog's choice");
+    TCoTaskMemory owner(path);
+    fFileName = path;
+    UINT index = 1;
+    if (SUCCEEDED(dialog->GetFileTypeIndex(&index)))
+        fFilterIndex = static_cast<int>(index);
+    return true;
+}
+
+void TPrinterSelection::Take(HGLOBAL pDevMode, HGLOBAL pDevNames)
+{
+    if (pDevMode != fDevMode.Get())
+        fDevMode.Reset(pDevMode);
+    if (pDevNames != fDevNames.Get())
+        fDevNames.Reset(pDevNames);
+}
+
+std::wstring TPrinterSelection::DeviceName() const
+{
+    if (!fDevNames)
+        return {};
+    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(fDevNames.Get()));
+    if (!names)
+        return {};
+    std::wstring device = reinterpret_cast<const wchar_t*>(names) + names->wDeviceOffset;
+    GlobalUnlock(fDevNames.Get());
+    return device;
+}
+
+TMemoryDcHandle TPrinterSelection::CreateDc() const
+{
+    std::wstring device = DeviceName();
+    if (device.empty()) {
+        DWORD size = 0;
+        GetDefaultPrinterW(nullptr, &size);
+        device.resize(size);
+        if (!size || !GetDefaultPrinterW(device.data(), &size))
+            throw EPrinterError(L"There is no default printer currently selected");
+        device.resize(size - 1);
+    }
+    const DEVMODEW* mode = fDevMode ? static_cast<const DEVMODEW*>(GlobalLock(fDevMode.Get())) : nullptr;
+    TMemoryDcHandle dc(CreateDCW(L"WINSPOOL", device.c_str(), nullptr, mode));
+    if (mode)
+        GlobalUnlock(fDevMode.Get());
+    if (!dc)
+        throw EPrinterError(L"Printer selected is not valid");
+    return dc;
+}
+
+bool TPrintDialog::Execute(HWND pOwner)
+{
+    PRINTPAGERANGE range{static_cast<DWORD>(fMinPage), static_cast<DWORD>(fMaxPage)};
+    PRINTDLGEXW dialog{sizeof(dialog)};
+    dialog.hwndOwner = pOwner;
+    dialog.hDevMode = fPrinter.DevModeHandle();
+    dialog.hDevNames = fPrinter.DevNamesHandle();
+    dialog.Flags =
+        PD_NOCURRENTPAGE | (fAllowSelection ? 0 : PD_NOSELECTION) | (fMaxPage > fMinPage ? 0 : PD_NOPAGENUMS);
+    dialog.nPageRanges = 0;
+    dialog.nMaxPageRanges = 1;
+    dialog.lpPageRanges = &range;
+    dialog.nMinPage = static_cast<DWORD>(fMinPage);
+    dialog.nMaxPage = static_cast<DWORD>(fMaxPage);
+    dialog.nCopies = 1;
+    dialog.nStartPage = START_PAGE_GENERAL;
+    EComError::Check(PrintDlgExW(&dialog), L"Showing the print dialog");
+    fPrinter.Take(dialog.hDevMode, dialog.hDevNames);
+    if (dialog.dwResultAction != PD_RESULT_PRINT)
+        return false;
+    fPrintSelection = (dialog.Flags & PD_SELECTION) != 0;
+    fCopies = static_cast<int>(dialog.nCopies);
+    fFromPage = (dialog.Flags & PD_PAGENUMS) && dialog.nPageRanges > 0 ? static_cast<int>(range.nFromPage) : 0;
+    fToPage = (dialog.Flags & PD_PAGENUMS) && dialog.nPageRanges > 0 ? static_cast<int>(range.nToPage) : 0;
+    return true;
+}
+
+bool TPrinterSetupDialog::Execute(HWND pOwner)
+{
+    PAGESETUPDLGW dialog{sizeof(dialog)};
+    dialog.hwndOwner = pOwner;
+    dialog.hDevMode = fPrinter.DevModeHandle();
+    dialog.hDevNames = fPrinter.DevNamesHandle();
+    dialog.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
+    dialog.rtMargin = fMargins;
+    const bool chosen = PageSetupDlgW(&dialog) != FALSE;
+    fPrinter.Take(dialog.hDevMode, dialog.hDevNames);
+    if (chosen)
+        fMargins = dialog.rtMargin;
+    else if (const DWORD error = CommDlgExtendedError(); error != 0)
+        throw EPrinterError(L"The printer set-up failed (error " + std::to_wstring(error) + L")");
+    return chosen;
+}
+
+} // namespace zub

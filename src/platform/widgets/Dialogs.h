@@ -1,0 +1,105 @@
+// The system's common dialogs for saving a file, printing and choosing a printer, as objects that keep their
+// settings between runs.
+#pragma once
+
+#include "platform/runtime/Handle.h"
+
+#include <string>
+#include <vector>
+
+namespace zub {
+
+/// The shell's save dialog (IFileSaveDialog).
+class TSaveDialog {
+public:
+    struct TFilter {
+        std::wstring Name;
+        std::wstring Mask; ///< "*.txt;*.log"
+    };
+
+    void SetTitle(std::wstring pTitle) { fTitle = std::move(pTitle); }
+    void SetFileName(std::wstring pName) { fFileName = std::move(pName); }
+    const std::wstring& FileName() const noexcept { return fFileName; }
+    void SetInitialDir(std::wstring pDir) { fInitialDir = std::move(pDir); }
+    void SetDefaultExt(std::wstring pExtension) { fDefaultExt = std::move(pExtension); }
+    void SetFilters(std::vector<TFilter> pFilters) { fFilters = std::move(pFilters); }
+    /// 1-based index of the chosen filter, as the dialog counts them.
+    int FilterIndex() const noexcept { return fFilterIndex; }
+    void SetFilterIndex(int pIndex) noexcept { fFilterIndex = pIndex; }
+    /// Ask before replacing an existing file.
+    void SetOverwritePrompt(bool pPrompt) noexcept { fOverwritePrompt = pPrompt; }
+
+    /// Shows the dialog owned by pOwner; true when the user chose a file (then FileName and FilterIndex hold it).
+    bool Execute(HWND pOwner);
+
+private:
+    std::wstring fTitle;
+    std::wstring fFileName;
+    std::wstring fInitialDir;
+    std::wstring fDefaultExt;
+    std::vector<TFilter> fFilters;
+    int fFilterIndex = 1;
+    bool fOverwritePrompt = true;
+};
+
+/// The printer choice the print dialogs share: the device and its settings, kept between runs.
+class TPrinterSelection {
+public:
+    TPrinterSelection() = default;
+    TPrinterSelection(const TPrinterSelection&) = delete;
+    TPrinterSelection& operator=(const TPrinterSelection&) = delete;
+    HGLOBAL* DevMode() noexcept { return fDevMode.Put(); }
+    HGLOBAL* DevNames() noexcept { return fDevNames.Put(); }
+    HGLOBAL DevModeHandle() const noexcept { return fDevMode.Get(); }
+    HGLOBAL DevNamesHandle() const noexcept { return fDevNames.Get(); }
+    void Take(HGLOBAL pDevMode, HGLOBAL pDevNames);
+    /// The chosen printer's device name; empty for the default printer.
+    std::wstring DeviceName() const;
+    /// A device context for the chosen printer (the default printer without a choice); owned by the caller.
+    TMemoryDcHandle CreateDc() const;
+
+private:
+    TGlobalMemory fDevMode;
+    TGlobalMemory fDevNames;
+};
+
+/// The print dialog (PrintDlgExW): printer, copies, page range and selection.
+class TPrintDialog {
+public:
+    explicit TPrintDialog(TPrinterSelection& pPrinter) : fPrinter(pPrinter) {}
+    void SetPageRange(int pMin, int pMax) noexcept { fMinPage = pMin, fMaxPage = pMax; }
+    /// Offers the choice "Selection" (the selected rows only).
+    void SetAllowSelection(bool pAllow) noexcept { fAllowSelection = pAllow; }
+    bool PrintSelection() const noexcept { return fPrintSelection; }
+    int Copies() const noexcept { return fCopies; }
+    int FromPage() const noexcept { return fFromPage; }
+    int ToPage() const noexcept { return fToPage; }
+    /// True when the user chose to print.
+    bool Execute(HWND pOwner);
+
+private:
+    TPrinterSelection& fPrinter;
+    int fMinPage = 1;
+    int fMaxPage = 1;
+    bool fAllowSelection = false;
+    bool fPrintSelection = false;
+    int fCopies = 1;
+    int fFromPage = 0;
+    int fToPage = 0;
+};
+
+/// The printer set-up dialog (page set-up with the printer button): paper, orientation and margins.
+class TPrinterSetupDialog {
+public:
+    explicit TPrinterSetupDialog(TPrinterSelection& pPrinter) : fPrinter(pPrinter) {}
+    /// Margins in hundredths of a millimetre.
+    const RECT& Margins() const noexcept { return fMargins; }
+    void SetMargins(const RECT& pMargins) noexcept { fMargins = pMargins; }
+    bool Execute(HWND pOwner);
+
+private:
+    TPrinterSelection& fPrinter;
+    RECT fMargins{1000, 1000, 1000, 1000};
+};
+
+} // namespace zub
