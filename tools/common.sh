@@ -45,7 +45,9 @@ zub_install_packages() {
 }
 
 zub_deps() {
-    "$ZUB_ROOT/tools/deps.sh" "$ZUB_CACHE/deps"
+    # Checkouts that start together share the cache: one builds, the others wait and then find it done.
+    mkdir -p "$ZUB_CACHE"
+    flock "$ZUB_CACHE/deps.lock" "$ZUB_ROOT/tools/deps.sh" "$ZUB_CACHE/deps"
 }
 
 zub_build() {

@@ -778,4 +778,18 @@ std::optional<TIso8601DateTime> TryIso8601ToDateTime(std::wstring_view pText)
     return result;
 }
 
+int CompareDateTime(TDateTime pLeft, TDateTime pRight) noexcept
+{
+    constexpr double cMillisecondsPerDay = 86'400'000.0;
+    const double difference = std::fabs(pLeft - pRight) * cMillisecondsPerDay;
+    if (difference < 1.0)
+        return 0;
+    return pLeft < pRight ? -1 : 1;
+}
+
+bool SameDateTime(TDateTime pLeft, TDateTime pRight) noexcept
+{
+    return CompareDateTime(pLeft, pRight) == 0;
+}
+
 } // namespace zub

@@ -57,6 +57,10 @@ TDateTimeParts DecodeDateTime(TDateTime pValue);
 int DayOfWeek(TDateTime pValue);
 
 /// The local date and time now, today at midnight, and the time of day now.
+/// -1, 0 or 1; two moments within the same millisecond count as equal.
+int CompareDateTime(TDateTime pLeft, TDateTime pRight) noexcept;
+bool SameDateTime(TDateTime pLeft, TDateTime pRight) noexcept;
+
 TDateTime Now();
 TDateTime Date();
 TDateTime Time();

@@ -1,5 +1,6 @@
 #include "platform/runtime/Exception.h"
 
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/Utf.h"
 
 #include <typeinfo>
@@ -48,11 +49,10 @@ std::wstring SystemErrorMessage(DWORD pCode)
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, pCode, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const TLocalMemory owner(buffer);
     std::wstring text;
-    if (length && buffer) {
+    if (length && buffer)
         text.assign(buffer, length);
-        LocalFree(buffer);
-    }
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
         text.pop_back();
     return text;

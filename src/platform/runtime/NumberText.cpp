@@ -593,4 +593,18 @@ int64_t RoundHalfAway(double pValue)
     return CheckedInteger(std::round(pValue), pValue);
 }
 
+int CompareValue(double pLeft, double pRight, double pEpsilon) noexcept
+{
+    if (pEpsilon == 0)
+        pEpsilon = std::max(std::min(std::fabs(pLeft), std::fabs(pRight)) * 1e-12, 1e-12);
+    if (std::fabs(pLeft - pRight) <= pEpsilon)
+        return 0;
+    return pLeft < pRight ? -1 : 1;
+}
+
+bool SameValue(double pLeft, double pRight, double pEpsilon) noexcept
+{
+    return CompareValue(pLeft, pRight, pEpsilon) == 0;
+}
+
 } // namespace zub

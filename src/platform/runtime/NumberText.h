@@ -34,6 +34,11 @@ std::wstring FormatFloat(std::wstring_view pPicture, double pValue);
 std::wstring FormatFloat(std::wstring_view pPicture, double pValue, const TFormatSettings& pSettings);
 
 /// Parses [blanks] [sign] digits [DecimalSeparator digits] [E [sign] digits] [blanks], without grouping.
+/// -1, 0 or 1; values within pEpsilon count as equal. pEpsilon 0 takes a relative tolerance of 1e-12 of the smaller
+/// magnitude, at least 1e-12.
+int CompareValue(double pLeft, double pRight, double pEpsilon = 0) noexcept;
+bool SameValue(double pLeft, double pRight, double pEpsilon = 0) noexcept;
+
 std::optional<double> TryStrToFloat(std::wstring_view pText);
 std::optional<double> TryStrToFloat(std::wstring_view pText, const TFormatSettings& pSettings);
 /// As TryStrToFloat; raises EConvertError "'%s' is not a valid floating point value".

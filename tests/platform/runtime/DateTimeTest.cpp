@@ -179,4 +179,15 @@ TEST(DateTimeTest, Iso8601WithOffset)
         EXPECT_FALSE(TryIso8601ToDateTime(bad)) << bad;
 }
 
+TEST(DateTimeTest, MomentsWithinOneMillisecondAreTheSame)
+{
+    const TDateTime moment = EncodeDate(2026, 12, 28) + EncodeTime(22, 50, 0, 500);
+    constexpr double cMillisecond = 1.0 / 86'400'000.0;
+    EXPECT_EQ(CompareDateTime(moment, moment + 0.4 * cMillisecond), 0);
+    EXPECT_TRUE(SameDateTime(moment, moment - 0.9 * cMillisecond));
+    EXPECT_EQ(CompareDateTime(moment, moment + 2 * cMillisecond), -1);
+    EXPECT_EQ(CompareDateTime(moment + 2 * cMillisecond, moment), 1);
+    EXPECT_FALSE(SameDateTime(moment, moment + 1.5 * cMillisecond));
+}
+
 } // namespace zub

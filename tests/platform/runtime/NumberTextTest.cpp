@@ -146,4 +146,24 @@ TEST(NumberTextTest, RoundsHalvesToEvenOrAway)
     EXPECT_THROW(RoundHalfAway(std::nan("")), EConvertError);
 }
 
+TEST(NumberTextTest, ComparisonsCountNearValuesAsEqual)
+{
+    const struct {
+        double left, right, epsilon;
+        int expected;
+    } cases[] = {
+        {1.0, 1.0 + 1e-13, 0, 0},   // within the default tolerance
+        {1.0, 1.0 + 1e-9, 0, -1},   // beyond it
+        {1e6, 1e6 + 1e-7, 0, 0},    // the tolerance grows with the magnitude
+        {2.0, 1.0, 0, 1},           //
+        {1.0, 1.0004, 0.001, 0},    // an explicit tolerance
+        {1.0, 1.002, 0.001, -1},    //
+        {-5.0, -5.0 - 1e-14, 0, 0}, // negative values
+    };
+    for (const auto& [left, right, epsilon, expected] : cases) {
+        EXPECT_EQ(CompareValue(left, right, epsilon), expected) << left << " against " << right;
+        EXPECT_EQ(SameValue(left, right, epsilon), expected == 0) << left << " against " << right;
+    }
+}
+
 } // namespace zub
