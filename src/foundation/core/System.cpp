@@ -1,10 +1,12 @@
 #include "foundation/core/System.h"
 
+#include "platform/runtime/Clock.h"
+
 namespace zub {
 
 uint64_t TSystem::TickCount() noexcept
 {
-    return GetTickCount64();
+    return Clock().TickCount();
 }
 
 bool TSystem::IsTimeElapsed(uint64_t pStartTickCount, uintptr_t pTimeSpan) noexcept

@@ -8,7 +8,7 @@ namespace zub {
 
 class TSystem {
 public:
-    /// Milliseconds since the system started.
+    /// Milliseconds since an arbitrary start, as the installed clock tells them.
     static uint64_t TickCount() noexcept;
     /// True while fewer than pTimeSpan ms have passed since pStartTickCount.
     static bool IsTimeElapsed(uint64_t pStartTickCount, uintptr_t pTimeSpan) noexcept;

@@ -14,11 +14,15 @@ void TerminateThreadAndWait(TThread*& pThread, DWORD pTimeout)
 {
     if (!pThread)
         return;
+    // Our own handle tells when the system thread has ended, also after a thread that frees itself took its handle
+    // with it; that thread's object is gone then and must not be killed or freed again.
+    TKernelHandle ended;
+    DuplicateHandle(GetCurrentProcess(), pThread->Handle(), GetCurrentProcess(), ended.Put(), SYNCHRONIZE, FALSE, 0);
+    const bool freesItself = pThread->FreeOnTerminate();
+    const auto hasEnded = [&ended] { return ended && WaitForSingleObject(ended.Get(), 0) == WAIT_OBJECT_0; };
     pThread->Terminate();
     const uint64_t start = TSystem::TickCount();
-    while (TSystem::TickCount() - start < pTimeout) {
-        if (!pThread)
-            return;
+    while (pThread && !hasEnded() && TSystem::TickCount() - start < pTimeout) {
         ::Sleep(5);
         if (TMainThread::IsCurrent()) {
             try {
@@ -30,6 +34,8 @@ void TerminateThreadAndWait(TThread*& pThread, DWORD pTimeout)
     if (!pThread)
         return;
     TThread* thread = std::exchange(pThread, nullptr);
+    if (hasEnded() && freesItself)
+        return;
     // Kill waits until the thread is gone, so the object can be freed safely afterwards.
     thread->Kill(0);
     try {

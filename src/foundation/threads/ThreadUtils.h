@@ -62,7 +62,8 @@ private:
 TThread* StartMethodThread(TProcedureRef pMethod, void* pMethodObjectParam = nullptr);
 
 /// Main thread: asks the thread to end and serves synchronised calls until the thread clears pThread itself (through
-/// such a call) or pTimeout ms pass; then kills it, clears pThread and frees the object.
+/// such a call) or pTimeout ms pass; then kills it, clears pThread and frees the object. A thread that frees itself and
+/// ended without clearing pThread is only forgotten: pThread is cleared, the object is not touched again.
 void TerminateThreadAndWait(TThread*& pThread, DWORD pTimeout);
 
 /// On the main thread: whether the application is terminating; elsewhere: the calling TThread's terminate flag.

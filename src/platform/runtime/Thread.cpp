@@ -158,8 +158,9 @@ DWORD TThread::Run() noexcept
 {
     tCurrentThread = this;
     try {
-        if (!Terminated())
-            Execute();
+        // Also for a thread terminated before it began: Execute sees the flag at its first check, and what it does on
+        // its way out (such as clearing its owner's pointer to it) happens once, as for every other thread.
+        Execute();
     } catch (...) {
         fFatalException = std::current_exception();
         HandleApplicationException(fFatalException);

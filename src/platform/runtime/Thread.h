@@ -14,7 +14,8 @@ namespace zub {
 enum class TThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
 
 /// Derived classes implement Execute and poll Terminated. The system thread exists from construction on (so Handle
-/// and ThreadID are valid) but runs only after Start.
+/// and ThreadID are valid) but runs only after Start. Every started thread runs Execute once, even one terminated
+/// before it began, so that its ending path always runs; a thread destroyed before Start runs nothing.
 ///
 /// Lifetime: a thread that frees itself (SetFreeOnTerminate) must not be touched by others after Start unless they
 /// know it still runs. Otherwise its owner destroys it; the destructor asks it to terminate and waits for it. A derived

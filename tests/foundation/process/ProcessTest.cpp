@@ -1,6 +1,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/process/Privileges.h"
 #include "foundation/process/TemporaryFiles.h"
+#include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,13 @@ TEST(PrivilegeTest, EnablesHeldPrivilegesAndThrottlesTheBackupPrivilege)
 {
     EXPECT_FALSE(TPrivilege::GetPrivilege(L"SeNoSuchPrivilege"));
     EXPECT_TRUE(TPrivilege::GetFileSystemPrivilege());
-    ::Sleep(510);
+    TFakeClock clock;
+    clock.Advance(1000);
     EXPECT_TRUE(TPrivilege::GetBackupPrivilege());
     EXPECT_FALSE(TPrivilege::GetBackupPrivilege());
-    ::Sleep(510);
+    clock.Advance(500);
+    EXPECT_FALSE(TPrivilege::GetBackupPrivilege());
+    clock.Advance(1);
     EXPECT_TRUE(TPrivilege::GetBackupPrivilege());
 }
 

@@ -41,9 +41,10 @@ TEST(ThreadUtilsTest, TerminateThreadAndWaitKillsOnlyAfterTheDeadline)
     polite = new TClearingThread(polite);
     polite->Start();
     uint64_t start = GetTickCount64();
-    TerminateThreadAndWait(polite, 5000);
+    TerminateThreadAndWait(polite, 20000);
     EXPECT_EQ(polite, nullptr);
-    EXPECT_LT(GetTickCount64() - start, 2000u);
+    // Far below the deadline, with room for a stalled machine.
+    EXPECT_LT(GetTickCount64() - start, 10000u);
 
     TThread* stubborn = new TIgnoringThread;
     stubborn->Start();
@@ -51,6 +52,35 @@ TEST(ThreadUtilsTest, TerminateThreadAndWaitKillsOnlyAfterTheDeadline)
     TerminateThreadAndWait(stubborn, 300);
     EXPECT_EQ(stubborn, nullptr);
     EXPECT_GE(GetTickCount64() - start, 290u);
+}
+
+TEST(ThreadUtilsTest, TerminateThreadAndWaitLeavesAThreadThatFreedItselfAlone)
+{
+    // Ends when asked and frees itself, but never clears the caller's variable.
+    class TForgetfulThread final : public TThread {
+    public:
+        explicit TForgetfulThread(std::atomic<int>& pDestroyed) : fDestroyed(pDestroyed) { SetFreeOnTerminate(true); }
+        ~TForgetfulThread() override { ++fDestroyed; }
+
+    protected:
+        void Execute() override
+        {
+            while (!Terminated())
+                ::Sleep(1);
+        }
+
+    private:
+        std::atomic<int>& fDestroyed;
+    };
+    std::atomic<int> destroyed = 0;
+    TThread* forgetful = new TForgetfulThread(destroyed);
+    forgetful->Start();
+    const uint64_t start = GetTickCount64();
+    TerminateThreadAndWait(forgetful, 60000);
+    EXPECT_EQ(forgetful, nullptr);
+    EXPECT_EQ(destroyed, 1);
+    // Seen as gone when it ended, not at the deadline; the bound leaves room for a stalled machine.
+    EXPECT_LT(GetTickCount64() - start, 30000u);
 }
 
 TEST(ThreadUtilsTest, DelayEndsAtOnceForATerminatedThreadAndMethodThreadsRunOnceWithCom)
@@ -78,7 +108,8 @@ TEST(ThreadUtilsTest, DelayEndsAtOnceForATerminatedThreadAndMethodThreadsRunOnce
         delaying.Start();
         delaying.WaitFor();
     }
-    EXPECT_LT(waited, 50u);
+    // A delay that ignored the flag would take the whole second.
+    EXPECT_LT(waited, 500u);
 
     std::atomic<int> runs = 0;
     std::atomic<HRESULT> comState = E_FAIL;

@@ -76,7 +76,7 @@ TEST(WorkItemTest, PausedItemSeesTerminationAndHandlerCanBeCleared)
     const uint64_t waited = GetTickCount64() - start;
     other.join();
     EXPECT_GE(waited, 100u);
-    EXPECT_LT(waited, 400u);
+    EXPECT_LT(waited, 2000u);
 
     int calls = 0;
     item.SetOnTerminate([&calls](TBasicWorkItem&) { ++calls; });

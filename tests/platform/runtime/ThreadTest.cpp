@@ -139,6 +139,39 @@ TEST(ThreadTest, TerminateEndsAPollingThreadAndAnUnstartedThreadNeverRuns)
     EXPECT_FALSE(ran);
 }
 
+TEST(ThreadTest, AThreadTerminatedBeforeItBeganStillRunsItsEndingPathOnce)
+{
+    // Frees itself and clears its owner's pointer on its way out of Execute.
+    struct TCounted : TLambdaThread {
+        using TLambdaThread::TLambdaThread;
+        std::atomic<int>* fDestroyed = nullptr;
+        TSyncEvent* fGone = nullptr;
+        ~TCounted() override
+        {
+            ++*fDestroyed;
+            fGone->Set();
+        }
+    };
+    std::atomic<int> destroyed = 0;
+    TSyncEvent gone(true, false);
+    TThread* owner = nullptr;
+    auto* thread = new TCounted([&](TLambdaThread& pSelf) {
+        while (!pSelf.Terminated())
+            Sleep(1);
+        TMainThread::Synchronize([&] { owner = nullptr; });
+    });
+    thread->fDestroyed = &destroyed;
+    thread->fGone = &gone;
+    thread->SetFreeOnTerminate(true);
+    owner = thread;
+    thread->Terminate();
+    thread->Start();
+    // The wait serves the synchronised call.
+    ASSERT_EQ(gone.WaitFor(10000), TWaitResult::Signaled);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(destroyed, 1);
+}
+
 TEST(ThreadTest, AThreadKilledWhileItWaitsInSynchronizeLeavesNoCallBehind)
 {
     bool ran = false;
