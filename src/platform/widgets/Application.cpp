@@ -88,6 +88,8 @@ TApplication::~TApplication()
         fOwnedForms.pop_back();
         last.reset();
     }
+    if (fHintWindow)
+        DestroyWindow(fHintWindow);
     if (fHandle)
         DestroyWindow(fHandle);
 }
@@ -322,6 +324,37 @@ void TApplication::SetHint(std::wstring pHint)
     fHint = std::move(pHint);
     if (fOnHint)
         fOnHint();
+}
+
+void TApplication::HintMouseMoved(TWidget& pWidget, const MSG& pMessage)
+{
+    const bool show = pWidget.ShowHint() && !pWidget.Hint().empty();
+    if (pMessage.hwnd != fHintControl) {
+        if (!fHintWindow && show) {
+            fHintWindow = CreateWindowExW(
+                WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+            SendMessageW(fHintWindow, TTM_SETDELAYTIME, TTDT_AUTOPOP, fHintHidePause);
+        }
+        if (fHintWindow) {
+            // One tool at a time: the control under the mouse, identified by its window. The parent is the one it
+            // had when added, as the control may be gone by now.
+            TTTOOLINFOW tool{sizeof(tool), TTF_IDISHWND, fHintParent, reinterpret_cast<UINT_PTR>(fHintControl)};
+            if (fHintControl)
+                SendMessageW(fHintWindow, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+            if (show) {
+                tool.hwnd = GetParent(pMessage.hwnd);
+                tool.uId = reinterpret_cast<UINT_PTR>(pMessage.hwnd);
+                tool.lpszText = const_cast<wchar_t*>(pWidget.Hint().c_str());
+                SendMessageW(fHintWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+            }
+        }
+        fHintControl = show ? pMessage.hwnd : nullptr;
+        fHintParent = show ? GetParent(pMessage.hwnd) : nullptr;
+    }
+    if (fHintWindow && fHintControl)
+        SendMessageW(fHintWindow, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&pMessage));
+    SetHint(pWidget.Hint());
 }
 
 bool TApplication::HelpCommand(UINT pCommand, ULONG_PTR pData)

@@ -117,6 +117,11 @@ public:
     const std::wstring& Hint() const noexcept { return fHint; }
     void SetHint(std::wstring pHint);
     void SetOnHint(std::function<void()> pHandler) { fOnHint = std::move(pHandler); }
+    /// The mouse moved over pWidget (pMessage is its WM_MOUSEMOVE): the hint follows it, and the application's one
+    /// tool tip shows it when the control asks for that.
+    void HintMouseMoved(TWidget& pWidget, const MSG& pMessage);
+    /// The application's tool tip window; null until a hint first needs it.
+    HWND HintWindow() const noexcept { return fHintWindow; }
     int HintHidePause() const noexcept { return fHintHidePause; }
     void SetHintHidePause(int pMilliseconds) noexcept { fHintHidePause = pMilliseconds; }
     const std::wstring& HelpFile() const noexcept { return fHelpFile; }
@@ -165,6 +170,9 @@ private:
     bool fReleasePosted = false;
     HCURSOR fScreenCursor = nullptr;
     std::wstring fHint;
+    HWND fHintWindow = nullptr;
+    HWND fHintControl = nullptr;
+    HWND fHintParent = nullptr;
     int fHintHidePause = 2500;
     std::wstring fHelpFile;
     TExceptionHandler fOnException;

@@ -431,6 +431,10 @@ void TWidget::WndProc(TMessage& pMessage)
         return;
     case WM_MOUSEMOVE:
         DefaultHandler(pMessage);
+        if (fHandle) {
+            MSG relayed{fHandle, pMessage.Msg, pMessage.WParam, pMessage.LParam, static_cast<DWORD>(GetMessageTime())};
+            Application().HintMouseMoved(*this, relayed);
+        }
         if (!fMouseInside && fHandle) {
             fMouseInside = true;
             TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, fHandle, 0};
