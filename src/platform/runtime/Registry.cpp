@@ -353,40 +353,32 @@ std::vector<std::wstring> TRegistry::ReadMultiString(std::wstring_view pName) co
     return strings;
 }
 
-int32_t TRegistry::ReadInteger(std::wstring_view pName) const
+template <class T>
+T TRegistry::ReadFixed(std::wstring_view pName, DWORD pType) const
 {
     const std::optional<TRegRawValue> value = Query(pName);
     if (!value)
         Fail(cGetDataFailed, pName);
-    if (value->Type != REG_DWORD || value->Data.size() != sizeof(int32_t))
+    if (value->Type != pType || value->Data.size() != sizeof(T))
         Fail(cInvalidType, pName);
-    int32_t result = 0;
+    T result{};
     std::memcpy(&result, value->Data.data(), sizeof(result));
     return result;
+}
+
+int32_t TRegistry::ReadInteger(std::wstring_view pName) const
+{
+    return ReadFixed<int32_t>(pName, REG_DWORD);
 }
 
 int64_t TRegistry::ReadInt64(std::wstring_view pName) const
 {
-    const std::optional<TRegRawValue> value = Query(pName);
-    if (!value)
-        Fail(cGetDataFailed, pName);
-    if (value->Type != REG_QWORD || value->Data.size() != sizeof(int64_t))
-        Fail(cInvalidType, pName);
-    int64_t result = 0;
-    std::memcpy(&result, value->Data.data(), sizeof(result));
-    return result;
+    return ReadFixed<int64_t>(pName, REG_QWORD);
 }
 
 double TRegistry::ReadFloat(std::wstring_view pName) const
 {
-    const std::optional<TRegRawValue> value = Query(pName);
-    if (!value)
-        Fail(cGetDataFailed, pName);
-    if (value->Type != REG_BINARY || value->Data.size() != sizeof(double))
-        Fail(cInvalidType, pName);
-    double result = 0;
-    std::memcpy(&result, value->Data.data(), sizeof(result));
-    return result;
+    return ReadFixed<double>(pName, REG_BINARY);
 }
 
 std::vector<std::byte> TRegistry::ReadBinaryData(std::wstring_view pName) const

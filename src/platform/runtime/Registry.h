@@ -119,6 +119,9 @@ private:
     std::wstring JoinPath(std::wstring_view pKey) const;
     HKEY Key() const noexcept { return fCurrentKey ? fCurrentKey.Get() : fRootKey; }
     std::optional<TRegRawValue> Query(std::wstring_view pName) const;
+    /// A value of exactly sizeof(T) bytes stored with type pType; anything else raises.
+    template <class T>
+    T ReadFixed(std::wstring_view pName, DWORD pType) const;
     void Put(std::wstring_view pName, DWORD pType, const void* pData, size_t pSize);
 };
 

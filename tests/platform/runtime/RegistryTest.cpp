@@ -10,7 +10,8 @@ namespace {
 /// A key of its own below HKEY_CURRENT_USER\Software, deleted with everything in it afterwards.
 class RegistryTest : public testing::Test {
 protected:
-    const std::wstring fPath = L"Software\\Brisklocate tests\\rt-io " + std::to_wstring(GetCurrentProcessId());
+    const std::wstring fPath = L"Software\\Brisklocate tests\\runtime " + std::to_wstring(GetCurrentProcessId()) +
+                               L"-" + std::to_wstring(GetTickCount64());
     void TearDown() override
     {
         TRegistry registry;

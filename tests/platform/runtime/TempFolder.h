@@ -14,8 +14,8 @@ public:
         wchar_t base[MAX_PATH + 1] = {};
         GetTempPathW(MAX_PATH, base);
         static std::atomic<unsigned> counter{0};
-        fPath =
-            std::wstring(base) + L"rt-io-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+        fPath = std::wstring(base) + L"runtime-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(++counter);
         CreateDirectoryW(fPath.c_str(), nullptr);
     }
     TTempFolder(const TTempFolder&) = delete;
