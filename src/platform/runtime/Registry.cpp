@@ -183,27 +183,40 @@ bool TRegistry::HasSubKeys() const
            subKeys > 0;
 }
 
-std::vector<std::wstring> TRegistry::GetKeyNames() const
+namespace {
+
+/// Names listed by pEnumerate (RegEnumKeyExW or RegEnumValueW) one index at a time, the buffer growing as needed.
+template <class TEnumerate>
+std::vector<std::wstring> EnumerateNames(DWORD pLongest, TEnumerate pEnumerate)
 {
     std::vector<std::wstring> names;
-    DWORD longest = 0;
-    if (RegQueryInfoKeyW(Key(), nullptr, nullptr, nullptr, nullptr, &longest, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr) != ERROR_SUCCESS)
-        return names;
-    std::wstring buffer(std::max<DWORD>(longest + 1, 256), L'\0');
-    for (DWORD i = 0;; ++i) {
+    std::wstring buffer(std::max<DWORD>(pLongest + 1, 256), L'\0');
+    for (DWORD i = 0;;) {
         DWORD length = static_cast<DWORD>(buffer.size());
-        const LSTATUS status = RegEnumKeyExW(Key(), i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        const LSTATUS status = pEnumerate(i, buffer.data(), &length);
         if (status == ERROR_MORE_DATA) {
             buffer.resize(buffer.size() * 2);
-            --i;
             continue;
         }
         if (status != ERROR_SUCCESS)
             break;
         names.emplace_back(buffer.data(), length);
+        ++i;
     }
     return names;
+}
+
+} // namespace
+
+std::vector<std::wstring> TRegistry::GetKeyNames() const
+{
+    DWORD longest = 0;
+    if (RegQueryInfoKeyW(Key(), nullptr, nullptr, nullptr, nullptr, &longest, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr) != ERROR_SUCCESS)
+        return {};
+    return EnumerateNames(longest, [this](DWORD pIndex, wchar_t* pName, DWORD* pLength) {
+        return RegEnumKeyExW(Key(), pIndex, pName, pLength, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 bool TRegistry::ValueExists(std::wstring_view pName) const
@@ -229,25 +242,13 @@ bool TRegistry::RenameValue(std::wstring_view pOldName, std::wstring_view pNewNa
 
 std::vector<std::wstring> TRegistry::GetValueNames() const
 {
-    std::vector<std::wstring> names;
     DWORD longest = 0;
     if (RegQueryInfoKeyW(Key(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest, nullptr,
                          nullptr, nullptr) != ERROR_SUCCESS)
-        return names;
-    std::wstring buffer(std::max<DWORD>(longest + 1, 256), L'\0');
-    for (DWORD i = 0;; ++i) {
-        DWORD length = static_cast<DWORD>(buffer.size());
-        const LSTATUS status = RegEnumValueW(Key(), i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
-        if (status == ERROR_MORE_DATA) {
-            buffer.resize(buffer.size() * 2);
-            --i;
-            continue;
-        }
-        if (status != ERROR_SUCCESS)
-            break;
-        names.emplace_back(buffer.data(), length);
-    }
-    return names;
+        return {};
+    return EnumerateNames(longest, [this](DWORD pIndex, wchar_t* pName, DWORD* pLength) {
+        return RegEnumValueW(Key(), pIndex, pName, pLength, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 bool TRegistry::GetDataInfo(std::wstring_view pName, TRegDataInfo& pInfo) const
