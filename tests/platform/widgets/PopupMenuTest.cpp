@@ -1,5 +1,5 @@
-#include "platform/runtime/Timer.h"
 #include "platform/widgets/PopupMenu.h"
+#include "platform/runtime/Timer.h"
 #include "platform/widgets/VirtualStringTree.h"
 
 #include "support/ControlHost.h"
