@@ -4,9 +4,11 @@
 
 #include "foundation/network/DirectoryBinding.h"
 
+// adshlp.h needs the types of iads.h before it.
+#include <iads.h>
+
 #include <adserr.h>
 #include <adshlp.h>
-#include <iads.h>
 
 #include <map>
 #include <string>

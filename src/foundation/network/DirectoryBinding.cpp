@@ -1,7 +1,9 @@
 #include "foundation/network/DirectoryBinding.h"
 
-#include <adshlp.h>
+// adshlp.h needs the types of iads.h before it.
 #include <iads.h>
+
+#include <adshlp.h>
 
 #include <atomic>
 
