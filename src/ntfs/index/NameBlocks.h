@@ -50,7 +50,4 @@ inline std::wstring_view AsWideText(std::u16string_view pName) noexcept
     return {reinterpret_cast<const wchar_t*>(pName.data()), pName.size()};
 }
 
-/// Equal when the texts differ at most in the case of the ASCII letters a to z; every other character must match.
-bool SameAsciiText(std::u16string_view pLeft, std::u16string_view pRight) noexcept;
-
 } // namespace zub

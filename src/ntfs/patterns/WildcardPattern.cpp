@@ -2,6 +2,7 @@
 
 #include "foundation/core/Exceptions.h"
 #include "foundation/files/PathChecks.h"
+#include "foundation/text/Mask.h"
 #include "foundation/text/Path.h"
 #include "ntfs/patterns/Texts.h"
 #include "platform/runtime/TextCase.h"
@@ -11,11 +12,6 @@
 namespace zub {
 
 namespace {
-
-bool HasWildcard(std::wstring_view pText) noexcept
-{
-    return pText.find_first_of(L"*?") != std::wstring_view::npos;
-}
 
 /// A rooted text gets a star where it names a folder or a prefix; a relative one is sought anywhere in the path.
 std::wstring ConvertFullPath(std::wstring_view pText)
@@ -27,7 +23,7 @@ std::wstring ConvertFullPath(std::wstring_view pText)
     if (!converted.ends_with(L';')) {
         if (rooted && converted.find(L'*') == std::wstring::npos)
             converted += L'*';
-        else if ((converted.ends_with(L'\\') || !HasWildcard(TPath::ExtractFileName(converted))) &&
+        else if ((converted.ends_with(L'\\') || !HasMaskWildcards(TPath::ExtractFileName(converted))) &&
                  !converted.ends_with(L'*'))
             converted += L'*';
     }
@@ -41,7 +37,7 @@ std::wstring ConvertFullPath(std::wstring_view pText)
 std::wstring ConvertName(std::wstring_view pText)
 {
     std::wstring converted = ExpandPathPlaceholders(pText);
-    if (!HasWildcard(pText)) {
+    if (!HasMaskWildcards(pText)) {
         if (!pText.starts_with(L';'))
             converted.insert(0, 1, L'*');
         if (!pText.ends_with(L';'))
