@@ -30,11 +30,8 @@ TEST(RttiUtilsTest, ValueTexts)
         TValue value;
         const wchar_t* expected;
     } cases[] = {
-        {TValue(), L""},
-        {TValue::FromRecord(TRegion{5}), L"TRegion"},
-        {TValue(int32_t{42}), L"42"},
-        {TValue(true), L"True"},
-        {TValue(std::wstring(L"C:\\Data")), L"C:\\Data"},
+        {TValue(), L""},         {TValue::FromRecord(TRegion{5}), L"TRegion"},     {TValue(int32_t{42}), L"42"},
+        {TValue(true), L"True"}, {TValue(std::wstring(L"C:\\Data")), L"C:\\Data"},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(TRTTI::GetStringFromValue(value), expected);
