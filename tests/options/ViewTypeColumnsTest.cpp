@@ -170,7 +170,9 @@ TEST(ViewTypeColumnsTest, StoredFormAndReadingBack)
     read.Remove(vt_Files);
     read.Add(vt_MD5);
     read.SetHiddenAtStartup({vt_Size});
+    EXPECT_EQ(read.GetColumnCount(cmScreen), 5);
     read.ReadProperties(store, L"Columns");
+    EXPECT_EQ(read.GetColumnCount(cmScreen), 4) << "the order cached before reading is discarded";
     EXPECT_EQ(read.Column(vt_Size).Media(cmScreen).Width(), 123);
     EXPECT_FALSE(read.Column(vt_Size).Media(cmScreen).Visible()) << "hidden at start-up";
     EXPECT_TRUE(read.Column(vt_Size).Media(cmPrinter).Visible()) << "only on the screen";

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "foundation/files/FileFixture.h"
+#include "options/XmlOptionsStore.h"
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/FileBytes.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/VirtualStringTree.h"
 #include "support/ControlHost.h"
@@ -40,7 +43,8 @@ std::vector<std::wstring> TreeTexts(const TVirtualStringTree& pTree)
 TEST(ViewTypeColumnsControlsTest, ATreeHeaderTakesTheTableAndGivesBackWhatTheUserDid)
 {
     TControlHost host;
-    TMemoryOptionsStore store;
+    const TFileScratch scratch;
+    const std::wstring settings = scratch / L"Settings.xml";
     TViewTypeColumns table = Table();
     int clicks = 0;
     {
@@ -77,9 +81,17 @@ TEST(ViewTypeColumnsControlsTest, ATreeHeaderTakesTheTableAndGivesBackWhatTheUse
         EXPECT_TRUE(table.Column(vt_MD5).Media(cmScreen).Visible());
         // Applied again at once: tree column n is the column of order n.
         EXPECT_EQ(tree.Columns()[0].Text, L"Files");
+        TXmlOptionsReaderWriter store(settings, L"Brisklocate", false, true, 0, true);
         table.WriteProperties(store, L"ResultColumns");
+        store.EnsureWriteSettings(false);
     }
 
+    const std::vector<std::byte> bytes = ReadFileBytes(settings);
+    const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    EXPECT_NE(text.find("<Items28"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("TColumnInfoCollection"), std::string::npos);
+    // A new store reads the file from disk.
+    TXmlOptionsReaderWriter store(settings, L"Brisklocate", false, true, 0, true);
     TViewTypeColumns read = Table();
     read.ReadProperties(store, L"ResultColumns");
     TVirtualStringTree tree;
