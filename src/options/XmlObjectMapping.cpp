@@ -35,9 +35,9 @@ std::pair<std::wstring_view, std::wstring_view> SplitPrefix(std::wstring_view pP
     return {pPrefix.substr(0, slash), pPrefix.substr(slash + 1)};
 }
 
+/// The entries of a list below the element whose "Type" the caller wrote.
 void WriteStringEntries(const TStringList& pList, const TXmlNode& pNode, const TXmlDocument& pDocument)
 {
-    TDom::WriteAttribute(cTypeAttribute, pNode, cStringListClass);
     TDom::RemoveChildNodes(pNode);
     for (int i = 0; i < pList.Count(); ++i)
         TDom::WriteString(Numbered(cStringEntry, i), pNode, pDocument, pList[i], false);
@@ -92,8 +92,10 @@ void WriteProperties(TPersistent& pObject, const TXmlNode& pNode, const TXmlDocu
             break;
         case TTypeKind::tkStringList: {
             const TXmlNode child = TDom::GetSubNode(name, pNode, pDocument, true);
-            if (TStringList* list = property->GetStrings(pObject))
+            if (TStringList* list = property->GetStrings(pObject)) {
+                TDom::WriteAttribute(cTypeAttribute, child, property->Type().Name());
                 WriteStringEntries(*list, child, pDocument);
+            }
             break;
         }
         case TTypeKind::tkIntegerList: {
@@ -206,7 +208,8 @@ void ReadCollection(TCollection& pCollection, const TXmlNode& pNode, const TXmlD
             item = &pCollection.Item(i);
         } else {
             const std::wstring type = TDom::ReadAttribute(cTypeAttribute, element, cNoClassName);
-            if (type == cNoClassName)
+            // The collection's own item class needs no registration.
+            if (type == cNoClassName || type == pCollection.ItemClass().Name())
                 item = &pCollection.Add();
             else if (const TClassInfo* itemClass = TClassRegistry::FindDerived(type, pCollection.ItemClass());
                      itemClass && pCollection.CanAdd(*itemClass))
@@ -231,6 +234,8 @@ void TZubXmlDomElement::WriteObject(TPersistent* pObject, const TXmlNode& pXmlNo
     }
     try {
         WriteAttribute(cTypeAttribute, pXmlNode, pObject->ClassName());
+        if (const auto* list = dynamic_cast<const TStringList*>(pObject))
+            WriteStringEntries(*list, pXmlNode, pXmlDocument);
         if (auto* collection = dynamic_cast<TCollection*>(pObject)) {
             RemoveChildNodes(pXmlNode);
             for (int i = 0; i < collection->Count(); ++i)
@@ -254,6 +259,7 @@ void TZubXmlDomElement::WriteObject(TStringList* pObject, const TXmlNode& pXmlNo
         return;
     }
     try {
+        WriteAttribute(cTypeAttribute, pXmlNode, cStringListClass);
         WriteStringEntries(*pObject, pXmlNode, pXmlDocument);
     } catch (const EException& error) {
         ShowXmlMessage(error.Message());
@@ -274,6 +280,8 @@ void TZubXmlDomElement::ReadObject(TPersistent* pObject, const TXmlNode& pXmlNod
     }
     if (!pXmlNode)
         return;
+    if (auto* list = dynamic_cast<TStringList*>(pObject))
+        ReadStrings(list, pXmlNode, pXmlDocument);
     if (auto* collection = dynamic_cast<TCollection*>(pObject))
         ReadCollection(*collection, pXmlNode, pXmlDocument, pClearCollectionsOnReading, pOnConvertError);
     for (const TPropertyInfo* property : PropertiesOf(pObject->ClassType())) {
@@ -301,6 +309,37 @@ void TZubXmlDomElement::ReadObject(TStringList* pObject, const TXmlNode& pXmlNod
         return;
     }
     ReadStrings(pObject, pXmlNode, pXmlDocument);
+}
+
+void TZubXmlDomElement::WriteObject(std::vector<int32_t>* pObject, const TXmlNode& pXmlNode,
+                                    const TXmlDocument& pXmlDocument, std::wstring_view pPrefix)
+{
+    if (!pObject)
+        return;
+    if (!pPrefix.empty()) {
+        const auto [first, rest] = SplitPrefix(pPrefix);
+        WriteObject(pObject, GetSubNode(first, pXmlNode, pXmlDocument, true), pXmlDocument, rest);
+        return;
+    }
+    try {
+        WriteIntegerEntries(*pObject, pXmlNode, pXmlDocument);
+    } catch (const EException& error) {
+        ShowXmlMessage(error.Message());
+    }
+}
+
+void TZubXmlDomElement::ReadObject(std::vector<int32_t>* pObject, const TXmlNode& pXmlNode,
+                                   const TXmlDocument& pXmlDocument, std::wstring_view pPrefix)
+{
+    if (!pObject)
+        return;
+    if (!pPrefix.empty()) {
+        const auto [first, rest] = SplitPrefix(pPrefix);
+        ReadObject(pObject, GetSubNode(first, pXmlNode, pXmlDocument, false), pXmlDocument, rest);
+        return;
+    }
+    if (pXmlNode)
+        ReadIntegerEntries(*pObject, pXmlNode, pXmlDocument);
 }
 
 } // namespace zub
