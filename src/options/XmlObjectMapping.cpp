@@ -36,6 +36,33 @@ std::pair<std::wstring_view, std::wstring_view> SplitPrefix(std::wstring_view pP
 }
 
 /// The entries of a list below the element whose "Type" the caller wrote.
+/// The element that pPrefix ("a\b") names below pNode, made where missing with pCreate. A missing part gives nil,
+/// unless pAlias names an element to take in its place.
+TXmlNode PrefixNode(TXmlNode pNode, const TXmlDocument& pDocument, std::wstring_view pPrefix, bool pCreate,
+                    std::wstring_view pAlias = {})
+{
+    while (!pPrefix.empty() && pNode) {
+        const auto [first, rest] = SplitPrefix(pPrefix);
+        TXmlNode next = TDom::GetSubNode(first, pNode, pDocument, pCreate);
+        if (!next && !pAlias.empty())
+            next = TDom::GetSubNode(pAlias, pNode, pDocument, false);
+        pNode = std::move(next);
+        pPrefix = rest;
+    }
+    return pNode;
+}
+
+/// Any failure while an object is written shows its message and ends the writing of that object.
+template <class F>
+void ShowingErrors(F pWrite)
+{
+    try {
+        pWrite();
+    } catch (const EException& error) {
+        ShowXmlMessage(error.Message());
+    }
+}
+
 void WriteStringEntries(const TStringList& pList, const TXmlNode& pNode, const TXmlDocument& pDocument)
 {
     TDom::RemoveChildNodes(pNode);
@@ -227,25 +254,19 @@ void TZubXmlDomElement::WriteObject(TPersistent* pObject, const TXmlNode& pXmlNo
 {
     if (!pObject)
         return;
-    if (!pPrefix.empty()) {
-        const auto [first, rest] = SplitPrefix(pPrefix);
-        WriteObject(pObject, GetSubNode(first, pXmlNode, pXmlDocument, true), pXmlDocument, rest);
-        return;
-    }
-    try {
-        WriteAttribute(cTypeAttribute, pXmlNode, pObject->ClassName());
+    const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, true);
+    ShowingErrors([&] {
+        WriteAttribute(cTypeAttribute, node, pObject->ClassName());
         if (const auto* list = dynamic_cast<const TStringList*>(pObject))
-            WriteStringEntries(*list, pXmlNode, pXmlDocument);
+            WriteStringEntries(*list, node, pXmlDocument);
         if (auto* collection = dynamic_cast<TCollection*>(pObject)) {
-            RemoveChildNodes(pXmlNode);
+            RemoveChildNodes(node);
             for (int i = 0; i < collection->Count(); ++i)
-                WriteObject(&collection->Item(i),
-                            GetSubNode(Numbered(cCollectionItem, i), pXmlNode, pXmlDocument, true), pXmlDocument, {});
+                WriteObject(&collection->Item(i), GetSubNode(Numbered(cCollectionItem, i), node, pXmlDocument, true),
+                            pXmlDocument, {});
         }
-        WriteProperties(*pObject, pXmlNode, pXmlDocument);
-    } catch (const EException& error) {
-        ShowXmlMessage(error.Message());
-    }
+        WriteProperties(*pObject, node, pXmlDocument);
+    });
 }
 
 void TZubXmlDomElement::WriteObject(TStringList* pObject, const TXmlNode& pXmlNode, const TXmlDocument& pXmlDocument,
@@ -253,40 +274,36 @@ void TZubXmlDomElement::WriteObject(TStringList* pObject, const TXmlNode& pXmlNo
 {
     if (!pObject)
         return;
-    if (!pPrefix.empty()) {
-        const auto [first, rest] = SplitPrefix(pPrefix);
-        WriteObject(pObject, GetSubNode(first, pXmlNode, pXmlDocument, true), pXmlDocument, rest);
+    const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, true);
+    ShowingErrors([&] {
+        WriteAttribute(cTypeAttribute, node, cStringListClass);
+        WriteStringEntries(*pObject, node, pXmlDocument);
+    });
+}
+
+void TZubXmlDomElement::WriteObject(std::vector<int32_t>* pObject, const TXmlNode& pXmlNode,
+                                    const TXmlDocument& pXmlDocument, std::wstring_view pPrefix)
+{
+    if (!pObject)
         return;
-    }
-    try {
-        WriteAttribute(cTypeAttribute, pXmlNode, cStringListClass);
-        WriteStringEntries(*pObject, pXmlNode, pXmlDocument);
-    } catch (const EException& error) {
-        ShowXmlMessage(error.Message());
-    }
+    const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, true);
+    ShowingErrors([&] { WriteIntegerEntries(*pObject, node, pXmlDocument); });
 }
 
 void TZubXmlDomElement::ReadObject(TPersistent* pObject, const TXmlNode& pXmlNode, const TXmlDocument& pXmlDocument,
                                    std::wstring_view pPrefix, bool pClearCollectionsOnReading,
                                    const TConvertErrorHandler& pOnConvertError)
 {
-    if (!pObject)
-        return;
-    if (!pPrefix.empty()) {
-        const auto [first, rest] = SplitPrefix(pPrefix);
-        ReadObject(pObject, GetSubNode(first, pXmlNode, pXmlDocument, false), pXmlDocument, rest,
-                   pClearCollectionsOnReading, pOnConvertError);
-        return;
-    }
-    if (!pXmlNode)
+    const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, false);
+    if (!pObject || !node)
         return;
     if (auto* list = dynamic_cast<TStringList*>(pObject))
-        ReadStrings(list, pXmlNode, pXmlDocument);
+        ReadStrings(list, node, pXmlDocument);
     if (auto* collection = dynamic_cast<TCollection*>(pObject))
-        ReadCollection(*collection, pXmlNode, pXmlDocument, pClearCollectionsOnReading, pOnConvertError);
+        ReadCollection(*collection, node, pXmlDocument, pClearCollectionsOnReading, pOnConvertError);
     for (const TPropertyInfo* property : PropertiesOf(pObject->ClassType())) {
         try {
-            ReadProperty(*pObject, *property, pXmlNode, pXmlDocument, pOnConvertError);
+            ReadProperty(*pObject, *property, node, pXmlDocument, pOnConvertError);
         } catch (const EConvertError& error) {
             if (!pOnConvertError)
                 throw;
@@ -296,50 +313,17 @@ void TZubXmlDomElement::ReadObject(TPersistent* pObject, const TXmlNode& pXmlNod
 }
 
 void TZubXmlDomElement::ReadObject(TStringList* pObject, const TXmlNode& pXmlNode, const TXmlDocument& pXmlDocument,
-                                   std::wstring_view pPrefix, bool pClearCollectionsOnReading)
+                                   std::wstring_view pPrefix, bool)
 {
-    if (!pObject)
-        return;
-    if (!pPrefix.empty()) {
-        const auto [first, rest] = SplitPrefix(pPrefix);
-        TXmlNode node = GetSubNode(first, pXmlNode, pXmlDocument, false);
-        if (!node)
-            node = GetSubNode(cStringListAlias, pXmlNode, pXmlDocument, false);
-        ReadObject(pObject, node, pXmlDocument, rest, pClearCollectionsOnReading);
-        return;
-    }
-    ReadStrings(pObject, pXmlNode, pXmlDocument);
-}
-
-void TZubXmlDomElement::WriteObject(std::vector<int32_t>* pObject, const TXmlNode& pXmlNode,
-                                    const TXmlDocument& pXmlDocument, std::wstring_view pPrefix)
-{
-    if (!pObject)
-        return;
-    if (!pPrefix.empty()) {
-        const auto [first, rest] = SplitPrefix(pPrefix);
-        WriteObject(pObject, GetSubNode(first, pXmlNode, pXmlDocument, true), pXmlDocument, rest);
-        return;
-    }
-    try {
-        WriteIntegerEntries(*pObject, pXmlNode, pXmlDocument);
-    } catch (const EException& error) {
-        ShowXmlMessage(error.Message());
-    }
+    // A missing list reads as empty; older files name the list's section after another list class.
+    ReadStrings(pObject, PrefixNode(pXmlNode, pXmlDocument, pPrefix, false, cStringListAlias), pXmlDocument);
 }
 
 void TZubXmlDomElement::ReadObject(std::vector<int32_t>* pObject, const TXmlNode& pXmlNode,
                                    const TXmlDocument& pXmlDocument, std::wstring_view pPrefix)
 {
-    if (!pObject)
-        return;
-    if (!pPrefix.empty()) {
-        const auto [first, rest] = SplitPrefix(pPrefix);
-        ReadObject(pObject, GetSubNode(first, pXmlNode, pXmlDocument, false), pXmlDocument, rest);
-        return;
-    }
-    if (pXmlNode)
-        ReadIntegerEntries(*pObject, pXmlNode, pXmlDocument);
+    if (const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, false); pObject && node)
+        ReadIntegerEntries(*pObject, node, pXmlDocument);
 }
 
 } // namespace zub
