@@ -253,9 +253,15 @@ void TRegistryOptionsReaderWriter::ReadStrings(TStringList& pStrings)
         return;
     pStrings.BeginUpdate();
     pStrings.Clear();
+    TRegistry& base = ini.Registry();
+    TRegistry sectionKey(base.CurrentKey(), KEY_READ);
+    const bool opened = fCurrentPrefix.empty() || sectionKey.OpenKeyReadOnly(fCurrentPrefix);
+    const TRegistry& values = fCurrentPrefix.empty() ? base : sectionKey;
     for (const std::wstring& name : *names) {
-        // A descendant's class name is recorded beside its entries; true entries hold no data.
-        if (SameText(name, cClassNameValue) && !ReadString(name, {}).empty())
+        // A descendant's class name and published properties are stored beside its entries; true entries are
+        // empty texts.
+        TRegDataInfo info;
+        if (opened && values.GetDataInfo(name, info) && info.DataSize > sizeof(wchar_t))
             continue;
         pStrings.Add(name);
     }

@@ -63,7 +63,8 @@ public:
     int64_t ReadInt64(std::wstring_view pVarName, int64_t pDefaultValue) override;
     double ReadFloat(std::wstring_view pVarName, double pDefaultValue, bool pReadFromMetaData = false) override;
     std::wstring ReadString(std::wstring_view pVarName, std::wstring_view pDefaultValue) override;
-    /// The value names of the section, the recorded class name left out; a missing section leaves the list.
+    /// The value names of the section in the registry's order; values holding data (the recorded class name, the
+    /// published properties of a list's descendant) are no entries. A missing section leaves the list.
     void ReadStrings(TStringList& pStrings) override;
 
     void WriteBool(std::wstring_view pVarName, bool pValue) override;
