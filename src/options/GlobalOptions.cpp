@@ -71,6 +71,8 @@ const TPropertyTable& TZubGlobalOptions::Properties()
     static const TPropertyTable table{
         Property<&TZubGlobalOptions::fName>(L"Name").NotStored(),
         Property<&TZubGlobalOptions::Tag, &TZubGlobalOptions::SetTag>(L"Tag"),
+        // Reached by name (SetValue), never stored with the published ones: it has a section of its own.
+        Property<&TZubGlobalOptions::CheckForUpdateOptions>(L"CheckForUpdateOptions").PublicOnly(),
     };
     return table;
 }
