@@ -312,9 +312,8 @@ void TZubGlobalOptions::ReadOptions(bool pReadRegisteredObjects)
     IOptionsReaderWriter& reader = ReadBackEnd();
     reader.MoveToFirstLevelSection();
     fLastReadVersion = TVersion::FromDouble(reader.ReadFloat(cVersion, fCurrentVersion.AsDoubleDetailed(), true));
-    fLastReadAppVersion =
-        TVersion::FromDouble(reader.ReadFloat(IOptionsReaderWriter::cAppVersionName,
-                                              fLastReadAppVersion.AsDoubleDetailed(), true));
+    fLastReadAppVersion = TVersion::FromDouble(
+        reader.ReadFloat(IOptionsReaderWriter::cAppVersionName, fLastReadAppVersion.AsDoubleDetailed(), true));
     if (fCheckForUpdateOptions)
         zub::ReadOptions(*fCheckForUpdateOptions, reader, cCheckForUpdateOptions);
     ReadProperties(reader, {});

@@ -68,9 +68,8 @@ TValue ValueFromText(std::wstring_view pText)
         if (moment)
             return TValue::FromDateTime(*moment);
     }
-    if (!pText.empty() && pText.size() <= 9 && std::all_of(pText.begin(), pText.end(), [](wchar_t c) {
-            return c >= L'0' && c <= L'9';
-        }))
+    if (!pText.empty() && pText.size() <= 9 &&
+        std::all_of(pText.begin(), pText.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
         return TValue(static_cast<int32_t>(std::stol(std::wstring(pText))));
     return TValue(pText);
 }

@@ -56,8 +56,7 @@ void TRegisteredPropertyList::Add(TRegisteredPropertyValue pValue)
     AddOrReplace(fList, std::move(pValue));
 }
 
-void TRegisteredPropertyList::Add(std::wstring_view pIdentifier, TPersistent* pObject,
-                                  std::wstring_view pPropertyName)
+void TRegisteredPropertyList::Add(std::wstring_view pIdentifier, TPersistent* pObject, std::wstring_view pPropertyName)
 {
     const TPropertyInfo* property = pObject ? FindProperty(pObject->ClassType(), pPropertyName) : nullptr;
     if (!property || !property->IsPublished())

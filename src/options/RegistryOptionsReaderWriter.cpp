@@ -49,8 +49,8 @@ std::wstring DefaultOptionsRegPath()
     return L"Software\\ZUB Software\\" + ApplicationTitle();
 }
 
-TRegistryOptionsReaderWriter::TRegistryOptionsReaderWriter(bool pReadOnly, HKEY pRegRootKey,
-                                                           std::wstring_view pRegPath, std::wstring_view pRemoteHost)
+TRegistryOptionsReaderWriter::TRegistryOptionsReaderWriter(bool pReadOnly, HKEY pRegRootKey, std::wstring_view pRegPath,
+                                                           std::wstring_view pRemoteHost)
     : fReadOnly(pReadOnly), fRegRootKey(pRegRootKey), fRegPath(pRegPath.empty() ? DefaultOptionsRegPath() : pRegPath),
       fRemoteHost(pRemoteHost)
 {

@@ -66,8 +66,8 @@ std::optional<std::wstring> TextFromStore(IOptionsReaderWriter& pReader, const T
 
 /// The value stored under pName as a value of pType, with pCurrent as default; nullopt leaves the target alone.
 /// Raises EConvertError or ERangeError for a stored value outside the type.
-std::optional<TValue> ScalarFromStore(IOptionsReaderWriter& pReader, const TTypeInfo& pType,
-                                      std::wstring_view pName, const TValue& pCurrent)
+std::optional<TValue> ScalarFromStore(IOptionsReaderWriter& pReader, const TTypeInfo& pType, std::wstring_view pName,
+                                      const TValue& pCurrent)
 {
     switch (pType.Kind()) {
     case TTypeKind::tkInteger:
@@ -94,8 +94,7 @@ std::optional<TValue> ScalarFromStore(IOptionsReaderWriter& pReader, const TType
     }
 }
 
-void WriteScalar(IOptionsReaderWriter& pWriter, const TTypeInfo& pType, std::wstring_view pName,
-                 const TValue& pValue)
+void WriteScalar(IOptionsReaderWriter& pWriter, const TTypeInfo& pType, std::wstring_view pName, const TValue& pValue)
 {
     switch (pType.Kind()) {
     case TTypeKind::tkInteger:

@@ -117,8 +117,8 @@ TEST_F(GlobalOptionsTest, AFileBesideTheProgramWinsOverTheUsersFolder)
 {
     const std::wstring beside = fProgramFolder.File(L"Settings.xml");
     CloseHandle(CreateFileW(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    CloseHandle(CreateFileW(fUserFolder.File(L"Settings.xml").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                            nullptr));
+    CloseHandle(
+        CreateFileW(fUserFolder.File(L"Settings.xml").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     auto options = Make();
     EXPECT_EQ(options->XMLFileName(), beside);
     options->SetXMLFileName(L"Other.xml");
@@ -208,8 +208,7 @@ TEST_F(GlobalOptionsTest, AFactoryResetRestoresRegisteredStateAndWritesNoMoreOfI
     state.fWidth = 77;
     options->WriteOptions();
     Settings()->MoveToFirstLevelSection();
-    EXPECT_FALSE(Settings()->MoveToChildSection(L"DriveList", false) &&
-                 Settings()->ReadInteger(L"Width", 0) == 77);
+    EXPECT_FALSE(Settings()->MoveToChildSection(L"DriveList", false) && Settings()->ReadInteger(L"Width", 0) == 77);
 }
 
 TEST_F(GlobalOptionsTest, OnlyTheOutermostEndUpdateNotifies)

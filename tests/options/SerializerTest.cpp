@@ -262,9 +262,8 @@ TEST_P(SerializerTest, ValuesOutsideTheirTypeKeepTheCurrentValueAndCallTheHandle
     const struct {
         const wchar_t *name, *stored;
     } cases[] = {
-        {L"Count", L"12abc"},  {L"Unit", L"99"},      {L"Unit", L"-1"},    {L"Kinds", L"64"},
-        {L"Small", L"256"},    {L"Letter", L"70000"}, {L"Big", L"1e99"},   {L"Colors", L""},
-        {L"Count", L"999999999999"},
+        {L"Count", L"12abc"},  {L"Unit", L"99"},  {L"Unit", L"-1"}, {L"Kinds", L"64"},           {L"Small", L"256"},
+        {L"Letter", L"70000"}, {L"Big", L"1e99"}, {L"Colors", L""}, {L"Count", L"999999999999"},
     };
     for (const auto& [name, stored] : cases) {
         TEverything object;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/core/Exceptions.h"
+#include "options/OptionsFixtures.h"
 #include "options/RegistryOptionsReaderWriter.h"
 #include "options/SectionScope.h"
 #include "platform/runtime/StringList.h"
-#include "options/OptionsFixtures.h"
 
 #include <functional>
 
@@ -72,8 +72,8 @@ const TStoreKind cStores[] = {
 
 TEST_P(StoreContractTest, TypedValuesRoundTripAndMissingOnesGiveTheDefault)
 {
-    const std::wstring texts[] = {L"  outer blanks  ", L" ", L"line\r\nbreak", L"<b>&amp;</b>", L"emoji \U0001F600",
-                                  L"]]>", L"Grüße"};
+    const std::wstring texts[] = {L"  outer blanks  ", L" ",   L"line\r\nbreak", L"<b>&amp;</b>",
+                                  L"emoji \U0001F600", L"]]>", L"Grüße"};
     ASSERT_TRUE(Store().MoveToChildSection(L"Values", true));
     Store().WriteBool(L"Flag", true);
     Store().WriteInteger(L"Count", -42);
