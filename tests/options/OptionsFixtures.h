@@ -5,6 +5,7 @@
 #include "options/XmlStoreFactory.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Registry.h"
+#include "platform/runtime/ScratchFolder.h"
 #include "support/MemoryOptionsStore.h"
 
 #include <map>
@@ -41,40 +42,8 @@ private:
     std::wstring fPath;
 };
 
-/// A new empty folder below the temporary folder, removed with its files afterwards.
-class TOptionsFolder {
-public:
-    TOptionsFolder()
-    {
-        wchar_t temp[MAX_PATH + 1];
-        GetTempPathW(MAX_PATH + 1, temp);
-        static int counter = 0;
-        fPath = std::wstring(temp) + L"zub-options-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(++counter);
-        CreateDirectoryW(fPath.c_str(), nullptr);
-    }
-    TOptionsFolder(const TOptionsFolder&) = delete;
-    TOptionsFolder& operator=(const TOptionsFolder&) = delete;
-    ~TOptionsFolder()
-    {
-        WIN32_FIND_DATAW data;
-        const HANDLE find = FindFirstFileW((fPath + L"\\*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = data.cFileName;
-                if (name != L"." && name != L"..")
-                    DeleteFileW((fPath + L"\\" + name).c_str());
-            } while (FindNextFileW(find, &data));
-            FindClose(find);
-        }
-        RemoveDirectoryW(fPath.c_str());
-    }
-    const std::wstring& Path() const noexcept { return fPath; }
-    std::wstring File(std::wstring_view pName) const { return fPath + L"\\" + std::wstring(pName); }
-
-private:
-    std::wstring fPath;
-};
+/// A folder of its own for one test.
+using TOptionsFolder = TScratchFolder;
 
 /// The XML store seen by the options base, without XML: one document per file name, kept in memory for the life
 /// of the factory; saving marks the file on disk (so that it exists) and can be made to fail. Texts are handles
