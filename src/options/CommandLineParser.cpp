@@ -1,5 +1,7 @@
 #include "options/CommandLineParser.h"
 
+#include "foundation/text/StringUtils.h"
+
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/StringList.h"
@@ -18,91 +20,15 @@ std::optional<std::wstring>& InjectedText()
     return cText;
 }
 
-bool IsBlankOrControl(wchar_t pChar) noexcept
-{
-    return pChar <= L' ';
-}
-
-struct TPart {
-    std::wstring fText;
-    /// The part came from a quoted stretch, so it stays even when empty.
-    bool fQuoted = false;
-};
-
-/// The text between quotes from pAt (on the opening quote), doubled quotes made single; pAt ends after the
-/// closing quote (or at the end when it is missing).
-std::wstring Unquote(std::wstring_view pText, size_t& pAt)
-{
-    std::wstring result;
-    ++pAt;
-    while (pAt < pText.size()) {
-        if (pText[pAt] == cQuote) {
-            if (pAt + 1 < pText.size() && pText[pAt + 1] == cQuote) {
-                result += cQuote;
-                pAt += 2;
-                continue;
-            }
-            ++pAt;
-            break;
-        }
-        result += pText[pAt++];
-    }
-    return result;
-}
-
-std::wstring_view Trimmed(std::wstring_view pText) noexcept
-{
-    while (!pText.empty() && IsBlankOrControl(pText.front()))
-        pText.remove_prefix(1);
-    while (!pText.empty() && IsBlankOrControl(pText.back()))
-        pText.remove_suffix(1);
-    return pText;
-}
-
-/// Splits at blanks with the double quote as quote character: a part that starts with a quote is the quoted
-/// text (with its quotes again when pKeepQuotes); inside other parts quoted stretches do not split and stay as
-/// they are. With pTrim each part loses its outer blanks and control characters.
-std::vector<TPart> Split(std::wstring_view pText, bool pKeepQuotes, bool pTrim)
-{
-    std::vector<TPart> parts;
-    size_t at = 0;
-    while (at < pText.size()) {
-        TPart part;
-        if (pText[at] == cQuote) {
-            part.fText = Unquote(pText, at);
-            part.fQuoted = true;
-            if (pKeepQuotes)
-                part.fText = cQuote + part.fText + cQuote;
-        } else {
-            const size_t start = at;
-            while (at < pText.size() && pText[at] != L' ') {
-                if (pText[at] == cQuote) {
-                    Unquote(pText, at);
-                    continue;
-                }
-                ++at;
-            }
-            part.fText = pText.substr(start, at - start);
-        }
-        if (pTrim)
-            part.fText = Trimmed(part.fText);
-        parts.push_back(std::move(part));
-        if (at < pText.size() && pText[at] == L' ') {
-            if (at + 1 == pText.size())
-                parts.push_back({});
-            ++at;
-        }
-    }
-    return parts;
-}
-
-/// The parts the switch tests look at: empty unquoted parts (two blanks in a row) are no parts.
+/// The parts the switch tests look at; two blanks in a row give no empty part.
 std::vector<std::wstring> MeaningfulParts(std::wstring_view pText, bool pKeepQuotes, bool pTrim)
 {
+    TStringList parts;
+    SplitQuoted(pText, parts, L' ', cQuote, pKeepQuotes, pTrim);
     std::vector<std::wstring> result;
-    for (TPart& part : Split(pText, pKeepQuotes, pTrim))
-        if (part.fQuoted || !part.fText.empty())
-            result.push_back(std::move(part.fText));
+    for (const std::wstring& part : parts)
+        if (!part.empty())
+            result.push_back(part);
     return result;
 }
 
@@ -121,15 +47,6 @@ std::wstring PathAfter(std::wstring_view pSwitch, const TParts& pParts, int pCou
 }
 
 } // namespace
-
-std::wstring RemoveEnclosingChar(std::wstring_view pText, wchar_t pChar)
-{
-    if (pText.size() == 1 && pText[0] == pChar)
-        return {};
-    if (pText.size() >= 2 && pText.front() == pChar && pText.back() == pChar)
-        return std::wstring(pText.substr(1, pText.size() - 2));
-    return std::wstring(pText);
-}
 
 std::wstring TCommandLineParser::CommandLineText()
 {

@@ -40,7 +40,4 @@ public:
     static std::vector<std::wstring> ProcessArguments();
 };
 
-/// pText without its first and last character when both are pChar (a text that is only pChar becomes '').
-std::wstring RemoveEnclosingChar(std::wstring_view pText, wchar_t pChar);
-
 } // namespace zub

@@ -8,6 +8,7 @@
 #include "options/RegistryOptionsReaderWriter.h"
 #include "options/SectionScope.h"
 #include "options/Serializer.h"
+#include "options/XmlServices.h"
 #include "options/XmlStoreFactory.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Exception.h"
@@ -204,7 +205,7 @@ void TZubGlobalOptions::DropBackEnd(bool pSaveFirst) noexcept
             fOptionsReaderWriter->EnsureWriteSettings(true);
             fXMLIsDirty = false;
         } catch (const std::exception& error) {
-            WriteOptionsEventLogError(ExceptionMessage(error));
+            WriteXmlEventLog(TXmlEventType::etError, ExceptionMessage(error));
         }
     }
     fOptionsReaderWriter.reset();
@@ -219,7 +220,7 @@ void TZubGlobalOptions::Save(IOptionsReaderWriter& pStore)
     } catch (const std::exception& error) {
         if (fRaiseFileWriteError || fRaiseSaveErrors)
             throw;
-        WriteOptionsEventLogError(ExceptionMessage(error));
+        WriteXmlEventLog(TXmlEventType::etError, ExceptionMessage(error));
     }
 }
 

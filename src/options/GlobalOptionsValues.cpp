@@ -2,9 +2,9 @@
 // assignment and validation of the options.
 #include "foundation/files/Files.h"
 #include "options/GlobalOptions.h"
-#include "options/OptionsHooks.h"
 #include "options/SectionScope.h"
 #include "options/Serializer.h"
+#include "options/XmlServices.h"
 #include "options/XmlStoreFactory.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exception.h"
@@ -44,9 +44,9 @@ void SetPropertyShowingErrors(TPersistent& pObject, std::wstring_view pName, con
     try {
         SetPropertyValue(pObject, pName, pValue);
     } catch (const ERangeError&) {
-        ShowOptionsErrorDialog(FillIn(cOutOfRange, {valueText}) + L"\r\n" + conversion);
+        ShowXmlError(FillIn(cOutOfRange, {valueText}) + L"\r\n" + conversion);
     } catch (const EConvertError&) {
-        ShowOptionsErrorDialog(conversion);
+        ShowXmlError(conversion);
     }
 }
 

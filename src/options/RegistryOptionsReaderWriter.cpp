@@ -3,7 +3,7 @@
 #include "foundation/core/ApplicationInfo.h"
 #include "foundation/core/Exceptions.h"
 #include "foundation/files/PathChecks.h"
-#include "options/OptionsHooks.h"
+#include "options/XmlServices.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/StringList.h"
@@ -55,8 +55,8 @@ TRegistryOptionsReaderWriter::TRegistryOptionsReaderWriter(bool pReadOnly, HKEY 
       fRemoteHost(pRemoteHost)
 {
     fOnConvertException = [](IOptionsReaderWriter&, std::wstring_view pPropertyName, const std::exception& pError) {
-        WriteOptionsEventLogError(std::wstring(cReadError) + L"\r\n" + ExceptionMessage(pError) +
-                                  L"\r\nProperty name: " + std::wstring(pPropertyName));
+        WriteXmlEventLog(TXmlEventType::etError, std::wstring(cReadError) + L"\r\n" + ExceptionMessage(pError) +
+                                                     L"\r\nProperty name: " + std::wstring(pPropertyName));
     };
 }
 

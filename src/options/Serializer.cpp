@@ -2,6 +2,7 @@
 
 #include "foundation/core/Exceptions.h"
 #include "foundation/files/ShellFolders.h"
+#include "foundation/text/StringUtils.h"
 #include "options/SectionScope.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/PropertyAccess.h"
@@ -9,6 +10,7 @@
 #include "platform/runtime/TypeErrors.h"
 #include "platform/runtime/Utf.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace zub {
@@ -186,26 +188,11 @@ void WriteObjectProperty(TPersistent& pObject, IOptionsReaderWriter& pWriter, co
     WriteOptions(*current, pWriter, {});
 }
 
-uint8_t NextKeyByte(uint32_t& pState) noexcept
+bool IsHexPairs(std::wstring_view pText) noexcept
 {
-    pState = pState * 1103515245u + 12345u;
-    return static_cast<uint8_t>(pState >> 16);
-}
-
-uint32_t KeyState(uint16_t pKey) noexcept
-{
-    return (static_cast<uint32_t>(pKey) << 16 | pKey) ^ 0x5A3C96E1u;
-}
-
-int HexDigit(wchar_t pChar) noexcept
-{
-    if (pChar >= L'0' && pChar <= L'9')
-        return pChar - L'0';
-    if (pChar >= L'A' && pChar <= L'F')
-        return pChar - L'A' + 10;
-    if (pChar >= L'a' && pChar <= L'f')
-        return pChar - L'a' + 10;
-    return -1;
+    return pText.size() % 2 == 0 && std::all_of(pText.begin(), pText.end(), [](wchar_t c) {
+               return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f');
+           });
 }
 
 } // namespace
@@ -330,35 +317,16 @@ void AssignGeneric(TPersistent& pTarget, const TPersistent* pSource, bool pRaise
 
 std::wstring ScrambleToHex(std::wstring_view pText, uint16_t pKey)
 {
-    static constexpr wchar_t cDigits[] = L"0123456789ABCDEF";
-    uint32_t state = KeyState(pKey);
-    uint8_t previous = static_cast<uint8_t>(pKey);
-    std::wstring hex;
-    for (const char c : ToUtf8(pText)) {
-        const auto scrambled = static_cast<uint8_t>(static_cast<uint8_t>(c) ^ NextKeyByte(state) ^ previous);
-        previous = scrambled;
-        hex += cDigits[scrambled >> 4];
-        hex += cDigits[scrambled & 0xF];
-    }
-    return hex;
+    const std::string hex = EncryptToHex(ToUtf8(pText), pKey);
+    return std::wstring(hex.begin(), hex.end());
 }
 
 std::optional<std::wstring> UnscrambleFromHex(std::wstring_view pHexText, uint16_t pKey)
 {
-    if (pHexText.size() % 2 != 0)
+    if (!IsHexPairs(pHexText))
         return std::nullopt;
-    uint32_t state = KeyState(pKey);
-    uint8_t previous = static_cast<uint8_t>(pKey);
-    std::string bytes;
-    for (size_t i = 0; i < pHexText.size(); i += 2) {
-        const int high = HexDigit(pHexText[i]), low = HexDigit(pHexText[i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        const auto scrambled = static_cast<uint8_t>(high << 4 | low);
-        bytes += static_cast<char>(scrambled ^ NextKeyByte(state) ^ previous);
-        previous = scrambled;
-    }
-    return FromUtf8(bytes);
+    const std::string hex(pHexText.begin(), pHexText.end());
+    return FromUtf8(DecryptFromHex(hex, pKey));
 }
 
 } // namespace zub

@@ -56,8 +56,8 @@ void WritePlainValue(IOptionsReaderWriter& pWriter, std::wstring_view pName, con
 /// source without any matching property raises EInvalidArgumentValue.
 void AssignGeneric(TPersistent& pTarget, const TPersistent* pSource, bool pRaise);
 
-/// The options scrambler: obfuscation of stored passwords against a casual look, not encryption. The UTF-8 bytes
-/// of the text are scrambled under the key and written as upper-case hexadecimal pairs.
+/// Stored passwords are obfuscated against a casual look, not encrypted: the UTF-8 bytes of the text go through
+/// the options scrambler under the key, as upper-case hexadecimal pairs.
 std::wstring ScrambleToHex(std::wstring_view pText, uint16_t pKey);
 /// The text ScrambleToHex made with the same key; nullopt for a text that is not hexadecimal pairs.
 std::optional<std::wstring> UnscrambleFromHex(std::wstring_view pHexText, uint16_t pKey);

@@ -3,6 +3,7 @@
 #include "foundation/files/Directories.h"
 #include "foundation/files/Files.h"
 #include "foundation/messages/CommonMessageManager.h"
+#include "foundation/text/StringUtils.h"
 #include "options/CommandLineParser.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"

@@ -1,6 +1,5 @@
-// How the options base reaches the XML file store that lives beside it: a factory installed at start-up. Without
-// one, options that name an XML file cannot be used (EInvalidOperation), so the program installs it before the
-// first options object is made.
+// How the options base reaches its XML store: through a factory, which is the XML options store itself unless
+// tests put another in place.
 #pragma once
 
 #include "foundation/core/OptionsReaderWriter.h"
@@ -38,9 +37,8 @@ public:
     virtual std::wstring StoreText(IOptionsReaderWriter& pStore) = 0;
 };
 
-/// Installed at start-up; nullptr removes it.
+/// nullptr restores the XML options store.
 void SetXmlStoreFactory(std::shared_ptr<IXmlStoreFactory> pFactory);
-/// The installed factory; raises EInvalidOperation when there is none.
 IXmlStoreFactory& XmlStoreFactory();
 
 } // namespace zub

@@ -4,8 +4,8 @@
 #include "options/GlobalOptions.h"
 #include "options/OptionsEnvironment.h"
 #include "options/OptionsFixtures.h"
-#include "options/OptionsHooks.h"
 #include "options/RegistryOptionsReaderWriter.h"
+#include "options/XmlServices.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/widgets/Application.h"
 
@@ -69,7 +69,7 @@ protected:
         SetXmlStoreFactory(nullptr);
         SetOptionsFolders({}, {});
         SetOptionsCommandLine(std::nullopt);
-        SetOptionsEventLogWriter(nullptr);
+        SetXmlServices({});
         Application().SetShowMainForm(true);
     }
     TGlobalOptionsPtr<TTestOptions> Make(TSaveBeforeDestroy pSave = TSaveBeforeDestroy::sbdNever)
@@ -232,7 +232,7 @@ TEST_F(GlobalOptionsTest, OnlyTheOutermostEndUpdateNotifies)
 TEST_F(GlobalOptionsTest, AFailedSaveKeepsTheDirtyFlagAndAFailedExportRaises)
 {
     std::vector<std::wstring> logged;
-    SetOptionsEventLogWriter([&](std::wstring_view pText) { logged.emplace_back(pText); });
+    SetXmlServices({.WriteEventLog = [&](TXmlEventType, const std::wstring& pText) { logged.push_back(pText); }});
     auto options = Make();
     options->WriteInteger(L"Counter", 1);
     EXPECT_TRUE(options->IsDirty());
@@ -304,8 +304,8 @@ TEST_F(GlobalOptionsTest, PointsRectsAndTypedTextsByIdentifier)
     EXPECT_EQ(options->ReadPoint(L"Missing", {5, 6}).x, 5);
 
     std::vector<std::wstring> shown;
-    SetOptionsErrorDialog([&](std::wstring_view pText) { shown.emplace_back(pText); });
-    const TScopeGuard restore([] { SetOptionsErrorDialog(nullptr); });
+    SetXmlServices({.ShowError = [&](const std::wstring& pText) { shown.push_back(pText); }});
+    const TScopeGuard restore([] { SetXmlServices({}); });
     options->SetValue(L"SearchDelay", L"1500");
     EXPECT_EQ(options->fSearchDelay, 1500);
     options->SetValue(L"SearchDelay", L"soon");
@@ -324,6 +324,64 @@ TEST(GlobalOptionsStaticTest, TheMainFormCountsAsVisibleBeforeItExists)
     SetOptionsCommandLine(std::vector<std::wstring>{L"Brisklocate.exe", L"/EMBEDDING"});
     EXPECT_FALSE(TZubGlobalOptions::MainFormVisible());
     SetOptionsCommandLine(std::nullopt);
+}
+
+} // namespace zub
+
+namespace zub {
+
+namespace {
+
+/// The options over the real XML store, in a folder of their own.
+class GlobalOptionsXmlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetOptionsFolders(fProgramFolder.Path(), fUserFolder.Path());
+        SetOptionsCommandLine(std::vector<std::wstring>{L"Brisklocate.exe"});
+    }
+    void TearDown() override
+    {
+        SetOptionsFolders({}, {});
+        SetOptionsCommandLine(std::nullopt);
+    }
+    TOptionsFolder fProgramFolder, fUserFolder;
+    TTestRegistryKey fKey;
+};
+
+} // namespace
+
+TEST_F(GlobalOptionsXmlTest, RegistrySettingsEndUpInTheFileAndObjectTextsRoundTrip)
+{
+    {
+        TRegistryOptionsReaderWriter old(false, HKEY_CURRENT_USER, fKey.Path(), {});
+        old.WriteInteger(L"SearchDelay", 999);
+    }
+    {
+        auto options =
+            CreateGlobalOptions<TTestOptions>(nullptr, TSaveBeforeDestroy::sbdNever, true, L"Settings.xml", 0, false);
+        options->SetRegPath(fKey.Path());
+        options->ReadOptions(false);
+        EXPECT_EQ(options->fSearchDelay, 999);
+        options->WriteOptions();
+    }
+    auto options =
+        CreateGlobalOptions<TTestOptions>(nullptr, TSaveBeforeDestroy::sbdNever, true, L"Settings.xml", 0, true);
+    EXPECT_FALSE(options->FallbackToRegistry());
+    EXPECT_EQ(options->fSearchDelay, 999) << "read back from " << testing::PrintToString(options->XMLFileName());
+
+    TListState state;
+    state.fWidth = 640;
+    const std::wstring text = TZubGlobalOptions::WriteObjectToXMLString(&state);
+    EXPECT_NE(text.find(L"<DriveList"), std::wstring::npos) << testing::PrintToString(text);
+    TListState read;
+    EXPECT_TRUE(TZubGlobalOptions::ReadObjectFromXMLString(read, text));
+    EXPECT_EQ(read.fWidth, 640);
+    EXPECT_THROW(TZubGlobalOptions::ReadObjectFromXMLString(read, L"<DriveList><Width>1</Width>"), EConvertError);
+    EXPECT_THROW(TZubGlobalOptions::ReadObjectFromXMLString(
+                     read, L"<!DOCTYPE x [<!ENTITY e \"9\">]><DriveList><Width>&e;</Width></DriveList>"),
+                 EConvertError);
+    EXPECT_EQ(read.fWidth, 640);
 }
 
 } // namespace zub

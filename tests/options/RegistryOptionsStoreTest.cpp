@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "options/OptionsFixtures.h"
-#include "options/OptionsHooks.h"
 #include "options/RegistryOptionsReaderWriter.h"
+#include "options/XmlServices.h"
 #include "platform/runtime/StringList.h"
 
 namespace zub {
@@ -62,11 +62,11 @@ TEST(RegistryOptionsStoreTest, ConversionErrorsGoToTheEventLogByDefault)
 {
     const TTestRegistryKey key;
     std::vector<std::wstring> entries;
-    SetOptionsEventLogWriter([&](std::wstring_view pText) { entries.emplace_back(pText); });
+    SetXmlServices({.WriteEventLog = [&](TXmlEventType, const std::wstring& pText) { entries.push_back(pText); }});
     TRegistryOptionsReaderWriter store(false, HKEY_CURRENT_USER, key.Path(), {});
     store.WriteString(L"Count", L"abc");
     EXPECT_EQ(store.ReadInteger(L"Count", 7), 7);
-    SetOptionsEventLogWriter(nullptr);
+    SetXmlServices({});
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_TRUE(entries[0].starts_with(L"Error while reading settings form registry.\r\n")) << entries[0];
     EXPECT_TRUE(entries[0].ends_with(L"\r\nProperty name: Count")) << entries[0];

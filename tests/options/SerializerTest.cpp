@@ -6,6 +6,7 @@
 #include "options/OptionsFixtures.h"
 #include "options/RegistryOptionsReaderWriter.h"
 #include "options/Serializer.h"
+#include "options/XmlOptionsStore.h"
 #include "platform/runtime/Collection.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/StringList.h"
@@ -209,9 +210,15 @@ void PrintTo(const TStoreMaker& pMaker, std::ostream* pStream)
 
 class SerializerTest : public testing::TestWithParam<TStoreMaker> {
 protected:
-    TOptionsReaderWriterPtr Open() { return GetParam().fMake(fKey.Path()); }
+    /// The registry store takes the key, the XML store the file.
+    TOptionsReaderWriterPtr Open()
+    {
+        return GetParam().fMake(std::string_view(GetParam().fName) == "Registry" ? fKey.Path()
+                                                                                 : fFolder.File(L"Settings.xml"));
+    }
 
     TTestRegistryKey fKey;
+    TOptionsFolder fFolder;
 };
 
 const TStoreMaker cStores[] = {
@@ -220,6 +227,11 @@ const TStoreMaker cStores[] = {
          return std::make_shared<TRegistryOptionsReaderWriter>(false, HKEY_CURRENT_USER, pPlace, std::wstring_view());
      },
      false},
+    {"XmlFile",
+     [](const std::wstring& pPlace) {
+         return std::make_shared<TXmlOptionsReaderWriter>(pPlace, L"GlobalOptions", false, true, 0, true);
+     },
+     true},
 };
 
 } // namespace
@@ -326,8 +338,10 @@ TEST_P(SerializerTest, CollectionsReadBareIndexesAndKeepOrAddItems)
 {
     const auto store = Open();
     ASSERT_TRUE(store->MoveToChildSection(L"Columns", true));
+    // Older registry settings named the items by their bare index, which is no XML name.
+    const std::wstring itemName = std::string_view(GetParam().fName) == "Registry" ? L"" : L"CollectionItem";
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(store->MoveToChildSection(std::to_wstring(i), true));
+        ASSERT_TRUE(store->MoveToChildSection(itemName + std::to_wstring(i), true));
         store->WriteInteger(L"Width", 1 + i);
         store->MoveToParentSection();
     }

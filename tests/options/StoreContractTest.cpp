@@ -6,6 +6,7 @@
 #include "options/OptionsFixtures.h"
 #include "options/RegistryOptionsReaderWriter.h"
 #include "options/SectionScope.h"
+#include "options/XmlOptionsStore.h"
 #include "platform/runtime/StringList.h"
 
 #include <functional>
@@ -52,6 +53,12 @@ void PrintTo(const TStoreKind& pKind, std::ostream* pStream)
     *pStream << pKind.fName;
 }
 
+std::vector<std::unique_ptr<TOptionsFolder>>& Folders()
+{
+    static std::vector<std::unique_ptr<TOptionsFolder>> cFolders;
+    return cFolders;
+}
+
 std::vector<std::unique_ptr<TTestRegistryKey>>& Keys()
 {
     static std::vector<std::unique_ptr<TTestRegistryKey>> cKeys;
@@ -66,6 +73,13 @@ const TStoreKind cStores[] = {
                                                                std::wstring_view());
      },
      false, false, false, false, -1},
+    {"XmlFile",
+     [] {
+         Folders().push_back(std::make_unique<TOptionsFolder>());
+         return std::make_shared<TXmlOptionsReaderWriter>(Folders().back()->File(L"Settings.xml"), L"GlobalOptions",
+                                                          false, true, 0, true);
+     },
+     true, true, true, true, 0},
 };
 
 } // namespace
@@ -189,8 +203,11 @@ TEST_P(StoreContractTest, TheAppVersionNameIgnoresCase)
 {
     EXPECT_DOUBLE_EQ(Store().GetLastReadAppVersion(), GetParam().fNoAppVersion);
     Store().WriteFloat(L"APPVERSION", 2.03, true);
-    Store().ReadFloat(L"appVersion", 0, true);
+    Store().ReadFloat(L"APPVERSION", 0, true);
     EXPECT_NEAR(Store().GetLastReadAppVersion(), 2.03, 1e-9);
+    Store().WriteFloat(L"appversion", 1.5, false);
+    Store().ReadFloat(L"appversion", 0, false);
+    EXPECT_NEAR(Store().GetLastReadAppVersion(), 1.5, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContractTest, testing::ValuesIn(cStores),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/widgets/ControlMessages.h"
+#include "platform/widgets/StoredHeader.h"
 #include "platform/widgets/VirtualTreeColumns.h"
 #include "platform/widgets/Widget.h"
 
@@ -92,7 +93,7 @@ struct TListColumn {
     int Tag = 0;
 };
 
-class TListView : public TWidget {
+class TListView : public TWidget, private IStoredHeaderHost {
 public:
     static constexpr std::wstring_view cClassName = L"TListView";
     using TItemFactory = std::function<std::unique_ptr<TListItem>()>;
@@ -145,9 +146,15 @@ public:
     void SetStateImages(HIMAGELIST pImages);
     /// A picture (file path or URL) behind the rows; empty removes it.
     void SetBackgroundImage(const std::wstring& pSource, bool pTiled = false);
-    /// The arrow in a column's header.
+    /// The arrow in a column's header; it stays when the window is made again.
     void SetSortArrow(int pColumn, bool pAscending);
     void ClearSortArrows();
+    /// The column with the sort arrow, cNoColumn for none.
+    int SortColumn() const noexcept { return fSortColumn; }
+    TSortDirection SortDirection() const noexcept { return fSortDirection; }
+    /// The header's stored properties (sort column and direction, each column's width and position), read from
+    /// and written to the list as they are used; an options store registers it.
+    TStoredHeader& Header() noexcept { return fHeader; }
 
     // Sorting
     /// Sorts the rows with pCompare (negative: first before second), or with OnCompare when empty.
@@ -185,7 +192,20 @@ private:
     void Renumber(int pFrom);
     TListItem* ItemOfParam(LPARAM pParam) const noexcept { return reinterpret_cast<TListItem*>(pParam); }
     void ApplyColumns();
+    void ApplySortArrows();
     void ApplyStyle();
+
+    // IStoredHeaderHost (ListViewColumns.cpp)
+    int StoredColumnCount() const override { return static_cast<int>(fColumns.size()); }
+    TColumnState StoredColumn(int pColumn) const override;
+    void SetStoredColumnWidth(int pColumn, int pWidth) override { SetColumnWidth(pColumn, pWidth); }
+    void SetStoredColumnPosition(int pColumn, int pPosition) override;
+    bool CanHideColumns() const override { return false; }
+    void SetStoredColumnVisible(int, bool) override {}
+    int StoredSortColumn() const override { return fSortColumn; }
+    void SetStoredSortColumn(int pColumn) override;
+    TSortDirection StoredSortDirection() const override { return fSortDirection; }
+    void SetStoredSortDirection(TSortDirection pDirection) override;
     static LRESULT CALLBACK HeaderProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     HWND fList = nullptr;
@@ -208,6 +228,9 @@ private:
     /// Set while the list itself changes a row's state, so that only real changes are reported.
     bool fSettingState = false;
     std::wstring fTextBuffer;
+    int fSortColumn = cNoColumn;
+    TSortDirection fSortDirection = TSortDirection::sdAscending;
+    TStoredHeader fHeader{*this};
 };
 
 } // namespace zub
