@@ -33,6 +33,7 @@ target_precompile_headers(zub_pch PRIVATE ${PROJECT_SOURCE_DIR}/src/Pch.h)
 # The layers, lowest first, from src/layers.txt. Each folder is one library that links the one before it,
 # so every folder sees all lower ones and none above it (tools/check-layers.py enforces the includes).
 file(STRINGS ${PROJECT_SOURCE_DIR}/src/layers.txt ZUB_LAYER_LINES)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/layers.txt)
 set(ZUB_LAYERS "")
 set(ZUB_PORTABLE_LAYERS "")
 foreach(line IN LISTS ZUB_LAYER_LINES)

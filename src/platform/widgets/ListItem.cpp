@@ -51,46 +51,6 @@ void TListItem::SetImageIndex(int pIndex)
     Update();
 }
 
-int TListItem::OverlayIndex() const
-{
-    return static_cast<int>((State(LVIS_OVERLAYMASK) & LVIS_OVERLAYMASK) >> 8);
-}
-
-void TListItem::SetOverlayIndex(int pIndex)
-{
-    SetState(INDEXTOOVERLAYMASK(std::clamp(pIndex, 0, 15)), LVIS_OVERLAYMASK);
-}
-
-int TListItem::StateIndex() const
-{
-    return static_cast<int>((State(LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) >> 12);
-}
-
-void TListItem::SetStateIndex(int pIndex)
-{
-    SetState(INDEXTOSTATEIMAGEMASK(std::clamp(pIndex, 0, 15)), LVIS_STATEIMAGEMASK);
-}
-
-bool TListItem::Cut() const
-{
-    return State(LVIS_CUT) != 0;
-}
-
-void TListItem::SetCut(bool pValue)
-{
-    SetState(pValue ? LVIS_CUT : 0, LVIS_CUT);
-}
-
-bool TListItem::DropTarget() const
-{
-    return State(LVIS_DROPHILITED) != 0;
-}
-
-void TListItem::SetDropTarget(bool pValue)
-{
-    SetState(pValue ? LVIS_DROPHILITED : 0, LVIS_DROPHILITED);
-}
-
 bool TListItem::Checked() const
 {
     return StateIndex() == 2;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/widgets/ControlMessages.h"
+#include "platform/widgets/ItemStates.h"
 #include "platform/widgets/StoredHeader.h"
 #include "platform/widgets/VirtualTreeColumns.h"
 #include "platform/widgets/Widget.h"
@@ -22,7 +23,7 @@ enum class TItemChange : uint8_t { ctText, ctImage, ctState };
 
 /// One row. Its texts and image are asked for only when shown; derived rows may compute them (GetCaption,
 /// GetSubItemText). Rows belong to their list and die with it.
-class TListItem {
+class TListItem : public TItemStates<TListItem> {
 public:
     TListItem() = default;
     TListItem(const TListItem&) = delete;
@@ -43,16 +44,7 @@ public:
 
     int ImageIndex() const noexcept { return fImageIndex; }
     void SetImageIndex(int pIndex);
-    /// 1-based overlay image of the image list, 0 = none.
-    int OverlayIndex() const;
-    void SetOverlayIndex(int pIndex);
-    /// 1-based state image, 0 = none; with native check boxes 1 is unchecked and 2 checked.
-    int StateIndex() const;
-    void SetStateIndex(int pIndex);
-    bool Cut() const;
-    void SetCut(bool pValue);
-    bool DropTarget() const;
-    void SetDropTarget(bool pValue);
+    /// With native check boxes state image 1 is unchecked and 2 checked.
     bool Checked() const;
     void SetChecked(bool pValue);
     bool Selected() const;
@@ -72,6 +64,7 @@ public:
 
 private:
     friend class TListView;
+    friend class TItemStates<TListItem>;
     UINT State(UINT pMask) const;
     void SetState(UINT pState, UINT pMask);
 

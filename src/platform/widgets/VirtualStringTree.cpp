@@ -28,7 +28,7 @@ void TVirtualStringTree::CreateParams(TCreateParams& pParams)
     TWidget::CreateParams(pParams);
     pParams.ClassName = WC_LISTVIEWW;
     pParams.NativeClass = true;
-    pParams.Caption = fAccessibleName;
+    pParams.Caption = AccessibleName();
     pParams.Style |= LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
     if (!fMultiSelect)
         pParams.Style |= LVS_SINGLESEL;
@@ -52,7 +52,7 @@ void TVirtualStringTree::WindowCreated()
     ApplyColumns();
     if (fShowMasterCheckbox)
         SetShowMasterCheckbox(true);
-    SetAccessibleName(fAccessibleName);
+    SetAccessibleName(AccessibleName());
     RowsChanged(false);
     RegisterDropTarget();
 }
@@ -215,10 +215,10 @@ void TVirtualStringTree::SetEditable(bool pValue)
 
 void TVirtualStringTree::SetAccessibleName(std::wstring pName)
 {
-    fAccessibleName = std::move(pName);
+    TWidget::SetAccessibleName(std::move(pName));
     if (fList)
-        // The list view's accessible object takes its name from the window text.
-        SetWindowTextW(fList, fAccessibleName.c_str());
+        // Older clients read the name from the window text.
+        SetWindowTextW(fList, AccessibleName().c_str());
 }
 
 // ----- Rows -----

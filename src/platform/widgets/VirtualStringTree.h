@@ -140,9 +140,8 @@ public:
     void SetUseExplorerTheme(bool pValue);
     bool RightClickSelect() const noexcept { return fRightClickSelect; }
     void SetRightClickSelect(bool pValue) noexcept { fRightClickSelect = pValue; }
-    /// The name that screen readers announce.
-    const std::wstring& AccessibleName() const noexcept { return fAccessibleName; }
-    void SetAccessibleName(std::wstring pName);
+    /// The name that screen readers announce; the list view's window text carries it too.
+    void SetAccessibleName(std::wstring pName) override;
     void SetMultiSelect(bool pValue);
     void SetEditable(bool pValue);
 
@@ -282,7 +281,6 @@ private:
     HIMAGELIST fImages = nullptr;
     TImageListHandle fHeightImages;
     std::wstring fEmptyListMessage;
-    std::wstring fAccessibleName;
     /// Set while the tree itself changes the control's selection, so that the control's echo is ignored.
     bool fApplying = false;
     /// Set while redraw is off for a bulk change: the control then asks each changed row for its text only to
