@@ -17,11 +17,11 @@ namespace zub {
 
 namespace {
 
-enum class TUnit : uint8_t { unByte, unKilo, unMega };
-ZUB_ENUM_INFO(TUnit, unByte, unKilo, unMega)
-enum class TKind : uint8_t { kdFolder, kdFile, kdLink };
-ZUB_ENUM_INFO(TKind, kdFolder, kdFile, kdLink)
-using TKinds = TEnumSet<TKind>;
+enum class TStoredUnit : uint8_t { unByte, unKilo, unMega };
+ZUB_ENUM_INFO(TStoredUnit, unByte, unKilo, unMega)
+enum class TStoredKind : uint8_t { kdFolder, kdFile, kdLink };
+ZUB_ENUM_INFO(TStoredKind, kdFolder, kdFile, kdLink)
+using TStoredKinds = TEnumSet<TStoredKind>;
 
 class TColumn : public TCollectionItem {
     ZUB_PERSISTENT(TColumn, TCollectionItem)
@@ -72,36 +72,36 @@ class TSecureMail : public TMail {
     ZUB_PERSISTENT(TSecureMail, TMail)
 };
 
-class TStranger : public TPersistent {
-    ZUB_PERSISTENT(TStranger, TPersistent)
+class TUnrelatedThing : public TPersistent {
+    ZUB_PERSISTENT(TUnrelatedThing, TPersistent)
 };
 
 /// One property of every stored kind.
-class TEverything : public TPersistent {
-    ZUB_PERSISTENT(TEverything, TPersistent)
+class TSerializedKinds : public TPersistent {
+    ZUB_PERSISTENT(TSerializedKinds, TPersistent)
 public:
     static const TPropertyTable& Properties()
     {
         static const TPropertyTable table{
-            Property<&TEverything::fCount>(L"Count"),
-            Property<&TEverything::fMask>(L"Mask"),
-            Property<&TEverything::fSmall>(L"Small"),
-            Property<&TEverything::fLetter>(L"Letter"),
-            Property<&TEverything::fFlag>(L"Flag"),
-            Property<&TEverything::fUnit>(L"Unit"),
-            Property<&TEverything::fKinds>(L"Kinds"),
-            Property<&TEverything::fRatio>(L"Ratio"),
-            Property<&TEverything::fWhen>(L"When").AsDateTime(),
-            Property<&TEverything::fText>(L"Text"),
-            Property<&TEverything::fBig>(L"Big"),
-            Property<&TEverything::fOld>(L"Old").Deprecated(),
-            Property<&TEverything::fHidden>(L"Hidden").PublicOnly(),
-            Property<&TEverything::fColumns>(L"Columns"),
-            Property<&TEverything::fHistory>(L"History"),
-            Property<&TEverything::fDrives>(L"SearchDrives"),
-            Property<&TEverything::fColors>(L"Colors"),
-            Property<&TEverything::fMail>(L"Mail"),
-            Property<&TEverything::fOptionalMail>(L"OptionalMail"),
+            Property<&TSerializedKinds::fCount>(L"Count"),
+            Property<&TSerializedKinds::fMask>(L"Mask"),
+            Property<&TSerializedKinds::fSmall>(L"Small"),
+            Property<&TSerializedKinds::fLetter>(L"Letter"),
+            Property<&TSerializedKinds::fFlag>(L"Flag"),
+            Property<&TSerializedKinds::fUnit>(L"Unit"),
+            Property<&TSerializedKinds::fKinds>(L"Kinds"),
+            Property<&TSerializedKinds::fRatio>(L"Ratio"),
+            Property<&TSerializedKinds::fWhen>(L"When").AsDateTime(),
+            Property<&TSerializedKinds::fText>(L"Text"),
+            Property<&TSerializedKinds::fBig>(L"Big"),
+            Property<&TSerializedKinds::fOld>(L"Old").Deprecated(),
+            Property<&TSerializedKinds::fHidden>(L"Hidden").PublicOnly(),
+            Property<&TSerializedKinds::fColumns>(L"Columns"),
+            Property<&TSerializedKinds::fHistory>(L"History"),
+            Property<&TSerializedKinds::fDrives>(L"SearchDrives"),
+            Property<&TSerializedKinds::fColors>(L"Colors"),
+            Property<&TSerializedKinds::fMail>(L"Mail"),
+            Property<&TSerializedKinds::fOptionalMail>(L"OptionalMail"),
         };
         return table;
     }
@@ -110,8 +110,8 @@ public:
     uint8_t fSmall = 0;
     wchar_t fLetter = L'a';
     bool fFlag = false;
-    TUnit fUnit = TUnit::unByte;
-    TKinds fKinds;
+    TStoredUnit fUnit = TStoredUnit::unByte;
+    TStoredKinds fKinds;
     double fRatio = 0;
     TDateTime fWhen = 0;
     std::wstring fText;
@@ -131,15 +131,15 @@ std::wstring ManyEntries(int pCount)
     return std::to_wstring(pCount);
 }
 
-void Fill(TEverything& pObject, int pEntries)
+void Fill(TSerializedKinds& pObject, int pEntries)
 {
     pObject.fCount = -123456;
     pObject.fMask = 0xFFFFFFF0u;
     pObject.fSmall = 200;
     pObject.fLetter = L'ß';
     pObject.fFlag = true;
-    pObject.fUnit = TUnit::unMega;
-    pObject.fKinds = {TKind::kdFolder, TKind::kdLink};
+    pObject.fUnit = TStoredUnit::unMega;
+    pObject.fKinds = {TStoredKind::kdFolder, TStoredKind::kdLink};
     pObject.fRatio = 1234.5678;
     pObject.fWhen = 46000.75;
     pObject.fText = L"  <a href=\"x\">&amp;</a> ]]> \U0001F600 \r\n ";
@@ -168,7 +168,7 @@ std::vector<std::wstring> Sorted(const TStringList& pList, bool pSort)
 }
 
 /// pListOrder: the store keeps the order of list entries (the registry lists value names its own way).
-void ExpectSame(const TEverything& pRead, const TEverything& pWritten, bool pListOrder)
+void ExpectSame(const TSerializedKinds& pRead, const TSerializedKinds& pWritten, bool pListOrder)
 {
     EXPECT_EQ(pRead.fCount, pWritten.fCount);
     EXPECT_EQ(pRead.fMask, pWritten.fMask);
@@ -240,14 +240,14 @@ TEST_P(SerializerTest, EveryKindSurvivesSaveLoadSaveAgainAndLoadAgain)
 {
     TClassRegistry::Register<TWideColumn>();
     for (const int entries : {1000, 1001}) {
-        TEverything written;
+        TSerializedKinds written;
         Fill(written, entries);
         {
             const auto store = Open();
             WriteOptions(written, *store, L"Everything");
             store->EnsureWriteSettings(true);
         }
-        TEverything first;
+        TSerializedKinds first;
         {
             const auto store = Open();
             ReadOptions(first, *store, L"Everything");
@@ -258,7 +258,7 @@ TEST_P(SerializerTest, EveryKindSurvivesSaveLoadSaveAgainAndLoadAgain)
             WriteOptions(first, *store, L"Everything");
             store->EnsureWriteSettings(true);
         }
-        TEverything second;
+        TSerializedKinds second;
         const auto store = Open();
         ReadOptions(second, *store, L"Everything");
         ExpectSame(second, written, GetParam().fListOrder);
@@ -278,10 +278,10 @@ TEST_P(SerializerTest, ValuesOutsideTheirTypeKeepTheCurrentValueAndCallTheHandle
         {L"Letter", L"70000"}, {L"Big", L"1e99"}, {L"Colors", L""}, {L"Count", L"999999999999"},
     };
     for (const auto& [name, stored] : cases) {
-        TEverything object;
+        TSerializedKinds object;
         object.fCount = 3;
-        object.fUnit = TUnit::unKilo;
-        object.fKinds = {TKind::kdFile};
+        object.fUnit = TStoredUnit::unKilo;
+        object.fKinds = {TStoredKind::kdFile};
         object.fSmall = 7;
         object.fColors = {5};
         std::vector<std::wstring> reported;
@@ -298,8 +298,8 @@ TEST_P(SerializerTest, ValuesOutsideTheirTypeKeepTheCurrentValueAndCallTheHandle
             store->WriteString(name, stored);
         ReadPublishedProperties(object, *store, {});
         EXPECT_EQ(object.fCount, 3) << name << "=" << stored;
-        EXPECT_EQ(object.fUnit, TUnit::unKilo) << name << "=" << stored;
-        EXPECT_EQ(object.fKinds, TKinds{TKind::kdFile}) << name << "=" << stored;
+        EXPECT_EQ(object.fUnit, TStoredUnit::unKilo) << name << "=" << stored;
+        EXPECT_EQ(object.fKinds, TStoredKinds{TStoredKind::kdFile}) << name << "=" << stored;
         EXPECT_EQ(object.fSmall, 7) << name << "=" << stored;
         EXPECT_EQ(object.fLetter, L'a') << name << "=" << stored;
         EXPECT_EQ(object.fBig, 0) << name << "=" << stored;
@@ -311,11 +311,12 @@ TEST_P(SerializerTest, ValuesOutsideTheirTypeKeepTheCurrentValueAndCallTheHandle
 TEST_P(SerializerTest, ANilObjectIsMadeOnlyFromARegisteredClassOfTheDeclaredKind)
 {
     TClassRegistry::Register<TSecureMail>();
-    TClassRegistry::Register<TStranger>();
+    TClassRegistry::Register<TUnrelatedThing>();
     const struct {
         const wchar_t* stored;
         bool made;
-    } cases[] = {{L"TSecureMail", true}, {L"TStranger", false}, {L"TNoSuchClass", false}, {L"noClassname", false}};
+    } cases[] = {
+        {L"TSecureMail", true}, {L"TUnrelatedThing", false}, {L"TNoSuchClass", false}, {L"noClassname", false}};
     for (const auto& [stored, made] : cases) {
         const auto store = Open();
         store->EraseCurrentSection();
@@ -323,7 +324,7 @@ TEST_P(SerializerTest, ANilObjectIsMadeOnlyFromARegisteredClassOfTheDeclaredKind
         store->WriteObjectType(stored);
         store->WriteString(L"Server", L"made.example");
         store->MoveToParentSection();
-        TEverything object;
+        TSerializedKinds object;
         ReadPublishedProperties(object, *store, {});
         ASSERT_EQ(object.fOptionalMail != nullptr, made) << stored;
         if (made) {
@@ -331,7 +332,7 @@ TEST_P(SerializerTest, ANilObjectIsMadeOnlyFromARegisteredClassOfTheDeclaredKind
         }
     }
     TClassRegistry::Unregister(ClassInfoOf<TSecureMail>());
-    TClassRegistry::Unregister(ClassInfoOf<TStranger>());
+    TClassRegistry::Unregister(ClassInfoOf<TUnrelatedThing>());
 }
 
 TEST_P(SerializerTest, CollectionsReadBareIndexesAndKeepOrAddItems)
@@ -394,15 +395,15 @@ TEST_P(SerializerTest, EncryptedTextsAreScrambledAndAMissingOneIsLeftAlone)
 
 TEST(SerializerAssignTest, CopiesByNameAndRaisesOnlyWhenAsked)
 {
-    TEverything source;
+    TSerializedKinds source;
     Fill(source, 3);
-    TEverything target;
+    TSerializedKinds target;
     AssignGeneric(target, &source, true);
     EXPECT_EQ(target.fCount, source.fCount);
     EXPECT_EQ(target.fMail.fServer, L"mail.example");
     AssignGeneric(target, nullptr, true);
 
-    TStranger stranger;
+    TUnrelatedThing stranger;
     EXPECT_NO_THROW(AssignGeneric(target, &stranger, false));
     try {
         AssignGeneric(target, &stranger, true);
@@ -425,9 +426,9 @@ TEST(SerializerPlainValueTest, ValuesWithoutAPropertyKeepTheirType)
     ReadPlainValue(store, L"Text", text);
     EXPECT_EQ(number.AsInteger(), 42);
     EXPECT_EQ(text.AsString(), L"words");
-    TValue unit(TUnit::unByte);
+    TValue unit(TStoredUnit::unByte);
     EXPECT_THROW(ReadPlainValue(store, L"Number", unit), ENotImplemented);
-    EXPECT_THROW(WritePlainValue(store, L"Number", TValue(TKinds{TKind::kdFile})), ENotImplemented);
+    EXPECT_THROW(WritePlainValue(store, L"Number", TValue(TStoredKinds{TStoredKind::kdFile})), ENotImplemented);
 }
 
 TEST(ScramblerTest, RoundTripsEveryTextAndKeyAsUpperCaseHex)
