@@ -75,8 +75,8 @@ TEST(VirtualStringTreeTest, AMillionRowsAskOnlyForTheVisibleTextsAndSelectInBulk
     EXPECT_EQ(ListView_GetSelectedCount(shown.List()), 0u);
     std::printf("control: select all %lld ms, invert %lld ms\n", selectAll, invert);
     EXPECT_LE(shown.textRequests, (perPage + 2) * 3 * 4) << "selecting asks no row for its text";
-    // Alone this takes 0.7 s, nearly all of it Wine's own bookkeeping per row; the bound leaves room for a busy
-    // machine running other tests beside it.
+    // Alone this takes about 0.45 s, nearly all of it Wine's own bookkeeping per row; beside the whole suite it
+    // took 0.7 to 1.3 s, so a bound of one second would fail now and then: this one leaves room for a busy machine.
     EXPECT_LT(selectAll, 2000);
     EXPECT_LT(invert, 2000);
 
