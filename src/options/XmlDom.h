@@ -95,6 +95,9 @@ public:
                             std::wstring_view pPrefix);
     static void WriteObject(TStringList* pObject, const TXmlNode& pXmlNode, const TXmlDocument& pXmlDocument,
                             std::wstring_view pPrefix);
+    /// A list of plain numbers: Item0, Item1, ...
+    static void WriteObject(std::vector<int32_t>* pObject, const TXmlNode& pXmlNode, const TXmlDocument& pXmlDocument,
+                            std::wstring_view pPrefix);
     /// Called with the property's name when a stored value does not convert; the property keeps its value.
     using TConvertErrorHandler = std::function<void(std::wstring_view pPropertyName, const std::exception& pError)>;
     /// The reverse; missing elements leave values as they are. A value that does not convert, or lies outside its
@@ -105,6 +108,9 @@ public:
                            const TConvertErrorHandler& pOnConvertError = {});
     static void ReadObject(TStringList* pObject, const TXmlNode& pXmlNode, const TXmlDocument& pXmlDocument,
                            std::wstring_view pPrefix, bool pClearCollectionsOnReading);
+    /// Replaces the numbers when "Item0" exists; EConvertError for an entry that is no number.
+    static void ReadObject(std::vector<int32_t>* pObject, const TXmlNode& pXmlNode, const TXmlDocument& pXmlDocument,
+                           std::wstring_view pPrefix);
 };
 
 } // namespace zub

@@ -147,11 +147,11 @@ void TXmlFileStream::ProcessingInstruction(std::wstring_view pTarget, std::wstri
     fOpenTag = false;
 }
 
-void TXmlFileStream::WriteFileTimeToXMLFile(std::wstring_view pNodeName, FILETIME pValue)
+void TXmlFileStream::WriteFileTimeToXMLFile(std::wstring_view pNodeName, TZubFileTime pValue)
 {
     TXmlAttributes attributes;
-    attributes.AddAttribute(L"Low", std::to_wstring(pValue.dwLowDateTime));
-    attributes.AddAttribute(L"High", std::to_wstring(pValue.dwHighDateTime));
+    attributes.AddAttribute(L"Low", std::to_wstring(pValue.LowDateTime()));
+    attributes.AddAttribute(L"High", std::to_wstring(pValue.HighDateTime()));
     AddElement(pNodeName, &attributes);
 }
 

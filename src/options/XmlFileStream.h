@@ -2,6 +2,7 @@
 // (sizes, file items, patterns). Text and attribute values are escaped; the file is always UTF-8.
 #pragma once
 
+#include "foundation/text/FileTime.h"
 #include "platform/runtime/Handle.h"
 
 #include <string>
@@ -54,7 +55,7 @@ public:
     /// Neither part is escaped.
     void ProcessingInstruction(std::wstring_view pTarget, std::wstring_view pData);
     /// An empty element with the attributes "Low" and "High", the two 32-bit halves as unsigned numbers.
-    void WriteFileTimeToXMLFile(std::wstring_view pNodeName, FILETIME pValue);
+    void WriteFileTimeToXMLFile(std::wstring_view pNodeName, TZubFileTime pValue);
     /// The element pListName holding one "pattern" element per entry, in order; the end tag also when an entry
     /// fails.
     void WritePatternsToXMLFile(const TStringList& pPatterns, std::wstring_view pListName = L"TStringList");

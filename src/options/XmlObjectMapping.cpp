@@ -35,9 +35,36 @@ std::pair<std::wstring_view, std::wstring_view> SplitPrefix(std::wstring_view pP
     return {pPrefix.substr(0, slash), pPrefix.substr(slash + 1)};
 }
 
+/// The entries of a list below the element whose "Type" the caller wrote.
+/// The element that pPrefix ("a\b") names below pNode, made where missing with pCreate. A missing part gives nil,
+/// unless pAlias names an element to take in its place.
+TXmlNode PrefixNode(TXmlNode pNode, const TXmlDocument& pDocument, std::wstring_view pPrefix, bool pCreate,
+                    std::wstring_view pAlias = {})
+{
+    while (!pPrefix.empty() && pNode) {
+        const auto [first, rest] = SplitPrefix(pPrefix);
+        TXmlNode next = TDom::GetSubNode(first, pNode, pDocument, pCreate);
+        if (!next && !pAlias.empty())
+            next = TDom::GetSubNode(pAlias, pNode, pDocument, false);
+        pNode = std::move(next);
+        pPrefix = rest;
+    }
+    return pNode;
+}
+
+/// Any failure while an object is written shows its message and ends the writing of that object.
+template <class F>
+void ShowingErrors(F pWrite)
+{
+    try {
+        pWrite();
+    } catch (const EException& error) {
+        ShowXmlMessage(error.Message());
+    }
+}
+
 void WriteStringEntries(const TStringList& pList, const TXmlNode& pNode, const TXmlDocument& pDocument)
 {
-    TDom::WriteAttribute(cTypeAttribute, pNode, cStringListClass);
     TDom::RemoveChildNodes(pNode);
     for (int i = 0; i < pList.Count(); ++i)
         TDom::WriteString(Numbered(cStringEntry, i), pNode, pDocument, pList[i], false);
@@ -92,8 +119,10 @@ void WriteProperties(TPersistent& pObject, const TXmlNode& pNode, const TXmlDocu
             break;
         case TTypeKind::tkStringList: {
             const TXmlNode child = TDom::GetSubNode(name, pNode, pDocument, true);
-            if (TStringList* list = property->GetStrings(pObject))
+            if (TStringList* list = property->GetStrings(pObject)) {
+                TDom::WriteAttribute(cTypeAttribute, child, property->Type().Name());
                 WriteStringEntries(*list, child, pDocument);
+            }
             break;
         }
         case TTypeKind::tkIntegerList: {
@@ -206,7 +235,8 @@ void ReadCollection(TCollection& pCollection, const TXmlNode& pNode, const TXmlD
             item = &pCollection.Item(i);
         } else {
             const std::wstring type = TDom::ReadAttribute(cTypeAttribute, element, cNoClassName);
-            if (type == cNoClassName)
+            // The collection's own item class needs no registration.
+            if (type == cNoClassName || type == pCollection.ItemClass().Name())
                 item = &pCollection.Add();
             else if (const TClassInfo* itemClass = TClassRegistry::FindDerived(type, pCollection.ItemClass());
                      itemClass && pCollection.CanAdd(*itemClass))
@@ -224,23 +254,19 @@ void TZubXmlDomElement::WriteObject(TPersistent* pObject, const TXmlNode& pXmlNo
 {
     if (!pObject)
         return;
-    if (!pPrefix.empty()) {
-        const auto [first, rest] = SplitPrefix(pPrefix);
-        WriteObject(pObject, GetSubNode(first, pXmlNode, pXmlDocument, true), pXmlDocument, rest);
-        return;
-    }
-    try {
-        WriteAttribute(cTypeAttribute, pXmlNode, pObject->ClassName());
+    const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, true);
+    ShowingErrors([&] {
+        WriteAttribute(cTypeAttribute, node, pObject->ClassName());
+        if (const auto* list = dynamic_cast<const TStringList*>(pObject))
+            WriteStringEntries(*list, node, pXmlDocument);
         if (auto* collection = dynamic_cast<TCollection*>(pObject)) {
-            RemoveChildNodes(pXmlNode);
+            RemoveChildNodes(node);
             for (int i = 0; i < collection->Count(); ++i)
-                WriteObject(&collection->Item(i),
-                            GetSubNode(Numbered(cCollectionItem, i), pXmlNode, pXmlDocument, true), pXmlDocument, {});
+                WriteObject(&collection->Item(i), GetSubNode(Numbered(cCollectionItem, i), node, pXmlDocument, true),
+                            pXmlDocument, {});
         }
-        WriteProperties(*pObject, pXmlNode, pXmlDocument);
-    } catch (const EException& error) {
-        ShowXmlMessage(error.Message());
-    }
+        WriteProperties(*pObject, node, pXmlDocument);
+    });
 }
 
 void TZubXmlDomElement::WriteObject(TStringList* pObject, const TXmlNode& pXmlNode, const TXmlDocument& pXmlDocument,
@@ -248,37 +274,36 @@ void TZubXmlDomElement::WriteObject(TStringList* pObject, const TXmlNode& pXmlNo
 {
     if (!pObject)
         return;
-    if (!pPrefix.empty()) {
-        const auto [first, rest] = SplitPrefix(pPrefix);
-        WriteObject(pObject, GetSubNode(first, pXmlNode, pXmlDocument, true), pXmlDocument, rest);
+    const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, true);
+    ShowingErrors([&] {
+        WriteAttribute(cTypeAttribute, node, cStringListClass);
+        WriteStringEntries(*pObject, node, pXmlDocument);
+    });
+}
+
+void TZubXmlDomElement::WriteObject(std::vector<int32_t>* pObject, const TXmlNode& pXmlNode,
+                                    const TXmlDocument& pXmlDocument, std::wstring_view pPrefix)
+{
+    if (!pObject)
         return;
-    }
-    try {
-        WriteStringEntries(*pObject, pXmlNode, pXmlDocument);
-    } catch (const EException& error) {
-        ShowXmlMessage(error.Message());
-    }
+    const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, true);
+    ShowingErrors([&] { WriteIntegerEntries(*pObject, node, pXmlDocument); });
 }
 
 void TZubXmlDomElement::ReadObject(TPersistent* pObject, const TXmlNode& pXmlNode, const TXmlDocument& pXmlDocument,
                                    std::wstring_view pPrefix, bool pClearCollectionsOnReading,
                                    const TConvertErrorHandler& pOnConvertError)
 {
-    if (!pObject)
+    const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, false);
+    if (!pObject || !node)
         return;
-    if (!pPrefix.empty()) {
-        const auto [first, rest] = SplitPrefix(pPrefix);
-        ReadObject(pObject, GetSubNode(first, pXmlNode, pXmlDocument, false), pXmlDocument, rest,
-                   pClearCollectionsOnReading, pOnConvertError);
-        return;
-    }
-    if (!pXmlNode)
-        return;
+    if (auto* list = dynamic_cast<TStringList*>(pObject))
+        ReadStrings(list, node, pXmlDocument);
     if (auto* collection = dynamic_cast<TCollection*>(pObject))
-        ReadCollection(*collection, pXmlNode, pXmlDocument, pClearCollectionsOnReading, pOnConvertError);
+        ReadCollection(*collection, node, pXmlDocument, pClearCollectionsOnReading, pOnConvertError);
     for (const TPropertyInfo* property : PropertiesOf(pObject->ClassType())) {
         try {
-            ReadProperty(*pObject, *property, pXmlNode, pXmlDocument, pOnConvertError);
+            ReadProperty(*pObject, *property, node, pXmlDocument, pOnConvertError);
         } catch (const EConvertError& error) {
             if (!pOnConvertError)
                 throw;
@@ -288,19 +313,17 @@ void TZubXmlDomElement::ReadObject(TPersistent* pObject, const TXmlNode& pXmlNod
 }
 
 void TZubXmlDomElement::ReadObject(TStringList* pObject, const TXmlNode& pXmlNode, const TXmlDocument& pXmlDocument,
-                                   std::wstring_view pPrefix, bool pClearCollectionsOnReading)
+                                   std::wstring_view pPrefix, bool)
 {
-    if (!pObject)
-        return;
-    if (!pPrefix.empty()) {
-        const auto [first, rest] = SplitPrefix(pPrefix);
-        TXmlNode node = GetSubNode(first, pXmlNode, pXmlDocument, false);
-        if (!node)
-            node = GetSubNode(cStringListAlias, pXmlNode, pXmlDocument, false);
-        ReadObject(pObject, node, pXmlDocument, rest, pClearCollectionsOnReading);
-        return;
-    }
-    ReadStrings(pObject, pXmlNode, pXmlDocument);
+    // A missing list reads as empty; older files name the list's section after another list class.
+    ReadStrings(pObject, PrefixNode(pXmlNode, pXmlDocument, pPrefix, false, cStringListAlias), pXmlDocument);
+}
+
+void TZubXmlDomElement::ReadObject(std::vector<int32_t>* pObject, const TXmlNode& pXmlNode,
+                                   const TXmlDocument& pXmlDocument, std::wstring_view pPrefix)
+{
+    if (const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, false); pObject && node)
+        ReadIntegerEntries(*pObject, node, pXmlDocument);
 }
 
 } // namespace zub

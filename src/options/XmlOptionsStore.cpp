@@ -357,7 +357,7 @@ void TXmlOptionsReaderWriter::EnsureWriteSettings(bool pBackUpIfNeeded)
     try {
         if (pBackUpIfNeeded && fNumberOfBackupFiles > 0)
             RotateBackupFiles(fXmlFileName, fNumberOfBackupFiles);
-        ReplaceFileBytes(fXmlFileName, bytes);
+        ReplaceFileBytes(fXmlFileName, bytes, TReplaceMode::rmAtomicRename);
     } catch (const std::exception& error) {
         ReportSaveError(ExceptionMessage(error), E_FAIL);
     }
