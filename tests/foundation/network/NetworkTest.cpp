@@ -187,5 +187,32 @@ TEST(NetworkTest, RefreshRemembersDrivesOnlyForFreeLetters)
     EXPECT_TRUE(network.fAdded[0].fUser.empty());
 }
 
+TEST(NetworkTest, SystemServicesPassTheSystemsAnswersOn)
+{
+    const INetworkShares& system = SystemNetworkShares();
+    std::wstring name;
+    DWORD joinStatus = 0;
+    EXPECT_EQ(system.JoinInformation(L"", name, joinStatus), 0u);
+    EXPECT_GE(joinStatus, 1u);
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(system.DomainController(L"").fKind, TDomainControllerAnswer::TKind::EntryMissing);
+    TServerFacts facts;
+    EXPECT_EQ(system.ServerFacts(L"\\\\" + system.ComputerName(), facts), 0u);
+    EXPECT_NE(facts.fType, 0u);
+    // Not connected, or (Wine) no network at all.
+    const DWORD cancelled = system.CancelConnection(L"\\\\nowhere.example\\share", 0, false);
+    EXPECT_TRUE(cancelled == ERROR_NOT_CONNECTED || cancelled == ERROR_NO_NETWORK) << cancelled;
+
+    // Before start-up installs the system's services, nothing reaches the network.
+    TFakeNetworkShares installed;
+    const INetworkShares* previous = SetNetworkShares(nullptr);
+    EXPECT_EQ(previous, &installed);
+    EXPECT_EQ(NetworkShares().ComputerName(), system.ComputerName());
+    EXPECT_EQ(NetworkShares().ServerFacts(L"\\\\" + system.ComputerName(), facts),
+              static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    EXPECT_FALSE(NetworkShares().EnumerateShares(system.ComputerName()));
+    SetNetworkShares(&installed);
+}
+
 } // namespace
 } // namespace zub

@@ -1,0 +1,32 @@
+#include "app/StartUp.h"
+
+#include "foundation/core/OsFlags.h"
+#include "foundation/files/NetworkShares.h"
+#include "foundation/files/PathForms.h"
+#include "foundation/text/Path.h"
+
+namespace zub {
+
+namespace {
+
+std::wstring LocalFormOf(std::wstring_view pPath)
+{
+    return TPathForms::ToLocal(pPath);
+}
+
+} // namespace
+
+void StartUp()
+{
+    InitializeOsFlags();
+    SetNetworkShares(&SystemNetworkShares());
+    TPath::SetLocalFormResolver(LocalFormOf);
+}
+
+void ShutDown() noexcept
+{
+    TPath::SetLocalFormResolver(nullptr);
+    SetNetworkShares(nullptr);
+}
+
+} // namespace zub
