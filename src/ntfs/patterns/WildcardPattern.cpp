@@ -2,18 +2,16 @@
 
 #include "foundation/core/Exceptions.h"
 #include "foundation/files/PathChecks.h"
+#include "foundation/text/Mask.h"
 #include "foundation/text/Path.h"
 #include "ntfs/patterns/Texts.h"
 #include "platform/runtime/TextCase.h"
 
+#include <algorithm>
+
 namespace zub {
 
 namespace {
-
-bool HasWildcard(std::wstring_view pText) noexcept
-{
-    return pText.find_first_of(L"*?") != std::wstring_view::npos;
-}
 
 /// A rooted text gets a star where it names a folder or a prefix; a relative one is sought anywhere in the path.
 std::wstring ConvertFullPath(std::wstring_view pText)
@@ -25,7 +23,7 @@ std::wstring ConvertFullPath(std::wstring_view pText)
     if (!converted.ends_with(L';')) {
         if (rooted && converted.find(L'*') == std::wstring::npos)
             converted += L'*';
-        else if ((converted.ends_with(L'\\') || !HasWildcard(TPath::ExtractFileName(converted))) &&
+        else if ((converted.ends_with(L'\\') || !HasMaskWildcards(TPath::ExtractFileName(converted))) &&
                  !converted.ends_with(L'*'))
             converted += L'*';
     }
@@ -39,13 +37,36 @@ std::wstring ConvertFullPath(std::wstring_view pText)
 std::wstring ConvertName(std::wstring_view pText)
 {
     std::wstring converted = ExpandPathPlaceholders(pText);
-    if (!HasWildcard(pText)) {
+    if (!HasMaskWildcards(pText)) {
         if (!pText.starts_with(L';'))
             converted.insert(0, 1, L'*');
         if (!pText.ends_with(L';'))
             converted += L'*';
     }
     return converted;
+}
+
+/// The longest run of characters other than "*" and "?" of a mask that is a single one and plain ASCII, lowered;
+/// empty for several masks (";"), for runs outside ASCII, and for a run of one character.
+std::wstring RequiredLiteral(std::wstring_view pMask)
+{
+    if (pMask.find(L';') != std::wstring_view::npos)
+        return {};
+    // The mask's leading blanks are skipped when it is matched.
+    while (!pMask.empty() && pMask.front() == L' ')
+        pMask.remove_prefix(1);
+    std::wstring_view best;
+    for (size_t start = 0; start < pMask.size();) {
+        const size_t end = std::min(pMask.find_first_of(L"*?", start), pMask.size());
+        const std::wstring_view run = pMask.substr(start, end - start);
+        if (run.size() > best.size() && std::all_of(run.begin(), run.end(), [](wchar_t pChar) { return pChar < 0x80; }))
+            best = run;
+        start = end + 1;
+    }
+    // "*.*" at the end takes any rest, so its dot is no requirement.
+    if (best.size() < 2)
+        return {};
+    return AsciiLowerCase(best);
 }
 
 } // namespace
@@ -91,6 +112,9 @@ void TWildcardPattern::PatternChanged()
         fConvertedPattern = ConvertForTarget();
     fConvertedPattern = ConvertMaskForPathMatchSpec(fConvertedPattern);
 
+    fLiteral = RequiredLiteral(fEndsWithNoExtensionPattern
+                                   ? std::wstring_view(fConvertedPattern).substr(0, fConvertedPattern.size() - 1)
+                                   : std::wstring_view(fConvertedPattern));
     if (fPattern.empty())
         fMask.reset();
     else if (fEndsWithNoExtensionPattern)
@@ -101,7 +125,7 @@ void TWildcardPattern::PatternChanged()
 
 bool TWildcardPattern::MatchesString(std::wstring_view pString) const
 {
-    if (!fMask)
+    if (!fMask || !MayMatch(pString))
         return false;
     if (!fEndsWithNoExtensionPattern)
         return fMask->Matches(pString);
@@ -114,6 +138,32 @@ bool TWildcardPattern::MatchesString(std::wstring_view pString) const
         last.remove_suffix(1);
     last = last.substr(last.rfind(L'\\') + 1);
     return last.find(L'.') == std::wstring_view::npos && fMask->Matches(pString);
+}
+
+bool TWildcardPattern::MayMatch(std::wstring_view pString) const noexcept
+{
+    if (fLiteral.empty() || pString.size() < fLiteral.size())
+        return fLiteral.empty();
+    const wchar_t first = fLiteral.front();
+    const size_t last = pString.size() - fLiteral.size();
+    bool plain = true;
+    for (size_t start = 0; start < pString.size(); ++start) {
+        const wchar_t c = pString[start];
+        // Outside ASCII the shell's case folding may meet an ASCII letter (a dotless i is an I), so only the full
+        // match can tell.
+        if (c >= 0x80) {
+            plain = false;
+            break;
+        }
+        if (start <= last && AsciiLower(c) == first) {
+            size_t matched = 1;
+            while (matched < fLiteral.size() && AsciiLower(pString[start + matched]) == fLiteral[matched])
+                ++matched;
+            if (matched == fLiteral.size())
+                return true;
+        }
+    }
+    return !plain;
 }
 
 bool TWildcardPattern::MatchesAll() const

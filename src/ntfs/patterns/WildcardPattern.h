@@ -32,11 +32,16 @@ protected:
 
 private:
     std::wstring ConvertForTarget() const;
+    /// False only when the name cannot match: it is plain ASCII and lacks the literal.
+    bool MayMatch(std::wstring_view pString) const noexcept;
 
     std::wstring fConvertedPattern;
     bool fEndsWithNoExtensionPattern = false;
     /// The converted mask, or in no-extension mode the mask without its trailing ".".
     std::optional<TMask> fMask;
+    /// The longest run of plain ASCII characters of a single mask, in lower case: an ASCII name must hold it for
+    /// the mask to match, so it is sought before the full match. Empty when there is none.
+    std::wstring fLiteral;
 };
 
 } // namespace zub
