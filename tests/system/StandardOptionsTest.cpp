@@ -5,6 +5,7 @@
 #include "options/CommandLineParser.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/widgets/Application.h"
 #include "system/StandardOptions.h"
 
 #include <vector>
@@ -53,6 +54,23 @@ TEST(StandardOptionsTest, DateFormatAndLogonTakeTheirValuesAndNoSwitchIsSwallowe
         EXPECT_EQ(TDateUtils::GetShortDateFormat(), format) << "the format read before is forgotten";
         EXPECT_EQ(logons, expected) << commandLine;
     }
+}
+
+} // namespace zub
+
+namespace zub {
+
+TEST(StandardOptionsTest, TheAdminFlagSwitchEndsTheProgramWithoutItsMainWindow)
+{
+    const TScopeGuard restore([] {
+        TCommandLineParser::SetCommandLineText(std::nullopt);
+        Application().SetShowMainForm(true);
+    });
+    Application().SetShowMainForm(true);
+    TCommandLineParser::SetCommandLineText(L"p.exe /SETADMINFLAG \"C:\\no such folder\\x.lnk\"");
+    HandleStandardOptions();
+    EXPECT_FALSE(Application().ShowMainForm());
+    EXPECT_TRUE(Application().Terminated()) << "a missing shortcut only skips the flag";
 }
 
 } // namespace zub
