@@ -102,7 +102,10 @@ std::optional<TNtfsBootSector> TNtfsBootSector::Decode(TByteView pSector) noexce
     boot.BytesPerSector = pSector.U16(0x0B);
     const uint8_t sectorsPerCluster = pSector.U8(0x0D);
     // Above 128 the byte is a negative exponent (clusters of 64 KiB and more).
-    const uint64_t sectors = sectorsPerCluster <= 0x80 ? sectorsPerCluster : uint64_t{1} << (256 - sectorsPerCluster);
+    const unsigned exponent = 256u - sectorsPerCluster;
+    const uint64_t sectors = sectorsPerCluster <= 0x80 ? sectorsPerCluster
+                             : exponent < 32           ? uint64_t{1} << exponent
+                                                       : 0;
     const uint64_t cluster = sectors > (uint64_t{1} << 24) ? 0 : sectors * boot.BytesPerSector;
     const uint64_t record = SizeOfClusterByte(pSector.U8(0x40), cluster);
     boot.NumberSectors = pSector.I64(0x28);
