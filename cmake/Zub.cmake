@@ -1,38 +1,39 @@
 # Build rules shared by every folder: compiler options, one library per source folder, one test program per library.
 
-add_library(zub_options INTERFACE)
-target_include_directories(zub_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
-target_compile_options(zub_options INTERFACE
+add_library(zub_build_options INTERFACE)
+target_include_directories(zub_build_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(zub_build_options INTERFACE
     -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-cast-function-type
     $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-interference-size>)
 if(WIN32)
-    target_compile_definitions(zub_options INTERFACE
+    target_compile_definitions(zub_build_options INTERFACE
         UNICODE _UNICODE STRICT NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000000
         PCRE2_STATIC PCRE2_CODE_UNIT_WIDTH=16 ZIP_STATIC
         ZUB_SUPPORT_MAIL=L"${ZUB_SUPPORT_MAIL}" ZUB_WEB_HOST=L"${ZUB_WEB_HOST}"
         ZUB_VERSION_TEXT=L"${PROJECT_VERSION}")
-    target_compile_options(zub_options INTERFACE -municode -mthreads)
-    target_link_options(zub_options INTERFACE -static
+    target_compile_options(zub_build_options INTERFACE -municode -mthreads)
+    target_link_options(zub_build_options INTERFACE -static
         -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va -Wl,--gc-sections)
     # Import libraries add a DLL import only for what is really called.
-    target_link_libraries(zub_options INTERFACE comctl32 shlwapi uxtheme ole32 oleaut32 uuid shell32 advapi32 user32
+    target_link_libraries(zub_build_options INTERFACE comctl32 shlwapi uxtheme ole32 oleaut32 uuid shell32 advapi32 user32
         gdi32 version secur32 netapi32 mpr wininet crypt32 dbghelp psapi userenv winspool comdlg32 msimg32
         windowscodecs bcrypt ntdll imm32 dwmapi)
-    target_compile_options(zub_options INTERFACE -ffunction-sections -fdata-sections)
+    target_compile_options(zub_build_options INTERFACE -ffunction-sections -fdata-sections)
 endif()
 if(ZUB_SANITIZE)
-    target_compile_options(zub_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
-    target_link_options(zub_options INTERFACE -fsanitize=address,undefined)
+    target_compile_options(zub_build_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(zub_build_options INTERFACE -fsanitize=address,undefined)
 endif()
 
 # One precompiled header for all: the Windows and standard headers cost seconds a file without it.
 add_library(zub_pch OBJECT ${PROJECT_SOURCE_DIR}/src/Pch.cpp)
-target_link_libraries(zub_pch PUBLIC zub_options)
+target_link_libraries(zub_pch PUBLIC zub_build_options)
 target_precompile_headers(zub_pch PRIVATE ${PROJECT_SOURCE_DIR}/src/Pch.h)
 
 # The layers, lowest first, from src/layers.txt. Each folder is one library that links the one before it,
 # so every folder sees all lower ones and none above it (tools/check-layers.py enforces the includes).
 file(STRINGS ${PROJECT_SOURCE_DIR}/src/layers.txt ZUB_LAYER_LINES)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/layers.txt)
 set(ZUB_LAYERS "")
 set(ZUB_PORTABLE_LAYERS "")
 foreach(line IN LISTS ZUB_LAYER_LINES)
@@ -66,7 +67,7 @@ function(zub_add_layers)
         endif()
         zub_target_name(${folder} target)
         add_library(${target} STATIC ${sources})
-        target_link_libraries(${target} PUBLIC zub_options ${previous})
+        target_link_libraries(${target} PUBLIC zub_build_options ${previous})
         if(WIN32)
             target_precompile_headers(${target} REUSE_FROM zub_pch)
         endif()

@@ -1,5 +1,7 @@
 #include "foundation/files/NetworkShares.h"
 
+#include "platform/runtime/Handle.h"
+
 #include <lm.h>
 #include <winnetwk.h>
 
@@ -80,6 +82,72 @@ public:
             buffer.resize(size);
         }
         return std::nullopt;
+    }
+
+    DWORD JoinInformation(std::wstring_view pComputer, std::wstring& pName, DWORD& pJoinStatus) const override
+    {
+        const std::wstring computer(pComputer);
+        wchar_t* name = nullptr;
+        NETSETUP_JOIN_STATUS status = NetSetupUnknownStatus;
+        const NET_API_STATUS result =
+            NetGetJoinInformation(computer.empty() ? nullptr : computer.c_str(), &name, &status);
+        TNetBuffer buffer;
+        buffer.fData = reinterpret_cast<BYTE*>(name);
+        pName = name ? name : L"";
+        pJoinStatus = static_cast<DWORD>(status);
+        return result;
+    }
+
+    TDomainControllerAnswer DomainController(std::wstring_view pDomain) const override
+    {
+        using TNetGetDCName = NET_API_STATUS(WINAPI*)(LPCWSTR, LPCWSTR, LPBYTE*);
+        // Bound at run time, so that a system without the entry still starts; callers tell the two apart.
+        TModuleHandle library(LoadLibraryW(L"NETAPI32.DLL"));
+        if (!library)
+            return {TDomainControllerAnswer::TKind::LibraryMissing, {}, GetLastError()};
+        const auto getDcName = reinterpret_cast<TNetGetDCName>(GetProcAddress(library.Get(), "NetGetDCName"));
+        if (!getDcName)
+            return {TDomainControllerAnswer::TKind::EntryMissing, {}, GetLastError()};
+        const std::wstring domain(pDomain);
+        TNetBuffer buffer;
+        const NET_API_STATUS status = getDcName(nullptr, domain.empty() ? nullptr : domain.c_str(), &buffer.fData);
+        if (status != NERR_Success)
+            return {TDomainControllerAnswer::TKind::Failed, {}, status};
+        return {TDomainControllerAnswer::TKind::Found,
+                buffer.fData ? reinterpret_cast<const wchar_t*>(buffer.fData) : L"", 0};
+    }
+
+    DWORD ServerFacts(std::wstring_view pServer, TServerFacts& pFacts) const override
+    {
+        const std::wstring server(pServer);
+        TNetBuffer buffer;
+        const NET_API_STATUS status = NetServerGetInfo(const_cast<wchar_t*>(server.c_str()), 101, &buffer.fData);
+        if (status != NERR_Success || !buffer.fData)
+            return status != NERR_Success ? status : ERROR_INVALID_DATA;
+        const auto* info = reinterpret_cast<const SERVER_INFO_101*>(buffer.fData);
+        pFacts = {info->sv101_platform_id,   info->sv101_name ? info->sv101_name : L"",
+                  info->sv101_version_major, info->sv101_version_minor,
+                  info->sv101_type,          info->sv101_comment ? info->sv101_comment : L""};
+        return 0;
+    }
+
+    DWORD AddConnection(std::wstring_view pRemoteName, std::wstring_view pLocalName, std::wstring_view pUserName,
+                        std::wstring_view pPassword, DWORD pFlags) const override
+    {
+        std::wstring remote(pRemoteName), local(pLocalName);
+        const std::wstring user(pUserName), password(pPassword);
+        NETRESOURCEW resource{};
+        resource.dwType = RESOURCETYPE_DISK;
+        resource.lpRemoteName = remote.data();
+        resource.lpLocalName = local.empty() ? nullptr : local.data();
+        return WNetAddConnection2W(&resource, password.empty() ? nullptr : password.c_str(),
+                                   user.empty() ? nullptr : user.c_str(), pFlags);
+    }
+
+    DWORD CancelConnection(std::wstring_view pName, DWORD pFlags, bool pForce) const override
+    {
+        const std::wstring name(pName);
+        return WNetCancelConnection2W(name.c_str(), pFlags, pForce);
     }
 };
 

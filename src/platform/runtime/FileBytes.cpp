@@ -22,7 +22,7 @@ std::vector<std::byte> ReadFileBytes(const std::wstring& pPath)
     return file.ReadToEnd();
 }
 
-void ReplaceFileBytes(const std::wstring& pPath, std::span<const std::byte> pBytes)
+void ReplaceFileBytes(const std::wstring& pPath, std::span<const std::byte> pBytes, TReplaceMode pMode)
 {
     const std::wstring target = ExtendedLengthPath(pPath);
     // Windows refuses to replace a read-only file; Wine replaces it. Refuse it here, on both.
@@ -53,12 +53,14 @@ void ReplaceFileBytes(const std::wstring& pPath, std::span<const std::byte> pByt
         file.Reset();
         SetFileAttributesW(draft.c_str(), FILE_ATTRIBUTE_NORMAL);
         // ReplaceFileW keeps the old file's attributes, security and identity; a new file is simply moved.
-        if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes != INVALID_FILE_ATTRIBUTES && pMode == TReplaceMode::rmKeepIdentity) {
             if (!ReplaceFileW(target.c_str(), draft.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                               nullptr) &&
                 !MoveFileExW(draft.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
                 RaiseFileError(L"Cannot create file", pPath, GetLastError());
-        } else if (!MoveFileExW(draft.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        } else if (!MoveFileExW(draft.c_str(), target.c_str(),
+                                MOVEFILE_WRITE_THROUGH |
+                                    (attributes != INVALID_FILE_ATTRIBUTES ? MOVEFILE_REPLACE_EXISTING : 0))) {
             RaiseFileError(L"Cannot create file", pPath, GetLastError());
         }
         removeDraft.Dismiss();

@@ -395,7 +395,8 @@ TPropertyInfo Property(std::wstring_view pName)
     using namespace property_detail;
     constexpr bool readerFirst = IsReader<R>;
     using TFirst = TMemberOf<R>;
-    if constexpr (readerFirst && std::is_same_v<decltype(W), std::nullptr_t> && TFirst::cForm == TForm::fField) {
+    if constexpr (readerFirst && std::is_same_v<decltype(W), std::nullptr_t> &&
+                  TFirst::cForm == property_detail::TForm::fField) {
         // A field alone is read and written.
         using V = typename TFirst::TType;
         return TPropertyInfo(pName, TypeInfoOf<V>(), MakeAccess<R, R>());

@@ -20,9 +20,11 @@
 #undef CreateWindow
 #undef DeleteFile
 #undef DrawText
+#undef ExpandEnvironmentStrings
 #undef FindText
 #undef GetClassName
 #undef GetCommandLine
+#undef GetComputerName
 #undef GetCurrentDirectory
 #undef GetFileAttributes
 #undef GetMessage
@@ -39,6 +41,7 @@
 #undef ReplaceFile
 #undef SendMessage
 #undef SetCurrentDirectory
+#undef SetEnvironmentVariable
 #undef SetFileAttributes
 #undef StartService
 #undef TextOut

@@ -6,6 +6,8 @@
 
 namespace zub {
 
+class ITaskbarProgress;
+
 /// A row of column captions that the user can size.
 class THeaderControl : public TWidget {
 public:
@@ -110,7 +112,10 @@ public:
     void SetMarquee(bool pMarquee, int pInterval = 30);
     TState State() const noexcept { return fState; }
     void SetState(TState pState);
+    /// The bar's range, position, marquee and state also show on the taskbar button of its form's window.
     void SetShowInTaskbar(bool pShow);
+    /// The taskbar the bar mirrors itself on; the system's unless set.
+    void SetTaskbar(ITaskbarProgress& pTaskbar);
 
 protected:
     void CreateParams(TCreateParams& pParams) override;
@@ -127,7 +132,9 @@ private:
     int fMarqueeInterval = 30;
     TState fState = TState::Normal;
     bool fShowInTaskbar = false;
-    void* fTaskbar = nullptr;
+    ITaskbarProgress* fTaskbar;
+    /// The window whose taskbar button shows the bar's progress now.
+    HWND fMirroredWindow = nullptr;
 };
 
 /// A status bar at the bottom of a form, with panels of fixed widths (the last one -1: the rest).

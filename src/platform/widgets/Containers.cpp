@@ -167,7 +167,8 @@ void TSplitter::MouseDown(TMouseButton pButton, TShiftState pShift, int pX, int 
     if (pButton != TMouseButton::Left || !control)
         return;
     fDragging = true;
-    GetCursorPos(&fStart);
+    // Screen coordinates: the splitter moves under the mouse while it is dragged.
+    fStart = ClientToScreen({pX, pY});
     fStartSize = Vertical() ? control->Width() : control->Height();
     SetCapture(HandleIfAllocated());
 }
@@ -181,8 +182,7 @@ void TSplitter::MouseMove(TShiftState pShift, int pX, int pY)
     TWidget* control = ResizedControl();
     if (!fDragging || !control)
         return;
-    POINT now;
-    GetCursorPos(&now);
+    const POINT now = ClientToScreen({pX, pY});
     int delta = Vertical() ? now.x - fStart.x : now.y - fStart.y;
     if (Align() == TAlign::Right || Align() == TAlign::Bottom)
         delta = -delta;

@@ -3,63 +3,97 @@
 #include "platform/runtime/ComPtr.h"
 #include "platform/runtime/Exception.h"
 
+#include <algorithm>
 #include <commdlg.h>
 #include <shobjidl.h>
 #include <winspool.h>
 
 namespace zub {
 
+namespace {
+
+class TSystemCommonDialogs final : public ICommonDialogs {
+public:
+    std::optional<TSaveAnswer> Save(HWND pOwner, const TSaveRequest& pRequest) override
+    {
+        TComPtr<IFileSaveDialog> dialog;
+        EComError::Check(
+            CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Put())),
+            L"Creating the save dialog");
+        FILEOPENDIALOGOPTIONS options = 0;
+        dialog->GetOptions(&options);
+        options |= FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOREADONLYRETURN;
+        if (pRequest.OverwritePrompt)
+            options |= FOS_OVERWRITEPROMPT;
+        else
+            options &= ~FOS_OVERWRITEPROMPT;
+        dialog->SetOptions(options);
+        if (!pRequest.Title.empty())
+            dialog->SetTitle(pRequest.Title.c_str());
+        std::vector<COMDLG_FILTERSPEC> specs;
+        for (const TFileFilter& filter : pRequest.Filters)
+            specs.push_back({filter.Name.c_str(), filter.Mask.c_str()});
+        if (!specs.empty()) {
+            dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+            dialog->SetFileTypeIndex(static_cast<UINT>(pRequest.FilterIndex));
+        }
+        if (!pRequest.DefaultExt.empty())
+            dialog->SetDefaultExtension(pRequest.DefaultExt.c_str());
+        if (!pRequest.FileName.empty())
+            dialog->SetFileName(pRequest.FileName.c_str());
+        if (!pRequest.Folder.empty()) {
+            TComPtr<IShellItem> folder;
+            if (SUCCEEDED(SHCreateItemFromParsingName(pRequest.Folder.c_str(), nullptr, IID_PPV_ARGS(folder.Put()))))
+                dialog->SetFolder(folder.Get());
+        }
+        const HRESULT shown = dialog->Show(pOwner);
+        if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED))
+            return std::nullopt;
+        EComError::Check(shown, L"Showing the save dialog");
+        TComPtr<IShellItem> result;
+        EComError::Check(dialog->GetResult(result.Put()), L"Reading the save dialog's choice");
+        wchar_t* path = nullptr;
+        EComError::Check(result->GetDisplayName(SIGDN_FILESYSPATH, &path), L"Reading the save dialog's choice");
+        TCoTaskMemory owner(path);
+        TSaveAnswer answer{path, pRequest.FilterIndex};
+        UINT index = 1;
+        if (SUCCEEDED(dialog->GetFileTypeIndex(&index)))
+            answer.FilterIndex = static_cast<int>(index);
+        return answer;
+    }
+    HRESULT Print(PRINTDLGEXW& pDialog) override { return PrintDlgExW(&pDialog); }
+    bool PageSetup(PAGESETUPDLGW& pDialog, DWORD& pError) override
+    {
+        const bool chosen = PageSetupDlgW(&pDialog) != FALSE;
+        pError = chosen ? 0 : CommDlgExtendedError();
+        return chosen;
+    }
+};
+
+} // namespace
+
+ICommonDialogs& SystemCommonDialogs()
+{
+    static TSystemCommonDialogs dialogs;
+    return dialogs;
+}
+
 bool TSaveDialog::Execute(HWND pOwner)
 {
-    TComPtr<IFileSaveDialog> dialog;
-    EComError::Check(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Put())),
-                     L"Creating the save dialog");
-    FILEOPENDIALOGOPTIONS options = 0;
-    dialog->GetOptions(&options);
-    options |= FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOREADONLYRETURN;
-    if (fOverwritePrompt)
-        options |= FOS_OVERWRITEPROMPT;
-    else
-        options &= ~FOS_OVERWRITEPROMPT;
-    dialog->SetOptions(options);
-    if (!fTitle.empty())
-        dialog->SetTitle(fTitle.c_str());
-    std::vector<COMDLG_FILTERSPEC> specs;
-    for (const TFilter& filter : fFilters)
-        specs.push_back({filter.Name.c_str(), filter.Mask.c_str()});
-    if (!specs.empty()) {
-        dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
-        dialog->SetFileTypeIndex(static_cast<UINT>(std::clamp(fFilterIndex, 1, static_cast<int>(specs.size()))));
+    ICommonDialogs::TSaveRequest request{fTitle, fInitialDir, fFileName, fDefaultExt, fFilters, 1, fOverwritePrompt};
+    if (!fFilters.empty())
+        request.FilterIndex = std::clamp(fFilterIndex, 1, static_cast<int>(fFilters.size()));
+    // A file name with a folder opens in that folder, unless an initial folder was given.
+    if (const size_t slash = request.FileName.find_last_of(L'\\'); slash != std::wstring::npos) {
+        if (request.Folder.empty())
+            request.Folder = request.FileName.substr(0, slash);
+        request.FileName = request.FileName.substr(slash + 1);
     }
-    if (!fDefaultExt.empty())
-        dialog->SetDefaultExtension(fDefaultExt.c_str());
-    std::wstring name = fFileName;
-    std::wstring folder = fInitialDir;
-    if (const size_t slash = name.find_last_of(L'\\'); slash != std::wstring::npos) {
-        if (folder.empty())
-            folder = name.substr(0, slash);
-        name = name.substr(slash + 1);
-    }
-    if (!name.empty())
-        dialog->SetFileName(name.c_str());
-    if (!folder.empty()) {
-        TComPtr<IShellItem> folderItem;
-        if (SUCCEEDED(SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_PPV_ARGS(folderItem.Put()))))
-            dialog->SetFolder(folderItem.Get());
-    }
-    const HRESULT shown = dialog->Show(pOwner);
-    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED))
+    const std::optional<ICommonDialogs::TSaveAnswer> answer = fDialogs.Save(pOwner, request);
+    if (!answer)
         return false;
-    EComError::Check(shown, L"Showing the save dialog");
-    TComPtr<IShellItem> result;
-    EComError::Check(dialog->GetResult(result.Put()), L"Reading the save dialog's choice");
-    wchar_t* path = nullptr;
-    EComError::Check(result->GetDisplayName(SIGDN_FILESYSPATH, &path), L"Reading the save dialog's choice");
-    TCoTaskMemory owner(path);
-    fFileName = path;
-    UINT index = 1;
-    if (SUCCEEDED(dialog->GetFileTypeIndex(&index)))
-        fFilterIndex = static_cast<int>(index);
+    fFileName = answer->Path;
+    fFilterIndex = answer->FilterIndex;
     return true;
 }
 
@@ -119,7 +153,7 @@ bool TPrintDialog::Execute(HWND pOwner)
     dialog.nMaxPage = static_cast<DWORD>(fMaxPage);
     dialog.nCopies = 1;
     dialog.nStartPage = START_PAGE_GENERAL;
-    EComError::Check(PrintDlgExW(&dialog), L"Showing the print dialog");
+    EComError::Check(fDialogs.Print(dialog), L"Showing the print dialog");
     fPrinter.Take(dialog.hDevMode, dialog.hDevNames);
     if (dialog.dwResultAction != PD_RESULT_PRINT)
         return false;
@@ -138,11 +172,12 @@ bool TPrinterSetupDialog::Execute(HWND pOwner)
     dialog.hDevNames = fPrinter.DevNamesHandle();
     dialog.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
     dialog.rtMargin = fMargins;
-    const bool chosen = PageSetupDlgW(&dialog) != FALSE;
+    DWORD error = 0;
+    const bool chosen = fDialogs.PageSetup(dialog, error);
     fPrinter.Take(dialog.hDevMode, dialog.hDevNames);
     if (chosen)
         fMargins = dialog.rtMargin;
-    else if (const DWORD error = CommDlgExtendedError(); error != 0)
+    else if (error != 0)
         throw EPrinterError(L"The printer set-up failed (error " + std::to_wstring(error) + L")");
     return chosen;
 }

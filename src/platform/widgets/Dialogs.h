@@ -4,18 +4,54 @@
 
 #include "platform/runtime/Handle.h"
 
+#include <commdlg.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zub {
 
+struct TFileFilter {
+    std::wstring Name;
+    std::wstring Mask; ///< "*.txt;*.log"
+};
+
+/// The system's dialogs, cut where the dialog objects hand over their settings and take the answer back, so that
+/// the objects' own logic can be checked against a fake.
+class ICommonDialogs {
+public:
+    struct TSaveRequest {
+        std::wstring Title;
+        std::wstring Folder;
+        std::wstring FileName;
+        std::wstring DefaultExt;
+        std::vector<TFileFilter> Filters;
+        /// 1-based, within the filters.
+        int FilterIndex = 1;
+        bool OverwritePrompt = true;
+    };
+    struct TSaveAnswer {
+        std::wstring Path;
+        int FilterIndex = 1;
+    };
+
+    virtual ~ICommonDialogs() = default;
+    /// The shell's save dialog; std::nullopt when the user cancelled. Throws EComError when it cannot be shown.
+    virtual std::optional<TSaveAnswer> Save(HWND pOwner, const TSaveRequest& pRequest) = 0;
+    /// As PrintDlgExW.
+    virtual HRESULT Print(PRINTDLGEXW& pDialog) = 0;
+    /// As PageSetupDlgW, with CommDlgExtendedError's answer in pError when it returns false.
+    virtual bool PageSetup(PAGESETUPDLGW& pDialog, DWORD& pError) = 0;
+};
+
+/// The system's own dialogs.
+ICommonDialogs& SystemCommonDialogs();
+
 /// The shell's save dialog (IFileSaveDialog).
 class TSaveDialog {
 public:
-    struct TFilter {
-        std::wstring Name;
-        std::wstring Mask; ///< "*.txt;*.log"
-    };
+    using TFilter = TFileFilter;
+    explicit TSaveDialog(ICommonDialogs& pDialogs = SystemCommonDialogs()) : fDialogs(pDialogs) {}
 
     void SetTitle(std::wstring pTitle) { fTitle = std::move(pTitle); }
     void SetFileName(std::wstring pName) { fFileName = std::move(pName); }
@@ -33,6 +69,7 @@ public:
     bool Execute(HWND pOwner);
 
 private:
+    ICommonDialogs& fDialogs;
     std::wstring fTitle;
     std::wstring fFileName;
     std::wstring fInitialDir;
@@ -66,7 +103,10 @@ private:
 /// The print dialog (PrintDlgExW): printer, copies, page range and selection.
 class TPrintDialog {
 public:
-    explicit TPrintDialog(TPrinterSelection& pPrinter) : fPrinter(pPrinter) {}
+    explicit TPrintDialog(TPrinterSelection& pPrinter, ICommonDialogs& pDialogs = SystemCommonDialogs())
+        : fPrinter(pPrinter), fDialogs(pDialogs)
+    {
+    }
     void SetPageRange(int pMin, int pMax) noexcept { fMinPage = pMin, fMaxPage = pMax; }
     /// Offers the choice "Selection" (the selected rows only).
     void SetAllowSelection(bool pAllow) noexcept { fAllowSelection = pAllow; }
@@ -79,6 +119,7 @@ public:
 
 private:
     TPrinterSelection& fPrinter;
+    ICommonDialogs& fDialogs;
     int fMinPage = 1;
     int fMaxPage = 1;
     bool fAllowSelection = false;
@@ -91,7 +132,10 @@ private:
 /// The printer set-up dialog (page set-up with the printer button): paper, orientation and margins.
 class TPrinterSetupDialog {
 public:
-    explicit TPrinterSetupDialog(TPrinterSelection& pPrinter) : fPrinter(pPrinter) {}
+    explicit TPrinterSetupDialog(TPrinterSelection& pPrinter, ICommonDialogs& pDialogs = SystemCommonDialogs())
+        : fPrinter(pPrinter), fDialogs(pDialogs)
+    {
+    }
     /// Margins in hundredths of a millimetre.
     const RECT& Margins() const noexcept { return fMargins; }
     void SetMargins(const RECT& pMargins) noexcept { fMargins = pMargins; }
@@ -99,6 +143,7 @@ public:
 
 private:
     TPrinterSelection& fPrinter;
+    ICommonDialogs& fDialogs;
     RECT fMargins{1000, 1000, 1000, 1000};
 };
 

@@ -1,61 +1,9 @@
 #include "platform/widgets/ImageList.h"
 
-#include "platform/runtime/ComPtr.h"
 #include "platform/runtime/Exception.h"
-
-#include <wincodec.h>
+#include "platform/widgets/Picture.h"
 
 namespace zub {
-
-namespace {
-
-/// Decodes a PNG into a 32-bit top-down DIB of pWidth x pHeight with premultiplied alpha.
-TGdiObjectHandle DecodePng(std::span<const std::byte> pPng, int pWidth, int pHeight)
-{
-    TComPtr<IWICImagingFactory> factory;
-    EComError::Check(
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.Put())),
-        L"Creating the imaging factory");
-    TComPtr<IWICStream> stream;
-    EComError::Check(factory->CreateStream(stream.Put()), L"Creating an image stream");
-    EComError::Check(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<std::byte*>(pPng.data())),
-                                                  static_cast<DWORD>(pPng.size())),
-                     L"Reading a PNG image");
-    TComPtr<IWICBitmapDecoder> decoder;
-    EComError::Check(
-        factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Put()),
-        L"Decoding a PNG image");
-    TComPtr<IWICBitmapFrameDecode> frame;
-    EComError::Check(decoder->GetFrame(0, frame.Put()), L"Decoding a PNG image");
-    TComPtr<IWICFormatConverter> converter;
-    EComError::Check(factory->CreateFormatConverter(converter.Put()), L"Converting a PNG image");
-    EComError::Check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
-                                           0.0, WICBitmapPaletteTypeCustom),
-                     L"Converting a PNG image");
-    IWICBitmapSource* source = converter.Get();
-    TComPtr<IWICBitmapScaler> scaler;
-    UINT width = 0;
-    UINT height = 0;
-    converter->GetSize(&width, &height);
-    if (static_cast<int>(width) != pWidth || static_cast<int>(height) != pHeight) {
-        EComError::Check(factory->CreateBitmapScaler(scaler.Put()), L"Scaling a PNG image");
-        EComError::Check(scaler->Initialize(converter.Get(), static_cast<UINT>(pWidth), static_cast<UINT>(pHeight),
-                                            WICBitmapInterpolationModeFant),
-                         L"Scaling a PNG image");
-        source = scaler.Get();
-    }
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), pWidth, -pHeight, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    TGdiObjectHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    EOSError::Check(bitmap.IsValid(), L"Creating an image bitmap");
-    const UINT stride = static_cast<UINT>(pWidth) * 4;
-    EComError::Check(source->CopyPixels(nullptr, stride, stride * static_cast<UINT>(pHeight), static_cast<BYTE*>(bits)),
-                     L"Copying a PNG image");
-    return bitmap;
-}
-
-} // namespace
 
 TImageList::TImageList(int pWidth, int pHeight, int pColorDepth)
     : fWidth(pWidth), fHeight(pHeight), fColorDepth(pColorDepth)
@@ -121,22 +69,13 @@ int TImageList::AddIcon(HICON pIcon)
 
 int TImageList::AddPng(std::span<const std::byte> pPng)
 {
-    TGdiObjectHandle bitmap = DecodePng(pPng, fWidth, fHeight);
+    TGdiObjectHandle bitmap = DecodePicture(pPng, fWidth, fHeight).Bitmap;
     return Add(static_cast<HBITMAP>(bitmap.Get()));
 }
 
 int TImageList::AddPngResource(std::wstring_view pName, HMODULE pModule)
 {
-    const std::wstring name(pName);
-    HMODULE module = pModule ? pModule : GetModuleHandleW(nullptr);
-    HRSRC resource = FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
-    if (!resource)
-        throw EOSError(GetLastError(), L"Finding the image resource " + name);
-    HGLOBAL loaded = LoadResource(module, resource);
-    const auto* data = static_cast<const std::byte*>(LockResource(loaded));
-    if (!data)
-        throw EOSError(GetLastError(), L"Loading the image resource " + name);
-    return AddPng({data, SizeofResource(module, resource)});
+    return AddPng(RawDataResource(pName, pModule));
 }
 
 void TImageList::Replace(int pIndex, HICON pIcon)

@@ -3,6 +3,7 @@
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ListViewSupport.h"
 
 namespace zub {
 
@@ -10,18 +11,6 @@ namespace {
 
 constexpr UINT cKeptStates =
     LVIS_SELECTED | LVIS_FOCUSED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK | LVIS_STATEIMAGEMASK;
-
-int ListFormat(TColumnAlignment pAlignment)
-{
-    switch (pAlignment) {
-    case TColumnAlignment::taRightJustify:
-        return LVCFMT_RIGHT;
-    case TColumnAlignment::taCenter:
-        return LVCFMT_CENTER;
-    default:
-        return LVCFMT_LEFT;
-    }
-}
 
 DWORD StyleBits(TViewStyle pStyle)
 {
@@ -38,152 +27,6 @@ DWORD StyleBits(TViewStyle pStyle)
 }
 
 } // namespace
-
-// ----- Rows -----
-
-UINT TListItem::State(UINT pMask) const
-{
-    if (fOwner && fOwner->fList)
-        return ListView_GetItemState(fOwner->fList, fIndex, pMask);
-    return fState & pMask;
-}
-
-void TListItem::SetState(UINT pState, UINT pMask)
-{
-    fState = (fState & ~pMask) | (pState & pMask);
-    if (fOwner && fOwner->fList) {
-        fOwner->fSettingState = (pMask & LVIS_STATEIMAGEMASK) == 0;
-        TScopeGuard done([this] { fOwner->fSettingState = false; });
-        ListView_SetItemState(fOwner->fList, fIndex, pState, pMask);
-    }
-}
-
-void TListItem::SetCaption(std::wstring pCaption)
-{
-    fCaption = std::move(pCaption);
-    Update();
-}
-
-std::wstring TListItem::GetSubItemText(int pIndex)
-{
-    return pIndex >= 0 && pIndex < static_cast<int>(fSubItems.size()) ? fSubItems[pIndex] : std::wstring();
-}
-
-void TListItem::SetSubItem(int pIndex, std::wstring pText)
-{
-    if (pIndex < 0)
-        return;
-    if (pIndex >= static_cast<int>(fSubItems.size()))
-        fSubItems.resize(pIndex + 1);
-    fSubItems[pIndex] = std::move(pText);
-    Update();
-}
-
-void TListItem::SetImageIndex(int pIndex)
-{
-    if (fImageIndex == pIndex)
-        return;
-    fImageIndex = pIndex;
-    Update();
-}
-
-int TListItem::OverlayIndex() const
-{
-    return static_cast<int>((State(LVIS_OVERLAYMASK) & LVIS_OVERLAYMASK) >> 8);
-}
-
-void TListItem::SetOverlayIndex(int pIndex)
-{
-    SetState(INDEXTOOVERLAYMASK(std::clamp(pIndex, 0, 15)), LVIS_OVERLAYMASK);
-}
-
-int TListItem::StateIndex() const
-{
-    return static_cast<int>((State(LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) >> 12);
-}
-
-void TListItem::SetStateIndex(int pIndex)
-{
-    SetState(INDEXTOSTATEIMAGEMASK(std::clamp(pIndex, 0, 15)), LVIS_STATEIMAGEMASK);
-}
-
-bool TListItem::Cut() const
-{
-    return State(LVIS_CUT) != 0;
-}
-
-void TListItem::SetCut(bool pValue)
-{
-    SetState(pValue ? LVIS_CUT : 0, LVIS_CUT);
-}
-
-bool TListItem::DropTarget() const
-{
-    return State(LVIS_DROPHILITED) != 0;
-}
-
-void TListItem::SetDropTarget(bool pValue)
-{
-    SetState(pValue ? LVIS_DROPHILITED : 0, LVIS_DROPHILITED);
-}
-
-bool TListItem::Checked() const
-{
-    return StateIndex() == 2;
-}
-
-void TListItem::SetChecked(bool pValue)
-{
-    SetStateIndex(pValue ? 2 : 1);
-}
-
-bool TListItem::Selected() const
-{
-    return State(LVIS_SELECTED) != 0;
-}
-
-void TListItem::SetSelected(bool pValue)
-{
-    SetState(pValue ? LVIS_SELECTED : 0, LVIS_SELECTED);
-}
-
-bool TListItem::Focused() const
-{
-    return State(LVIS_FOCUSED) != 0;
-}
-
-void TListItem::SetFocused(bool pValue)
-{
-    SetState(pValue ? LVIS_FOCUSED : 0, LVIS_FOCUSED);
-}
-
-RECT TListItem::DisplayRect(int pCode) const
-{
-    RECT rect{};
-    if (fOwner && fOwner->fList)
-        ListView_GetItemRect(fOwner->fList, fIndex, &rect, pCode);
-    return rect;
-}
-
-void TListItem::MakeVisible()
-{
-    if (fOwner && fOwner->fList)
-        ListView_EnsureVisible(fOwner->fList, fIndex, FALSE);
-}
-
-bool TListItem::EditCaption()
-{
-    if (!fOwner || !fOwner->fList || fOwner->fReadOnly)
-        return false;
-    ::SetFocus(fOwner->fList);
-    return SendMessageW(fOwner->fList, LVM_EDITLABELW, static_cast<WPARAM>(fIndex), 0) != 0;
-}
-
-void TListItem::Update()
-{
-    if (fOwner && fOwner->fList)
-        ListView_Update(fOwner->fList, fIndex);
-}
 
 // ----- The list -----
 
@@ -375,102 +218,6 @@ void TListView::EndUpdate()
     InvalidateRect(fList, nullptr, TRUE);
 }
 
-// ----- Columns -----
-
-void TListView::SetColumns(std::vector<TListColumn> pColumns)
-{
-    fColumns = std::move(pColumns);
-    fColumnOrder.clear();
-    ApplyColumns();
-}
-
-void TListView::ApplyColumns()
-{
-    if (!fList)
-        return;
-    while (ListView_DeleteColumn(fList, 0)) {
-    }
-    for (int i = 0; i < static_cast<int>(fColumns.size()); ++i) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        column.pszText = const_cast<wchar_t*>(fColumns[i].Caption.c_str());
-        column.cx = fColumns[i].Width;
-        column.fmt = ListFormat(fColumns[i].Alignment);
-        column.iSubItem = i;
-        ListView_InsertColumn(fList, i, &column);
-    }
-    if (fColumnOrder.size() == fColumns.size() && !fColumnOrder.empty())
-        ListView_SetColumnOrderArray(fList, static_cast<int>(fColumnOrder.size()), fColumnOrder.data());
-}
-
-const std::vector<TListColumn>& TListView::Columns()
-{
-    if (fList)
-        for (int i = 0; i < static_cast<int>(fColumns.size()); ++i)
-            fColumns[i].Width = ListView_GetColumnWidth(fList, i);
-    return fColumns;
-}
-
-void TListView::SetColumnWidth(int pColumn, int pWidth)
-{
-    if (pColumn < 0 || pColumn >= static_cast<int>(fColumns.size()))
-        return;
-    fColumns[pColumn].Width = pWidth;
-    if (fList)
-        ListView_SetColumnWidth(fList, pColumn, pWidth);
-}
-
-std::vector<int> TListView::ColumnOrder() const
-{
-    if (!fList || fColumns.empty())
-        return fColumnOrder;
-    std::vector<int> order(fColumns.size());
-    ListView_GetColumnOrderArray(fList, static_cast<int>(order.size()), order.data());
-    return order;
-}
-
-void TListView::SetColumnOrder(const std::vector<int>& pOrder)
-{
-    if (pOrder.size() != fColumns.size())
-        throw EListError(L"A column order must name every column once.");
-    fColumnOrder = pOrder;
-    if (fList)
-        ListView_SetColumnOrderArray(fList, static_cast<int>(pOrder.size()), fColumnOrder.data());
-}
-
-HWND TListView::HeaderHandle() const
-{
-    return fList ? ListView_GetHeader(fList) : nullptr;
-}
-
-LRESULT CALLBACK TListView::HeaderProc(HWND pHeader, UINT pMessage, WPARAM pWParam, LPARAM pLParam, UINT_PTR,
-                                       DWORD_PTR pData)
-{
-    auto* list = reinterpret_cast<TListView*>(pData);
-    TMessage message{pMessage, pWParam, pLParam, 0};
-    try {
-        if (list->fHeaderHook && list->fHeaderHook(message))
-            return message.Result;
-    } catch (...) {
-        Application().HandleException(std::current_exception());
-    }
-    if (pMessage == WM_NCDESTROY)
-        RemoveWindowSubclass(pHeader, HeaderProc, 1);
-    return DefSubclassProc(pHeader, pMessage, pWParam, pLParam);
-}
-
-void TListView::SetHeaderHook(TMessageHook pHook)
-{
-    fHeaderHook = std::move(pHook);
-    if (HWND header = HeaderHandle()) {
-        // Only a list that wants its header's messages pays for passing them.
-        if (fHeaderHook)
-            SetWindowSubclass(header, HeaderProc, 1, reinterpret_cast<DWORD_PTR>(this));
-        else
-            RemoveWindowSubclass(header, HeaderProc, 1);
-    }
-}
-
 // ----- Looks -----
 
 void TListView::SetViewStyle(TViewStyle pStyle)
@@ -538,31 +285,6 @@ void TListView::SetBackgroundImage(const std::wstring& pSource, bool pTiled)
         image.pszImage = const_cast<wchar_t*>(fBackgroundImage.c_str());
     }
     SendMessageW(fList, LVM_SETBKIMAGEW, 0, reinterpret_cast<LPARAM>(&image));
-}
-
-void TListView::SetSortArrow(int pColumn, bool pAscending)
-{
-    ClearSortArrows();
-    HWND header = HeaderHandle();
-    if (!header || pColumn < 0 || pColumn >= static_cast<int>(fColumns.size()))
-        return;
-    HDITEMW item{};
-    item.mask = HDI_FORMAT;
-    Header_GetItem(header, pColumn, &item);
-    item.fmt |= pAscending ? HDF_SORTUP : HDF_SORTDOWN;
-    Header_SetItem(header, pColumn, &item);
-}
-
-void TListView::ClearSortArrows()
-{
-    HWND header = HeaderHandle();
-    for (int i = 0; header && i < Header_GetItemCount(header); ++i) {
-        HDITEMW item{};
-        item.mask = HDI_FORMAT;
-        Header_GetItem(header, i, &item);
-        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-        Header_SetItem(header, i, &item);
-    }
 }
 
 // ----- Sorting -----

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/widgets/ControlMessages.h"
+#include "platform/widgets/ItemStates.h"
+#include "platform/widgets/StoredHeader.h"
 #include "platform/widgets/VirtualTreeColumns.h"
 #include "platform/widgets/Widget.h"
 
@@ -21,7 +23,7 @@ enum class TItemChange : uint8_t { ctText, ctImage, ctState };
 
 /// One row. Its texts and image are asked for only when shown; derived rows may compute them (GetCaption,
 /// GetSubItemText). Rows belong to their list and die with it.
-class TListItem {
+class TListItem : public TItemStates<TListItem> {
 public:
     TListItem() = default;
     TListItem(const TListItem&) = delete;
@@ -42,16 +44,7 @@ public:
 
     int ImageIndex() const noexcept { return fImageIndex; }
     void SetImageIndex(int pIndex);
-    /// 1-based overlay image of the image list, 0 = none.
-    int OverlayIndex() const;
-    void SetOverlayIndex(int pIndex);
-    /// 1-based state image, 0 = none; with native check boxes 1 is unchecked and 2 checked.
-    int StateIndex() const;
-    void SetStateIndex(int pIndex);
-    bool Cut() const;
-    void SetCut(bool pValue);
-    bool DropTarget() const;
-    void SetDropTarget(bool pValue);
+    /// With native check boxes state image 1 is unchecked and 2 checked.
     bool Checked() const;
     void SetChecked(bool pValue);
     bool Selected() const;
@@ -71,6 +64,7 @@ public:
 
 private:
     friend class TListView;
+    friend class TItemStates<TListItem>;
     UINT State(UINT pMask) const;
     void SetState(UINT pState, UINT pMask);
 
@@ -92,7 +86,7 @@ struct TListColumn {
     int Tag = 0;
 };
 
-class TListView : public TWidget {
+class TListView : public TWidget, private IStoredHeaderHost {
 public:
     static constexpr std::wstring_view cClassName = L"TListView";
     using TItemFactory = std::function<std::unique_ptr<TListItem>()>;
@@ -145,9 +139,15 @@ public:
     void SetStateImages(HIMAGELIST pImages);
     /// A picture (file path or URL) behind the rows; empty removes it.
     void SetBackgroundImage(const std::wstring& pSource, bool pTiled = false);
-    /// The arrow in a column's header.
+    /// The arrow in a column's header; it stays when the window is made again.
     void SetSortArrow(int pColumn, bool pAscending);
     void ClearSortArrows();
+    /// The column with the sort arrow, cNoColumn for none.
+    int SortColumn() const noexcept { return fSortColumn; }
+    TSortDirection SortDirection() const noexcept { return fSortDirection; }
+    /// The header's stored properties (sort column and direction, each column's width and position), read from
+    /// and written to the list as they are used; an options store registers it.
+    TStoredHeader& Header() noexcept { return fHeader; }
 
     // Sorting
     /// Sorts the rows with pCompare (negative: first before second), or with OnCompare when empty.
@@ -185,7 +185,20 @@ private:
     void Renumber(int pFrom);
     TListItem* ItemOfParam(LPARAM pParam) const noexcept { return reinterpret_cast<TListItem*>(pParam); }
     void ApplyColumns();
+    void ApplySortArrows();
     void ApplyStyle();
+
+    // IStoredHeaderHost (ListViewColumns.cpp)
+    int StoredColumnCount() const override { return static_cast<int>(fColumns.size()); }
+    TColumnState StoredColumn(int pColumn) const override;
+    void SetStoredColumnWidth(int pColumn, int pWidth) override { SetColumnWidth(pColumn, pWidth); }
+    void SetStoredColumnPosition(int pColumn, int pPosition) override;
+    bool CanHideColumns() const override { return false; }
+    void SetStoredColumnVisible(int, bool) override {}
+    int StoredSortColumn() const override { return fSortColumn; }
+    void SetStoredSortColumn(int pColumn) override;
+    TSortDirection StoredSortDirection() const override { return fSortDirection; }
+    void SetStoredSortDirection(TSortDirection pDirection) override;
     static LRESULT CALLBACK HeaderProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     HWND fList = nullptr;
@@ -208,6 +221,9 @@ private:
     /// Set while the list itself changes a row's state, so that only real changes are reported.
     bool fSettingState = false;
     std::wstring fTextBuffer;
+    int fSortColumn = cNoColumn;
+    TSortDirection fSortDirection = TSortDirection::sdAscending;
+    TStoredHeader fHeader{*this};
 };
 
 } // namespace zub

@@ -14,14 +14,27 @@ constexpr UINT cIconId = 1;
 
 } // namespace
 
-TTrayIcon::TTrayIcon()
-    : fWindow(std::make_unique<TMessageWindow>(
-          [this](UINT pMessage, WPARAM pWParam, LPARAM pLParam) -> std::optional<LRESULT> {
-              if (pMessage != cCallbackMessage && pMessage != fTaskbarCreated)
-                  return std::nullopt;
-              return HandleMessage(pMessage, pWParam, pLParam);
-          },
-          TMessageWindowKind::Hidden)),
+INotifyArea& SystemNotifyArea()
+{
+    class TShellNotifyArea final : public INotifyArea {
+    public:
+        bool Notify(DWORD pMessage, const NOTIFYICONDATAW& pData) override
+        {
+            return Shell_NotifyIconW(pMessage, const_cast<NOTIFYICONDATAW*>(&pData)) != FALSE;
+        }
+    };
+    static TShellNotifyArea area;
+    return area;
+}
+
+TTrayIcon::TTrayIcon(INotifyArea& pArea)
+    : fArea(&pArea), fWindow(std::make_unique<TMessageWindow>(
+                         [this](UINT pMessage, WPARAM pWParam, LPARAM pLParam) -> std::optional<LRESULT> {
+                             if (pMessage != cCallbackMessage && pMessage != fTaskbarCreated)
+                                 return std::nullopt;
+                             return HandleMessage(pMessage, pWParam, pLParam);
+                         },
+                         TMessageWindowKind::Hidden)),
       fTaskbarCreated(RegisterWindowMessageW(L"TaskbarCreated"))
 {
 }
@@ -30,7 +43,7 @@ TTrayIcon::~TTrayIcon()
 {
     if (fAdded) {
         NOTIFYICONDATAW data = Data(0);
-        Shell_NotifyIconW(NIM_DELETE, &data);
+        fArea->Notify(NIM_DELETE, data);
     }
 }
 
@@ -42,6 +55,9 @@ NOTIFYICONDATAW TTrayIcon::Data(UINT pFlags) const
     data.uFlags = pFlags;
     data.uCallbackMessage = cCallbackMessage;
     data.hIcon = fIcon ? fIcon : Application().Icon();
+    // Without any icon the notification area would show an empty place the user cannot find.
+    if (!data.hIcon)
+        data.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     fHint.copy(data.szTip, std::size(data.szTip) - 1);
     return data;
 }
@@ -50,15 +66,15 @@ void TTrayIcon::Update()
 {
     NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
     if (fVisible && !fAdded) {
-        fAdded = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+        fAdded = fArea->Notify(NIM_ADD, data);
         if (fAdded) {
             data.uVersion = NOTIFYICON_VERSION_4;
-            Shell_NotifyIconW(NIM_SETVERSION, &data);
+            fArea->Notify(NIM_SETVERSION, data);
         }
     } else if (fVisible) {
-        Shell_NotifyIconW(NIM_MODIFY, &data);
+        fArea->Notify(NIM_MODIFY, data);
     } else if (fAdded) {
-        Shell_NotifyIconW(NIM_DELETE, &data);
+        fArea->Notify(NIM_DELETE, data);
         fAdded = false;
     }
 }
@@ -91,7 +107,7 @@ void TTrayIcon::ShowBalloon(std::wstring_view pTitle, std::wstring_view pText, T
     pText.substr(0, std::size(data.szInfo) - 1).copy(data.szInfo, std::size(data.szInfo) - 1);
     data.uTimeout = pTimeoutMs;
     data.dwInfoFlags = cIcons[static_cast<int>(pIcon)];
-    Shell_NotifyIconW(NIM_MODIFY, &data);
+    fArea->Notify(NIM_MODIFY, data);
 }
 
 LRESULT TTrayIcon::HandleMessage(UINT pMessage, WPARAM pWParam, LPARAM pLParam)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/runtime/MessageWindow.h"
+#include "platform/widgets/NotifyArea.h"
 #include "platform/widgets/WidgetTypes.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class TTrayIcon {
 public:
     enum class TBalloonIcon : std::uint8_t { None, Info, Warning, Error };
 
-    TTrayIcon();
+    explicit TTrayIcon(INotifyArea& pArea = SystemNotifyArea());
     TTrayIcon(const TTrayIcon&) = delete;
     TTrayIcon& operator=(const TTrayIcon&) = delete;
     /// Removes the icon from the notification area.
@@ -30,7 +31,8 @@ public:
     void SetOnClick(std::function<void()> pHandler) { fOnClick = std::move(pHandler); }
     void SetOnDblClick(std::function<void()> pHandler) { fOnDblClick = std::move(pHandler); }
     void SetOnBalloonClick(std::function<void()> pHandler) { fOnBalloonClick = std::move(pHandler); }
-    /// Shows a balloon over the icon; the icon must be visible.
+    /// Shows a balloon over the icon; nothing while the icon is not in the notification area. Title and text are
+    /// cut to what the notification area holds (63 and 255 characters).
     void ShowBalloon(std::wstring_view pTitle, std::wstring_view pText, TBalloonIcon pIcon = TBalloonIcon::Info,
                      UINT pTimeoutMs = 10000);
 
@@ -39,6 +41,7 @@ private:
     void Update();
     LRESULT HandleMessage(UINT pMessage, WPARAM pWParam, LPARAM pLParam);
 
+    INotifyArea* fArea;
     std::unique_ptr<TMessageWindow> fWindow;
     bool fVisible = false;
     bool fAdded = false;

@@ -109,46 +109,6 @@ void TTreeNode::SetSelectedIndex(int pIndex)
     SetImageIndex(fImageIndex);
 }
 
-int TTreeNode::OverlayIndex() const
-{
-    return static_cast<int>((State(TVIS_OVERLAYMASK) & TVIS_OVERLAYMASK) >> 8);
-}
-
-void TTreeNode::SetOverlayIndex(int pIndex)
-{
-    SetState(INDEXTOOVERLAYMASK(std::clamp(pIndex, 0, 15)), TVIS_OVERLAYMASK);
-}
-
-int TTreeNode::StateIndex() const
-{
-    return static_cast<int>((State(TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) >> 12);
-}
-
-void TTreeNode::SetStateIndex(int pIndex)
-{
-    SetState(INDEXTOSTATEIMAGEMASK(std::clamp(pIndex, 0, 15)), TVIS_STATEIMAGEMASK);
-}
-
-bool TTreeNode::Cut() const
-{
-    return State(TVIS_CUT) != 0;
-}
-
-void TTreeNode::SetCut(bool pValue)
-{
-    SetState(pValue ? TVIS_CUT : 0, TVIS_CUT);
-}
-
-bool TTreeNode::DropTarget() const
-{
-    return State(TVIS_DROPHILITED) != 0;
-}
-
-void TTreeNode::SetDropTarget(bool pValue)
-{
-    SetState(pValue ? TVIS_DROPHILITED : 0, TVIS_DROPHILITED);
-}
-
 bool TTreeNode::Expanded() const
 {
     return State(TVIS_EXPANDED) != 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/widgets/ControlMessages.h"
+#include "platform/widgets/ItemStates.h"
 #include "platform/widgets/Widget.h"
 
 #include <functional>
@@ -15,7 +16,7 @@ namespace zub {
 
 class TTreeView;
 
-class TTreeNode {
+class TTreeNode : public TItemStates<TTreeNode> {
 public:
     TTreeNode() = default;
     TTreeNode(const TTreeNode&) = delete;
@@ -47,15 +48,6 @@ public:
     void SetImageIndex(int pIndex);
     int SelectedIndex() const noexcept { return fSelectedIndex; }
     void SetSelectedIndex(int pIndex);
-    /// 1-based, 0 = none.
-    int OverlayIndex() const;
-    void SetOverlayIndex(int pIndex);
-    int StateIndex() const;
-    void SetStateIndex(int pIndex);
-    bool Cut() const;
-    void SetCut(bool pValue);
-    bool DropTarget() const;
-    void SetDropTarget(bool pValue);
     bool Expanded() const;
     /// Asks OnExpanding or OnCollapsing first; answers whether the node has the wanted state now.
     bool SetExpanded(bool pValue);
@@ -73,6 +65,7 @@ public:
 
 private:
     friend class TTreeView;
+    friend class TItemStates<TTreeNode>;
     UINT State(UINT pMask) const;
     void SetState(UINT pState, UINT pMask);
 

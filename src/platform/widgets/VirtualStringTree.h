@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Handle.h"
 #include "platform/widgets/ControlMessages.h"
+#include "platform/widgets/StoredHeader.h"
 #include "platform/widgets/VirtualTreeColumns.h"
 #include "platform/widgets/VirtualTreeModel.h"
 #include "platform/widgets/Widget.h"
@@ -59,7 +60,7 @@ struct TDragOverInfo {
     bool Accept = false;
 };
 
-class TVirtualStringTree : public TWidget, private IVirtualTreeObserver {
+class TVirtualStringTree : public TWidget, private IVirtualTreeObserver, private IStoredHeaderHost {
 public:
     static constexpr std::wstring_view cClassName = L"TVirtualStringTree";
 
@@ -81,6 +82,8 @@ public:
     /// Reads widths and positions back from the control, so that what the user did is in Columns().
     void ReadColumns();
     void SetColumnWidth(int pColumn, int pWidth);
+    /// Moves a column to pPosition among all columns, counted from 0; the others keep their order.
+    void SetColumnPosition(int pColumn, int pPosition);
     void SetColumnVisible(int pColumn, bool pVisible);
     void SetColumnAlignment(int pColumn, TColumnAlignment pAlignment);
     void SetColumnColor(int pColumn, bool pParentColor, uint32_t pColor);
@@ -111,6 +114,9 @@ public:
     void SetColumnMenuResizesToFit(bool pValue) noexcept { fColumnMenuResizesToFit = pValue; }
     /// Shows the column menu at a screen point and applies the choice.
     void PopupColumnMenu(POINT pScreen);
+    /// The header's stored properties (sort column and direction, each column's width, position and
+    /// visibility), read from and written to the tree as they are used; an options store registers it.
+    TStoredHeader& Header() noexcept { return fHeader; }
 
     // Looks
     int DefaultNodeHeight() const noexcept { return fNodeHeight; }
@@ -134,9 +140,8 @@ public:
     void SetUseExplorerTheme(bool pValue);
     bool RightClickSelect() const noexcept { return fRightClickSelect; }
     void SetRightClickSelect(bool pValue) noexcept { fRightClickSelect = pValue; }
-    /// The name that screen readers announce.
-    const std::wstring& AccessibleName() const noexcept { return fAccessibleName; }
-    void SetAccessibleName(std::wstring pName);
+    /// The name that screen readers announce; the list view's window text carries it too.
+    void SetAccessibleName(std::wstring pName) override;
     void SetMultiSelect(bool pValue);
     void SetEditable(bool pValue);
 
@@ -198,6 +203,18 @@ private:
     void SelectionChanged(std::span<const TVirtualNode> pNodes, bool pAll) override;
     void NodeChanged(TVirtualNode pNode) override;
     void FocusChanged(TVirtualNode pNode) override;
+
+    // IStoredHeaderHost (VirtualTreeHeader.cpp)
+    int StoredColumnCount() const override { return static_cast<int>(fColumns.size()); }
+    TColumnState StoredColumn(int pColumn) const override;
+    void SetStoredColumnWidth(int pColumn, int pWidth) override { SetColumnWidth(pColumn, pWidth); }
+    void SetStoredColumnPosition(int pColumn, int pPosition) override { SetColumnPosition(pColumn, pPosition); }
+    bool CanHideColumns() const override { return true; }
+    void SetStoredColumnVisible(int pColumn, bool pVisible) override;
+    int StoredSortColumn() const override { return fSortColumn; }
+    void SetStoredSortColumn(int pColumn) override { SetSortColumn(pColumn); }
+    TSortDirection StoredSortDirection() const override { return fSortDirection; }
+    void SetStoredSortDirection(TSortDirection pDirection) override { SetSortDirection(pDirection); }
 
     // Columns (VirtualStringTree.cpp)
     int ListColumnOf(int pColumn) const;
@@ -264,7 +281,6 @@ private:
     HIMAGELIST fImages = nullptr;
     TImageListHandle fHeightImages;
     std::wstring fEmptyListMessage;
-    std::wstring fAccessibleName;
     /// Set while the tree itself changes the control's selection, so that the control's echo is ignored.
     bool fApplying = false;
     /// Set while redraw is off for a bulk change: the control then asks each changed row for its text only to
@@ -288,6 +304,7 @@ private:
     /// Where the mouse was at the header's last click, in header coordinates.
     POINT fHeaderPoint{};
     void TakeHeaderPoint();
+    TStoredHeader fHeader{*this};
 };
 
 } // namespace zub

@@ -2,6 +2,8 @@
 // cost little memory and every operation can be checked without a control.
 #pragma once
 
+#include "platform/runtime/EnumInfo.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -26,6 +28,7 @@ private:
 enum class TCheckType : uint8_t { ctNone, ctCheckBox, ctTriStateCheckBox };
 enum class TCheckState : uint8_t { csUncheckedNormal, csCheckedNormal, csMixedNormal };
 enum class TSortDirection : uint8_t { sdAscending, sdDescending };
+ZUB_ENUM_INFO(TSortDirection, sdAscending, sdDescending)
 /// usBegin at the outermost BeginUpdate, usEnd at the outermost EndUpdate, usUpdate at the nested ones.
 enum class TUpdateState : uint8_t { usBegin, usUpdate, usEnd };
 

@@ -172,6 +172,10 @@ public:
     /// WS_EX_COMPOSITED: the window and its children are painted bottom-up in one buffer.
     bool Composited() const noexcept { return fComposited; }
     void SetComposited(bool pComposited);
+    /// The name that screen readers announce for the control, when it should differ from its text; empty: the
+    /// system's own (the window text, or a label's).
+    const std::wstring& AccessibleName() const noexcept { return fAccessibleName; }
+    virtual void SetAccessibleName(std::wstring pName);
     const std::wstring& Hint() const noexcept { return fHint; }
     void SetHint(std::wstring pHint) { fHint = std::move(pHint); }
     bool ShowHint() const noexcept { return fShowHint; }
@@ -367,6 +371,7 @@ private:
     bool fDoubleBuffered = false;
     bool fComposited = false;
     std::wstring fHint;
+    std::wstring fAccessibleName;
     bool fShowHint = true;
     HCURSOR fCursor = nullptr;
     int fHelpContext = 0;

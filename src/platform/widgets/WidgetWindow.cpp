@@ -3,6 +3,7 @@
 #include "platform/widgets/Widget.h"
 
 #include "platform/runtime/Exception.h"
+#include "platform/widgets/AccessibleName.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DispatchStack.h"
 #include "platform/widgets/Form.h"
@@ -284,6 +285,14 @@ HBRUSH TWidget::ControlColor(HDC pDc)
     return ColorBrush();
 }
 
+void TWidget::SetAccessibleName(std::wstring pName)
+{
+    fAccessibleName = std::move(pName);
+    // Clients that hold the old object learn that the name changed.
+    if (fHandle)
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, fHandle, OBJID_CLIENT, CHILDID_SELF);
+}
+
 void TWidget::Paint(HDC pDc, const RECT& pUpdate)
 {
     FillRect(pDc, &pUpdate, ColorBrush());
@@ -356,6 +365,12 @@ void TWidget::WndProc(TMessage& pMessage)
         }
         return;
     }
+    case WM_GETOBJECT:
+        if (const LRESULT named = AnswerAccessibleName(fHandle, pMessage.WParam, pMessage.LParam, fAccessibleName)) {
+            pMessage.Result = named;
+            return;
+        }
+        break;
     case WM_ERASEBKGND:
         if (fNativeWindow)
             break;

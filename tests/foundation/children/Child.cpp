@@ -37,6 +37,27 @@ __attribute__((noinline)) void FailDeeper(const wchar_t* pHow)
     GetTickCount(); // keeps the call from becoming a jump
 }
 
+/// A visible top-level window of class ZubChildWindow, titled "Zub child window"; the child ends when it is closed.
+int ShowWindowUntilClosed()
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = [](HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam) -> LRESULT {
+        if (pMessage == WM_DESTROY)
+            PostQuitMessage(0);
+        return DefWindowProcW(pWindow, pMessage, pWParam, pLParam);
+    };
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"ZubChildWindow";
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(0, L"ZubChildWindow", L"Zub child window", WS_OVERLAPPEDWINDOW, 10, 10, 200,
+                                        100, nullptr, nullptr, windowClass.hInstance, nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -51,6 +72,8 @@ int wmain(int argc, wchar_t** argv)
         TDebug::Finalize();
         return 0;
     }
+    if (mode == L"window")
+        return ShowWindowUntilClosed();
     if (mode == L"temp") {
         const std::wstring file = TTemporaryFiles::Get(L"txt"), folder = TTemporaryFiles::Get(L"");
         WriteTextFile(file, L"x", false);

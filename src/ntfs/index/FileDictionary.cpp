@@ -1,0 +1,224 @@
+#include "ntfs/index/FileDictionary.h"
+
+#include "platform/runtime/Exception.h"
+
+#include <new>
+
+namespace zub {
+
+TFileItem TFileListView::operator[](size_t pIndex) const
+{
+    if (pIndex >= fCount)
+        throw EListError(L"Argument out of range");
+    auto position = begin();
+    for (size_t step = 0; step < pIndex; ++step)
+        ++position;
+    return *position;
+}
+
+TFileDictionary::TFileDictionary(int pCapacity)
+{
+    if (pCapacity > 0)
+        fLists.reserve(static_cast<size_t>(pCapacity));
+}
+
+uint32_t TFileDictionary::Allocate()
+{
+    if (fFreeSlots != TFileEntry::cNone) {
+        const uint32_t index = fFreeSlots;
+        fFreeSlots = Entry(index).fNext;
+        return index;
+    }
+    if (fUsed == TFileEntry::cNone)
+        throw std::bad_alloc();
+    if ((fUsed >> cBlockBits) == fBlocks.size())
+        fBlocks.push_back(std::make_unique<TFileEntry[]>(cBlockSize));
+    return fUsed++;
+}
+
+void TFileDictionary::Release(uint32_t pIndex) noexcept
+{
+    TFileEntry& entry = Entry(pIndex);
+    fNames.Release(entry.fNameLength);
+    entry.fNext = fFreeSlots;
+    fFreeSlots = pIndex;
+}
+
+void TFileDictionary::Append(TListHead& pHead, uint32_t pIndex) noexcept
+{
+    Entry(pIndex).fNext = TFileEntry::cNone;
+    if (pHead.Last == TFileEntry::cNone)
+        pHead.First = pIndex;
+    else
+        Entry(pHead.Last).fNext = pIndex;
+    pHead.Last = pIndex;
+    ++pHead.Count;
+}
+
+uint32_t TFileDictionary::Unlink(TListHead& pHead, int pFileIndex)
+{
+    if (static_cast<uint32_t>(pFileIndex) >= pHead.Count)
+        throw EListError(L"Argument out of range");
+    uint32_t previous = TFileEntry::cNone;
+    uint32_t current = pHead.First;
+    for (int step = 0; step < pFileIndex; ++step) {
+        previous = current;
+        current = Entry(current).fNext;
+    }
+    const uint32_t next = Entry(current).fNext;
+    if (previous == TFileEntry::cNone)
+        pHead.First = next;
+    else
+        Entry(previous).fNext = next;
+    if (pHead.Last == current)
+        pHead.Last = previous;
+    --pHead.Count;
+    return current;
+}
+
+void TFileDictionary::Add(const TMftItemData& pMftItemData)
+{
+    const uint32_t name = fNames.Store(pMftItemData.Name());
+    TListHead& head = fLists[pMftItemData.ParentMftRecordNumber()];
+    const uint32_t index = Allocate();
+    Entry(index) = TFileEntry(pMftItemData, name);
+    Append(head, index);
+    ++fFileCount;
+}
+
+void TFileDictionary::AddOrSetValue(const TMftItemData& pMftItemData)
+{
+    if (!ContainsFile(pMftItemData.ParentMftRecordNumber(), pMftItemData.Name()))
+        Add(pMftItemData);
+}
+
+int TFileDictionary::GetFileIndex(int64_t pParentMftRecordNumber, std::u16string_view pName) const
+{
+    int64_t mftRecordNumber;
+    return GetFileIndex(pParentMftRecordNumber, pName, mftRecordNumber);
+}
+
+int TFileDictionary::GetFileIndex(int64_t pParentMftRecordNumber, std::u16string_view pName,
+                                  int64_t& pMftRecordNumber) const
+{
+    pMftRecordNumber = -1;
+    const auto found = fLists.find(pParentMftRecordNumber);
+    if (found == fLists.end())
+        return -1;
+    int position = 0;
+    for (uint32_t index = found->second.First; index != TFileEntry::cNone; index = Entry(index).fNext, ++position) {
+        const TFileEntry& entry = Entry(index);
+        if (SameAsciiText(entry.Name(fNames), pName)) {
+            pMftRecordNumber = entry.MftRecordNumber();
+            return position;
+        }
+    }
+    return -1;
+}
+
+bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, int pFileIndex, bool pRemoveEmptyFileLists)
+{
+    const auto found = fLists.find(pParentMftRecordNumber);
+    if (found == fLists.end() || pFileIndex < 0)
+        return false;
+    Release(Unlink(found->second, pFileIndex));
+    if (pRemoveEmptyFileLists && found->second.Count == 0)
+        fLists.erase(found);
+    --fFileCount;
+    return true;
+}
+
+bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_view pFileName,
+                                 bool pRemoveEmptyFileLists)
+{
+    return RemoveFile(pParentMftRecordNumber, GetFileIndex(pParentMftRecordNumber, pFileName), pRemoveEmptyFileLists);
+}
+
+void TFileDictionary::MoveFile(int64_t pOldParentMftRecordNumber, int64_t pNewParentMftRecordNumber,
+                               std::u16string_view pName, std::u16string_view pNewName)
+{
+    const int position = GetFileIndex(pOldParentMftRecordNumber, pName);
+    if (position < 0)
+        return;
+    // Store the new name first: should that fail, the entry has not moved.
+    const uint32_t newName = pNewName.empty() ? 0 : fNames.Store(pNewName);
+    TListHead& newHead = fLists[pNewParentMftRecordNumber];
+    const uint32_t index = Unlink(fLists.at(pOldParentMftRecordNumber), position);
+    TFileEntry& entry = Entry(index);
+    if (!pNewName.empty()) {
+        fNames.Release(entry.fNameLength);
+        entry.fName = newName;
+        entry.fNameLength = static_cast<uint16_t>(pNewName.size());
+    }
+    Append(newHead, index);
+}
+
+std::optional<TFileListView> TFileDictionary::Find(int64_t pParentMftRecordNumber) const
+{
+    const auto found = fLists.find(pParentMftRecordNumber);
+    if (found == fLists.end())
+        return std::nullopt;
+    return TFileListView(*this, found->second.First, found->second.Count);
+}
+
+bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
+{
+    const auto found = fLists.find(pParentMftRecordNumber);
+    if (found == fLists.end())
+        return false;
+    for (uint32_t index = found->second.First; index != TFileEntry::cNone;) {
+        const uint32_t next = Entry(index).fNext;
+        Release(index);
+        index = next;
+    }
+    fFileCount -= found->second.Count;
+    fLists.erase(found);
+    return true;
+}
+
+void TFileDictionary::Clear() noexcept
+{
+    fLists.clear();
+    fBlocks.clear();
+    fUsed = 0;
+    fFreeSlots = TFileEntry::cNone;
+    fNames.Clear();
+    fFileCount = 0;
+}
+
+void TFileDictionary::Compact()
+{
+    // Each live entry's place in the new order: the lists one after the other, each in its own order.
+    std::vector<uint32_t> destination(fUsed, TFileEntry::cNone);
+    uint32_t next = 0;
+    for (auto& [parent, head] : fLists) {
+        const uint32_t first = next;
+        for (uint32_t index = head.First; index != TFileEntry::cNone; index = Entry(index).fNext)
+            destination[index] = next++;
+        head.First = head.Count == 0 ? TFileEntry::cNone : first;
+        head.Last = head.Count == 0 ? TFileEntry::cNone : next - 1;
+    }
+    // Every swap puts one entry in its place; a freed slot ends its cycle.
+    for (uint32_t index = 0; index < fUsed; ++index)
+        while (destination[index] != TFileEntry::cNone && destination[index] != index) {
+            const uint32_t target = destination[index];
+            std::swap(Entry(index), Entry(target));
+            std::swap(destination[index], destination[target]);
+        }
+    for (const auto& [parent, head] : fLists)
+        for (uint32_t index = head.First; index != TFileEntry::cNone && index <= head.Last; ++index)
+            Entry(index).fNext = index == head.Last ? TFileEntry::cNone : index + 1;
+    fUsed = next;
+    fFreeSlots = TFileEntry::cNone;
+    fBlocks.resize((size_t{fUsed} + cBlockSize - 1) >> cBlockBits);
+}
+
+size_t TFileDictionary::AllocatedBytes() const noexcept
+{
+    // A node of the standard hash map: the pair, the link and the cached hash, plus one bucket pointer.
+    constexpr size_t nodeBytes = sizeof(TLists::value_type) + 2 * sizeof(void*);
+    return fNames.AllocatedBytes() + fBlocks.size() * cBlockSize * sizeof(TFileEntry) +
+           fLists.bucket_count() * sizeof(void*) + fLists.size() * nodeBytes;
+}
+
+} // namespace zub

@@ -1,0 +1,189 @@
+// The files of a volume by folder: a folder's record number to the list of the file entries directly inside it.
+#pragma once
+
+#include "ntfs/index/FileEntry.h"
+#include "ntfs/index/NameBlocks.h"
+
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zub {
+
+class TFileDictionary;
+
+/// One folder's files in the order they were added; valid until the dictionary changes.
+class TFileListView {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TFileItem;
+        using difference_type = std::ptrdiff_t;
+
+        iterator() = default;
+        iterator(const TFileDictionary* pOwner, uint32_t pIndex) noexcept : fOwner(pOwner), fIndex(pIndex) {}
+        TFileItem operator*() const noexcept;
+        iterator& operator++() noexcept;
+        iterator operator++(int) noexcept
+        {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator& pOther) const noexcept { return fIndex == pOther.fIndex; }
+
+    private:
+        const TFileDictionary* fOwner = nullptr;
+        uint32_t fIndex = TFileEntry::cNone;
+    };
+
+    TFileListView(const TFileDictionary& pOwner, uint32_t pFirst, uint32_t pCount) noexcept
+        : fOwner(&pOwner), fFirst(pFirst), fCount(pCount)
+    {
+    }
+    size_t size() const noexcept { return fCount; }
+    bool empty() const noexcept { return fCount == 0; }
+    iterator begin() const noexcept { return {fOwner, fFirst}; }
+    iterator end() const noexcept { return {fOwner, TFileEntry::cNone}; }
+    /// The entry at a position; walks the list.
+    TFileItem operator[](size_t pIndex) const;
+
+private:
+    const TFileDictionary* fOwner;
+    uint32_t fFirst;
+    uint32_t fCount;
+};
+
+/// No lock: fills, change processing and searches must not use one dictionary at the same time. Names are compared
+/// ignoring the case of the ASCII letters only. Lists keep insertion order; Add checks nothing.
+///
+/// Entries lie in large blocks, chained per folder, so that a million of them cost no allocation each and leave
+/// no room unused; Compact, called once at the end of a fill, lays every folder's entries side by side.
+class TFileDictionary {
+public:
+    struct TListHead {
+        uint32_t First = TFileEntry::cNone;
+        uint32_t Last = TFileEntry::cNone;
+        uint32_t Count = 0;
+    };
+    using TLists = std::unordered_map<int64_t, TListHead>;
+
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::pair<int64_t, TFileListView>;
+        using difference_type = std::ptrdiff_t;
+
+        iterator(const TFileDictionary* pOwner, TLists::const_iterator pPosition) noexcept
+            : fOwner(pOwner), fPosition(pPosition)
+        {
+        }
+        value_type operator*() const noexcept
+        {
+            return {fPosition->first, TFileListView(*fOwner, fPosition->second.First, fPosition->second.Count)};
+        }
+        iterator& operator++() noexcept
+        {
+            ++fPosition;
+            return *this;
+        }
+        bool operator==(const iterator& pOther) const noexcept { return fPosition == pOther.fPosition; }
+
+    private:
+        const TFileDictionary* fOwner;
+        TLists::const_iterator fPosition;
+    };
+
+    /// Room for pCapacity folders, so that a fill does not rehash.
+    explicit TFileDictionary(int pCapacity = 0);
+    TFileDictionary(const TFileDictionary&) = delete;
+    TFileDictionary& operator=(const TFileDictionary&) = delete;
+
+    /// Appends the record to the list of its parent folder, which is created when missing.
+    void Add(const TMftItemData& pMftItemData);
+    /// Add, unless the parent already holds a file of that name; an existing entry is left as it is.
+    void AddOrSetValue(const TMftItemData& pMftItemData);
+    /// The index of the first entry of that name in the parent's list, or -1.
+    int GetFileIndex(int64_t pParentMftRecordNumber, std::u16string_view pName) const;
+    /// The same, with the entry's record number (-1 when none).
+    int GetFileIndex(int64_t pParentMftRecordNumber, std::u16string_view pName, int64_t& pMftRecordNumber) const;
+    bool ContainsFile(int64_t pParentMftRecordNumber, std::u16string_view pName) const
+    {
+        return GetFileIndex(pParentMftRecordNumber, pName) >= 0;
+    }
+    /// False, changing nothing, when the parent has no list or the index is negative; EListError for an index past
+    /// the list. With pRemoveEmptyFileLists a list that loses its last entry goes too.
+    bool RemoveFile(int64_t pParentMftRecordNumber, int pFileIndex, bool pRemoveEmptyFileLists);
+    bool RemoveFile(int64_t pParentMftRecordNumber, std::u16string_view pFileName, bool pRemoveEmptyFileLists);
+    /// Moves the first entry of that name to the end of the new parent's list, renamed unless pNewName is empty.
+    /// The old list stays, even when empty.
+    void MoveFile(int64_t pOldParentMftRecordNumber, int64_t pNewParentMftRecordNumber, std::u16string_view pName,
+                  std::u16string_view pNewName);
+
+    /// The folder's list, or none.
+    std::optional<TFileListView> Find(int64_t pParentMftRecordNumber) const;
+    bool ContainsKey(int64_t pParentMftRecordNumber) const { return fLists.contains(pParentMftRecordNumber); }
+    /// Drops a folder's whole list; FileCount comes down by its entries. False when there was none.
+    bool Remove(int64_t pParentMftRecordNumber);
+    void Clear() noexcept;
+    /// The folders that have a list.
+    size_t Count() const noexcept { return fLists.size(); }
+    /// Entries in all lists.
+    uint64_t FileCount() const noexcept { return fFileCount; }
+    /// The folders with their lists, in no particular order.
+    iterator begin() const noexcept { return {this, fLists.begin()}; }
+    iterator end() const noexcept { return {this, fLists.end()}; }
+
+    /// Lays every folder's entries side by side in list order and gives back the room of removed ones. Needs 4
+    /// bytes an entry while it runs.
+    void Compact();
+    /// Bytes held by entries, lists and names.
+    size_t AllocatedBytes() const noexcept;
+    const TNameBlocks& Names() const noexcept { return fNames; }
+
+private:
+    friend class TFileListView;
+    friend class TFileListView::iterator;
+
+    static constexpr uint32_t cBlockBits = 16;
+    static constexpr uint32_t cBlockSize = uint32_t{1} << cBlockBits;
+
+    TFileEntry& Entry(uint32_t pIndex) noexcept { return fBlocks[pIndex >> cBlockBits][pIndex & (cBlockSize - 1)]; }
+    const TFileEntry& Entry(uint32_t pIndex) const noexcept
+    {
+        return fBlocks[pIndex >> cBlockBits][pIndex & (cBlockSize - 1)];
+    }
+    uint32_t Allocate();
+    void Release(uint32_t pIndex) noexcept;
+    void Append(TListHead& pHead, uint32_t pIndex) noexcept;
+    /// Takes the entry at pFileIndex out of its list and returns it; the slot is still held.
+    uint32_t Unlink(TListHead& pHead, int pFileIndex);
+
+    TLists fLists;
+    std::vector<std::unique_ptr<TFileEntry[]>> fBlocks;
+    /// Slots handed out from the blocks so far.
+    uint32_t fUsed = 0;
+    /// Slots given back, chained through their next index.
+    uint32_t fFreeSlots = TFileEntry::cNone;
+    TNameBlocks fNames;
+    uint64_t fFileCount = 0;
+};
+
+inline TFileItem TFileListView::iterator::operator*() const noexcept
+{
+    return {fOwner->Entry(fIndex), fOwner->fNames};
+}
+
+inline TFileListView::iterator& TFileListView::iterator::operator++() noexcept
+{
+    fIndex = fOwner->Entry(fIndex).Next();
+    return *this;
+}
+
+} // namespace zub

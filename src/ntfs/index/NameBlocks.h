@@ -1,0 +1,48 @@
+// Names kept together in large blocks, so that a volume's million names cost no allocation each.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace zub {
+
+/// Append-only: a stored name stays where it is until the blocks go, so views of it stay valid. A stored name is
+/// known by a 32-bit handle. Names that are dropped are only counted, not reclaimed. Not thread-safe.
+class TNameBlocks {
+public:
+    static constexpr uint32_t cBlockBits = 17;
+    /// Characters per block; no stored name is longer.
+    static constexpr size_t cBlockLength = size_t{1} << cBlockBits;
+    /// The longest name stored: NTFS names have at most 255 characters.
+    static constexpr size_t cMaxNameLength = 0xFFFF;
+
+    /// A lasting copy of pName (at most cMaxNameLength characters).
+    uint32_t Store(std::u16string_view pName);
+    std::u16string_view View(uint32_t pHandle, size_t pLength) const noexcept
+    {
+        if (pLength == 0)
+            return {};
+        return {fBlocks[pHandle >> cBlockBits].get() + (pHandle & (cBlockLength - 1)), pLength};
+    }
+    /// Counts a stored name as no longer used.
+    void Release(size_t pLength) noexcept { fReleased += pLength; }
+    size_t UsedLength() const noexcept { return fStored - fReleased; }
+    size_t ReleasedLength() const noexcept { return fReleased; }
+    /// Bytes taken by the blocks.
+    size_t AllocatedBytes() const noexcept { return fBlocks.size() * cBlockLength * sizeof(char16_t); }
+    void Clear() noexcept;
+
+private:
+    std::vector<std::unique_ptr<char16_t[]>> fBlocks;
+    size_t fUsedInLast = cBlockLength;
+    size_t fStored = 0;
+    size_t fReleased = 0;
+};
+
+/// Equal when the texts differ at most in the case of the ASCII letters a to z; every other character must match.
+bool SameAsciiText(std::u16string_view pLeft, std::u16string_view pRight) noexcept;
+
+} // namespace zub

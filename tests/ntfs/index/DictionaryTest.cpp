@@ -1,0 +1,225 @@
+#include "ntfs/index/AutoObjectDictionary.h"
+#include "ntfs/index/FileDictionary.h"
+#include "ntfs/index/FolderDictionary.h"
+#include "platform/runtime/Exception.h"
+#include "platform/runtime/WinApi.h"
+
+#include <psapi.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+namespace zub {
+namespace {
+
+TMftItemData Item(int64_t pParent, std::u16string pName, int64_t pRecord, int64_t pSize = 0)
+{
+    TMftItemData item;
+    item.MftHardlinkData.MftUniqueHardlinkData = {pParent, std::move(pName)};
+    item.MftHardlinkData.MftCommonHardlinkData = {11, 22, 33, 0x20, pRecord};
+    item.MftFileSizeData = {pSize, pSize / 2, 7};
+    item.NumberOfHardlinks = 2;
+    return item;
+}
+
+TMftHardlinkData Folder(int64_t pParent, std::u16string pName, int64_t pRecord)
+{
+    return {{pParent, std::move(pName)}, {1, 2, 3, 0x10, pRecord}};
+}
+
+std::vector<std::u16string> Names(const TFileDictionary& pFiles, int64_t pParent)
+{
+    std::vector<std::u16string> names;
+    if (const auto list = pFiles.Find(pParent))
+        for (const TFileItem entry : *list)
+            names.emplace_back(entry.Name());
+    return names;
+}
+
+TEST(FileDictionaryTest, KeepsWholeRecordsInInsertionOrder)
+{
+    TFileDictionary files(16);
+    const TMftItemData first = Item(5, u"Zeta.txt", 100, 1 << 20);
+    files.Add(first);
+    files.Add(Item(5, u"alpha", 101));
+    files.Add(Item(5, u"zeta.TXT", 102));
+    files.Add(Item(40, u"x", 103));
+    EXPECT_EQ(files.FileCount(), 4u);
+    EXPECT_EQ(files.Count(), 2u);
+    EXPECT_EQ(Names(files, 5), (std::vector<std::u16string>{u"Zeta.txt", u"alpha", u"zeta.TXT"}));
+    EXPECT_EQ((*files.Find(5))[0].ToItemData(5), first) << "every field survives the packing";
+
+    int64_t record = 0;
+    EXPECT_EQ(files.GetFileIndex(5, u"ZETA.txt", record), 0) << "the first of two equal names answers";
+    EXPECT_EQ(record, 100);
+    EXPECT_EQ(files.GetFileIndex(5, u"nothing", record), -1);
+    EXPECT_EQ(record, -1);
+    EXPECT_EQ(files.GetFileIndex(6, u"alpha", record), -1) << "a folder without a list";
+
+    files.AddOrSetValue(Item(5, u"ALPHA", 200, 99));
+    EXPECT_EQ(files.FileCount(), 4u);
+    EXPECT_EQ((*files.Find(5))[1].MftRecordNumber(), 101) << "the existing entry is left as it is";
+    files.AddOrSetValue(Item(5, u"beta", 201));
+    EXPECT_EQ(files.FileCount(), 5u);
+}
+
+TEST(FileDictionaryTest, FoldsOnlyAsciiLetters)
+{
+    TFileDictionary files;
+    files.Add(Item(5, u"Äpfel-Straße", 100));
+    EXPECT_TRUE(files.ContainsFile(5, u"Äpfel-STRAßE"));
+    EXPECT_FALSE(files.ContainsFile(5, u"äpfel-straße")) << "non-ASCII letters must match exactly";
+    EXPECT_FALSE(files.ContainsFile(5, u"Äpfel-Straße "));
+}
+
+TEST(FileDictionaryTest, RemovesEntriesAndListsAsAsked)
+{
+    TFileDictionary files;
+    files.Add(Item(5, u"a", 1));
+    files.Add(Item(6, u"b", 2));
+    EXPECT_FALSE(files.RemoveFile(5, -1, true));
+    EXPECT_FALSE(files.RemoveFile(7, 0, true));
+    EXPECT_EQ(files.FileCount(), 2u);
+    EXPECT_THROW(files.RemoveFile(5, 1, true), EListError);
+
+    EXPECT_TRUE(files.RemoveFile(5, 0, false));
+    ASSERT_TRUE(files.Find(5)) << "the emptied list stays";
+    EXPECT_TRUE(files.Find(5)->empty());
+    EXPECT_TRUE(files.RemoveFile(6, u"B", true));
+    EXPECT_FALSE(files.Find(6)) << "the list of its last entry goes";
+    EXPECT_EQ(files.FileCount(), 0u);
+    EXPECT_FALSE(files.RemoveFile(6, u"b", true));
+}
+
+TEST(FileDictionaryTest, MovesAndRenamesEntries)
+{
+    TFileDictionary files;
+    files.Add(Item(5, u"a", 1, 10));
+    files.Add(Item(5, u"b", 2));
+    files.MoveFile(5, 5, u"A", u"c");
+    EXPECT_EQ(Names(files, 5), (std::vector<std::u16string>{u"b", u"c"})) << "a rename moves to the end";
+    files.MoveFile(5, 9, u"c", u"");
+    EXPECT_EQ(Names(files, 9), std::vector<std::u16string>{u"c"}) << "an empty new name keeps the name";
+    EXPECT_EQ((*files.Find(9))[0].ToItemData(9), Item(9, u"c", 1, 10));
+    files.MoveFile(5, 9, u"b", u"d");
+    EXPECT_TRUE(files.Find(5));
+    EXPECT_TRUE(files.Find(5)->empty()) << "the old list stays";
+    files.MoveFile(5, 9, u"missing", u"e");
+    EXPECT_EQ(files.FileCount(), 2u);
+    EXPECT_EQ(Names(files, 9), (std::vector<std::u16string>{u"c", u"d"}));
+}
+
+TEST(FileDictionaryTest, CompactKeepsEveryListAndItsOrder)
+{
+    std::mt19937 random(7);
+    TFileDictionary files;
+    for (int record = 0; record < 3000; ++record)
+        files.Add(Item(random() % 40, u"n" + std::u16string(1, static_cast<char16_t>(u'A' + record % 50)), record));
+    for (int round = 0; round < 800; ++round) {
+        const int64_t parent = random() % 40;
+        if (round % 3 == 0)
+            files.RemoveFile(parent, 0, round % 2 == 0);
+        else
+            files.MoveFile(parent, random() % 45, u"nB", round % 2 == 0 ? u"moved" : u"");
+    }
+    std::map<int64_t, std::vector<TMftItemData>> before;
+    for (const auto& [parent, list] : files)
+        for (const TFileItem entry : list)
+            before[parent].push_back(entry.ToItemData(parent));
+    const uint64_t count = files.FileCount();
+
+    files.Compact();
+    std::map<int64_t, std::vector<TMftItemData>> after;
+    for (const auto& [parent, list] : files)
+        for (const TFileItem entry : list)
+            after[parent].push_back(entry.ToItemData(parent));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(files.FileCount(), count);
+    files.Add(Item(3, u"late", 9999));
+    EXPECT_EQ(files.GetFileIndex(3, u"LATE"), static_cast<int>(before[3].size()));
+}
+
+TEST(FolderDictionaryTest, StoresOneNameRecordPerFolder)
+{
+    TFolderDictionary folders(4);
+    folders.Add(Folder(0, u"C:", 5));
+    folders.Add(Folder(5, u"Windows", 30));
+    EXPECT_THROW(folders.Add(Folder(5, u"Second name", 30)), EListError);
+    folders.AddOrSetValue(Folder(5, u"Second name", 30));
+    TMftHardlinkData value;
+    ASSERT_TRUE(folders.TryGetValue(30, value));
+    EXPECT_EQ(value, Folder(5, u"Second name", 30));
+    EXPECT_EQ(folders.Count(), 2u);
+    EXPECT_FALSE(folders.TryGetValue(31, value));
+    EXPECT_EQ(folders.Find(5)->Name(), u"C:");
+}
+
+TEST(FolderDictionaryTest, RemovingAFolderDropsItsFilesFromTheCount)
+{
+    TFolderDictionary folders;
+    TFileDictionary files;
+    folders.Add(Folder(5, u"dir", 30));
+    for (int index = 0; index < 3; ++index)
+        files.Add(Item(30, u"f" + std::u16string(1, static_cast<char16_t>(u'0' + index)), 100 + index));
+    files.Add(Item(5, u"top", 200));
+    EXPECT_TRUE(folders.RemoveFolder(30, &files));
+    EXPECT_FALSE(files.Find(30));
+    EXPECT_EQ(files.FileCount(), 1u) << "the dropped files are counted no more";
+    EXPECT_FALSE(folders.RemoveFolder(30, &files));
+    files.Add(Item(31, u"orphan", 300));
+    EXPECT_FALSE(folders.RemoveFolder(31, nullptr));
+    EXPECT_EQ(files.FileCount(), 2u);
+}
+
+TEST(AutoObjectDictionaryTest, MakesAnEmptyValueForAnAbsentKey)
+{
+    TSubFolderDictionary subFolders;
+    EXPECT_EQ(subFolders.Find(5), nullptr);
+    EXPECT_TRUE(subFolders[5].empty());
+    subFolders[5].push_back(30);
+    subFolders.GetItem(5).push_back(31);
+    EXPECT_EQ(subFolders.GetItem(5), (std::vector<int64_t>{30, 31}));
+    EXPECT_EQ(subFolders.Count(), 1u);
+}
+
+/// The memory the process has committed (its private bytes).
+size_t CommittedBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                           sizeof(counters));
+    return counters.PagefileUsage;
+}
+
+TEST(FileDictionaryTest, AMillionEntriesStayWithinTheirMemoryBudget)
+{
+    const size_t before = CommittedBytes();
+    // Names of 20 characters on average, 8% folders, scattered as a table read in record order scatters them.
+    constexpr int entries = 1'000'000;
+    constexpr int folderCount = entries * 8 / 100;
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> length(8, 32);
+    std::uniform_int_distribution<int> folderOf(0, folderCount - 1);
+    TFileDictionary files(folderCount);
+    TFolderDictionary folders(folderCount);
+    std::u16string name;
+    for (int record = 0; record < entries; ++record) {
+        name.assign(static_cast<size_t>(length(random)), u'a' + static_cast<char16_t>(record % 26));
+        const int64_t parent = 1000 + folderOf(random);
+        if (record < folderCount)
+            folders.Add(Folder(parent, name, 1000 + record));
+        else
+            files.Add(Item(parent, name, 1000 + record));
+    }
+    files.Compact();
+    const double perEntry = static_cast<double>(CommittedBytes() - before) / entries;
+    EXPECT_LE(perEntry, 128.0);
+    EXPECT_LE(static_cast<double>(files.AllocatedBytes() + folders.AllocatedBytes()) / entries, perEntry * 1.1)
+        << "the dictionaries' own account of their memory is near the truth";
+    EXPECT_EQ(files.FileCount(), static_cast<uint64_t>(entries - folderCount));
+}
+
+} // namespace
+} // namespace zub

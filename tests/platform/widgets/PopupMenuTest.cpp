@@ -1,0 +1,192 @@
+#include "platform/widgets/PopupMenu.h"
+#include "platform/runtime/Timer.h"
+#include "platform/widgets/VirtualStringTree.h"
+
+#include "support/ControlHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zub {
+namespace {
+
+using test::TControlHost;
+
+/// One entry of a menu handle as Windows holds it.
+struct TEntry {
+    std::wstring Text;
+    UINT Id = 0;
+    UINT Type = 0;
+    UINT State = 0;
+    HMENU Submenu = nullptr;
+};
+
+std::vector<TEntry> Entries(HMENU pMenu)
+{
+    std::vector<TEntry> entries;
+    for (int i = 0; i < GetMenuItemCount(pMenu); ++i) {
+        wchar_t text[128]{};
+        MENUITEMINFOW info{sizeof(info)};
+        info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = std::size(text);
+        GetMenuItemInfoW(pMenu, static_cast<UINT>(i), TRUE, &info);
+        entries.push_back({text, info.wID, info.fType, info.fState, info.hSubMenu});
+    }
+    return entries;
+}
+
+/// Keys for the menu loop that the next TrackPopupMenu runs: it reads them from the thread's queue.
+void QueueMenuKeys(std::initializer_list<WORD> pKeys)
+{
+    for (const WORD key : pKeys) {
+        PostThreadMessageW(GetCurrentThreadId(), WM_KEYDOWN, key, 1);
+        PostThreadMessageW(GetCurrentThreadId(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+    }
+}
+
+/// A context menu as the program builds them: a default item, a separator, a radio group, a submenu filled when
+/// it opens, an item that the opening hides.
+struct TSampleMenu {
+    TPopupMenu menu;
+    std::vector<std::wstring> clicks;
+    int openings = 0;
+    int submenuOpenings = 0;
+
+    TSampleMenu()
+    {
+        menu.SetOnPopup([this](TPopupMenu& pMenu) {
+            ++openings;
+            pMenu.Items().Find(L"Hidden")->SetVisible(false);
+        });
+        auto& items = menu.Items();
+        auto& open = items.Add(L"&Open", [this](TMenuItem& pItem) { clicks.push_back(pItem.Caption()); });
+        open.SetDefault(true);
+        items.AddSeparator();
+        for (const wchar_t* unit : {L"Bytes", L"Kilobytes"}) {
+            auto& item = items.Add(unit, [this](TMenuItem& pItem) { clicks.push_back(pItem.Caption()); });
+            item.SetRadioItem(true);
+            item.SetGroupIndex(1);
+            item.SetAutoCheck(true);
+        }
+        items.Item(2).SetChecked(true);
+        auto& sendTo = items.Add(L"Send to");
+        sendTo.SetOnPopup([this](TMenuItem& pItem) {
+            ++submenuOpenings;
+            pItem.Clear();
+            pItem.Add(L"Mail recipient " + std::to_wstring(submenuOpenings),
+                      [this](TMenuItem& pChosen) { clicks.push_back(pChosen.Caption()); });
+        });
+        sendTo.Add(L"(filled on opening)");
+        items.Add(L"Hidden");
+    }
+};
+
+} // namespace
+
+TEST(PopupMenuTest, TheHandleIsRebuiltOnEachOpeningWithRealCommands)
+{
+    TSampleMenu sample;
+    const HMENU first = sample.menu.Handle();
+    EXPECT_EQ(sample.openings, 1);
+    const std::vector<TEntry> entries = Entries(first);
+    ASSERT_EQ(entries.size(), 5u) << "the hidden item is left out";
+    EXPECT_EQ(entries[0].Text, L"&Open");
+    EXPECT_TRUE(entries[0].State & MFS_DEFAULT);
+    EXPECT_TRUE(entries[1].Type & MFT_SEPARATOR);
+    EXPECT_TRUE(entries[2].Type & MFT_RADIOCHECK);
+    EXPECT_TRUE(entries[2].State & MFS_CHECKED);
+    EXPECT_FALSE(entries[3].State & MFS_CHECKED);
+    ASSERT_NE(entries[4].Submenu, nullptr);
+    EXPECT_EQ(Entries(entries[4].Submenu).at(0).Text, L"Mail recipient 1") << "the submenu was filled on opening";
+    for (const TEntry& entry : entries) {
+        if (!(entry.Type & MFT_SEPARATOR) && !entry.Submenu) {
+            EXPECT_GT(entry.Id, 255u) << "ids above 255 can be merged into the shell's menus";
+        }
+    }
+
+    // Opening again makes the handle anew, with what the items say now.
+    sample.menu.Items().Item(0).SetEnabled(false);
+    const std::vector<TEntry> again = Entries(sample.menu.Handle());
+    EXPECT_EQ(sample.openings, 2);
+    EXPECT_TRUE(again[0].State & MFS_DISABLED);
+    EXPECT_EQ(Entries(again[4].Submenu).at(0).Text, L"Mail recipient 2");
+}
+
+TEST(PopupMenuTest, MergedIntoAnotherMenuItsCommandsComeBack)
+{
+    TSampleMenu sample;
+    // The shell's context menu with our items inserted at its top, as a host does with its own menu.
+    HMENU shell = CreatePopupMenu();
+    AppendMenuW(shell, MF_STRING, 1, L"Properties");
+    HMENU ours = sample.menu.Handle();
+    const std::vector<TEntry> entries = Entries(ours);
+    for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i)
+        if (entries[i].Submenu == nullptr && !(entries[i].Type & MFT_SEPARATOR))
+            InsertMenuW(shell, 0, MF_BYPOSITION | MF_STRING, entries[i].Id, entries[i].Text.c_str());
+    EXPECT_FALSE(sample.menu.DispatchCommand(1)) << "the shell's own command is not ours";
+    EXPECT_TRUE(sample.menu.DispatchCommand(entries[3].Id));
+    EXPECT_EQ(sample.clicks, std::vector<std::wstring>{L"Kilobytes"});
+    // Auto-check moved the radio group's check.
+    EXPECT_TRUE(sample.menu.Items().Item(3).Checked());
+    EXPECT_FALSE(sample.menu.Items().Item(2).Checked());
+    DestroyMenu(shell);
+}
+
+TEST(PopupMenuTest, TheKeyboardChoosesItemsAndSubmenuItems)
+{
+    TControlHost host;
+    host.Show();
+    const struct {
+        std::initializer_list<WORD> keys;
+        const wchar_t* chosen;
+    } cases[] = {
+        {{VK_DOWN, VK_RETURN}, L"&Open"},
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN}, L"Mail recipient 1"},
+        {{VK_ESCAPE}, nullptr},
+    };
+    for (const auto& [keys, chosen] : cases) {
+        TSampleMenu sample;
+        QueueMenuKeys(keys);
+        const TMenuItem* item = sample.menu.Popup(100, 100);
+        if (!chosen) {
+            EXPECT_EQ(item, nullptr);
+            EXPECT_TRUE(sample.clicks.empty());
+            continue;
+        }
+        ASSERT_NE(item, nullptr) << chosen;
+        EXPECT_EQ(item->Caption(), chosen);
+        EXPECT_EQ(sample.clicks, std::vector<std::wstring>{chosen});
+    }
+}
+
+TEST(PopupMenuTest, TheTreesColumnMenuShowsAndHidesColumns)
+{
+    TControlHost host;
+    TVirtualStringTree tree;
+    tree.SetColumns({{L"Name", 200}, {L"Size", 80}, {L"Type", 90}});
+    tree.SetColumnMenuResizesToFit(true);
+    std::vector<std::pair<int, bool>> changes;
+    tree.OnColumnVisibilityChanged = [&](int pColumn, bool pVisible) { changes.emplace_back(pColumn, pVisible); };
+    tree.SetBounds(0, 0, 400, 200);
+    tree.SetParentWindow(host.Handle());
+    host.Show();
+    // The entries are Name (greyed: column 0 stays), Size and Type.
+    QueueMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    tree.PopupColumnMenu({50, 50});
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_FALSE(tree.Columns()[2].Visible);
+    EXPECT_EQ(changes[0], (std::pair{2, false}));
+    QueueMenuKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    tree.PopupColumnMenu({50, 50});
+    EXPECT_TRUE(tree.Columns()[2].Visible);
+    EXPECT_EQ(changes.back(), (std::pair{2, true}));
+    QueueMenuKeys({VK_ESCAPE});
+    tree.PopupColumnMenu({50, 50});
+    EXPECT_EQ(changes.size(), 2u) << "a closed menu changes nothing";
+    EXPECT_EQ(tree.VisibleColumnsInOrder(), (std::vector<int>{0, 1, 2}));
+}
+
+} // namespace zub
