@@ -1,6 +1,8 @@
 #include "ntfs/volume/BaseMftEnumerator.h"
 
+#include "foundation/core/System.h"
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/Format.h"
 
 namespace zub {
 
@@ -8,6 +10,9 @@ namespace {
 
 constexpr size_t cMaxControlOutput = 16 * 1024 * 1024;
 constexpr size_t cPreLoadBlock = 1024 * 1024;
+constexpr uint64_t cMemoryCap = 0x73333333;
+/// What a storage needs for one record of the table.
+constexpr int64_t cBytesPerRecord = 600;
 
 } // namespace
 
@@ -79,6 +84,27 @@ bool TMft::PreLoadMft(std::wstring_view pDrive)
     } catch (const EOSError&) {
         return false;
     }
+}
+
+bool TMft::HasSufficientMemory(std::wstring_view pDrive)
+{
+    int64_t lastUsed = -1;
+    if (!GetLastUsedMftRecordNumber(pDrive, lastUsed))
+        return false;
+    return HasSufficientMemory(lastUsed, TSystem::GetFreeAvailableMemory(), TSystem::GetWorkingSetSize());
+}
+
+bool TMft::HasSufficientMemory(int64_t pLastUsedMftRecordNumber, uint64_t pFreeMemory, int64_t pWorkingSetSize)
+{
+    const int64_t available = static_cast<int64_t>(std::min<uint64_t>(pFreeMemory, cMemoryCap)) - pWorkingSetSize;
+    if (pLastUsedMftRecordNumber * cBytesPerRecord > available) {
+        OutputDebugStringW(Format(L"TMft.HasSufficientMemory : Not sufficient memory to fill the MFTStorage (%d MFT "
+                                  L"entries / %d Bytes memory available).",
+                                  pLastUsedMftRecordNumber, available)
+                               .c_str());
+        return false;
+    }
+    return true;
 }
 
 TBaseMftEnumerator::TBaseMftEnumerator(std::wstring pDrive, std::unique_ptr<IVolumeDevice> pDevice,

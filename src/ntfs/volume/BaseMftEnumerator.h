@@ -70,6 +70,10 @@ public:
     static bool GetLastUsedMftRecordNumber(std::wstring_view pDrive, int64_t& pMftRecordNumber);
     /// Reads the table's area once in 1 MiB blocks, so that a later read finds it in the cache.
     static bool PreLoadMft(std::wstring_view pDrive);
+    /// Whether a walkable copy of the drive's tree fits the memory: about 600 bytes a record, out of the free memory
+    /// (counted up to 0x73333333 bytes) less the process's working set.
+    static bool HasSufficientMemory(std::wstring_view pDrive);
+    static bool HasSufficientMemory(int64_t pLastUsedMftRecordNumber, uint64_t pFreeMemory, int64_t pWorkingSetSize);
 };
 
 /// The drive without trailing delimiter as the root folder's name: "C:" for "C:\".

@@ -163,8 +163,9 @@ void TChangeJournal::OpenJournal()
 {
     for (int attempt = 0; attempt < cMaxOpenAttempts; ++attempt) {
         Close();
+        // A volume without journals (not NTFS) is an error, not a journal that stays closed.
         if (!Valid())
-            return;
+            RaiseInvalidDrive();
         if (!OpenDevice())
             RaiseError(fLastError);
         const DWORD error = QueryChangeJournalData(fDevice.get(), fJournalData);

@@ -2,11 +2,11 @@
 #include "ntfs/volume/NtfsStandInDevice.h"
 #include "ntfs/volume/ReadFileMftEnumerator.h"
 
-#include "VolumeListing.h"
 #include "platform/runtime/Utf.h"
 #include "support/HostCommand.h"
 #include "support/ImageVolumeDevice.h"
 #include "support/TestDrive.h"
+#include "support/VolumeListing.h"
 
 #include <gtest/gtest.h>
 

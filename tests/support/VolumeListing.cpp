@@ -1,4 +1,4 @@
-#include "VolumeListing.h"
+#include "support/VolumeListing.h"
 
 #include "platform/runtime/Utf.h"
 #include "support/HostCommand.h"
