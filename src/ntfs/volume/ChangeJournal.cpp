@@ -5,6 +5,7 @@
 #include "foundation/messages/Debug.h"
 #include "foundation/text/PathTests.h"
 #include "ntfs/volume/ChangeJournalThread.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/TextCase.h"
 
@@ -110,6 +111,24 @@ DWORD TChangeJournal::ActivateChangeJournalByHandle(IVolumeDevice* pDevice, uint
     PutLittleEndian(std::span(input), 8, pAllocatedBytesDelta);
     DWORD returned = 0;
     return pDevice->Control(fsctl::cCreateUsnJournal, input, {}, returned);
+}
+
+std::optional<TUsnRecord> TChangeJournal::NextUSNRecord(TByteView pBuffer, DWORD& pReturnedBytes)
+{
+    auto record = TUsnRecord::Decode(pBuffer.From(pReturnedBytes));
+    if (record)
+        pReturnedBytes += record->RecordLength;
+    return record;
+}
+
+std::wstring TChangeJournal::GetTimeStampAsString(const TUsnRecord& pRecord)
+{
+    const FILETIME utc{static_cast<DWORD>(pRecord.TimeStamp), static_cast<DWORD>(pRecord.TimeStamp >> 32)};
+    FILETIME local{};
+    if (!FileTimeToLocalFileTime(&utc, &local))
+        return {};
+    const auto moment = FileTimeToDateTime(local);
+    return moment ? DateTimeToStr(*moment) : std::wstring();
 }
 
 bool TChangeJournal::OpenDevice()
@@ -267,11 +286,9 @@ TUsnRecord TChangeJournal::MoveNext()
 {
     if (fDataBytes <= 8 || fDataRetBytes >= fDataBytes)
         throw EChangeJournalException(Format(cNoMoreRecords, fDrive));
-    const TByteView answer(fDataBuffer.data(), fDataBytes);
-    const auto record = TUsnRecord::Decode(answer.From(fDataRetBytes));
+    const auto record = NextUSNRecord(TByteView(fDataBuffer.data(), fDataBytes), fDataRetBytes);
     if (!record)
         throw EChangeJournalReadException(Format(cReadError, fDrive), ERROR_INVALID_DATA);
-    fDataRetBytes += record->RecordLength;
     if (fDataRetBytes >= fDataBytes)
         LoadData();
     return *record;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -87,6 +88,11 @@ public:
     static DWORD QueryChangeJournalData(IVolumeDevice* pDevice, TUsnJournalData& pJournalData);
     static DWORD ActivateChangeJournalByHandle(IVolumeDevice* pDevice, uint64_t pMaximumAllocatedBytes,
                                                uint64_t pAllocatedBytesDelta);
+    /// The record at pReturnedBytes of a read's answer, advancing pReturnedBytes past it; none when its length
+    /// leaves the answer.
+    static std::optional<TUsnRecord> NextUSNRecord(TByteView pBuffer, DWORD& pReturnedBytes);
+    /// A record's time stamp as local date and time in the system's default format.
+    static std::wstring GetTimeStampAsString(const TUsnRecord& pRecord);
 
     const std::wstring& Drive() const noexcept { return fDrive; }
     void SetDrive(std::wstring pDrive);

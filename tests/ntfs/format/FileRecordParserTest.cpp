@@ -86,6 +86,12 @@ TEST(FileRecordParserTest, NamesFollowTheirNamespacesAndTheRootIsTheDrive)
     EXPECT_EQ(root.Items[0].Name(), u"C:");
     EXPECT_EQ(root.Items[0].ParentMftRecordNumber(), 0);
 
+    // Names are kept unit for unit: an emoji's surrogate pair and a lone surrogate alike.
+    const std::u16string odd = u"smile \U0001F600 and \xD800 alone";
+    const auto unusual = Parse(TRecordBuilder().StandardInformation(0x20).FileName(5, odd));
+    ASSERT_EQ(unusual.Items.size(), 1u);
+    EXPECT_EQ(unusual.Items[0].Name(), odd);
+
     const auto folder = Parse(TRecordBuilder().StandardInformation(0x20).FileName(5, u"Dir", 1, 0x10000000));
     ASSERT_EQ(folder.Items.size(), 1u);
     EXPECT_TRUE(folder.Items[0].IsFolder()) << "the name's directory flag makes a folder";

@@ -189,6 +189,7 @@ TEST_F(JournalTest, ReadsEveryRecordAcrossManyBuffers)
     EXPECT_EQ(records.size(), 188u);
     EXPECT_GT(fScript->Reads, 10) << "the 1000-byte buffer holds a few records a read";
     EXPECT_EQ(records[0].FileName, u"SPP");
+    EXPECT_NE(TChangeJournal::GetTimeStampAsString(records[0]).find(L"2020"), std::wstring::npos);
     EXPECT_EQ(TUsnRecord::ReasonToString(0x80000100, u", "), u"FILE_CREATE, CLOSE");
 }
 
