@@ -218,6 +218,17 @@ TEST_F(JournalTest, OpeningCreatesAMissingJournalAndWaitsOutADeletion)
     EXPECT_THROW(fat.SetOpened(true), EChangeJournalException);
 }
 
+TEST_F(JournalTest, ARecordWhoseLengthsLeaveTheAnswerIsAReadError)
+{
+    // The third record's name claims more bytes than the record holds.
+    PutLittleEndian(std::span(fScript->Records), fScript->Offsets[2] + 56, uint16_t{0x4000});
+    TChangeJournal journal(L"C:\\", true);
+    journal.MoveFirst();
+    journal.MoveNext();
+    journal.MoveNext();
+    EXPECT_THROW(journal.MoveNext(), EChangeJournalReadException);
+}
+
 TEST_F(JournalTest, PropertiesKeepTheirRulesWhileOpened)
 {
     TChangeJournal journal(L"C:\\", true);

@@ -133,6 +133,7 @@ TEST(ReadersTest, TwoHundredHardLinksAreReadWhole)
     ExpectReadersAgreeWithNtfsLs(*volume, "links");
 
     TReadFileMftEnumerator raw(L"N:\\", ImageDevice(volume->WindowsPath(), std::make_shared<TImageDeviceLog>()));
+    EXPECT_EQ(raw.RingSize(), 1u) << "a table below 256 KiB needs one read slot";
     const auto items = ReadAll(raw);
     const auto linked =
         std::count_if(items.begin(), items.end(), [](const TReadItem& pItem) { return pItem.Links == 201; });
