@@ -6,14 +6,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 build="${BRISKLOCATE_BUILD:-$PWD/build}/fuzz"
-samples="${BRISKLOCATE_SAMPLES:-/work/shared/samples}"
+# Samples written by other programs lie beside the checkout where there are any.
+samples="${BRISKLOCATE_SAMPLES:-}"
+for candidate in ../shared/samples ../../shared/samples; do
+    [ -n "$samples" ] || [ ! -d "$candidate" ] || samples="$(cd "$candidate" && pwd)"
+done
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZUB_SANITIZE=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target fuzz_ntfs_format -j "${ZUB_JOBS:-2}" >/dev/null
 corpus="$build/corpus"
 seeds="$build/seeds"
 mkdir -p "$corpus" "$seeds"
-if [ -d "$samples" ]; then
+if [ -n "$samples" ] && [ -d "$samples" ]; then
     cp -f "$samples"/records/*.bin "$seeds"/ 2>/dev/null || true
     [ -f "$samples/journal/records-v2.bin" ] && head -c 16384 "$samples/journal/records-v2.bin" >"$seeds/journal.bin"
     # The first records of each sample volume's file table, where its boot sector says the table starts.

@@ -32,6 +32,17 @@ void Host(const std::wstring& pScript)
 
 } // namespace
 
+std::wstring SamplesHostFolder()
+{
+    return FromUtf8(ZUB_SAMPLES);
+}
+
+std::wstring SamplesFolder()
+{
+    const std::wstring host = SamplesHostFolder();
+    return host.empty() ? host : WindowsPathOfHostPath(host);
+}
+
 std::vector<TReadItem> ReadAll(IMftEnumerator& pReader)
 {
     std::vector<TReadItem> items;
@@ -134,7 +145,9 @@ std::string Differences(const TListing& pOurs, const TListing& pTheirs, size_t p
 std::unique_ptr<THostVolume> THostVolume::Sample(const std::wstring& pName)
 {
     auto volume = std::unique_ptr<THostVolume>(new THostVolume);
-    const std::wstring source = L"/work/shared/samples/volumes/" + pName + L".img.xz";
+    if (SamplesHostFolder().empty())
+        return volume;
+    const std::wstring source = SamplesHostFolder() + L"/volumes/" + pName + L".img.xz";
     if (RunOnHost({L"/bin/test", L"-f", source}).ExitCode != 0)
         return volume;
     volume->fHostPath = VolumesFolder() + L"/" + pName + L"-" + std::to_wstring(GetCurrentProcessId()) + L".img";

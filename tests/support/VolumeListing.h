@@ -37,6 +37,11 @@ TListing NtfsLsListing(const std::wstring& pHostImage);
 /// The differences of two listings, one line each, at most pMaximum lines.
 std::string Differences(const TListing& pOurs, const TListing& pTheirs, size_t pMaximum = 20);
 
+/// The host folder of sample volumes, records and journals written by other programs; empty when there is none.
+std::wstring SamplesHostFolder();
+/// The same as the Windows side reaches it ("Z:\..."); empty when there is none.
+std::wstring SamplesFolder();
+
 /// An image made on the host, removed with the object.
 class THostVolume {
 public:

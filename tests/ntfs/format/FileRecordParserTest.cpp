@@ -1,6 +1,7 @@
 #include "ntfs/format/FileRecordParser.h"
 
 #include "ntfs/format/RecordBuilder.h"
+#include "support/VolumeListing.h"
 
 #include <gtest/gtest.h>
 
@@ -238,8 +239,8 @@ TEST(FileRecordParserTest, DamagedRecordsAreSkippedWithoutReadingOutside)
 
 TEST(FileRecordParserTest, SampleRecordsWrittenByWindowsParse)
 {
-    const std::filesystem::path folder = "Z:/work/shared/samples/records";
-    if (!std::filesystem::exists(folder))
+    const std::filesystem::path folder = test::SamplesFolder() + L"\\records";
+    if (test::SamplesFolder().empty() || !std::filesystem::exists(folder))
         GTEST_SKIP() << "the sample records are not here";
     // The sparse stream lives in an extension record, which is no base record but parses as one's extension.
     const struct {

@@ -1,6 +1,10 @@
 #include "ntfs/volume/ChangeJournal.h"
 
+#include "support/VolumeListing.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <chrono>
 #include <condition_variable>
@@ -150,7 +154,7 @@ class JournalTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::ifstream in("Z:/work/shared/samples/journal/records-v2.bin", std::ios::binary);
+        std::ifstream in(std::filesystem::path(test::SamplesFolder() + L"\\journal\\records-v2.bin"), std::ios::binary);
         fScript->Records.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (fScript->Records.empty())
             GTEST_SKIP() << "the sample journal is not here";
