@@ -9,7 +9,7 @@ if(WIN32)
     target_compile_definitions(zub_build_options INTERFACE
         UNICODE _UNICODE STRICT NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000000
         PCRE2_STATIC PCRE2_CODE_UNIT_WIDTH=16 ZIP_STATIC
-        ZUB_SUPPORT_MAIL=L"${ZUB_SUPPORT_MAIL}" ZUB_WEB_HOST=L"${ZUB_WEB_HOST}"
+        ZUB_MAKER_NAME=L"${ZUB_MAKER_NAME}" ZUB_SUPPORT_MAIL=L"${ZUB_SUPPORT_MAIL}" ZUB_WEB_HOST=L"${ZUB_WEB_HOST}"
         ZUB_VERSION_TEXT=L"${PROJECT_VERSION}")
     target_compile_options(zub_build_options INTERFACE -municode -mthreads)
     target_link_options(zub_build_options INTERFACE -static

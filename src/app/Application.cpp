@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include "app/ResourceIds.h"
+#include "app/StartUp.h"
+#include "platform/runtime/ScopeGuard.h"
 
 namespace zub {
 
@@ -22,6 +24,8 @@ LRESULT CALLBACK MainWindowProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPA
 
 int RunApplication(HINSTANCE pInstance, int pShow)
 {
+    StartUp();
+    const TScopeGuard shutDown([] { ShutDown(); });
     WNDCLASSEXW windowClass{sizeof(windowClass)};
     windowClass.lpfnWndProc = MainWindowProc;
     windowClass.hInstance = pInstance;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "enumerators/Attributes.h"
+#include "foundation/columns/SizeData.h"
+#include "foundation/text/FileTime.h"
 #include "platform/runtime/EnumSet.h"
 #include "platform/runtime/WinApi.h"
 
@@ -12,11 +14,6 @@
 #include <string>
 
 namespace zub {
-
-class ISizeData;
-
-/// A UTC file time in 100-ns units since 1601; 0 means no date.
-using TZubFileTime = uint64_t;
 
 /// Stored as a one-byte set: the bit of each member is 1 << its ordinal.
 enum class THierarchicalEnumeratorFlag : uint8_t {
@@ -175,6 +172,8 @@ public:
     TZubFileTime CreationDate() override { return 0; }
     bool IsCompressed() override;
     std::wstring GetOwner() override { return {}; }
+    /// Resets the size record to 0.
+    void CalculateObjectSize(ISizeData& pSizeData) override { pSizeData.Reset(0); }
 
     uint64_t GetClusterSize() const noexcept { return fOptions.ClusterSize; }
     const THierarchicalEnumeratorOptions& Options() const noexcept { return fOptions; }

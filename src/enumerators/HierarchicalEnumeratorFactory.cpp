@@ -1,6 +1,7 @@
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 
 #include "foundation/core/Exceptions.h"
+#include "foundation/text/Mask.h"
 #include "platform/runtime/RegEx.h"
 #include "platform/runtime/TextCase.h"
 
@@ -27,11 +28,6 @@ TRegistry& Registry()
 {
     static TRegistry registry;
     return registry;
-}
-
-bool HasWildcard(std::wstring_view pText) noexcept
-{
-    return pText.find_first_of(L"*?") != std::wstring_view::npos;
 }
 
 std::wstring_view WithoutTrailingDelimiter(std::wstring_view pPath) noexcept
@@ -74,7 +70,7 @@ IHierarchicalEnumeratorRef THierarchicalEnumeratorFactory::CreateForPath(std::ws
     const std::wstring_view trimmed = WithoutTrailingDelimiter(pPath);
     const size_t delimiter = trimmed.rfind(L'\\');
     const std::wstring_view lastPart = delimiter == std::wstring_view::npos ? trimmed : trimmed.substr(delimiter + 1);
-    const bool lastPartHasWildcard = HasWildcard(lastPart);
+    const bool lastPartHasWildcard = HasMaskWildcards(lastPart);
 
     std::wstring_view workPath = pPath;
     if (lastPartHasWildcard && !TRegEx::IsMatch(lastPart, cIpV4Wildcard, TRegExOption::IgnoreCase))

@@ -23,7 +23,8 @@ bool TProcess::Start(std::wstring_view pFileName, std::wstring_view pParameters,
 {
     try {
         std::wstring file(pFileName), parameters(pParameters);
-        if (RemoveEnclosingChar(file, L'"').ends_with(L"ps1")) {
+        // Only a script file, not any name that happens to end in "ps1", runs with the execution policy bypassed.
+        if (RemoveEnclosingChar(file, L'"').ends_with(L".ps1")) {
             parameters = Format(cPowerShellArguments, EnsureEnclosingChar(file, L'"'), parameters);
             file = L"powershell.exe";
             TCommonMessageManager::WriteDebug(cPowerShellCall, {file, parameters});

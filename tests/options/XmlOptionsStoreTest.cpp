@@ -341,3 +341,31 @@ TEST_F(XmlOptionsStoreTest, PropertiesOfTheStore)
 }
 
 } // namespace zub
+
+namespace zub {
+
+TEST_F(XmlOptionsStoreTest, FilesLoadFromAnyFolderAndInEitherUnicodeForm)
+{
+    for (const std::wstring& folder : {fScratch / L"with%20escape", fScratch / std::wstring(120, L'a') + L"\\" +
+                                                                        std::wstring(120, L'b') + L"\\deep"}) {
+        const std::wstring file = folder + L"\\Settings.xml";
+        auto store = OpenStore(file, false, 2);
+        store->WriteString(L"Where", folder);
+        store->EnsureWriteSettings(true);
+        store->EnsureWriteSettings(true);
+        EXPECT_EQ(OpenStore(file)->ReadString(L"Where", L""), folder) << file.size();
+        EXPECT_TRUE(FileExistsLong(folder + L"\\Settings.bak0.xml"));
+    }
+    // As a text editor saves it: UTF-16 with its mark and a declaration that says so.
+    const std::wstring text = L"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><GlobalOptions><A>\u00E4\u20AC</A>"
+                              L"</GlobalOptions>";
+    WriteFileText(fFile, std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+    auto store = OpenStore(fFile);
+    EXPECT_EQ(store->LastXMLParseError(), L"");
+    EXPECT_EQ(store->ReadString(L"A", L""), L"\u00E4\u20AC");
+    store->EnsureWriteSettings(false);
+    EXPECT_EQ(FileText(fFile), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GlobalOptions>\r\n"
+                               "  <A>\xC3\xA4\xE2\x82\xAC</A>\r\n</GlobalOptions>\r\n");
+}
+
+} // namespace zub

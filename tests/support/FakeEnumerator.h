@@ -19,7 +19,6 @@ class TFakeEnumerator final : public TBaseHierarchicalEnumerator {
 public:
     explicit TFakeEnumerator(std::vector<TFakeObject> pObjects) : fObjects(std::move(pObjects)) {}
 
-    void CalculateObjectSize(ISizeData&) override {}
     bool Next() override { return ++fIndex < fObjects.size(); }
     void Reset() override { fIndex = ~size_t{0}; }
     IHierarchicalEnumeratorRef GetChildHierachicalEnumerator() override { return {}; }

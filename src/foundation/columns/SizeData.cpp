@@ -1,7 +1,9 @@
 #include "foundation/columns/SizeData.h"
 
 #include "foundation/columns/Texts.h"
+#include "foundation/core/Convert.h"
 #include "foundation/core/Exceptions.h"
+#include "foundation/text/StringUtils.h"
 #include "platform/runtime/DispatchObject.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/NumberText.h"
@@ -14,31 +16,6 @@ namespace zub {
 namespace {
 
 using enum TViewType;
-
-// The conversions of record-set fields: Null gives the default, and so does a value that does not convert.
-int64_t FieldToInt64(const TOleVariant& pValue, int64_t pDefault)
-{
-    if (pValue.IsNull())
-        return pDefault;
-    try {
-        return TryStrToInt64(pValue.AsString()).value_or(pDefault);
-    } catch (const EVariantTypeCastError&) {
-        return pDefault;
-    }
-}
-
-int32_t FieldToInt(const TOleVariant& pValue, int32_t pDefault)
-{
-    if (pValue.IsNull())
-        return pDefault;
-    try {
-        return pValue.AsInteger();
-    } catch (const EVariantTypeCastError&) {
-        return pDefault;
-    } catch (const EVariantOverflowError&) {
-        return pDefault;
-    }
-}
 
 /// Reads the fields of the current record; the record set must be neither empty nor at either end.
 class TRecordReader {
@@ -55,8 +32,8 @@ public:
     {
         return fRecordSet.GetObject(L"Fields").GetObject(L"Item", {TOleVariant(fStartIndex + pOffset)}).Get(L"Value");
     }
-    int64_t Int64(int32_t pOffset, int64_t pDefault) const { return FieldToInt64(Field(pOffset), pDefault); }
-    int32_t Int(int32_t pOffset, int32_t pDefault) const { return FieldToInt(Field(pOffset), pDefault); }
+    int64_t Int64(int32_t pOffset, int64_t pDefault) const { return TVariant::ToInt64(Field(pOffset), pDefault); }
+    int32_t Int(int32_t pOffset, int32_t pDefault) const { return TVariant::ToInt(Field(pOffset), pDefault); }
 
 private:
     const TDispatchObject& fRecordSet;
@@ -317,12 +294,8 @@ int64_t TBasicSizeData::ToWholeClusters(int64_t pSize, intptr_t pClusterSize) no
 
 std::wstring TBasicSizeData::FormatNumber(int32_t pNumber, std::wstring_view pUnitString)
 {
-    std::wstring text = zub::Format(L"%.0n", static_cast<double>(pNumber));
-    if (!pUnitString.empty()) {
-        text += L' ';
-        text += pUnitString;
-    }
-    return text;
+    const std::wstring number = zub::Format(L"%.0n", static_cast<double>(pNumber));
+    return pUnitString.empty() ? number : ConcatWithSeparator(number, pUnitString, L" ");
 }
 
 std::wstring TBasicSizeData::FormatPercent(double pPercentValue, uint32_t pDecimals, TIncludeUnit pIncludeUnit)

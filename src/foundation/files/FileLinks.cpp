@@ -7,12 +7,12 @@
 #include "foundation/files/ReparseData.h"
 #include "foundation/text/Path.h"
 #include "platform/runtime/ComPtr.h"
+#include "platform/runtime/WinApi.h"
 
 #include <aclapi.h>
 #include <lm.h>
 #include <lmdfs.h>
 #include <sddl.h>
-#include <shlobj.h>
 
 namespace zub {
 

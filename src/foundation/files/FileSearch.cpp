@@ -2,6 +2,7 @@
 
 #include "foundation/files/MemoryMappedFile.h"
 #include "foundation/text/Path.h"
+#include "platform/runtime/FaultGuard.h"
 #include "platform/runtime/Stream.h"
 #include "platform/runtime/Utf.h"
 
@@ -163,7 +164,11 @@ int64_t TFileSearch::Search(std::span<const std::byte> pPattern, IReadOnlyMemory
         if (pFile.GetEOF() || !pFile.GetWindowPointer())
             return -1;
         const int64_t position = pFile.GetWindowPosition();
-        const int64_t found = Search(pPattern, pFile.GetWindowPointer(), pFile.GetActualWindowSize(), pSkip);
+        // The medium may vanish under the view: its in-page error becomes EAccessViolation instead of a crash.
+        int64_t found = -1;
+        const std::byte* window = pFile.GetWindowPointer();
+        const uint64_t windowSize = pFile.GetActualWindowSize();
+        RunFaultGuarded([&] { found = Search(pPattern, window, windowSize, pSkip); });
         if (found >= 0)
             return position + found;
         if (position + pFile.GetActualWindowSize() >= pFile.GetSize())

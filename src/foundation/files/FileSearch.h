@@ -34,7 +34,8 @@ public:
 
     /// The skip table of pPattern.
     static TSkipArray SkipTable(std::span<const std::byte> pPattern) noexcept;
-    /// From the current window on: the file offset of the first match, -1 at the end.
+    /// From the current window on: the file offset of the first match, -1 at the end. EAccessViolation when the
+    /// mapped bytes cannot be read (the medium went away).
     static int64_t Search(std::span<const std::byte> pPattern, IReadOnlyMemoryMappedFile& pFile,
                           const TSkipArray& pSkip);
     /// From the current position on: the stream offset of the first match, -1 at the end.

@@ -8,8 +8,7 @@
 #include "platform/runtime/ComPtr.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Utf.h"
-
-#include <shlobj.h>
+#include "platform/runtime/WinApi.h"
 
 #include <atomic>
 

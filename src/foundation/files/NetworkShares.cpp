@@ -152,6 +152,37 @@ public:
 };
 
 TSystemNetworkShares gSystemShares;
+
+/// The default before start-up: nothing leaves the computer.
+class TOfflineNetworkShares final : public INetworkShares {
+public:
+    std::wstring ComputerName() const override { return gSystemShares.ComputerName(); }
+    std::optional<std::vector<TShareInfo>> EnumerateShares(std::wstring_view) const override { return std::nullopt; }
+    std::optional<std::wstring> ShareLocalPath(std::wstring_view, std::wstring_view) const override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::wstring> UniversalName(std::wstring_view) const override { return std::nullopt; }
+    DWORD JoinInformation(std::wstring_view, std::wstring& pName, DWORD& pJoinStatus) const override
+    {
+        pName.clear();
+        pJoinStatus = 0;
+        return ERROR_NOT_SUPPORTED;
+    }
+    TDomainControllerAnswer DomainController(std::wstring_view) const override
+    {
+        return {TDomainControllerAnswer::TKind::Failed, {}, ERROR_NOT_SUPPORTED};
+    }
+    DWORD ServerFacts(std::wstring_view, TServerFacts&) const override { return ERROR_NOT_SUPPORTED; }
+    DWORD AddConnection(std::wstring_view, std::wstring_view, std::wstring_view, std::wstring_view,
+                        DWORD) const override
+    {
+        return ERROR_NOT_SUPPORTED;
+    }
+    DWORD CancelConnection(std::wstring_view, DWORD, bool) const override { return ERROR_NOT_SUPPORTED; }
+};
+
+TOfflineNetworkShares gOfflineShares;
 std::atomic<INetworkShares*> gShares{nullptr};
 
 } // namespace
@@ -159,13 +190,18 @@ std::atomic<INetworkShares*> gShares{nullptr};
 INetworkShares& NetworkShares() noexcept
 {
     INetworkShares* shares = gShares.load();
-    return shares ? *shares : gSystemShares;
+    return shares ? *shares : gOfflineShares;
+}
+
+INetworkShares& SystemNetworkShares() noexcept
+{
+    return gSystemShares;
 }
 
 INetworkShares* SetNetworkShares(INetworkShares* pShares) noexcept
 {
     INetworkShares* previous = gShares.exchange(pShares);
-    return previous ? previous : &gSystemShares;
+    return previous ? previous : &gOfflineShares;
 }
 
 } // namespace zub

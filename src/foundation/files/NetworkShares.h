@@ -65,10 +65,13 @@ public:
     virtual DWORD CancelConnection(std::wstring_view pName, DWORD pFlags, bool pForce) const = 0;
 };
 
-/// The installed services; the system's own until SetNetworkShares installs others.
+/// The installed services. Until start-up installs the system's, they reach no network: this computer's name is
+/// known, listings and conversions find nothing, and the calls answer ERROR_NOT_SUPPORTED.
 INetworkShares& NetworkShares() noexcept;
+/// The system's own services, which start-up installs.
+INetworkShares& SystemNetworkShares() noexcept;
 /// Installs pShares (not owned; it must outlive its installation) and returns the previous one; nullptr restores the
-/// system's. Meant for start-up and tests.
+/// default without network. Meant for start-up and tests.
 INetworkShares* SetNetworkShares(INetworkShares* pShares) noexcept;
 
 } // namespace zub

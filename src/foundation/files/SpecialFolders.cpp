@@ -1,6 +1,7 @@
 #include "foundation/files/SpecialFolders.h"
 
 #include "foundation/core/CallStackTexts.h"
+#include "foundation/core/Maker.h"
 #include "foundation/files/Files.h"
 #include "foundation/text/Path.h"
 
@@ -11,7 +12,6 @@ namespace zub {
 
 namespace {
 
-constexpr std::wstring_view cMakerFolder = L"ZUB Software";
 constexpr std::wstring_view cUniqueNameFailed =
     L"Call of Windows API function shell32.PathMakeUniqueName() failed for path ";
 
@@ -62,7 +62,7 @@ std::wstring TProgramFolders::GetAppDataPath(std::wstring_view pAppName, bool pA
     const std::wstring folder =
         TPath::IncludeTrailingPathDelimiter(GetSpecialFolderPath(pAllUserPath ? CSIDL_COMMON_APPDATA : CSIDL_APPDATA));
     const std::wstring name = pAppName.empty() ? TCallStackTexts::GetApplicationName() : std::wstring(pAppName);
-    const std::wstring path = folder + std::wstring(cMakerFolder) + L"\\" + name + L"\\";
+    const std::wstring path = folder + std::wstring(cMakerName) + L"\\" + name + L"\\";
     if (pForceDirectory && !LongPathDirectoryExists(path))
         ForceDirectoriesLong(path);
     return path;
@@ -118,7 +118,7 @@ std::wstring TProgramFolders::GetProductPathForSpecialFolder(int pCsidl, std::ws
     const std::wstring name =
         pAppName == L"APPLICATION.TITLE" ? TCallStackTexts::GetApplicationName() : std::wstring(pAppName);
     const std::wstring path =
-        TPath::IncludeTrailingPathDelimiter(TPath::Combine(folder, std::wstring(cMakerFolder) + L"\\" + name));
+        TPath::IncludeTrailingPathDelimiter(TPath::Combine(folder, std::wstring(cMakerName) + L"\\" + name));
     if (pForceDirectories)
         ForceDirectoriesLong(path);
     return path;

@@ -18,8 +18,8 @@ public:
     static std::wstring GetDocumentsFolder() { return GetSpecialFolderPath(CSIDL_PERSONAL); }
     /// The user's temporary folder with long names and a trailing "\"; '' when the system gives none.
     static std::wstring GetTempPath();
-    /// The application-data folder (all users' with pAllUserPath) + "ZUB Software\" + pAppName (the program's title
-    /// when '') + "\"; created with pForceDirectory.
+    /// The application-data folder (all users' with pAllUserPath) + the maker's name + "\" + pAppName (the program's
+    /// title when '') + "\"; created with pForceDirectory.
     static std::wstring GetAppDataPath(std::wstring_view pAppName, bool pAllUserPath, bool pForceDirectory);
     /// The user's folder for this program, created; worked out on the first call and kept.
     static std::wstring GetAppDataPath();
@@ -32,8 +32,9 @@ public:
     /// A name in the temporary folder, "zub_" + thread id + tick count + a random number, with the extension ("txt"
     /// or ".txt"; none when empty). No file is created.
     static std::wstring GetTempFilename(std::wstring_view pFileExtension);
-    /// The special folder + "ZUB Software\" + pAppName + "\"; pAppName "APPLICATION.TITLE" stands for the program's
-    /// name for messages. With pForceDirectories the folder is created. '' when the special folder has no path.
+    /// The special folder + the maker's name + "\" + pAppName + "\"; pAppName "APPLICATION.TITLE" stands for the
+    /// program's name for messages. With pForceDirectories the folder is created. '' when the special folder has no
+    /// path.
     static std::wstring GetProductPathForSpecialFolder(int pCsidl, std::wstring_view pAppName, bool pForceDirectories);
 };
 

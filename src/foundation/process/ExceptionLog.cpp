@@ -77,7 +77,7 @@ std::wstring LocalDateTime()
 /// The support address: the first word of the title, cut at a hyphen, at the maker's mail domain.
 std::wstring SupportAddress()
 {
-    const std::wstring configured = ZUB_SUPPORT_MAIL;
+    const std::wstring configured(cSupportMail);
     std::wstring local = ApplicationTitle();
     local = local.substr(0, local.find(L' '));
     local = local.substr(0, local.find(L'-'));
@@ -121,8 +121,8 @@ void Restart()
     STARTUPINFOW startup{sizeof startup};
     PROCESS_INFORMATION process{};
     if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        const TKernelHandle thread(process.hThread);
+        const TKernelHandle child(process.hProcess);
     }
     ExitProcess(1);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/core/CallStackTexts.h"
+#include "foundation/core/Maker.h"
 #include "foundation/process/BugReport.h"
 
 #include <exception>
@@ -51,7 +52,7 @@ struct TCrashReporterSettings {
     std::wstring SenderAddress;
     std::wstring MailSubject;
     /// Plain HTTP to this host and port; the address is a build-time setting, the port 80.
-    std::wstring UploadHost = ZUB_WEB_HOST;
+    std::wstring UploadHost{cWebHost};
     uint16_t UploadPort = 80;
     std::wstring UploadPath = L"/crash-reports";
     /// A relative name is replaced by the error-log path when a report is built.

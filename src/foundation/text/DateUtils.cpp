@@ -122,9 +122,8 @@ std::wstring TDateUtils::DateTimeToString(TDateTime pDateTime, bool pWithTime, b
 
 std::wstring TDateUtils::DateTimeToString(TDateTime pDateTime, TDateFormat pDateTimeFormat, bool pCatchInvalidOpError)
 {
-    // The format is looked up first, so that a value outside the enumeration fails also for an empty date.
-    const std::wstring format = GetDateFormat(pDateTimeFormat);
     return Shown(pDateTime, pCatchInvalidOpError, [&] {
+        const std::wstring format = GetDateFormat(pDateTimeFormat);
         if (pDateTimeFormat == TDateFormat::dfDateTimeISO)
             return LocalDateTimeToIso8601(pDateTime);
         return FormatDateTime(format, pDateTime);

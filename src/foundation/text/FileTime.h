@@ -7,11 +7,15 @@
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zub {
 
 class TZubFileTime {
 public:
+    /// The name under which a file time travels as a typed value.
+    static constexpr std::wstring_view cTypeName = L"TZubFileTime";
+
     constexpr TZubFileTime() noexcept = default;
     constexpr TZubFileTime(const FILETIME& pTime) noexcept
         : Date((static_cast<uint64_t>(pTime.dwHighDateTime) << 32) | pTime.dwLowDateTime)

@@ -37,6 +37,12 @@ private:
     std::vector<std::pair<wchar_t, uint16_t>> fWideRows; // sorted by character
 };
 
+/// The text holds "*" or "?".
+inline bool HasMaskWildcards(std::wstring_view pText) noexcept
+{
+    return pText.find_first_of(L"*?") != std::wstring_view::npos;
+}
+
 /// The shell's upper case of a character, the same for every user.
 wchar_t FoldMaskCharacter(wchar_t pChar) noexcept;
 

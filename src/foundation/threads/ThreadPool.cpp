@@ -4,6 +4,8 @@
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/ScopeGuard.h"
 
+#include <memory>
+
 namespace zub {
 
 namespace {
@@ -140,8 +142,9 @@ void TCustomThreadPool::StopThread(TZubThread* pThread)
         // Kill waits for the thread to be gone: nothing it used may be freed before.
         pThread->Kill(0);
         fThreads.erase(position);
-        ThreadKilled(*pThread);
-        delete pThread;
+        // The pool owned the killed thread's object; it goes when the bookkeeping is done.
+        const std::unique_ptr<TZubThread> killed(pThread);
+        ThreadKilled(*killed);
     } catch (...) {
     }
 }

@@ -3,11 +3,14 @@
 #include "foundation/core/System.h"
 #include "platform/widgets/Application.h"
 
+#include <memory>
+
 namespace zub {
 
 TThread* StartMethodThread(TProcedureRef pMethod, void* pMethodObjectParam)
 {
-    return new TMethodThread<void*>(std::move(pMethod), pMethodObjectParam);
+    // The thread owns itself from its start and frees itself when its procedure has ended.
+    return std::make_unique<TMethodThread<void*>>(std::move(pMethod), pMethodObjectParam).release();
 }
 
 void TerminateThreadAndWait(TThread*& pThread, DWORD pTimeout)
@@ -39,7 +42,7 @@ void TerminateThreadAndWait(TThread*& pThread, DWORD pTimeout)
     // Kill waits until the thread is gone, so the object can be freed safely afterwards.
     thread->Kill(0);
     try {
-        delete thread;
+        std::unique_ptr<TThread>(thread).reset();
     } catch (...) {
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/runtime/Thread.h"
 
 #include <functional>
+#include <memory>
 
 namespace zub {
 
@@ -31,7 +32,8 @@ public:
     /// Creates such a thread and lets it go.
     static void Start(TProcedureEventGen<T> pMethod, T pMethodObjectParam)
     {
-        new TMethodThread(std::move(pMethod), std::move(pMethodObjectParam));
+        // The thread owns itself from its start and frees itself when its procedure has ended.
+        (void)std::make_unique<TMethodThread>(std::move(pMethod), std::move(pMethodObjectParam)).release();
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "ntfs/index/FileDictionary.h"
 
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/TextCase.h"
 
 #include <new>
 
@@ -108,7 +109,7 @@ int TFileDictionary::GetFileIndex(int64_t pParentMftRecordNumber, std::u16string
     int position = 0;
     for (uint32_t index = found->second.First; index != TFileEntry::cNone; index = Entry(index).fNext, ++position) {
         const TFileEntry& entry = Entry(index);
-        if (SameAsciiText(entry.Name(fNames), pName)) {
+        if (SameText(AsWideText(entry.Name(fNames)), AsWideText(pName))) {
             pMftRecordNumber = entry.MftRecordNumber();
             return position;
         }

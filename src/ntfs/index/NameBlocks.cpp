@@ -33,23 +33,4 @@ void TNameBlocks::Clear() noexcept
     fStored = fReleased = 0;
 }
 
-bool SameAsciiText(std::u16string_view pLeft, std::u16string_view pRight) noexcept
-{
-    if (pLeft.size() != pRight.size())
-        return false;
-    for (size_t index = 0; index < pLeft.size(); ++index) {
-        char16_t left = pLeft[index];
-        char16_t right = pRight[index];
-        if (left == right)
-            continue;
-        if (left >= u'a' && left <= u'z')
-            left = static_cast<char16_t>(left - (u'a' - u'A'));
-        if (right >= u'a' && right <= u'z')
-            right = static_cast<char16_t>(right - (u'a' - u'A'));
-        if (left != right)
-            return false;
-    }
-    return true;
-}
-
 } // namespace zub

@@ -42,7 +42,12 @@ private:
     size_t fReleased = 0;
 };
 
-/// Equal when the texts differ at most in the case of the ASCII letters a to z; every other character must match.
-bool SameAsciiText(std::u16string_view pLeft, std::u16string_view pRight) noexcept;
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "names are UTF-16 in both forms");
+
+/// A stored name as the text that patterns and paths take; the same code units.
+inline std::wstring_view AsWideText(std::u16string_view pName) noexcept
+{
+    return {reinterpret_cast<const wchar_t*>(pName.data()), pName.size()};
+}
 
 } // namespace zub

@@ -5,15 +5,20 @@
 #include "enumerators/HierarchicalEnumerator.h"
 #include "ntfs/patterns/PatternKinds.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace zub {
 
 class IOptionsReaderWriter;
+class TXmlFileStream;
 class IPattern;
 using IPatternRef = std::shared_ptr<IPattern>;
+/// The value of an element's attribute by name, or none when the element lacks it.
+using TXmlAttributeReader = std::function<std::optional<std::wstring>(std::wstring_view)>;
 
 /// An object of a volume image as a pattern sees it, without touching the disk: its name, whether it is a folder,
 /// and its full path, which is built only when a pattern asks for it and then kept.
@@ -89,6 +94,9 @@ public:
     /// Values missing from the section keep their current ones; a section without a text leaves the text empty,
     /// and such a pattern matches nothing.
     virtual void ReadProperties(IOptionsReaderWriter& pReader) = 0;
+    /// One empty element "Pattern" with the attributes "Class", "Text", "Active" ("-1" or "0"), "PatternTarget"
+    /// and "PatternType" (ordinals).
+    virtual void WriteToXMLFile(TXmlFileStream& pXmlWriter) const = 0;
 };
 
 /// The shared half of the three pattern classes.
@@ -114,6 +122,10 @@ public:
     void SetActive(bool pActive) override { fActive = pActive; }
     void WriteProperties(IOptionsReaderWriter& pWriter) const override;
     void ReadProperties(IOptionsReaderWriter& pReader) override;
+    void WriteToXMLFile(TXmlFileStream& pXmlWriter) const override;
+    /// The pattern of a "Pattern" element; "Active" may be a number (0 is False) or True or False. An unknown
+    /// class raises EUnknownValueException; a missing attribute or a bad number, EConvertError.
+    static IPatternRef CreateForXML(const TXmlAttributeReader& pAttributes);
 
     /// The text actually matched.
     virtual const std::wstring& GetConvertedPattern() const noexcept { return fPattern; }

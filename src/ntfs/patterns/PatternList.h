@@ -13,6 +13,7 @@
 namespace zub {
 
 class TStringList;
+class TXmlFileStream;
 class TPatternList;
 using TPatternListRef = std::shared_ptr<TPatternList>;
 
@@ -83,6 +84,9 @@ public:
     void WriteProperties(IOptionsReaderWriter& pWriter, std::wstring_view pPrefix) override;
     /// Also reads the older string-list forms; an unknown pattern class raises EUnknownValueException.
     void ReadProperties(IOptionsReaderWriter& pReader, std::wstring_view pPrefix) override;
+    /// The element "TPatternList" (for an exclude list too) with "EmptyPatternListMatchesAll" and one "Pattern"
+    /// element per pattern.
+    void WriteToXMLFile(TXmlFileStream& pXmlWriter) const;
 
     bool MatchesAll() const noexcept { return fMatchesAll; }
     bool EmptyPatternListMatchesAll() const noexcept { return fEmptyPatternListMatchesAll; }

@@ -10,7 +10,7 @@ namespace zub {
 
 namespace {
 
-constexpr std::wstring_view cEmptyPatternListMatchesAll = L"EmptyPatternListMatchesAll";
+constexpr std::wstring_view cEmptyPatternListMatchesAll = pattern_texts::cEmptyPatternListMatchesAllName;
 /// Object types of the older pattern sets, which stored their lines as a list of strings.
 constexpr std::wstring_view cStringListForms[] = {L"TPatterns", L"TPathPatterns", L"TStringList"};
 /// Entries of those string lists that held settings, not patterns.

@@ -1,4 +1,5 @@
 // The text form of a pattern list: one pattern per line, or parts separated by ";".
+#include "foundation/text/Mask.h"
 #include "ntfs/patterns/ExactPattern.h"
 #include "ntfs/patterns/PatternList.h"
 #include "ntfs/patterns/RegExPattern.h"
@@ -21,11 +22,6 @@ std::wstring_view Trim(std::wstring_view pText) noexcept
     while (!pText.empty() && pText.back() <= L' ')
         pText.remove_suffix(1);
     return pText;
-}
-
-bool HasWildcard(std::wstring_view pText) noexcept
-{
-    return pText.find_first_of(L"*?") != std::wstring_view::npos;
 }
 
 } // namespace
@@ -58,14 +54,14 @@ IPatternRef TPatternList::ParseLine(const std::wstring& pLine, TPatternType pPat
     if (pLine.starts_with(cInactiveMarker)) {
         text.remove_prefix(cInactiveMarker.size());
         IPatternRef pattern;
-        if (HasWildcard(text))
+        if (HasMaskWildcards(text))
             pattern = std::make_shared<TWildcardPattern>(text, pPatternType);
         else
             pattern = std::make_shared<TExactPattern>(text, pPatternType);
         pattern->SetActive(false);
         return pattern;
     }
-    if (HasWildcard(text))
+    if (HasMaskWildcards(text))
         return std::make_shared<TWildcardPattern>(text, pPatternType);
     return std::make_shared<TExactPattern>(text, pPatternType);
 }

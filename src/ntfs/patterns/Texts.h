@@ -24,5 +24,6 @@ constexpr std::wstring_view cRegExPatternClassName = L"TRegExPattern";
 constexpr std::wstring_view cExactPatternClassName = L"TExactPattern";
 constexpr std::wstring_view cPatternListClassName = L"TPatternList";
 constexpr std::wstring_view cExcludePatternListClassName = L"TExcludePatternList";
+constexpr std::wstring_view cEmptyPatternListMatchesAllName = L"EmptyPatternListMatchesAll";
 
 } // namespace zub::pattern_texts

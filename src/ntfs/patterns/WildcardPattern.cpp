@@ -2,18 +2,16 @@
 
 #include "foundation/core/Exceptions.h"
 #include "foundation/files/PathChecks.h"
+#include "foundation/text/Mask.h"
 #include "foundation/text/Path.h"
 #include "ntfs/patterns/Texts.h"
 #include "platform/runtime/TextCase.h"
 
+#include <algorithm>
+
 namespace zub {
 
 namespace {
-
-bool HasWildcard(std::wstring_view pText) noexcept
-{
-    return pText.find_first_of(L"*?") != std::wstring_view::npos;
-}
 
 /// A rooted text gets a star where it names a folder or a prefix; a relative one is sought anywhere in the path.
 std::wstring ConvertFullPath(std::wstring_view pText)
@@ -25,7 +23,7 @@ std::wstring ConvertFullPath(std::wstring_view pText)
     if (!converted.ends_with(L';')) {
         if (rooted && converted.find(L'*') == std::wstring::npos)
             converted += L'*';
-        else if ((converted.ends_with(L'\\') || !HasWildcard(TPath::ExtractFileName(converted))) &&
+        else if ((converted.ends_with(L'\\') || !HasMaskWildcards(TPath::ExtractFileName(converted))) &&
                  !converted.ends_with(L'*'))
             converted += L'*';
     }
@@ -39,13 +37,49 @@ std::wstring ConvertFullPath(std::wstring_view pText)
 std::wstring ConvertName(std::wstring_view pText)
 {
     std::wstring converted = ExpandPathPlaceholders(pText);
-    if (!HasWildcard(pText)) {
+    if (!HasMaskWildcards(pText)) {
         if (!pText.starts_with(L';'))
             converted.insert(0, 1, L'*');
         if (!pText.ends_with(L';'))
             converted += L'*';
     }
     return converted;
+}
+
+/// The longest run of characters other than "*" and "?" of a mask that is a single one and plain ASCII, lowered;
+/// empty for several masks (";"), for runs outside ASCII, and for a run of one character.
+std::wstring RequiredLiteral(std::wstring_view pMask)
+{
+    if (pMask.find(L';') != std::wstring_view::npos)
+        return {};
+    // The mask's leading blanks are skipped when it is matched.
+    while (!pMask.empty() && pMask.front() == L' ')
+        pMask.remove_prefix(1);
+    std::wstring_view best;
+    for (size_t start = 0; start < pMask.size();) {
+        const size_t end = std::min(pMask.find_first_of(L"*?", start), pMask.size());
+        const std::wstring_view run = pMask.substr(start, end - start);
+        if (run.size() > best.size() && std::all_of(run.begin(), run.end(), [](wchar_t pChar) { return pChar < 0x80; }))
+            best = run;
+        start = end + 1;
+    }
+    // "*.*" at the end takes any rest, so its dot is no requirement.
+    if (best.size() < 2)
+        return {};
+    return AsciiLowerCase(best);
+}
+
+bool IsPlainAscii(std::wstring_view pText) noexcept
+{
+    return std::all_of(pText.begin(), pText.end(), [](wchar_t pChar) { return pChar < 0x80; });
+}
+
+/// pRegion equals the lower-case pLiteral when ASCII letters are lowered.
+bool SameAsciiLower(std::wstring_view pRegion, std::wstring_view pLiteral) noexcept
+{
+    return pRegion.size() == pLiteral.size() &&
+           std::equal(pRegion.begin(), pRegion.end(), pLiteral.begin(),
+                      [](wchar_t pChar, wchar_t pLower) { return AsciiLower(pChar) == pLower; });
 }
 
 } // namespace
@@ -91,6 +125,24 @@ void TWildcardPattern::PatternChanged()
         fConvertedPattern = ConvertForTarget();
     fConvertedPattern = ConvertMaskForPathMatchSpec(fConvertedPattern);
 
+    fLiteral = RequiredLiteral(fEndsWithNoExtensionPattern
+                                   ? std::wstring_view(fConvertedPattern).substr(0, fConvertedPattern.size() - 1)
+                                   : std::wstring_view(fConvertedPattern));
+    std::wstring_view compiled = fConvertedPattern;
+    if (fEndsWithNoExtensionPattern)
+        compiled.remove_suffix(1);
+    while (!compiled.empty() && compiled.front() == L' ')
+        compiled.remove_prefix(1);
+    fShape = TShape::Mask;
+    if (compiled == L"*")
+        fShape = TShape::All;
+    else if (!fLiteral.empty() && compiled.size() >= fLiteral.size() && compiled.size() <= fLiteral.size() + 2) {
+        const bool leadingStar = compiled.starts_with(L'*');
+        const bool trailingStar = compiled.ends_with(L'*');
+        if (compiled.size() == fLiteral.size() + leadingStar + trailingStar)
+            fShape = leadingStar ? (trailingStar ? TShape::Contains : TShape::EndsWith)
+                                 : (trailingStar ? TShape::StartsWith : TShape::Equals);
+    }
     if (fPattern.empty())
         fMask.reset();
     else if (fEndsWithNoExtensionPattern)
@@ -104,16 +156,67 @@ bool TWildcardPattern::MatchesString(std::wstring_view pString) const
     if (!fMask)
         return false;
     if (!fEndsWithNoExtensionPattern)
-        return fMask->Matches(pString);
+        return MaskMatches(pString);
     if (pString.find(L'.') == std::wstring_view::npos)
-        return fMask->Matches(pString);
+        return MaskMatches(pString);
     if (pString.find(L'\\') == std::wstring_view::npos)
         return false;
     std::wstring_view last = pString;
     if (last.ends_with(L'\\'))
         last.remove_suffix(1);
     last = last.substr(last.rfind(L'\\') + 1);
-    return last.find(L'.') == std::wstring_view::npos && fMask->Matches(pString);
+    return last.find(L'.') == std::wstring_view::npos && MaskMatches(pString);
+}
+
+bool TWildcardPattern::MaskMatches(std::wstring_view pString) const noexcept
+{
+    // A literal found with ASCII folding is found by the automaton too; one that is missed can only be there in
+    // characters outside ASCII, which the automaton folds its own way.
+    const size_t length = fLiteral.size();
+    std::wstring_view region;
+    switch (fShape) {
+    case TShape::All:
+        return true;
+    case TShape::Mask:
+        return (fLiteral.empty() || FindLiteral(pString) != TLiteralSearch::Missing) && fMask->Matches(pString);
+    case TShape::Contains:
+        switch (FindLiteral(pString)) {
+        case TLiteralSearch::Found:
+            return true;
+        case TLiteralSearch::Missing:
+            return false;
+        case TLiteralSearch::Unsure:
+            break;
+        }
+        return fMask->Matches(pString);
+    case TShape::StartsWith:
+        region = pString.substr(0, std::min(length, pString.size()));
+        break;
+    case TShape::EndsWith:
+        region = pString.substr(pString.size() - std::min(length, pString.size()));
+        break;
+    case TShape::Equals:
+        region = pString;
+        break;
+    }
+    if (SameAsciiLower(region, fLiteral))
+        return true;
+    return !IsPlainAscii(region) && fMask->Matches(pString);
+}
+
+TWildcardPattern::TLiteralSearch TWildcardPattern::FindLiteral(std::wstring_view pString) const noexcept
+{
+    const wchar_t first = fLiteral.front();
+    const size_t length = fLiteral.size();
+    for (size_t start = 0; start < pString.size(); ++start) {
+        const wchar_t c = pString[start];
+        if (c >= 0x80)
+            return TLiteralSearch::Unsure;
+        if (AsciiLower(c) == first && pString.size() - start >= length &&
+            SameAsciiLower(pString.substr(start, length), fLiteral))
+            return TLiteralSearch::Found;
+    }
+    return TLiteralSearch::Missing;
 }
 
 bool TWildcardPattern::MatchesAll() const

@@ -47,6 +47,7 @@ void TVirtualStringTree::WindowCreated()
     if (HasOption(fHeaderOptions, THeaderOption::hoDrag))
         extended |= LVS_EX_HEADERDRAGDROP;
     ListView_SetExtendedListViewStyle(fList, extended);
+    ApplyHeaderStyle();
     SetUseExplorerTheme(fExplorerTheme);
     ApplyNodeHeight();
     ApplyColumns();

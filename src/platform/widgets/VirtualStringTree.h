@@ -222,6 +222,7 @@ private:
     void ApplyColumns();
     void ApplyHeaderItem(int pColumn);
     void ApplySortGlyphs();
+    void ApplyHeaderStyle();
     void ApplyNodeHeight();
 
     // Selection (VirtualStringTree.cpp)

@@ -240,9 +240,8 @@ void TVirtualStringTree::AutoFitColumns(int pColumn)
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
             width = std::max<int>(width, size.cx + 12 + (column == 0 ? GetTextOffset(node) : 0));
         }
+        // The header's change notice raises OnColumnResize, once, and only when the width changed.
         SetColumnWidth(column, width);
-        if (OnColumnResize)
-            OnColumnResize(column);
     }
 }
 
@@ -273,11 +272,22 @@ void TVirtualStringTree::SetHeaderOptions(THeaderOptions pOptions)
         return;
     const DWORD drag = HasOption(pOptions, THeaderOption::hoDrag) ? LVS_EX_HEADERDRAGDROP : 0;
     ListView_SetExtendedListViewStyleEx(fList, LVS_EX_HEADERDRAGDROP, drag);
+    ApplyHeaderStyle();
     const LONG_PTR style = GetWindowLongPtrW(fList, GWL_STYLE);
     SetWindowLongPtrW(fList, GWL_STYLE,
                       HasOption(pOptions, THeaderOption::hoVisible) ? style & ~LVS_NOCOLUMNHEADER
                                                                     : style | LVS_NOCOLUMNHEADER);
     ApplySortGlyphs();
+}
+
+void TVirtualStringTree::ApplyHeaderStyle()
+{
+    if (const HWND header = HeaderHandle()) {
+        const LONG_PTR style = GetWindowLongPtrW(header, GWL_STYLE);
+        SetWindowLongPtrW(header, GWL_STYLE,
+                          HasOption(fHeaderOptions, THeaderOption::hoHotTrack) ? style | HDS_HOTTRACK
+                                                                               : style & ~HDS_HOTTRACK);
+    }
 }
 
 void TVirtualStringTree::SetShowMasterCheckbox(bool pValue)

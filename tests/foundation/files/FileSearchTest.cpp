@@ -1,5 +1,7 @@
 #include "foundation/files/FileSearch.h"
 #include "FileFixture.h"
+#include "foundation/files/MemoryMappedFile.h"
+#include "platform/runtime/FaultGuard.h"
 #include "platform/runtime/FileBytes.h"
 #include "platform/runtime/Stream.h"
 
@@ -156,6 +158,39 @@ TEST(FileSearchTest, SkipsBytesItNeedNotCompare)
               -1);
     EXPECT_EQ(TFileSearch::Search(small, reinterpret_cast<const std::byte*>("aab"), 3, TFileSearch::SkipTable(small)),
               1);
+}
+
+/// A mapped window over memory that cannot be read, as a view over a medium that went away.
+class TVanishedWindow final : public IReadOnlyMemoryMappedFile {
+public:
+    explicit TVanishedWindow(const std::byte* pBytes) : fBytes(pBytes) {}
+    int64_t GetSize() const override { return 4096; }
+    uint32_t GetActualWindowSize() const override { return 4096; }
+    bool GetEOF() const override { return false; }
+    const std::byte* GetWindowPointer() const override { return fBytes; }
+    bool GetReadOnly() const override { return true; }
+    bool GetOperationsTerminated() const override { return false; }
+    void TerminateOperations() override {}
+    int64_t GetWindowPosition() const override { return 0; }
+    uint32_t GetWindowSize() const override { return 4096; }
+    bool GetAutoAlignOffset() const override { return true; }
+    THandleStream* GetFileStream() const override { return nullptr; }
+    void SetWindowPosition(int64_t) override {}
+    void SetWindowSize(uint32_t) override {}
+    void SetAutoAlignOffset(bool) override {}
+
+private:
+    const std::byte* fBytes;
+};
+
+TEST(FileSearchTest, AMappedWindowThatCannotBeReadRaises)
+{
+    auto* page = static_cast<std::byte*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_NOACCESS));
+    ASSERT_NE(page, nullptr);
+    TVanishedWindow window(page);
+    const TBytes pattern = Bytes("abc");
+    EXPECT_THROW(TFileSearch::Search(pattern, window, TFileSearch::SkipTable(pattern)), EAccessViolation);
+    VirtualFree(page, 0, MEM_RELEASE);
 }
 
 } // namespace

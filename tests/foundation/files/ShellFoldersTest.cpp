@@ -1,5 +1,6 @@
 #include "foundation/files/ShellFolders.h"
 
+#include "foundation/core/Maker.h"
 #include "foundation/files/SpecialFolders.h"
 #include "foundation/text/Path.h"
 
@@ -57,7 +58,7 @@ TEST(ShellFoldersTest, UniqueNamesAndTheProgramsFolder)
     RemoveDirectoryW(folder.c_str());
 
     const std::wstring appData = TProgramFolders::GetAppDataPath();
-    EXPECT_TRUE(appData.contains(L"\\ZUB Software\\")) << appData;
+    EXPECT_TRUE(appData.contains(L"\\" + std::wstring(cMakerName) + L"\\")) << appData;
     EXPECT_TRUE(appData.ends_with(L"\\"));
     EXPECT_NE(GetFileAttributesW(appData.c_str()), INVALID_FILE_ATTRIBUTES);
     RemoveDirectoryW(appData.c_str());

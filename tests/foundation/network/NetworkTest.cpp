@@ -1,6 +1,7 @@
 #include "foundation/network/Network.h"
 
 #include "foundation/core/Exceptions.h"
+#include "foundation/core/OsFlags.h"
 #include "foundation/messages/MessageManager.h"
 #include "platform/runtime/Registry.h"
 
@@ -179,12 +180,54 @@ TEST(NetworkTest, RefreshRemembersDrivesOnlyForFreeLetters)
     registry.WriteString(L"RemotePath", L"\\\\srv\\home");
     registry.CloseKey();
     EXPECT_EQ(TNetwork::RefreshNetworkDriveMapping(freeLetter, true), 0u);
-    registry.DeleteKey(key);
     ASSERT_EQ(network.fAdded.size(), 1u);
     EXPECT_EQ(network.fAdded[0].fRemote, L"\\\\srv\\home");
     EXPECT_EQ(network.fAdded[0].fLocal, std::wstring(1, freeLetter) + L":");
     EXPECT_EQ(network.fAdded[0].fFlags, 28u);
     EXPECT_TRUE(network.fAdded[0].fUser.empty());
+
+    // All letters are refreshed, not interactive, only for an administrator.
+    InitializeOsFlags();
+    network.fAdded.clear();
+    network.fConnections.clear();
+    TNetwork::RefreshNetworkDriveMappings();
+    EXPECT_TRUE(network.fAdded.empty());
+    const auto previous = TNetwork::SetAdministratorTest([] { return true; });
+    TNetwork::RefreshNetworkDriveMappings();
+    TNetwork::SetAdministratorTest(previous);
+    registry.DeleteKey(key);
+    if (!IsWin8OrHigher())
+        return;
+    ASSERT_EQ(network.fAdded.size(), 1u);
+    EXPECT_EQ(network.fAdded[0].fLocal, std::wstring(1, freeLetter) + L":");
+    EXPECT_EQ(network.fAdded[0].fFlags, 4u);
+}
+
+TEST(NetworkTest, SystemServicesPassTheSystemsAnswersOn)
+{
+    const INetworkShares& system = SystemNetworkShares();
+    std::wstring name;
+    DWORD joinStatus = 0;
+    EXPECT_EQ(system.JoinInformation(L"", name, joinStatus), 0u);
+    EXPECT_GE(joinStatus, 1u);
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(system.DomainController(L"").fKind, TDomainControllerAnswer::TKind::EntryMissing);
+    TServerFacts facts;
+    EXPECT_EQ(system.ServerFacts(L"\\\\" + system.ComputerName(), facts), 0u);
+    EXPECT_NE(facts.fType, 0u);
+    // Not connected, or (Wine) no network at all.
+    const DWORD cancelled = system.CancelConnection(L"\\\\nowhere.example\\share", 0, false);
+    EXPECT_TRUE(cancelled == ERROR_NOT_CONNECTED || cancelled == ERROR_NO_NETWORK) << cancelled;
+
+    // Before start-up installs the system's services, nothing reaches the network.
+    TFakeNetworkShares installed;
+    const INetworkShares* previous = SetNetworkShares(nullptr);
+    EXPECT_EQ(previous, &installed);
+    EXPECT_EQ(NetworkShares().ComputerName(), system.ComputerName());
+    EXPECT_EQ(NetworkShares().ServerFacts(L"\\\\" + system.ComputerName(), facts),
+              static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    EXPECT_FALSE(NetworkShares().EnumerateShares(system.ComputerName()));
+    SetNetworkShares(&installed);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "foundation/core/System.h"
+
+#include "foundation/core/Maker.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/SpecialFolders.h"
 #include "foundation/process/ReportSender.h"
@@ -52,8 +54,8 @@ TChildResult RunChild(const std::wstring& pArguments, const std::wstring& pExecu
 
 std::wstring ReportPath(std::wstring_view pProgram)
 {
-    return TProgramFolders::GetSpecialFolderPath(CSIDL_APPDATA) + L"\\ZUB Software\\" + std::wstring(pProgram) +
-           L"\\bugreport.zcr";
+    return TProgramFolders::GetSpecialFolderPath(CSIDL_APPDATA) + L"\\" + std::wstring(cMakerName) + L"\\" +
+           std::wstring(pProgram) + L"\\bugreport.zcr";
 }
 
 std::wstring ReadReport(std::wstring_view pProgram)

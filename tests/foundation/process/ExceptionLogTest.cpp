@@ -1,4 +1,6 @@
 #include "foundation/process/ExceptionLog.h"
+
+#include "foundation/core/Maker.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/SpecialFolders.h"
 #include "foundation/messages/MessageManager.h"
@@ -57,7 +59,8 @@ TEST(ExceptionLogTest, ARelativeReportFileBecomesTheErrorLogAndAnAbsoluteOneStay
     TExceptionLogUtils::SetHooks(recorded.Hooks());
     TExceptionLogUtils::Initialize();
     const std::wstring errorLog = TExceptionLogUtils::GetErrorLogPath();
-    EXPECT_TRUE(errorLog.ends_with(L"\\ZUB Software\\tests_foundation_process\\bugreport.zcr")) << errorLog;
+    EXPECT_TRUE(errorLog.ends_with(L"\\" + std::wstring(cMakerName) + L"\\tests_foundation_process\\bugreport.zcr"))
+        << errorLog;
     DeleteFileLong(errorLog, true);
     TExceptionLogUtils::Report(std::make_exception_ptr(EOSError(ERROR_FILE_NOT_FOUND)));
     EXPECT_EQ(TExceptionLogUtils::Settings().BugReportFile, errorLog);

@@ -67,6 +67,8 @@ TEST(DateUtilsTest, TextsFollowTheUserLocale)
     EXPECT_EQ(TDateUtils::DateTimeToString(1e9, false, true), L"");
     EXPECT_THROW(TDateUtils::DateTimeToString(1e9, false, false), EInvalidOp);
     EXPECT_THROW(TDateUtils::GetDateFormat(static_cast<TDateFormat>(9)), EInvalidEnumArgumentException);
+    EXPECT_THROW(TDateUtils::DateTimeToString(morning, static_cast<TDateFormat>(9), true),
+                 EInvalidEnumArgumentException);
 }
 
 TEST(DateUtilsTest, DurationsAndNamesAsWords)

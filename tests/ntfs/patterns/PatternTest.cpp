@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <regex>
 
 namespace zub {
@@ -324,6 +325,29 @@ TEST(PatternTest, FullPathCanBeReachedPrunesOnlyFoldersThatCannotLeadToAMatch)
     for (const auto& [text, folder, reachable] : cases) {
         const TWildcardPattern pattern(text, TPatternType::ptyInclude);
         EXPECT_EQ(pattern.FullPathCanBeReached(folder), reachable) << text << " below " << folder;
+    }
+}
+
+TEST(WildcardPatternTest, TheLiteralSoughtFirstNeverChangesTheAnswer)
+{
+    std::mt19937 random(3);
+    const std::wstring alphabet = L"abcxyzABC.-_ \u0131\u017F\u00E4\u00C4";
+    std::vector<std::wstring> names{L"", L"x", L"\u0131s", L"\u017Fx", L"ABC", L"aBc.txt"};
+    for (int index = 0; index < 3000; ++index) {
+        std::wstring name;
+        for (size_t length = random() % 12; length > 0; --length)
+            name.push_back(alphabet[random() % alphabet.size()]);
+        names.push_back(std::move(name));
+    }
+    const std::vector<std::wstring> texts{L"abc",     L"*.txt", L"a*c.",    L"x?z",         L"ab*.*",
+                                          L" bc*",    L"IS",    L"sx",      L"\u00E4b",     L"*",
+                                          L"\"abc\"", L"ab*",   L"\"*bc\"", L"\"xy\u00E4\""};
+    for (const auto& text : texts) {
+        const TWildcardPattern pattern(text, TPatternType::ptyInclude);
+        const TMask mask(pattern.GetConvertedPattern());
+        for (const auto& name : names) {
+            EXPECT_EQ(pattern.MatchesString(name), mask.Matches(name)) << text << " on " << name;
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zub {
 namespace {
 
@@ -168,4 +170,37 @@ TEST(ListViewTest, EditingSortingAndColumnOrder)
 }
 
 } // namespace
+TEST(ListViewTest, TheBackgroundPictureIsGivenToTheControlAndToEveryNewWindow)
+{
+    TControlHost host;
+    TListView list;
+    struct TSeen {
+        ULONG flags;
+        std::wstring source;
+    };
+    std::vector<TSeen> seen;
+    list.SetBackgroundImage(L"C:\\Pictures\\paper.png", true);
+    list.SetBounds(0, 0, 300, 200);
+    list.AddMessageHook([&](TMessage& pMessage) {
+        if (pMessage.Msg == LVM_SETBKIMAGEW) {
+            const auto& image = *reinterpret_cast<const LVBKIMAGEW*>(pMessage.LParam);
+            seen.push_back({image.ulFlags, image.pszImage ? image.pszImage : L""});
+        }
+        return false;
+    });
+    list.SetParentWindow(host.Handle());
+    ASSERT_EQ(seen.size(), 1u) << "set before the window, given when it is made";
+    EXPECT_EQ(seen[0].flags, static_cast<ULONG>(LVBKIF_SOURCE_URL | LVBKIF_STYLE_TILE));
+    EXPECT_EQ(seen[0].source, L"C:\\Pictures\\paper.png");
+    list.SetBackgroundImage(L"https://example.example/back.jpg");
+    EXPECT_EQ(seen.back().flags, static_cast<ULONG>(LVBKIF_SOURCE_URL | LVBKIF_STYLE_NORMAL));
+    list.RecreateWindow();
+    EXPECT_EQ(seen.back().source, L"https://example.example/back.jpg") << "a new window shows it again";
+    list.SetBackgroundImage({});
+    EXPECT_EQ(seen.back().flags, static_cast<ULONG>(LVBKIF_SOURCE_NONE));
+    const size_t count = seen.size();
+    list.RecreateWindow();
+    EXPECT_EQ(seen.size(), count) << "no picture, nothing to give";
+}
+
 } // namespace zub

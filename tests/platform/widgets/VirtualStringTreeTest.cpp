@@ -75,8 +75,8 @@ TEST(VirtualStringTreeTest, AMillionRowsAskOnlyForTheVisibleTextsAndSelectInBulk
     EXPECT_EQ(ListView_GetSelectedCount(shown.List()), 0u);
     std::printf("control: select all %lld ms, invert %lld ms\n", selectAll, invert);
     EXPECT_LE(shown.textRequests, (perPage + 2) * 3 * 4) << "selecting asks no row for its text";
-    // Alone this takes 0.7 s, nearly all of it Wine's own bookkeeping per row; the bound leaves room for a busy
-    // machine running other tests beside it.
+    // Alone this takes about 0.45 s, nearly all of it Wine's own bookkeeping per row; beside the whole suite it
+    // took 0.7 to 1.3 s, so a bound of one second would fail now and then: this one leaves room for a busy machine.
     EXPECT_LT(selectAll, 2000);
     EXPECT_LT(invert, 2000);
 
@@ -360,6 +360,44 @@ TEST(VirtualStringTreeTest, TheHeaderReportsClicksAndTheMasterCheckBox)
     Header_GetItem(header, 0, &item);
     EXPECT_TRUE(item.fmt & HDF_IMAGE);
     EXPECT_EQ(item.iImage, static_cast<int>(TCheckState::csMixedNormal));
+}
+
+TEST(VirtualStringTreeTest, HeaderOptionsReachTheHeaderAndItsNotifications)
+{
+    TShownTree shown(3);
+    auto& tree = shown.tree;
+    const HWND header = tree.HeaderHandle();
+    const auto notify = [&](UINT pCode, int pItem) {
+        NMHEADERW item{{header, static_cast<UINT_PTR>(GetDlgCtrlID(header)), pCode}, pItem, 0, nullptr};
+        return SendMessageW(shown.List(), WM_NOTIFY, item.hdr.idFrom, reinterpret_cast<LPARAM>(&item));
+    };
+    const auto extended = [&] { return ListView_GetExtendedListViewStyle(shown.List()); };
+    EXPECT_TRUE(extended() & LVS_EX_HEADERDRAGDROP);
+    EXPECT_FALSE(GetWindowLongPtrW(header, GWL_STYLE) & HDS_HOTTRACK);
+    EXPECT_EQ(notify(HDN_BEGINTRACKW, 1), FALSE) << "columns may be resized";
+
+    tree.SetHeaderOptions(THeaderOption::hoHotTrack | THeaderOption::hoVisible);
+    EXPECT_TRUE(GetWindowLongPtrW(header, GWL_STYLE) & HDS_HOTTRACK);
+    EXPECT_FALSE(extended() & LVS_EX_HEADERDRAGDROP);
+    EXPECT_EQ(notify(HDN_BEGINTRACKW, 1), TRUE) << "resizing refused";
+    int resized = 0;
+    tree.OnColumnResize = [&](int) { ++resized; };
+    notify(HDN_DIVIDERDBLCLICKW, 1);
+    EXPECT_EQ(resized, 0) << "no fitting without hoDblClickResize";
+    tree.SetSortColumn(1);
+    HDITEMW item{HDI_FORMAT};
+    Header_GetItem(header, 1, &item);
+    EXPECT_FALSE(item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) << "no glyphs without hoShowSortGlyphs";
+
+    tree.SetHeaderOptions(cDefaultHeaderOptions | THeaderOption::hoDblClickResize | THeaderOption::hoHotTrack);
+    notify(HDN_DIVIDERDBLCLICKW, 1);
+    EXPECT_EQ(resized, 1) << "fitted, and told once";
+    Header_GetItem(header, 1, &item);
+    EXPECT_TRUE(item.fmt & HDF_SORTUP);
+    tree.RecreateWindow();
+    EXPECT_TRUE(GetWindowLongPtrW(tree.HeaderHandle(), GWL_STYLE) & HDS_HOTTRACK) << "a new window keeps it";
+    tree.SetHeaderOptions(cDefaultHeaderOptions & ~static_cast<THeaderOptions>(THeaderOption::hoVisible));
+    EXPECT_TRUE(GetWindowLongPtrW(shown.List(), GWL_STYLE) & LVS_NOCOLUMNHEADER);
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+// The maker of the program and its addresses, set at build time (CMakeLists.txt) so that no other file names them.
+#pragma once
+
+#include <string_view>
+
+namespace zub {
+
+/// The maker's name as folders and registry keys carry it ("%APPDATA%\<maker>\<program>").
+inline constexpr std::wstring_view cMakerName = ZUB_MAKER_NAME;
+/// Where crash reports and support mail go.
+inline constexpr std::wstring_view cSupportMail = ZUB_SUPPORT_MAIL;
+/// The host of the maker's web site: the update check and the report upload.
+inline constexpr std::wstring_view cWebHost = ZUB_WEB_HOST;
+
+} // namespace zub
