@@ -5,6 +5,7 @@
 #include "foundation/files/PathForms.h"
 #include "foundation/network/Network.h"
 #include "foundation/text/Path.h"
+#include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
 
 namespace zub {
@@ -21,6 +22,7 @@ std::wstring LocalFormOf(std::wstring_view pPath)
 void StartUp()
 {
     InitializeOsFlags();
+    InitializeShellApi();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -31,6 +33,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    FinalizeShellApi();
 }
 
 } // namespace zub
