@@ -29,8 +29,7 @@ public:
     /// (pOwner, sbdIntelligent, XML, "GlobalOptions.config", 0 backups, read after creation).
     explicit TZUBCommonGlobalOptions(void* pOwner = nullptr);
     TZUBCommonGlobalOptions(void* pOwner, TSaveBeforeDestroy pSaveOptionsBeforeDestroy, bool pDoSaveAsXML,
-                            std::wstring_view pFileName, uint32_t pNumberOfBackupFiles,
-                            bool pReadOptionsAfterCreation);
+                            std::wstring_view pFileName, uint32_t pNumberOfBackupFiles, bool pReadOptionsAfterCreation);
     static const TPropertyTable& Properties();
 
     /// Whether the command line held NOGUI when the flag was first asked for; the whole run keeps it.

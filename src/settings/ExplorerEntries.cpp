@@ -41,8 +41,7 @@ void TZUBDiskSpaceGlobalOptions::SetUserRegistryRoot(HKEY pRoot) noexcept
 
 bool TZUBDiskSpaceGlobalOptions::HasExplorerContextMenuEntry(std::wstring_view pApplicationSubKey)
 {
-    return !TRegUtils::GetKeyString(VerbKey(cFolderVerbs, SubKeyName(pApplicationSubKey)), UserRegistryRoot())
-                .empty();
+    return !TRegUtils::GetKeyString(VerbKey(cFolderVerbs, SubKeyName(pApplicationSubKey)), UserRegistryRoot()).empty();
 }
 
 void TZUBDiskSpaceGlobalOptions::SetExplorerContextMenuEntry(bool pActive, std::wstring_view pApplicationSubKey,
@@ -60,10 +59,8 @@ void TZUBDiskSpaceGlobalOptions::SetExplorerContextMenuEntry(bool pActive, std::
             TRegUtils::DeleteHive(std::wstring_view(key).substr(0, key.size() - 1), root);
         return;
     }
-    const std::wstring caption =
-        pMenuItemCaption.empty() ? L"&" + ApplicationTitle() : std::wstring(pMenuItemCaption);
-    const std::wstring command =
-        pCommandline.empty() ? L"\"" + ParamStr(0) + L"\" \"%1\"" : std::wstring(pCommandline);
+    const std::wstring caption = pMenuItemCaption.empty() ? L"&" + ApplicationTitle() : std::wstring(pMenuItemCaption);
+    const std::wstring command = pCommandline.empty() ? L"\"" + ParamStr(0) + L"\" \"%1\"" : std::wstring(pCommandline);
     for (const std::wstring& key : {folder, drive}) {
         TRegUtils::SetKeyString(key, caption, root);
         TRegUtils::SetKeyString(key + L"command\\", command, root);

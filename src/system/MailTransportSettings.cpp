@@ -179,8 +179,7 @@ void TCdoTransportSettings::Assign(const TSmtpTransportSettings& pValue)
 bool TCdoTransportSettings::TryValidate(std::wstring& pErrorMessage)
 {
     TSmtpTransportSettings::TryValidate(pErrorMessage);
-    if (fAuthenticationType != TCdoAuthenticationType::cdoAnonymous &&
-        (Username().empty() || Password().empty()))
+    if (fAuthenticationType != TCdoAuthenticationType::cdoAnonymous && (Username().empty() || Password().empty()))
         pErrorMessage = cInvalidCredentials;
     return pErrorMessage.empty();
 }

@@ -26,9 +26,8 @@ std::string RegQuery(const std::wstring& pKey)
     startup.hStdOutput = startup.hStdError = write;
     PROCESS_INFORMATION process{};
     std::wstring command = L"reg.exe query \"HKCU\\" + pKey + L"\" /s";
-    const bool started =
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                       &process);
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &startup, &process);
     CloseHandle(write);
     std::string output;
     if (started) {
@@ -88,8 +87,7 @@ TEST_F(ExplorerEntriesTest, UninstallRemovesTheRunValueAndTheVerbsAndLeavesTheNe
     TRegUtils::SetKeyString(TGlobalOptions::cRunKey, L"Other", L"other.exe", fRoot);
     TGlobalOptions::CreateAutoStartRegKey();
     TZUBDiskSpaceGlobalOptions::SetExplorerContextMenuEntry(true, TGlobalOptions::cStartEntry, {}, {}, {}, false);
-    TZUBDiskSpaceGlobalOptions::SetExplorerContextMenuEntry(true, TGlobalOptions::cSearchFolderEntry, {}, {}, {},
-                                                            true);
+    TZUBDiskSpaceGlobalOptions::SetExplorerContextMenuEntry(true, TGlobalOptions::cSearchFolderEntry, {}, {}, {}, true);
     EXPECT_EQ(RootValue(TGlobalOptions::cRunKey, ApplicationTitle()), L"\"" + ParamStr(0) + L"\" /tray");
     const std::string run = RegQuery(fRootKey.Path() + L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
     EXPECT_NE(run.find(Narrow(ParamStr(0)) + "\" /tray"), std::string::npos) << run;
@@ -106,8 +104,8 @@ TEST_F(ExplorerEntriesTest, UninstallRemovesTheRunValueAndTheVerbsAndLeavesTheNe
     EXPECT_FALSE(TZUBDiskSpaceGlobalOptions::HasExplorerContextMenuEntry(TGlobalOptions::cSearchFolderEntry));
     for (const wchar_t* verbs : {L"Directory\\shell\\", L"Drive\\shell\\", L"Directory\\Background\\shell\\"})
         for (const std::wstring_view entry : {TGlobalOptions::cStartEntry, TGlobalOptions::cSearchFolderEntry})
-            EXPECT_FALSE(TRegUtils::GetKeyExists(L"Software\\Classes\\" + std::wstring(verbs) + std::wstring(entry),
-                                                 fRoot))
+            EXPECT_FALSE(
+                TRegUtils::GetKeyExists(L"Software\\Classes\\" + std::wstring(verbs) + std::wstring(entry), fRoot))
                 << verbs << std::wstring(entry);
     EXPECT_EQ(RootValue(L"Software\\Classes\\Directory\\shell\\Neighbour\\"), L"Open with another");
 }

@@ -98,8 +98,8 @@ TEST_F(ProgramOptionsTest, SettingsFoundOnlyInTheRegistryEndUpInSettingsXml)
 
 TEST_F(ProgramOptionsTest, AFileBesideTheProgramWins)
 {
-    for (const auto& [file, delay] : {std::pair{fUserFolder.File(L"Settings.xml"), 11},
-                                      std::pair{fProgramFolder.File(L"Settings.xml"), 77}}) {
+    for (const auto& [file, delay] :
+         {std::pair{fUserFolder.File(L"Settings.xml"), 11}, std::pair{fProgramFolder.File(L"Settings.xml"), 77}}) {
         auto options = CreateGlobalOptions<TGlobalOptions>(nullptr);
         options->SetXMLFileName(file);
         options->SetAutostartDelay(delay);
@@ -120,10 +120,7 @@ TEST_F(ProgramOptionsTest, StoredValuesOutsideTheirTypeKeepTheCurrentValueAndRea
         int32_t value;
     } cases[] = {
         {L"SizeUnit", 6}, // suDefault is no unit to show sizes in
-        {L"SizeUnit", 99},
-        {L"Decimals", 19},
-        {L"Decimals", -1},
-        {L"DateTimeFormat", 5},
+        {L"SizeUnit", 99}, {L"Decimals", 19}, {L"Decimals", -1}, {L"DateTimeFormat", 5},
     };
     for (const auto& [name, value] : cases) {
         auto options = CreateGlobalOptions<TGlobalOptions>(nullptr);

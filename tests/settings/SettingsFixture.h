@@ -25,8 +25,8 @@ protected:
         // The registry path of old settings follows the title: each test process gets a path of its own.
         fTitle = Application().Title();
         Application().SetTitle(L"Brisklocate test " + std::to_wstring(GetCurrentProcessId()));
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, fRootKey.Path().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &fRoot, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, fRootKey.Path().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &fRoot, nullptr),
                   ERROR_SUCCESS);
         TZUBDiskSpaceGlobalOptions::SetUserRegistryRoot(fRoot);
     }
