@@ -345,6 +345,8 @@ bool TZubGlobalOptions::IsValid(std::wstring& pErrorMessage)
         if (property && property->HoldsObject() && !ask(property->GetObject(*entry.ObjectRef)))
             return false;
     }
+    // A validator that answered True may have said something all the same.
+    pErrorMessage.clear();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "system/StandardOptions.h"
 
 #include "foundation/files/Files.h"
+#include "foundation/text/DateUtils.h"
 #include "options/CommandLineParser.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/Handle.h"
@@ -64,6 +65,7 @@ void SetShortDateFormat(const std::wstring& pFormat)
     if (const std::optional<wchar_t> separator = FirstSeparator(pFormat))
         settings.DateSeparator = *separator;
     TFormatSettings::SetCurrent(std::move(settings));
+    TDateUtils::ClearShortDateFormat();
 }
 
 } // namespace

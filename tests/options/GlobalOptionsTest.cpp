@@ -316,6 +316,38 @@ TEST_F(GlobalOptionsTest, PointsRectsAndTypedTextsByIdentifier)
     EXPECT_EQ(shown[0], L"Unable to convert \"soon\" to a valid value of for \"SearchDelay\".");
 }
 
+TEST_F(GlobalOptionsTest, AssignMergesAnswersCopiesRegistrationsAndAsksValidators)
+{
+    class TCheckedState : public TListState, public IValidate {
+    public:
+        bool IsValid(std::wstring& pErrorMessage) override
+        {
+            pErrorMessage = L"width too small";
+            return fWidth >= 100;
+        }
+    };
+    auto source = Make();
+    auto target = Make();
+    TCheckedState state;
+    source->SetTag(77);
+    source->DoNotAskAgainList().AddOrSetValue(L"AskDelete", 1);
+    target->DoNotAskAgainList().AddOrSetValue(L"Overwrite", 2);
+    source->RegisterObject(&state, L"DriveList");
+    target->Assign(*source);
+    EXPECT_EQ(target->Tag(), 77);
+    EXPECT_EQ(target->DoNotAskAgainList().Count(), 2);
+    EXPECT_EQ(target->RegisteredObjects().Count(), 1);
+    target->Assign(*target);
+    EXPECT_EQ(target->DoNotAskAgainList().Count(), 2);
+
+    std::wstring message;
+    EXPECT_TRUE(target->IsValid(message));
+    EXPECT_EQ(message, L"");
+    state.fWidth = 50;
+    EXPECT_FALSE(target->IsValid(message));
+    EXPECT_EQ(message, L"width too small");
+}
+
 TEST(GlobalOptionsStaticTest, TheMainFormCountsAsVisibleBeforeItExists)
 {
     SetOptionsCommandLine(std::vector<std::wstring>{L"Brisklocate.exe"});

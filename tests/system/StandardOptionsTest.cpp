@@ -1,9 +1,11 @@
 // The standard switches on real process command lines.
 #include <gtest/gtest.h>
 
+#include "foundation/text/DateUtils.h"
 #include "options/CommandLineParser.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/widgets/Application.h"
 #include "system/StandardOptions.h"
 
 #include <vector>
@@ -13,6 +15,7 @@ namespace zub {
 TEST(StandardOptionsTest, DateFormatAndLogonTakeTheirValuesAndNoSwitchIsSwallowed)
 {
     const TFormatSettings saved = *TFormatSettings::Current();
+    TDateUtils::GetShortDateFormat();
     std::vector<std::pair<std::wstring, std::wstring>> logons;
     SetStandardOptionsLogon([&](std::wstring_view pUser, std::wstring_view pPassword) {
         logons.emplace_back(pUser, pPassword);
@@ -22,6 +25,7 @@ TEST(StandardOptionsTest, DateFormatAndLogonTakeTheirValuesAndNoSwitchIsSwallowe
         TCommandLineParser::SetCommandLineText(std::nullopt);
         SetStandardOptionsLogon(nullptr);
         TFormatSettings::SetCurrent(saved);
+        TDateUtils::ClearShortDateFormat();
     });
     const struct {
         const wchar_t* commandLine;
@@ -41,13 +45,32 @@ TEST(StandardOptionsTest, DateFormatAndLogonTakeTheirValuesAndNoSwitchIsSwallowe
     };
     for (const auto& [commandLine, format, separator, expected] : cases) {
         TFormatSettings::SetCurrent(saved);
+        TDateUtils::ClearShortDateFormat();
         logons.clear();
         TCommandLineParser::SetCommandLineText(commandLine);
         HandleStandardOptions();
         EXPECT_EQ(TFormatSettings::Current()->ShortDateFormat, format) << commandLine;
         EXPECT_EQ(TFormatSettings::Current()->DateSeparator, separator) << commandLine;
+        EXPECT_EQ(TDateUtils::GetShortDateFormat(), format) << "the format read before is forgotten";
         EXPECT_EQ(logons, expected) << commandLine;
     }
+}
+
+} // namespace zub
+
+namespace zub {
+
+TEST(StandardOptionsTest, TheAdminFlagSwitchEndsTheProgramWithoutItsMainWindow)
+{
+    const TScopeGuard restore([] {
+        TCommandLineParser::SetCommandLineText(std::nullopt);
+        Application().SetShowMainForm(true);
+    });
+    Application().SetShowMainForm(true);
+    TCommandLineParser::SetCommandLineText(L"p.exe /SETADMINFLAG \"C:\\no such folder\\x.lnk\"");
+    HandleStandardOptions();
+    EXPECT_FALSE(Application().ShowMainForm());
+    EXPECT_TRUE(Application().Terminated()) << "a missing shortcut only skips the flag";
 }
 
 } // namespace zub
