@@ -4,7 +4,7 @@ add_library(zub_build_options INTERFACE)
 target_include_directories(zub_build_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(zub_build_options INTERFACE
     -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-cast-function-type
-    $<$<COMPILE_LANGUAGE:CXX>:-Wno-interference-size>)
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-interference-size>)
 if(WIN32)
     target_compile_definitions(zub_build_options INTERFACE
         UNICODE _UNICODE STRICT NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000000

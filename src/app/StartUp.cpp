@@ -3,7 +3,9 @@
 #include "foundation/core/OsFlags.h"
 #include "foundation/files/NetworkShares.h"
 #include "foundation/files/PathForms.h"
+#include "foundation/network/Network.h"
 #include "foundation/text/Path.h"
+#include "system/SystemAccount.h"
 
 namespace zub {
 
@@ -21,10 +23,12 @@ void StartUp()
     InitializeOsFlags();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
+    TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
 }
 
 void ShutDown() noexcept
 {
+    TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
 }

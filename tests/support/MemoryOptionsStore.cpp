@@ -145,7 +145,7 @@ void TMemoryOptionsStore::WriteString(std::wstring_view pVarName, std::wstring_v
 
 void TMemoryOptionsStore::WriteStrings(const TStringList& pStrings)
 {
-    Current().fObjectType = L"TStringList";
+    Current().fObjectType = StringListClassName(pStrings);
     EraseCurrentSection();
     for (const std::wstring& text : pStrings)
         Current().fStrings.push_back(text);

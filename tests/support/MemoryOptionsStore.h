@@ -10,7 +10,7 @@
 
 namespace zub {
 
-class TMemoryOptionsStore final : public IOptionsReaderWriter {
+class TMemoryOptionsStore : public IOptionsReaderWriter {
 public:
     TMemoryOptionsStore();
 

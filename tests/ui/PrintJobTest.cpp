@@ -90,10 +90,21 @@ TEST(PrintJobTest, PrinterAvailableShowsTheErrorOnlyWhenAsked)
     EXPECT_TRUE(shown[0].starts_with(L"Printer Error\r\n"));
     InstallPrinter(previous);
     SetPrinterErrorDialog({});
+}
 
-    // The system's printers of this machine: there is none under the test prefix.
-    TPrinter system(SystemPrinterDcSource());
-    EXPECT_EQ(system.PrinterIndex() >= 0, !SystemPrinterDcSource().DefaultPrinter().empty());
+TEST(PrintJobTest, WithoutASystemPrinterNothingPrints)
+{
+    if (!SystemPrinterDcSource().DefaultPrinter().empty())
+        GTEST_SKIP() << "this machine has a printer";
+    std::vector<std::wstring> shown;
+    SetPrinterErrorDialog([&](const std::wstring& pMessage) { shown.push_back(pMessage); });
+    EXPECT_FALSE(PrinterAvailable(true));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(BeginPrintJob(L"Results"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with(L"Printer Error: ")) << shown[0];
+    EXPECT_FALSE(Printer().Printing());
+    SetPrinterErrorDialog({});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 namespace zub {
 
 class TStringList;
+class TPersistent;
 
 /// Not thread-safe: one store is used by one thread at a time. Every MoveToChildSection that returned true is matched
 /// by one MoveToParentSection, also when an exception leaves the block. Reading a missing value gives the default.
@@ -20,6 +21,10 @@ public:
     using TConvertExceptionEvent = std::function<void(IOptionsReaderWriter& pSender, std::wstring_view pPropertyName,
                                                       const std::exception& pError)>;
     static constexpr std::wstring_view cNoClassName = L"noClassname";
+    /// The float read under this name (ignoring case) is the version of the program that wrote the store.
+    static constexpr std::wstring_view cAppVersionName = L"AppVersion";
+    /// The stored class name of a plain string list.
+    static constexpr std::wstring_view cStringListClassName = L"TStringList";
 
     virtual ~IOptionsReaderWriter() = default;
 
@@ -53,11 +58,19 @@ public:
     virtual void WriteInt64(std::wstring_view pVarName, int64_t pValue) = 0;
     virtual void WriteFloat(std::wstring_view pVarName, double pValue, bool pWriteToMetaData = false) = 0;
     virtual void WriteString(std::wstring_view pVarName, std::wstring_view pValue) = 0;
+    /// Records the list's class name (StringListClassName) as object type, erases the section, then stores the
+    /// entries.
     virtual void WriteStrings(const TStringList& pStrings) = 0;
     virtual void WriteObjectType(std::wstring_view pType) = 0;
     /// cNoClassName when none is recorded.
     virtual std::wstring ReadObjectType() = 0;
 };
+
+/// A store is shared by whoever holds it and lives as long as one of them does.
+using TOptionsReaderWriterPtr = std::shared_ptr<IOptionsReaderWriter>;
+
+/// The class name a store records for a string list: a persistent descendant's own, else "TStringList".
+std::wstring StringListClassName(const TStringList& pStrings);
 
 /// An object that reads and writes itself through a store. pPrefix names the child section that holds it, or is ''
 /// for the current section; on return the cursor stands where it stood before.

@@ -7,12 +7,13 @@
 #include "foundation/drives/RegUtils.h"
 #include "foundation/files/NetworkShares.h"
 #include "foundation/messages/CommonMessageManager.h"
+#include "foundation/process/Delay.h"
 #include "platform/runtime/Format.h"
-#include "platform/runtime/MainThread.h"
 #include "platform/runtime/TextCase.h"
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace zub {
 
@@ -52,37 +53,8 @@ std::wstring WithoutTrailingDelimiter(std::wstring_view pName)
     return std::wstring(pName);
 }
 
-/// Waits pMilliseconds; on the main thread it serves window messages and synchronised calls meanwhile.
-void WaitServingMessages(DWORD pMilliseconds)
-{
-    if (!TMainThread::IsCurrent()) {
-        Sleep(pMilliseconds);
-        return;
-    }
-    const uint64_t start = GetTickCount64();
-    while (GetTickCount64() - start < pMilliseconds) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        TMainThread::Sleep(10);
-    }
-}
-
-/// Whether the process runs with the administrators' group in effect (an elevated administrator).
-bool RunsAsAdministrator()
-{
-    SID_IDENTIFIER_AUTHORITY authority = SECURITY_NT_AUTHORITY;
-    PSID administrators = nullptr;
-    if (!AllocateAndInitializeSid(&authority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
-                                  &administrators))
-        return false;
-    BOOL member = FALSE;
-    const BOOL checked = CheckTokenMembership(nullptr, administrators, &member);
-    FreeSid(administrators);
-    return checked && member;
-}
+/// Whether the process runs as an administrator; none is assumed until start-up installs the real test.
+TNetwork::TAdministratorTest gIsAdministrator = nullptr;
 
 } // namespace
 
@@ -190,7 +162,7 @@ uint32_t TNetwork::DisconnectNetworkResource(std::wstring_view pResourceName, bo
     DWORD result;
     do {
         result = NetworkShares().CancelConnection(name, cUpdateProfile, pForce);
-        WaitServingMessages(cDisconnectPause);
+        Delay(cDisconnectPause, TProcessMessages::pmAllMessages);
     } while (result != cNotConnected && TSystem::TickCount() - start <= cDisconnectTimeout);
     return result;
 }
@@ -212,10 +184,15 @@ uint32_t TNetwork::RefreshNetworkDriveMapping(wchar_t pDriveLetter, bool pIntera
 
 void TNetwork::RefreshNetworkDriveMappings()
 {
-    if (!IsWin8OrHigher() || !RunsAsAdministrator())
+    if (!IsWin8OrHigher() || !gIsAdministrator || !gIsAdministrator())
         return;
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
         RefreshNetworkDriveMapping(letter, false);
+}
+
+TNetwork::TAdministratorTest TNetwork::SetAdministratorTest(TAdministratorTest pTest) noexcept
+{
+    return std::exchange(gIsAdministrator, pTest);
 }
 
 void TNetwork::ResetDomainController()

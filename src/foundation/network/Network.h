@@ -60,6 +60,11 @@ public:
     /// reconnects every remembered drive, not interactive.
     static void RefreshNetworkDriveMappings();
 
+    /// Whether the user is an administrator, as the account services tell; start-up installs it. Without one the
+    /// user counts as none, so nothing is reconnected. Returns the previous test.
+    using TAdministratorTest = bool (*)();
+    static TAdministratorTest SetAdministratorTest(TAdministratorTest pTest) noexcept;
+
     /// Forgets the kept domain controller of the own domain (for tests).
     static void ResetDomainController();
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 namespace zub {
 
@@ -75,16 +76,38 @@ TDateTime ConvertedTime(TDateTime pDateTime, TStep pStep) noexcept
 
 } // namespace
 
+namespace {
+
+struct TShortDateFormat {
+    std::mutex fLock;
+    std::optional<std::wstring> fFormat;
+};
+
+TShortDateFormat& ShortDateFormat()
+{
+    static TShortDateFormat cFormat;
+    return cFormat;
+}
+
+} // namespace
+
 std::wstring TDateUtils::GetShortDateFormat()
 {
-    // Computed once, by the first caller; the others wait for it.
-    static std::once_flag once;
-    static std::wstring format;
-    std::call_once(once, [] {
+    // Computed by the first caller; the others wait for it.
+    TShortDateFormat& cached = ShortDateFormat();
+    const std::lock_guard lock(cached.fLock);
+    if (!cached.fFormat) {
         const auto settings = TFormatSettings::Current();
-        format = ReplacedChar(settings->ShortDateFormat, L'/', settings->DateSeparator);
-    });
-    return format;
+        cached.fFormat = ReplacedChar(settings->ShortDateFormat, L'/', settings->DateSeparator);
+    }
+    return *cached.fFormat;
+}
+
+void TDateUtils::ClearShortDateFormat()
+{
+    TShortDateFormat& cached = ShortDateFormat();
+    const std::lock_guard lock(cached.fLock);
+    cached.fFormat.reset();
 }
 
 std::wstring TDateUtils::GetDateFormat(TDateFormat pDateFormat)

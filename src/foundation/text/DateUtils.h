@@ -62,8 +62,11 @@ using TDaysOfWeek = std::bitset<8>;
 /// Texts follow the user's locale settings (TFormatSettings::Current). Any thread.
 class TDateUtils {
 public:
-    /// The locale's short date format with every "/" replaced by its date separator; read once per run.
+    /// The locale's short date format with every "/" replaced by its date separator; read once per run, and again
+    /// after ClearShortDateFormat.
     static std::wstring GetShortDateFormat();
+    /// Forgets the format read, for a process whose short date format was changed ("/SHORTDATEFORMAT").
+    static void ClearShortDateFormat();
     /// EInvalidEnumArgumentException for a value outside the enumeration.
     static std::wstring GetDateFormat(TDateFormat pDateFormat);
 

@@ -6,8 +6,8 @@
 
 namespace zub {
 
-/// A UTC file time in 100-ns units since 1601, as NTFS stores it.
-using TZubFileTime = uint64_t;
+/// A UTC file time in 100-ns units since 1601, as NTFS stores it (the portable form of TZubFileTime).
+using TMftFileTime = uint64_t;
 /// The 32-bit file attribute word (the FILE_ATTRIBUTE_* bits).
 using TAttributes = uint32_t;
 
@@ -42,10 +42,10 @@ struct TMftUniqueHardlinkData {
 
 /// The part shared by all names of one file.
 struct TMftCommonHardlinkData {
-    TZubFileTime CreationDate = 0;
+    TMftFileTime CreationDate = 0;
     /// The last write of the data.
-    TZubFileTime LastChangeDate = 0;
-    TZubFileTime LastAccessDate = 0;
+    TMftFileTime LastChangeDate = 0;
+    TMftFileTime LastAccessDate = 0;
     TAttributes Attributes = cAttributesUnread;
     int64_t MftRecordNumber = -1;
 

@@ -21,9 +21,9 @@ public:
     int64_t MftRecordNumber() const noexcept { return fMftRecordNumber; }
     TAttributes Attributes() const noexcept { return fAttributes; }
     bool IsFolder() const noexcept { return (fAttributes & cAttributeDirectory) != 0; }
-    TZubFileTime CreationDate() const noexcept { return fCreationDate; }
-    TZubFileTime LastChangeDate() const noexcept { return fLastChangeDate; }
-    TZubFileTime LastAccessDate() const noexcept { return fLastAccessDate; }
+    TMftFileTime CreationDate() const noexcept { return fCreationDate; }
+    TMftFileTime LastChangeDate() const noexcept { return fLastChangeDate; }
+    TMftFileTime LastAccessDate() const noexcept { return fLastAccessDate; }
     const TMftFileSizeData& Sizes() const noexcept { return fSizes; }
     int32_t NumberOfHardlinks() const noexcept { return fNumberOfHardlinks; }
     /// The next entry of the same folder, or cNone.
@@ -43,9 +43,9 @@ private:
     /// The next entry of the same folder.
     uint32_t fNext = cNone;
     int64_t fMftRecordNumber = -1;
-    TZubFileTime fCreationDate = 0;
-    TZubFileTime fLastChangeDate = 0;
-    TZubFileTime fLastAccessDate = 0;
+    TMftFileTime fCreationDate = 0;
+    TMftFileTime fLastChangeDate = 0;
+    TMftFileTime fLastAccessDate = 0;
     TMftFileSizeData fSizes;
 };
 
@@ -60,9 +60,9 @@ public:
     int64_t MftRecordNumber() const noexcept { return fEntry->MftRecordNumber(); }
     TAttributes Attributes() const noexcept { return fEntry->Attributes(); }
     bool IsFolder() const noexcept { return fEntry->IsFolder(); }
-    TZubFileTime CreationDate() const noexcept { return fEntry->CreationDate(); }
-    TZubFileTime LastChangeDate() const noexcept { return fEntry->LastChangeDate(); }
-    TZubFileTime LastAccessDate() const noexcept { return fEntry->LastAccessDate(); }
+    TMftFileTime CreationDate() const noexcept { return fEntry->CreationDate(); }
+    TMftFileTime LastChangeDate() const noexcept { return fEntry->LastChangeDate(); }
+    TMftFileTime LastAccessDate() const noexcept { return fEntry->LastAccessDate(); }
     const TMftFileSizeData& Sizes() const noexcept { return fEntry->Sizes(); }
     int32_t NumberOfHardlinks() const noexcept { return fEntry->NumberOfHardlinks(); }
     TMftItemData ToItemData(int64_t pParentMftRecordNumber) const

@@ -20,9 +20,9 @@ public:
     std::u16string_view Name() const noexcept { return {fName, fNameLength}; }
     int64_t ParentMftRecordNumber() const noexcept { return fParentMftRecordNumber; }
     TAttributes Attributes() const noexcept { return fAttributes; }
-    TZubFileTime CreationDate() const noexcept { return fCreationDate; }
-    TZubFileTime LastChangeDate() const noexcept { return fLastChangeDate; }
-    TZubFileTime LastAccessDate() const noexcept { return fLastAccessDate; }
+    TMftFileTime CreationDate() const noexcept { return fCreationDate; }
+    TMftFileTime LastChangeDate() const noexcept { return fLastChangeDate; }
+    TMftFileTime LastAccessDate() const noexcept { return fLastAccessDate; }
     TMftHardlinkData ToHardlinkData(int64_t pMftRecordNumber) const;
 
 private:
@@ -30,9 +30,9 @@ private:
     uint32_t fNameLength;
     TAttributes fAttributes;
     int64_t fParentMftRecordNumber;
-    TZubFileTime fCreationDate;
-    TZubFileTime fLastChangeDate;
-    TZubFileTime fLastAccessDate;
+    TMftFileTime fCreationDate;
+    TMftFileTime fLastChangeDate;
+    TMftFileTime fLastAccessDate;
 };
 
 /// No lock, like the file dictionary. A folder with several names is stored once, under the name given last.

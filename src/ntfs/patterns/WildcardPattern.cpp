@@ -69,6 +69,19 @@ std::wstring RequiredLiteral(std::wstring_view pMask)
     return AsciiLowerCase(best);
 }
 
+bool IsPlainAscii(std::wstring_view pText) noexcept
+{
+    return std::all_of(pText.begin(), pText.end(), [](wchar_t pChar) { return pChar < 0x80; });
+}
+
+/// pRegion equals the lower-case pLiteral when ASCII letters are lowered.
+bool SameAsciiLower(std::wstring_view pRegion, std::wstring_view pLiteral) noexcept
+{
+    return pRegion.size() == pLiteral.size() &&
+           std::equal(pRegion.begin(), pRegion.end(), pLiteral.begin(),
+                      [](wchar_t pChar, wchar_t pLower) { return AsciiLower(pChar) == pLower; });
+}
+
 } // namespace
 
 TWildcardPattern::TWildcardPattern(std::wstring_view pPattern, TPatternType pPatternType)
@@ -115,6 +128,21 @@ void TWildcardPattern::PatternChanged()
     fLiteral = RequiredLiteral(fEndsWithNoExtensionPattern
                                    ? std::wstring_view(fConvertedPattern).substr(0, fConvertedPattern.size() - 1)
                                    : std::wstring_view(fConvertedPattern));
+    std::wstring_view compiled = fConvertedPattern;
+    if (fEndsWithNoExtensionPattern)
+        compiled.remove_suffix(1);
+    while (!compiled.empty() && compiled.front() == L' ')
+        compiled.remove_prefix(1);
+    fShape = TShape::Mask;
+    if (compiled == L"*")
+        fShape = TShape::All;
+    else if (!fLiteral.empty() && compiled.size() >= fLiteral.size() && compiled.size() <= fLiteral.size() + 2) {
+        const bool leadingStar = compiled.starts_with(L'*');
+        const bool trailingStar = compiled.ends_with(L'*');
+        if (compiled.size() == fLiteral.size() + leadingStar + trailingStar)
+            fShape = leadingStar ? (trailingStar ? TShape::Contains : TShape::EndsWith)
+                                 : (trailingStar ? TShape::StartsWith : TShape::Equals);
+    }
     if (fPattern.empty())
         fMask.reset();
     else if (fEndsWithNoExtensionPattern)
@@ -125,45 +153,70 @@ void TWildcardPattern::PatternChanged()
 
 bool TWildcardPattern::MatchesString(std::wstring_view pString) const
 {
-    if (!fMask || !MayMatch(pString))
+    if (!fMask)
         return false;
     if (!fEndsWithNoExtensionPattern)
-        return fMask->Matches(pString);
+        return MaskMatches(pString);
     if (pString.find(L'.') == std::wstring_view::npos)
-        return fMask->Matches(pString);
+        return MaskMatches(pString);
     if (pString.find(L'\\') == std::wstring_view::npos)
         return false;
     std::wstring_view last = pString;
     if (last.ends_with(L'\\'))
         last.remove_suffix(1);
     last = last.substr(last.rfind(L'\\') + 1);
-    return last.find(L'.') == std::wstring_view::npos && fMask->Matches(pString);
+    return last.find(L'.') == std::wstring_view::npos && MaskMatches(pString);
 }
 
-bool TWildcardPattern::MayMatch(std::wstring_view pString) const noexcept
+bool TWildcardPattern::MaskMatches(std::wstring_view pString) const noexcept
 {
-    if (fLiteral.empty() || pString.size() < fLiteral.size())
-        return fLiteral.empty();
-    const wchar_t first = fLiteral.front();
-    const size_t last = pString.size() - fLiteral.size();
-    bool plain = true;
-    for (size_t start = 0; start < pString.size(); ++start) {
-        const wchar_t c = pString[start];
-        // Outside ASCII the shell's case folding may meet an ASCII letter (a dotless i is an I), so only the full
-        // match can tell.
-        if (c >= 0x80) {
-            plain = false;
+    // A literal found with ASCII folding is found by the automaton too; one that is missed can only be there in
+    // characters outside ASCII, which the automaton folds its own way.
+    const size_t length = fLiteral.size();
+    std::wstring_view region;
+    switch (fShape) {
+    case TShape::All:
+        return true;
+    case TShape::Mask:
+        return (fLiteral.empty() || FindLiteral(pString) != TLiteralSearch::Missing) && fMask->Matches(pString);
+    case TShape::Contains:
+        switch (FindLiteral(pString)) {
+        case TLiteralSearch::Found:
+            return true;
+        case TLiteralSearch::Missing:
+            return false;
+        case TLiteralSearch::Unsure:
             break;
         }
-        if (start <= last && AsciiLower(c) == first) {
-            size_t matched = 1;
-            while (matched < fLiteral.size() && AsciiLower(pString[start + matched]) == fLiteral[matched])
-                ++matched;
-            if (matched == fLiteral.size())
-                return true;
-        }
+        return fMask->Matches(pString);
+    case TShape::StartsWith:
+        region = pString.substr(0, std::min(length, pString.size()));
+        break;
+    case TShape::EndsWith:
+        region = pString.substr(pString.size() - std::min(length, pString.size()));
+        break;
+    case TShape::Equals:
+        region = pString;
+        break;
     }
-    return !plain;
+    if (SameAsciiLower(region, fLiteral))
+        return true;
+    return !IsPlainAscii(region) && fMask->Matches(pString);
+}
+
+TWildcardPattern::TLiteralSearch TWildcardPattern::FindLiteral(std::wstring_view pString) const noexcept
+{
+    const wchar_t first = fLiteral.front();
+    const size_t length = fLiteral.size();
+    for (size_t start = 0; start < pString.size(); ++start) {
+        const wchar_t c = pString[start];
+        if (c >= 0x80)
+            return TLiteralSearch::Unsure;
+        if (AsciiLower(c) == first && pString.size() - start >= length &&
+            SameAsciiLower(pString.substr(start, length), fLiteral))
+            return TLiteralSearch::Found;
+    }
+    return TLiteralSearch::Missing;
 }
 
 bool TWildcardPattern::MatchesAll() const

@@ -32,8 +32,16 @@ protected:
 
 private:
     std::wstring ConvertForTarget() const;
-    /// False only when the name cannot match: it is plain ASCII and lacks the literal.
-    bool MayMatch(std::wstring_view pString) const noexcept;
+    enum class TLiteralSearch : uint8_t { Found, Missing, Unsure };
+    /// Found with ASCII folding; Missing from a plain ASCII name; Unsure once a character outside ASCII comes,
+    /// which the mask folds its own way (a dotless i is an I).
+    TLiteralSearch FindLiteral(std::wstring_view pString) const noexcept;
+    /// The compiled mask's answer, taking the short way for the common shapes.
+    bool MaskMatches(std::wstring_view pString) const noexcept;
+
+    /// Masks that a plain ASCII name answers without the automaton: "*", and one literal with or without a star at
+    /// either end.
+    enum class TShape : uint8_t { Mask, All, Contains, StartsWith, EndsWith, Equals };
 
     std::wstring fConvertedPattern;
     bool fEndsWithNoExtensionPattern = false;
@@ -42,6 +50,7 @@ private:
     /// The longest run of plain ASCII characters of a single mask, in lower case: an ASCII name must hold it for
     /// the mask to match, so it is sought before the full match. Empty when there is none.
     std::wstring fLiteral;
+    TShape fShape = TShape::Mask;
 };
 
 } // namespace zub

@@ -159,6 +159,24 @@ TEST_F(ADSISearchTest, CheckIfExistsKeepsTheSettings)
     EXPECT_FALSE(missing.CheckIfExists());
 }
 
+TEST(ADSISearchSystemTest, AFailedBindingOfTheSystemRaises)
+{
+    // The system's own binding: a provider that cannot serve the path answers with a failure, which the search
+    // reports with its code.
+    TADSISearch search;
+    search.SetBasePath(L"WinNT://nowhere.example/nobody");
+    try {
+        search.Search();
+        GTEST_SKIP() << "the directory answered";
+    } catch (const EADSISearchException& error) {
+        EXPECT_TRUE(error.Message().starts_with(L"Could not bind to object WinNT://nowhere.example/nobody (") ||
+                    error.Message().starts_with(L"Could not obtain IDirectorySearch interface"))
+            << error.Message();
+    }
+    EXPECT_FALSE(search.SearchExecuted());
+    EXPECT_FALSE(search.CheckIfExists());
+}
+
 TEST_F(ADSISearchTest, UtcTimesUseTheDateTimeText)
 {
     ADSVALUE value{};

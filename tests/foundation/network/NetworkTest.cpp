@@ -1,6 +1,7 @@
 #include "foundation/network/Network.h"
 
 #include "foundation/core/Exceptions.h"
+#include "foundation/core/OsFlags.h"
 #include "foundation/messages/MessageManager.h"
 #include "platform/runtime/Registry.h"
 
@@ -179,12 +180,27 @@ TEST(NetworkTest, RefreshRemembersDrivesOnlyForFreeLetters)
     registry.WriteString(L"RemotePath", L"\\\\srv\\home");
     registry.CloseKey();
     EXPECT_EQ(TNetwork::RefreshNetworkDriveMapping(freeLetter, true), 0u);
-    registry.DeleteKey(key);
     ASSERT_EQ(network.fAdded.size(), 1u);
     EXPECT_EQ(network.fAdded[0].fRemote, L"\\\\srv\\home");
     EXPECT_EQ(network.fAdded[0].fLocal, std::wstring(1, freeLetter) + L":");
     EXPECT_EQ(network.fAdded[0].fFlags, 28u);
     EXPECT_TRUE(network.fAdded[0].fUser.empty());
+
+    // All letters are refreshed, not interactive, only for an administrator.
+    InitializeOsFlags();
+    network.fAdded.clear();
+    network.fConnections.clear();
+    TNetwork::RefreshNetworkDriveMappings();
+    EXPECT_TRUE(network.fAdded.empty());
+    const auto previous = TNetwork::SetAdministratorTest([] { return true; });
+    TNetwork::RefreshNetworkDriveMappings();
+    TNetwork::SetAdministratorTest(previous);
+    registry.DeleteKey(key);
+    if (!IsWin8OrHigher())
+        return;
+    ASSERT_EQ(network.fAdded.size(), 1u);
+    EXPECT_EQ(network.fAdded[0].fLocal, std::wstring(1, freeLetter) + L":");
+    EXPECT_EQ(network.fAdded[0].fFlags, 4u);
 }
 
 TEST(NetworkTest, SystemServicesPassTheSystemsAnswersOn)

@@ -339,8 +339,9 @@ TEST(WildcardPatternTest, TheLiteralSoughtFirstNeverChangesTheAnswer)
             name.push_back(alphabet[random() % alphabet.size()]);
         names.push_back(std::move(name));
     }
-    const std::vector<std::wstring> texts{L"abc",  L"*.txt", L"a*c.", L"x?z",    L"ab*.*",
-                                          L" bc*", L"IS",    L"sx",   L"\u00E4b"};
+    const std::vector<std::wstring> texts{L"abc",     L"*.txt", L"a*c.",    L"x?z",         L"ab*.*",
+                                          L" bc*",    L"IS",    L"sx",      L"\u00E4b",     L"*",
+                                          L"\"abc\"", L"ab*",   L"\"*bc\"", L"\"xy\u00E4\""};
     for (const auto& text : texts) {
         const TWildcardPattern pattern(text, TPatternType::ptyInclude);
         const TMask mask(pattern.GetConvertedPattern());

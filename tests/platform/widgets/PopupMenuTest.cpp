@@ -1,5 +1,6 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/runtime/Timer.h"
+#include "platform/widgets/ImageList.h"
 #include "platform/widgets/VirtualStringTree.h"
 
 #include "support/ControlHost.h"
@@ -187,6 +188,33 @@ TEST(PopupMenuTest, TheTreesColumnMenuShowsAndHidesColumns)
     tree.PopupColumnMenu({50, 50});
     EXPECT_EQ(changes.size(), 2u) << "a closed menu changes nothing";
     EXPECT_EQ(tree.VisibleColumnsInOrder(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(PopupMenuTest, ItemsWithImagesCarryBitmapsThatTheMenuFrees)
+{
+    TImageList images(16, 16);
+    const HDC screen = GetDC(nullptr);
+    TGdiObjectHandle picture(CreateCompatibleBitmap(screen, 16, 16));
+    ReleaseDC(nullptr, screen);
+    images.Add(static_cast<HBITMAP>(picture.Get()));
+    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    {
+        TPopupMenu menu;
+        menu.SetImages(&images);
+        menu.Items().Add(L"Copy").SetImageIndex(0);
+        menu.Items().Add(L"Beyond the list").SetImageIndex(5);
+        menu.Items().Add(L"None");
+        for (int opening = 0; opening < 3; ++opening) {
+            HMENU handle = menu.Handle();
+            MENUITEMINFOW info{sizeof(info)};
+            info.fMask = MIIM_BITMAP;
+            GetMenuItemInfoW(handle, 0, TRUE, &info);
+            EXPECT_NE(info.hbmpItem, nullptr);
+            GetMenuItemInfoW(handle, 1, TRUE, &info);
+            EXPECT_EQ(info.hbmpItem, nullptr) << "an index outside the list shows no image";
+        }
+    }
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore) << "bitmaps of every opening are freed";
 }
 
 } // namespace zub

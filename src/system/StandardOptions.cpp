@@ -1,0 +1,122 @@
+#include "system/StandardOptions.h"
+
+#include "foundation/files/Files.h"
+#include "foundation/text/DateUtils.h"
+#include "options/CommandLineParser.h"
+#include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/Handle.h"
+#include "platform/runtime/TextCase.h"
+#include "platform/widgets/Application.h"
+
+#include <map>
+#include <string>
+
+namespace zub {
+
+namespace {
+
+TLogonUser& InstalledLogon()
+{
+    static TLogonUser cLogon;
+    return cLogon;
+}
+
+TMailSwitches& InstalledMail()
+{
+    static TMailSwitches cMail;
+    return cMail;
+}
+
+/// The system's logon; a successful logon's token is kept for the rest of the process, per user name.
+uint32_t SystemLogon(std::wstring_view pUserName, std::wstring_view pPassword)
+{
+    static std::map<std::wstring, TKernelHandle> cTokens;
+    const std::wstring key = AsciiUpperCase(pUserName);
+    if (cTokens.contains(key))
+        return 0;
+    const size_t slash = pUserName.find(L'\\');
+    const std::wstring domain =
+        slash == std::wstring_view::npos ? std::wstring() : std::wstring(pUserName.substr(0, slash));
+    const std::wstring user(slash == std::wstring_view::npos ? pUserName : pUserName.substr(slash + 1));
+    const std::wstring password(pPassword);
+    HANDLE token = nullptr;
+    if (!LogonUserW(user.c_str(), domain.empty() ? nullptr : domain.c_str(), password.c_str(),
+                    LOGON32_LOGON_INTERACTIVE, LOGON32_PROVIDER_DEFAULT, &token))
+        return GetLastError();
+    cTokens.emplace(key, TKernelHandle(token));
+    return 0;
+}
+
+/// The first character that is no ASCII letter, digit or underscore (a regular expression's "\W").
+std::optional<wchar_t> FirstSeparator(std::wstring_view pFormat)
+{
+    for (const wchar_t c : pFormat) {
+        const bool word = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
+        if (!word)
+            return c;
+    }
+    return std::nullopt;
+}
+
+void SetShortDateFormat(const std::wstring& pFormat)
+{
+    TFormatSettings settings = *TFormatSettings::Current();
+    settings.ShortDateFormat = pFormat;
+    if (const std::optional<wchar_t> separator = FirstSeparator(pFormat))
+        settings.DateSeparator = *separator;
+    TFormatSettings::SetCurrent(std::move(settings));
+    TDateUtils::ClearShortDateFormat();
+}
+
+} // namespace
+
+void SetStandardOptionsLogon(TLogonUser pLogon)
+{
+    InstalledLogon() = std::move(pLogon);
+}
+
+void SetStandardOptionsMail(TMailSwitches pMail)
+{
+    InstalledMail() = std::move(pMail);
+}
+
+void HandleStandardOptions()
+{
+    const std::vector<std::wstring> arguments = TCommandLineParser::ProcessArguments();
+    const int paramCount = static_cast<int>(arguments.size()) - 1;
+    const auto at = [&](int pIndex) -> const std::wstring& { return arguments[static_cast<size_t>(pIndex)]; };
+    // Each standard switch needs a value after it, so the last argument is never taken as one.
+    int i = 1;
+    while (i < paramCount) {
+        if (SameText(at(i), L"/SETADMINFLAG")) {
+            ++i;
+            if (FileExistsLong(at(i)))
+                SetShortcutRunAsAdmin(at(i));
+            Application().SetShowMainForm(false);
+            Application().Terminate();
+        }
+        if (i < paramCount && SameText(at(i), L"/SHORTDATEFORMAT")) {
+            ++i;
+            SetShortDateFormat(at(i));
+        }
+        if (i < paramCount && SameText(at(i), L"/USERNAME")) {
+            const std::wstring& user = at(i + 1);
+            i += 2;
+            // Without "/PASSWORD" and a password after it, nobody is logged on and the argument here is looked at
+            // as a switch of its own.
+            if (i < paramCount && SameText(at(i), L"/PASSWORD")) {
+                ++i;
+                if (InstalledLogon())
+                    InstalledLogon()(user, at(i));
+                else
+                    SystemLogon(user, at(i));
+            } else
+                continue;
+        }
+        ++i;
+    }
+    if (InstalledMail())
+        InstalledMail()();
+}
+
+} // namespace zub

@@ -1,0 +1,109 @@
+#include "ntfs/volume/DeviceIOMftEnumerator.h"
+
+#include "ntfs/format/RecordBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zub {
+namespace {
+
+using test::TRecordBuilder;
+
+/// A file system that answers single records from a table of built records, as Windows does: the nearest record in
+/// use at or below the one asked for, with ERROR_MORE_DATA for an output that is too small; everything else fails
+/// with a chosen error.
+class TRecordDevice : public IVolumeDevice {
+public:
+    std::map<int64_t, std::vector<uint8_t>> Records;
+    DWORD RecordError = 0;
+    int MoreDataAnswers = 0;
+
+    DWORD Read(uint64_t, std::span<uint8_t>) override { return ERROR_NOT_SUPPORTED; }
+    std::unique_ptr<IPendingRead> BeginRead(uint64_t, std::span<uint8_t>) override
+    {
+        throw EOSError(ERROR_NOT_SUPPORTED);
+    }
+    DWORD ControlMftFile(DWORD, std::span<const uint8_t>, std::span<uint8_t>, DWORD&) override
+    {
+        return ERROR_NOT_SUPPORTED;
+    }
+    void CancelControl() override {}
+    DWORD Control(DWORD pCode, std::span<const uint8_t> pInput, std::span<uint8_t> pOutput, DWORD& pReturned) override
+    {
+        pReturned = 0;
+        if (pCode == fsctl::cGetNtfsVolumeData) {
+            TNtfsVolumeData data;
+            data.BytesPerSector = 512;
+            data.BytesPerCluster = 4096;
+            data.BytesPerFileRecordSegment = 1024;
+            data.MftValidDataLength = 64 * 1024;
+            data.MftStartLcn = 4;
+            data.Encode(pOutput);
+            pReturned = TNtfsVolumeData::cSize;
+            return 0;
+        }
+        if (pCode != fsctl::cGetNtfsFileRecord)
+            return ERROR_INVALID_FUNCTION;
+        if (RecordError)
+            return RecordError;
+        auto found = Records.upper_bound(TByteView(pInput).I64(0));
+        if (found == Records.begin())
+            return ERROR_FILE_NOT_FOUND;
+        --found;
+        if (pOutput.size() < 12 + found->second.size()) {
+            ++MoreDataAnswers;
+            return ERROR_MORE_DATA;
+        }
+        PutLittleEndian(pOutput, 0, found->first);
+        PutLittleEndian(pOutput, 8, static_cast<uint32_t>(found->second.size()));
+        std::memcpy(pOutput.data() + 12, found->second.data(), found->second.size());
+        pReturned = static_cast<DWORD>(12 + found->second.size());
+        return 0;
+    }
+};
+
+std::vector<uint8_t> FixedUp(std::vector<uint8_t> pRecord)
+{
+    FixupFileRecord(pRecord);
+    return pRecord;
+}
+
+TEST(DeviceIOReaderTest, SingleRecordsComeFromTheFileSystemAsItAnswers)
+{
+    auto device = std::make_unique<TRecordDevice>();
+    TRecordDevice& records = *device;
+    records.Records[5] = FixedUp(TRecordBuilder(1024, 3).StandardInformation(0x16).FileName(5, u".").Build());
+    records.Records[30] = FixedUp(TRecordBuilder().StandardInformation(0x20).FileName(5, u"thirty.txt").Build());
+    records.Records[40] = FixedUp(TRecordBuilder().StandardInformation(0x20).FileName(5, u"file.txt").Build());
+    records.Records[41] = FixedUp(TRecordBuilder().StandardInformation(0x20).FileName(5, u"DOSONLY~1", 2).Build());
+    // A record larger than the first output makes the reader ask again with more room.
+    records.Records[60] = FixedUp(TRecordBuilder(4096).StandardInformation(0x20).FileName(5, u"large").Build());
+    // The change journal that the reader opens for itself gets a volume without one.
+    SetVolumeDeviceOpener([](std::wstring_view) { return std::make_unique<TRecordDevice>(); });
+    TDeviceIOMftEnumerator reader(L"C:\\", {}, std::move(device));
+    SetVolumeDeviceOpener(nullptr);
+    ASSERT_TRUE(reader.IsInitialized());
+
+    PMftItemData item = nullptr;
+    ASSERT_TRUE(reader.GetMFTEntry(40, item));
+    EXPECT_EQ(item->Name(), u"file.txt");
+    EXPECT_FALSE(reader.GetMFTEntry(41, item)) << "a record with only a DOS name";
+    EXPECT_EQ(item, nullptr);
+    ASSERT_TRUE(reader.GetMFTEntry(35, item)) << "a record not in use answers its lower neighbour";
+    EXPECT_EQ(item->MftRecordNumber(), 30);
+    ASSERT_TRUE(reader.GetMFTEntry(5, item));
+    EXPECT_EQ(item->Name(), u"C:");
+    EXPECT_EQ(item->ParentMftRecordNumber(), 0);
+    ASSERT_TRUE(reader.GetMFTEntry(60, item));
+    EXPECT_EQ(item->Name(), u"large");
+    EXPECT_GT(records.MoreDataAnswers, 0);
+
+    records.RecordError = ERROR_ACCESS_DENIED;
+    EXPECT_FALSE(reader.GetMFTEntry(40, item));
+    EXPECT_EQ(reader.GetLastErrorCode(), static_cast<uint32_t>(ERROR_ACCESS_DENIED));
+}
+
+} // namespace
+} // namespace zub

@@ -1,0 +1,185 @@
+#include "support/VolumeListing.h"
+
+#include "platform/runtime/Utf.h"
+#include "support/HostCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <unordered_map>
+
+namespace zub::test {
+
+namespace {
+
+std::wstring VolumesFolder()
+{
+    return FromUtf8(ZUB_TEST_VOLUMES);
+}
+
+std::wstring Quoted(const std::wstring& pText)
+{
+    return L"'" + pText + L"'";
+}
+
+void Host(const std::wstring& pScript)
+{
+    const THostResult result = RunOnHost({L"/bin/sh", L"-c", pScript}, 110000);
+    if (result.ExitCode != 0)
+        throw std::runtime_error("host command failed: " + result.Output);
+}
+
+} // namespace
+
+std::wstring SamplesHostFolder()
+{
+    return FromUtf8(ZUB_SAMPLES);
+}
+
+std::wstring SamplesFolder()
+{
+    const std::wstring host = SamplesHostFolder();
+    return host.empty() ? host : WindowsPathOfHostPath(host);
+}
+
+std::vector<TReadItem> ReadAll(IMftEnumerator& pReader)
+{
+    std::vector<TReadItem> items;
+    while (pReader.Next()) {
+        for (int i = 0; i < pReader.GetNumberOfHardlinks(); ++i) {
+            const PMftItemData item = pReader.GetItemEntry(i);
+            if (!item)
+                break;
+            const auto& sizes = item->MftFileSizeData;
+            items.push_back({item->MftRecordNumber(), item->ParentMftRecordNumber(), item->Name(), item->IsFolder(),
+                             sizes.Size, sizes.CompressedSize, sizes.ADSSize, item->NumberOfHardlinks});
+        }
+    }
+    return items;
+}
+
+TListing ListingOf(const std::vector<TReadItem>& pItems)
+{
+    std::unordered_map<int64_t, const TReadItem*> folders;
+    for (const auto& item : pItems)
+        if (item.Folder)
+            folders.emplace(item.Record, &item);
+    TListing listing;
+    for (const auto& item : pItems) {
+        if (item.Record == 5)
+            continue;
+        std::wstring path = L"\\" + std::wstring(item.Name.begin(), item.Name.end());
+        int64_t parent = item.Parent;
+        bool rooted = false;
+        for (int depth = 0; depth < 4096; ++depth) {
+            if (parent == 5) {
+                rooted = true;
+                break;
+            }
+            const auto found = folders.find(parent);
+            if (found == folders.end())
+                break;
+            path = L"\\" + std::wstring(found->second->Name.begin(), found->second->Name.end()) + path;
+            parent = found->second->Parent;
+        }
+        if (rooted)
+            listing[path] = item.Folder ? 0 : item.Size;
+    }
+    return listing;
+}
+
+TListing NtfsLsListing(const std::wstring& pHostImage)
+{
+    const THostResult result =
+        RunOnHost({L"ntfsls", L"-f", L"-R", L"-l", L"-s", L"-a", L"-F", L"-i", pHostImage}, 110000);
+    TListing listing;
+    std::istringstream lines(result.Output);
+    static const std::regex header("^(/.*):$");
+    static const std::regex entry("^\\s*\\d+\\s+(\\d+)\\s+\\w{3}\\s+\\d+\\s+\\d+:\\d+\\s+\\d+\\s(.*)$");
+    std::string folder;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, header)) {
+            folder = match[1].str();
+            if (folder.empty() || folder.back() != '/')
+                folder += '/';
+        } else if (std::regex_match(line, match, entry)) {
+            std::string name = match[2].str();
+            if (name == "./" || name == "../")
+                continue;
+            if (!name.empty() && name.back() == '/')
+                name.pop_back();
+            std::wstring path = FromUtf8(folder + name);
+            std::replace(path.begin(), path.end(), L'/', L'\\');
+            listing[path] = std::stoll(match[1].str());
+        }
+    }
+    return listing;
+}
+
+std::string Differences(const TListing& pOurs, const TListing& pTheirs, size_t pMaximum)
+{
+    std::string text;
+    size_t count = 0;
+    auto note = [&](const std::string& pLine) {
+        if (count++ < pMaximum)
+            text += pLine + "\n";
+    };
+    for (const auto& [path, size] : pOurs) {
+        const auto found = pTheirs.find(path);
+        if (found == pTheirs.end())
+            note("only ours: " + ToUtf8(path));
+        else if (found->second != size)
+            note("size of " + ToUtf8(path) + ": ours " + std::to_string(size) + ", theirs " +
+                 std::to_string(found->second));
+    }
+    for (const auto& [path, size] : pTheirs)
+        if (!pOurs.contains(path))
+            note("only theirs: " + ToUtf8(path));
+    if (count > pMaximum)
+        text += std::to_string(count - pMaximum) + " more\n";
+    return text;
+}
+
+std::unique_ptr<THostVolume> THostVolume::Sample(const std::wstring& pName)
+{
+    auto volume = std::unique_ptr<THostVolume>(new THostVolume);
+    if (SamplesHostFolder().empty())
+        return volume;
+    const std::wstring source = SamplesHostFolder() + L"/volumes/" + pName + L".img.xz";
+    if (RunOnHost({L"/bin/test", L"-f", source}).ExitCode != 0)
+        return volume;
+    volume->fHostPath = VolumesFolder() + L"/" + pName + L"-" + std::to_wstring(GetCurrentProcessId()) + L".img";
+    Host(L"mkdir -p " + Quoted(VolumesFolder()) + L" && xz -dc " + Quoted(source) +
+         L" | cp --sparse=always /dev/stdin " + Quoted(volume->fHostPath));
+    return volume;
+}
+
+std::unique_ptr<THostVolume> THostVolume::Generate(const std::wstring& pName, const std::wstring& pMkntfsOptions,
+                                                   const std::string& pDescription, const std::wstring& pSize)
+{
+    auto volume = std::unique_ptr<THostVolume>(new THostVolume);
+    const std::wstring base = VolumesFolder() + L"/" + pName + L"-" + std::to_wstring(GetCurrentProcessId());
+    volume->fHostPath = base + L".img";
+    const std::wstring description = base + L".drive";
+    Host(L"mkdir -p " + Quoted(VolumesFolder()) + L" && printf '%s' " + Quoted(FromUtf8(pDescription)) + L" > " +
+         Quoted(description) + L" && rm -f " + Quoted(volume->fHostPath) + L" && truncate -s " + pSize + L" " +
+         Quoted(volume->fHostPath) + L" && mkntfs -F -Q -q " + pMkntfsOptions + L" " + Quoted(volume->fHostPath) +
+         L" && " + FromUtf8(ZUB_HOST_TOOLS) + L"/ntfs-fill " + Quoted(volume->fHostPath) + L" " + Quoted(description) +
+         L" >/dev/null && rm -f " + Quoted(description));
+    return volume;
+}
+
+THostVolume::~THostVolume()
+{
+    if (!fHostPath.empty())
+        RunOnHost({L"/bin/rm", L"-f", fHostPath});
+}
+
+std::wstring THostVolume::WindowsPath() const
+{
+    return WindowsPathOfHostPath(fHostPath);
+}
+
+} // namespace zub::test
