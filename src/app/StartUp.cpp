@@ -1,10 +1,16 @@
 #include "app/StartUp.h"
 
+#include "foundation/core/Core.h"
 #include "foundation/core/OsFlags.h"
 #include "foundation/files/NetworkShares.h"
 #include "foundation/files/PathForms.h"
+#include "foundation/messages/Debug.h"
+#include "foundation/messages/MessageManager.h"
 #include "foundation/network/Network.h"
+#include "foundation/process/ExceptionLog.h"
+#include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
+#include "platform/runtime/MainThread.h"
 #include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
 
@@ -21,6 +27,12 @@ std::wstring LocalFormOf(std::wstring_view pPath)
 
 void StartUp()
 {
+    InitializeCore();
+    TMainThread::Initialize();
+    // The crash reporter comes first, so that a failure in any later step is reported.
+    TExceptionLogUtils::SetHooks({});
+    TExceptionLogUtils::Initialize();
+    TDebug::Initialize();
     InitializeOsFlags();
     InitializeShellApi();
     SetNetworkShares(&SystemNetworkShares());
@@ -34,6 +46,12 @@ void ShutDown() noexcept
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
     FinalizeShellApi();
+    TDebug::Finalize();
+    TExceptionLogUtils::Finalize();
+    TTemporaryFiles::Finalize();
+    TMessageManager::ReleaseInstance();
+    TMainThread::Finalize();
+    FinalizeCore();
 }
 
 } // namespace zub

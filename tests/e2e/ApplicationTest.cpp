@@ -1,5 +1,8 @@
 // Starts build/Brisklocate.exe on the test display, finds its main window, takes a picture of the screen and
-// closes the program again.
+// closes the program again; started with the debug switch it writes its log, and a crash in it is reported.
+#include "foundation/core/Maker.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/SpecialFolders.h"
 #include "platform/runtime/Handle.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Utf.h"
@@ -48,31 +51,76 @@ HWND FindMainWindow(DWORD pProcessId)
     return search.found;
 }
 
-TEST(ApplicationTest, StartsShowsItsMainWindowAndCloses)
+/// The product started with pArguments, ended by the guard at the latest when the test leaves.
+struct TStartedProduct {
+    TKernelHandle Process, Thread;
+    DWORD ProcessId = 0;
+    HWND Window = nullptr;
+
+    TStartedProduct() = default;
+    TStartedProduct(const TStartedProduct&) = delete;
+    TStartedProduct& operator=(const TStartedProduct&) = delete;
+    ~TStartedProduct()
+    {
+        if (Process && WaitForSingleObject(Process.Get(), 0) == WAIT_TIMEOUT)
+            TerminateProcess(Process.Get(), 99);
+    }
+};
+
+/// Starts the product and waits for its main window; false when either fails.
+bool StartProduct(TStartedProduct& pProduct, std::wstring_view pArguments = {})
 {
     const std::wstring product = ProductPath();
-    ASSERT_NE(GetFileAttributesW(product.c_str()), INVALID_FILE_ATTRIBUTES) << ToUtf8(product);
     std::wstring commandLine = L"\"" + product + L"\"";
+    if (!pArguments.empty())
+        commandLine += L" " + std::wstring(pArguments);
     STARTUPINFOW startup{sizeof(startup)};
     PROCESS_INFORMATION started{};
-    ASSERT_TRUE(CreateProcessW(product.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &started));
-    TKernelHandle process(started.hProcess);
-    TKernelHandle thread(started.hThread);
-    // Whatever happens below, the program does not outlive the test.
-    const TScopeGuard ending([&] {
-        if (WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT)
-            TerminateProcess(process.Get(), 99);
-    });
+    if (!CreateProcessW(product.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &started))
+        return false;
+    pProduct.Process = TKernelHandle(started.hProcess);
+    pProduct.Thread = TKernelHandle(started.hThread);
+    pProduct.ProcessId = started.dwProcessId;
+    return PumpUntil([&] { return (pProduct.Window = FindMainWindow(started.dwProcessId)) != nullptr; },
+                     std::chrono::seconds(30));
+}
 
-    HWND window = nullptr;
-    ASSERT_TRUE(
-        PumpUntil([&] { return (window = FindMainWindow(started.dwProcessId)) != nullptr; }, std::chrono::seconds(30)))
-        << "no window of class " << ToUtf8(cMainWindowClass);
+/// Closes the main window and waits for the program to end; its exit code, or 99 when it does not end.
+DWORD CloseProduct(TStartedProduct& pProduct)
+{
+    PostMessageW(pProduct.Window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pProduct.Process.Get(), 20000) != WAIT_OBJECT_0)
+        return 99;
+    DWORD exitCode = 1;
+    GetExitCodeProcess(pProduct.Process.Get(), &exitCode);
+    return exitCode;
+}
+
+/// The files of pFolder whose names match pMask.
+std::vector<std::wstring> FilesMatching(const std::wstring& pFolder, const std::wstring& pMask)
+{
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW((pFolder + L"\\" + pMask).c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return found;
+    do
+        found.push_back(pFolder + L"\\" + data.cFileName);
+    while (FindNextFileW(search, &data));
+    FindClose(search);
+    return found;
+}
+
+TEST(ApplicationTest, StartsShowsItsMainWindowAndCloses)
+{
+    ASSERT_NE(GetFileAttributesW(ProductPath().c_str()), INVALID_FILE_ATTRIBUTES) << ToUtf8(ProductPath());
+    TStartedProduct product;
+    ASSERT_TRUE(StartProduct(product)) << "no window of class " << ToUtf8(cMainWindowClass);
     wchar_t title[128] = {};
-    GetWindowTextW(window, title, 128);
+    GetWindowTextW(product.Window, title, 128);
     EXPECT_STREQ(title, cMainWindowTitle);
-    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_TRUE(IsWindowVisible(product.Window));
 
     // A picture of the whole test display, for people to look at (build/screenshots).
     wchar_t folder[MAX_PATH] = {};
@@ -82,12 +130,51 @@ TEST(ApplicationTest, StartsShowsItsMainWindowAndCloses)
         const THostResult shot = RunOnHost({L"import", L"-window", L"root", picture});
         EXPECT_EQ(shot.ExitCode, 0u) << shot.Output;
     }
+    EXPECT_EQ(CloseProduct(product), 0u) << "the program did not end after WM_CLOSE";
+}
 
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(process.Get(), 20000), WAIT_OBJECT_0) << "the program did not end after WM_CLOSE";
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.Get(), &exitCode);
-    EXPECT_EQ(exitCode, 0u);
+TEST(ApplicationTest, TheDebugSwitchWritesTheStartUpLinesToTheDesktop)
+{
+    const std::wstring desktop = TProgramFolders::GetDesktopFolder();
+    const std::wstring mask = L"Brisklocate*-DebugLog.txt";
+    for (const std::wstring& old : FilesMatching(desktop, mask))
+        DeleteFileLong(old, true);
+    {
+        TStartedProduct product;
+        ASSERT_TRUE(StartProduct(product));
+        EXPECT_EQ(CloseProduct(product), 0u);
+    }
+    EXPECT_TRUE(FilesMatching(desktop, mask).empty());
+
+    TStartedProduct product;
+    ASSERT_TRUE(StartProduct(product, L"/debuglog /PASSWORD topsecret"));
+    EXPECT_EQ(CloseProduct(product), 0u);
+    const std::vector<std::wstring> logs = FilesMatching(desktop, mask);
+    ASSERT_EQ(logs.size(), 1u);
+    const std::wstring text = ReadTextFile(logs[0]);
+    DeleteFileLong(logs[0], true);
+    EXPECT_NE(text.find(L"ACTIVE via CmdLineSwitch"), std::wstring::npos) << ToUtf8(text);
+    EXPECT_NE(text.find(L"/debuglog /PASSWORD *****"), std::wstring::npos) << ToUtf8(text);
+    EXPECT_EQ(text.find(L"topsecret"), std::wstring::npos);
+}
+
+TEST(ApplicationTest, ACrashInTheProgramIsWrittenToItsBugReport)
+{
+    const std::wstring report = TProgramFolders::GetSpecialFolderPath(CSIDL_APPDATA) + L"\\" +
+                                std::wstring(cMakerName) + L"\\Brisklocate\\bugreport.zcr";
+    DeleteFileLong(report, true);
+    TStartedProduct product;
+    ASSERT_TRUE(StartProduct(product));
+    // A thread that starts at an address holding no code: an access violation the program does not catch.
+    TKernelHandle crashing(CreateRemoteThread(product.Process.Get(), nullptr, 0,
+                                              reinterpret_cast<LPTHREAD_START_ROUTINE>(0x10), nullptr, 0, nullptr));
+    ASSERT_TRUE(crashing) << GetLastError();
+    ASSERT_EQ(WaitForSingleObject(product.Process.Get(), 30000), WAIT_OBJECT_0) << "the program did not end";
+    ASSERT_TRUE(FileExistsLong(report)) << ToUtf8(report);
+    const std::wstring text = ReadTextFile(report);
+    DeleteFileLong(report, true);
+    EXPECT_NE(text.find(L"Access violation"), std::wstring::npos) << ToUtf8(text.substr(0, 2000));
+    EXPECT_NE(text.find(L"CrashedThreadID"), std::wstring::npos);
 }
 
 } // namespace

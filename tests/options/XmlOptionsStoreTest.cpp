@@ -18,7 +18,7 @@ std::unique_ptr<TXmlOptionsReaderWriter> OpenStore(const std::wstring& pPath, bo
     return std::make_unique<TXmlOptionsReaderWriter>(pPath, cRoot, false, pRaise, pBackups, pIndent);
 }
 
-/// The document of the Part's example, without layout.
+/// The sample document, without layout.
 std::string WithoutLayout(std::string pText)
 {
     std::string result;

@@ -60,6 +60,13 @@ void TCommonMessageManager::Write(const std::wstring& pMessage, const std::excep
     WriteWithException(pMessage, pException, TMessageLevel::mlDebug, pCategory);
 }
 
+void TCommonMessageManager::Write(std::wstring_view pMessage, TFormatArgs pParameters, const std::exception& pException,
+                                  const std::wstring& pCategory)
+{
+    GetInstance()->WriteToHandlers(FormatMessage(pMessage, pParameters), GetExceptionText(&pException),
+                                   TMessageLevel::mlDebug, pCategory);
+}
+
 void TCommonMessageManager::WriteError(const std::wstring& pMessage, const std::wstring& pCategory)
 {
     Write(pMessage, TMessageLevel::mlError, pCategory);
@@ -116,8 +123,7 @@ void TCommonMessageManager::WriteDebug(std::wstring_view pMessage, TFormatArgs p
 void TCommonMessageManager::WriteDebug(std::wstring_view pMessage, TFormatArgs pParameters,
                                        const std::exception& pException, const std::wstring& pCategory)
 {
-    GetInstance()->WriteToHandlers(FormatMessage(pMessage, pParameters), GetExceptionText(&pException),
-                                   TMessageLevel::mlDebug, pCategory);
+    Write(pMessage, pParameters, pException, pCategory);
 }
 
 void TCommonMessageManager::WriteWarning(const std::wstring& pMessage, const std::wstring& pCategory)

@@ -15,12 +15,12 @@ public:
     /// exception being handled.
     static std::wstring GetExceptionText(const std::exception* pException);
 
+    // The plain and formatted forms of the base; those with an exception below use this class's exception text.
+    using TMessageManager::Write;
     static void Write(const std::exception& pException, const std::wstring& pCategory);
-    static void Write(const std::wstring& pMessage, TMessageLevel pMessageLevel, const std::wstring& pCategory)
-    {
-        TMessageManager::Write(pMessage, pMessageLevel, pCategory);
-    }
     static void Write(const std::wstring& pMessage, const std::exception& pException, const std::wstring& pCategory);
+    static void Write(std::wstring_view pMessage, TFormatArgs pParameters, const std::exception& pException,
+                      const std::wstring& pCategory);
 
     static void WriteError(const std::wstring& pMessage, const std::wstring& pCategory = {});
     static void WriteError(std::wstring_view pMessage, TFormatArgs pParameters, const std::wstring& pCategory = {});

@@ -61,7 +61,7 @@ void TApplicationHelper::ProcessPaintMessages()
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT))
         DispatchMessageW(&message);
-    while (PeekMessageW(&message, nullptr, WM_ACTIVATE, WM_GETTEXTLENGTH, PM_REMOVE))
+    while (PeekMessageW(&message, nullptr, WM_ACTIVATE, WM_PAINT, PM_REMOVE))
         DispatchMessageW(&message);
 }
 

@@ -94,10 +94,33 @@ bool IsOld()
         return false;
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
-    const auto ticks = [](const FILETIME& pTime) {
-        return static_cast<int64_t>(uint64_t(pTime.dwHighDateTime) << 32 | pTime.dwLowDateTime);
+    // Calendar dates in local time: the file's day number against today's.
+    const auto localDay = [](const FILETIME& pTime) {
+        FILETIME local{};
+        if (!FileTimeToLocalFileTime(&pTime, &local))
+            local = pTime;
+        return static_cast<int64_t>(uint64_t(local.dwHighDateTime) << 32 | local.dwLowDateTime) / cFileTimeTicksPerDay;
     };
-    return (ticks(now) - ticks(*written)) / cFileTimeTicksPerDay > TExceptionLogUtils::cAgeLimitDays;
+    return localDay(now) - localDay(*written) > TExceptionLogUtils::cAgeLimitDays;
+}
+
+/// A system error that says memory or system resources ran out: handled like running out of memory.
+bool IsOutOfResources(const EException& pError)
+{
+    const auto* system = dynamic_cast<const EOSError*>(&pError);
+    if (!system)
+        return false;
+    switch (system->Code()) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case ERROR_NONPAGED_SYSTEM_RESOURCES:
+    case ERROR_PAGED_SYSTEM_RESOURCES:
+    case ERROR_NOT_ENOUGH_QUOTA:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int DefaultMessageBox(const std::wstring& pTitle, const std::wstring& pText, UINT pType)
@@ -418,6 +441,7 @@ TExceptionInfo TExceptionLogUtils::Report(std::exception_ptr pError)
         info.ClassName = std::wstring(error.ClassName());
         info.Message = error.Message();
         info.Frames.assign(error.Stack().Frames().begin(), error.Stack().Frames().end());
+        info.OutOfMemory = IsOutOfResources(error);
     } catch (const std::exception& error) {
         info.ClassName = ExceptionClassName(error);
         info.Message = ExceptionMessage(error);

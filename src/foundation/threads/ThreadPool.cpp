@@ -116,18 +116,12 @@ void TCustomThreadPool::StopThread(TZubThread* pThread)
         TLock lock(*this);
         if (std::find(fThreads.begin(), fThreads.end(), pThread) == fThreads.end())
             return;
-        if (pThread->IsFinished()) {
-            // Its end handling runs and may wait for the main thread.
-            pThread = nullptr;
-        } else {
+        // A finished thread is in its end handling, which may wait for the main thread; it gets the same deadline,
+        // so that a pool ended off the main thread while the main thread does not answer cannot wait for ever.
+        if (!pThread->IsFinished()) {
             pThread->Terminate();
             pThread->StartIfSuspended();
         }
-    }
-    if (!pThread) {
-        RunPendingOnMainThread();
-        Sleep(1);
-        return;
     }
     const uint64_t start = TSystem::TickCount();
     while (ThreadExists(pThread) && TSystem::TickCount() - start < fMaxTimeUntilHardTerminate) {
@@ -136,7 +130,7 @@ void TCustomThreadPool::StopThread(TZubThread* pThread)
     }
     TLock lock(*this);
     const auto position = std::find(fThreads.begin(), fThreads.end(), pThread);
-    if (position == fThreads.end() || pThread->IsFinished())
+    if (position == fThreads.end())
         return;
     try {
         // Kill waits for the thread to be gone: nothing it used may be freed before.
@@ -435,13 +429,13 @@ int TWorkerThreadPool::TerminateWorkItems(const TWorkItemFilter& pFilter)
     });
 
     const int removed = pFilter.IsEmpty() ? fWorkerItemsQueue.Clear() : fWorkerItemsQueue.RemoveItemsWithTag(pFilter);
-    if (removed > 0) {
-        // Removing queued items does not stop the pool: later items still get workers.
-        if (fWorkItemsCount.fetch_sub(removed) == removed)
-            DoAllWorkItemsDone();
+    // Removing queued items does not stop the pool: later items still get workers.
+    if (removed > 0 && fWorkItemsCount.fetch_sub(removed) == removed) {
+        // Nothing is left queued or running.
+        DoAllWorkItemsDone();
         return removed;
     }
-    int asked = 0;
+    int asked = removed;
     TLock lock(*this);
     for (size_t index = Threads().size(); index-- > 0;)
         if (auto* worker = dynamic_cast<TWorkerThread*>(Threads()[index]); worker && worker->TerminateWorkItem(pFilter))

@@ -132,8 +132,8 @@ public:
 
     /// Any thread. Queues the item and may start a worker; dropped while a cancellation that matches it runs.
     void AddWorkItem(TWorkItemRef pWorkItem);
-    /// Removes matching queued items (descendant classes too); if none was queued, asks matching running items
-    /// (exact class) to stop. Returns how many were removed or asked. Any thread.
+    /// Removes matching queued items (descendant classes too); unless they were all that was outstanding, also
+    /// asks matching running items (exact class) to stop. Returns how many were removed or asked. Any thread.
     int TerminateWorkItems(const TWorkItemFilter& pFilter = {});
     int TerminateWorkItems(TWorkItemTag pOnlyForTag, TWorkItemTag pOnlyForTagGroup = 0,
                            TWorkItemClass pOnlyForClass = {})

@@ -223,8 +223,14 @@ TEST(CommonMessageManagerTest, FormatsParametersAtEachLevel)
     TCommonMessageManager::WriteWarning(L"%d items on %s", {12, L"N:"}, category);
     TCommonMessageManager::WriteDetail(L"%s", {L"detail"}, category);
     TCommonMessageManager::WriteDebug(L"%x", {255}, category);
+    // The base's formatted form stays reachable beside this class's own Write forms.
+    TCommonMessageManager::Write(L"%d left", {3}, TMessageLevel::mlInformation, category);
+    TCommonMessageManager::Write(L"%s failed", {L"copy"}, EOSError(ERROR_ACCESS_DENIED), category);
     TMessageManager::Deregister(handler);
-    EXPECT_EQ(handler->Lines, (std::vector<std::wstring>{L"WARN 12 items on N:", L"DTAL detail", L"DBUG FF"}));
+    ASSERT_EQ(handler->Lines.size(), 5u);
+    EXPECT_EQ(std::vector(handler->Lines.begin(), handler->Lines.end() - 1),
+              (std::vector<std::wstring>{L"WARN 12 items on N:", L"DTAL detail", L"DBUG FF", L"INFO 3 left"}));
+    EXPECT_TRUE(handler->Lines[4].starts_with(L"DBUG copy failed")) << handler->Lines[4];
 }
 
 } // namespace

@@ -112,7 +112,10 @@ TEST(CrashReportTest, ThrowingAndFaultingChildrenAppendReportsWithRealStacks)
     EXPECT_EQ(FieldValue(second, L"exception class"), L"EAccessViolation");
     EXPECT_NE(second.find(L"Write of address 0000000000000000"), std::wstring::npos) << second;
     EXPECT_GE(CountOf(second, L"foundation_child.exe+0x"), 3u) << second;
-    EXPECT_EQ(FieldValue(second, L"CrashedThreadID"), FieldValue(second, L"CrashedThreadID"));
+    // The header names the thread whose stack the report marks as crashed.
+    const std::wstring crashed = FieldValue(second, L"CrashedThreadID");
+    ASSERT_TRUE(crashed.size() > 1 && crashed[0] == L'$') << crashed;
+    EXPECT_NE(second.find(L"thread " + crashed + L" (crashed)"), std::wstring::npos) << second;
 
     DeleteFileLong(ReportPath(L"foundation_child"), true);
     RunChild(L"off");

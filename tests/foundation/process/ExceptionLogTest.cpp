@@ -53,6 +53,28 @@ TEST(ExceptionLogTest, OutOfMemoryAsksOnceIgnoredAndAddsNoFields)
     TExceptionLogUtils::Finalize();
 }
 
+TEST(ExceptionLogTest, SystemErrorsOfExhaustedMemoryOrResourcesCountAsOutOfMemory)
+{
+    TRecordingHooks recorded;
+    recorded.Answer = IDRETRY;
+    TExceptionLogUtils::SetHooks(recorded.Hooks());
+    TExceptionLogUtils::Initialize();
+    TExceptionLogUtils::Settings().NoDupExcepts = false;
+    TExceptionLogUtils::SetOutOfMemoryMessage(L"out of memory");
+    for (const DWORD code : {DWORD(ERROR_NOT_ENOUGH_MEMORY), DWORD(ERROR_NO_SYSTEM_RESOURCES)}) {
+        const TExceptionInfo info = TExceptionLogUtils::Report(std::make_exception_ptr(EOSError(code)));
+        EXPECT_TRUE(info.OutOfMemory) << code;
+        EXPECT_EQ(info.ClassName, L"EOSError");
+    }
+    EXPECT_EQ(recorded.Boxes, (std::vector<std::wstring>{L"out of memory", L"out of memory"}));
+    TExceptionLogUtils::Settings().BugReportFile = TProgramFolders::GetTempPath() + L"zub-resources-report.zcr";
+    EXPECT_FALSE(TExceptionLogUtils::Report(std::make_exception_ptr(EOSError(ERROR_ACCESS_DENIED))).OutOfMemory);
+    EXPECT_EQ(recorded.Boxes.size(), 2u);
+    DeleteFileLong(TExceptionLogUtils::Settings().BugReportFile, true);
+    TExceptionLogUtils::Settings().BugReportFile = TCrashReporterSettings().BugReportFile;
+    TExceptionLogUtils::Finalize();
+}
+
 TEST(ExceptionLogTest, ARelativeReportFileBecomesTheErrorLogAndAnAbsoluteOneStays)
 {
     TRecordingHooks recorded;

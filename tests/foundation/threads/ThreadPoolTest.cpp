@@ -144,6 +144,30 @@ TEST(ThreadPoolTest, CancellingByTagNeverBlocksOtherAndLaterItems)
     EXPECT_TRUE(PumpUntil([&] { return others == 4; }, 5000));
 }
 
+TEST(ThreadPoolTest, CancellingQueuedItemsAlsoStopsMatchingRunningOnes)
+{
+    // One worker runs a tagged item while another with the same tag waits in the queue: one call removes the
+    // queued item and asks the running one to stop; an item of another tag keeps running.
+    TWorkerThreadPool pool;
+    pool.SetMaxRunningThreads(1);
+    std::atomic<bool> running = false, stopped = false;
+    pool.AddWorkItem(std::make_shared<TFunctionItem>(
+        [&](TFunctionItem& pItem) {
+            running = true;
+            for (int step = 0; step < 500 && !pItem.Terminated(); ++step)
+                Sleep(10);
+            stopped = pItem.Terminated();
+        },
+        5));
+    ASSERT_TRUE(PumpUntil([&] { return running.load(); }));
+    std::atomic<int> queuedRuns = 0;
+    pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) { ++queuedRuns; }, 5));
+    EXPECT_EQ(pool.TerminateWorkItems(5), 2);
+    ASSERT_TRUE(PumpUntil([&] { return !pool.WorkActive(); }, 3000));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(queuedRuns, 0);
+}
+
 TEST(ThreadPoolTest, ItemsQueuedDuringACancellationAreDroppedOnlyWhenTheyMatch)
 {
     // A removed item's destructor runs inside TerminateWorkItems and queues two more items.
@@ -232,6 +256,37 @@ TEST(ThreadPoolTest, DestroyingDoesNotDeadlockOnAWorkerInASynchronisedCall)
         Sleep(100);
     }
     EXPECT_TRUE(inCall);
+}
+
+TEST(ThreadPoolTest, APoolEndedOffTheMainThreadDoesNotWaitForEverForALeavingWorker)
+{
+    // The worker leaves on its idle timeout and waits in the synchronised OnThreadTerminated call, while the main
+    // thread, waiting for the thread that destroys the pool, does not answer: the deadline ends the wait.
+    std::atomic<bool> ended = false, called = false;
+    std::thread destroying([&] {
+        {
+            TWorkerThreadPool pool;
+            pool.SetMaxTimeUntilHardTerminate(300);
+            pool.SetMaxIdleTime(50);
+            pool.SetOnThreadTerminated([&](TZubThread&) { called = true; });
+            std::atomic<bool> ran = false;
+            pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) { ran = true; }));
+            for (int step = 0; step < 500 && !ran; ++step)
+                Sleep(10);
+            Sleep(300);
+        }
+        ended = true;
+    });
+    for (int step = 0; step < 500 && !ended; ++step)
+        Sleep(10);
+    const bool endedUnanswered = ended;
+    // Without the deadline the pool's end waits until the main thread answers; answer now, so the test ends.
+    PumpUntil([&] { return ended.load(); });
+    destroying.join();
+    EXPECT_TRUE(endedUnanswered) << "the pool's end waited for the main thread";
+    // The killed worker's synchronised call was withdrawn.
+    TMainThread::RunPending();
+    EXPECT_FALSE(called);
 }
 
 TEST(ThreadPoolTest, AStuckWorkerIsKilledAfterTheDeadline)
