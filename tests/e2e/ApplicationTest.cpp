@@ -1,6 +1,7 @@
 // Starts build/Brisklocate.exe on the test display, finds its main window, takes a picture of the screen and
 // closes the program again; started with the debug switch it writes its log, and a crash in it is reported.
 #include "foundation/core/Maker.h"
+#include "foundation/drives/Version.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/SpecialFolders.h"
 #include "platform/runtime/Handle.h"
@@ -153,6 +154,11 @@ TEST(ApplicationTest, TheDebugSwitchWritesTheStartUpLinesToTheDesktop)
     ASSERT_EQ(logs.size(), 1u);
     const std::wstring text = ReadTextFile(logs[0]);
     DeleteFileLong(logs[0], true);
+    // The version in the name and the text is the version resource's own text.
+    const std::wstring version = TVersion::GetFileInfo(TFileInfoKey::fiFileVersion, ProductPath(), false);
+    ASSERT_FALSE(version.empty());
+    EXPECT_TRUE(logs[0].ends_with(L"-V" + version + L"-DebugLog.txt")) << ToUtf8(logs[0]);
+    EXPECT_NE(text.find(L"Application version: " + version + L" "), std::wstring::npos) << ToUtf8(text);
     EXPECT_NE(text.find(L"ACTIVE via CmdLineSwitch"), std::wstring::npos) << ToUtf8(text);
     EXPECT_NE(text.find(L"/debuglog /PASSWORD *****"), std::wstring::npos) << ToUtf8(text);
     EXPECT_EQ(text.find(L"topsecret"), std::wstring::npos);

@@ -291,4 +291,16 @@ bool TVersion::ResFileEqualsAppFileVersion(std::wstring_view pResFileExtension)
     return GetFileVersion(resFile, false).Equal(GetFileVersion(program, false));
 }
 
+std::wstring GetProgramFileVersion()
+{
+    static const std::wstring version = TVersion::GetFileInfo(TFileInfoKey::fiFileVersion, {}, false);
+    return version;
+}
+
+std::wstring GetProgramProductVersion()
+{
+    static const std::wstring version = TVersion::GetFileInfo(TFileInfoKey::fiProductVersion, {}, false);
+    return version;
+}
+
 } // namespace zub

@@ -75,4 +75,9 @@ private:
     std::wstring fExtraInfo;
 };
 
+/// The running program's "FileVersion" text of its version resource; computed once.
+std::wstring GetProgramFileVersion();
+/// The running program's "ProductVersion" text of its version resource; computed once.
+std::wstring GetProgramProductVersion();
+
 } // namespace zub

@@ -2,7 +2,7 @@
 
 #include "foundation/core/ApplicationInfo.h"
 #include "foundation/core/CommandLine.h"
-#include "foundation/files/FileVersion.h"
+#include "foundation/drives/Version.h"
 #include "platform/runtime/Handle.h"
 #include "platform/widgets/Application.h"
 

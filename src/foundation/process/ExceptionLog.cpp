@@ -4,7 +4,7 @@
 #include "foundation/core/CommandLine.h"
 #include "foundation/core/DotNetException.h"
 #include "foundation/core/System.h"
-#include "foundation/files/FileVersion.h"
+#include "foundation/drives/Version.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/SpecialFolders.h"
 #include "foundation/messages/MessageManager.h"
