@@ -2,7 +2,7 @@
 // object: every walk of the system (a folder, a volume index, a network) goes through it.
 #pragma once
 
-#include "enumerators/Attributes.h"
+#include "foundation/text/Attributes.h"
 #include "foundation/columns/SizeData.h"
 #include "foundation/text/FileTime.h"
 #include "platform/runtime/EnumSet.h"

@@ -1,5 +1,6 @@
 #include "foundation/text/RttiUtils.h"
 
+#include "foundation/text/Attributes.h"
 #include "foundation/text/FileTime.h"
 #include "platform/runtime/TextCase.h"
 
@@ -23,6 +24,8 @@ std::wstring TRTTI::GetStringFromValue(const TValue& pValue)
     const std::wstring& typeName = pValue.TypeInfo()->Name();
     if (pValue.TypeInfo() == &TypeInfoOf<TZubFileTime>())
         return pValue.AsRecord<TZubFileTime>().ToString(true);
+    if (SameText(typeName, TAttributeSet::cTypeName))
+        return AttributesToString(pValue.AsRecord<TAttributeSet>().Value);
     if (pValue.Kind() == TTypeKind::tkRecord)
         return typeName;
     return pValue.ToString();

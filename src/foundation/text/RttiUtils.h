@@ -16,7 +16,8 @@ public:
     /// The property's type is named "Boolean", in any letter case; other Boolean-like types are not.
     static bool PropertyIsBoolen(const TPropertyInfo& pProperty);
     /// '' for the empty value; a file time as its local date with the time (the system's FILETIME travels as a
-    /// TZubFileTime); another record as its type's name; anything else as the platform's text of the value.
+    /// TZubFileTime); an attribute word (a type named "TAttributes") as its letters; another record as its type's
+    /// name; anything else as the platform's text of the value.
     static std::wstring GetStringFromValue(const TValue& pValue);
 };
 

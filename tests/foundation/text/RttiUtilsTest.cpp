@@ -1,5 +1,6 @@
 #include "foundation/text/RttiUtils.h"
 
+#include "foundation/text/Attributes.h"
 #include "foundation/text/FileTime.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,13 @@ TEST(RttiUtilsTest, ValueTexts)
         TValue value;
         const wchar_t* expected;
     } cases[] = {
-        {TValue(), L""},         {TValue::FromRecord(TRegion{5}), L"TRegion"},     {TValue(int32_t{42}), L"42"},
-        {TValue(true), L"True"}, {TValue(std::wstring(L"C:\\Data")), L"C:\\Data"},
+        {TValue(), L""},
+        {TValue::FromRecord(TRegion{5}), L"TRegion"},
+        {TValue(int32_t{42}), L"42"},
+        {TValue(true), L"True"},
+        {TValue(std::wstring(L"C:\\Data")), L"C:\\Data"},
+        {TValue::FromRecord(TAttributeSet{0x1 | 0x10 | 0x800}), L"RDC"},
+        {TValue::FromRecord(TAttributeSet{}), L""},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(TRTTI::GetStringFromValue(value), expected);

@@ -1,4 +1,4 @@
-#include "enumerators/Attributes.h"
+#include "foundation/text/Attributes.h"
 
 #include "platform/runtime/WinApi.h"
 

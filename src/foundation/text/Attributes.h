@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zub {
 
@@ -15,5 +16,11 @@ constexpr TAttributes cNeverReadAttributes = 0x80000000;
 
 /// One letter per set bit, always in the order R H S D A C P T O L E Z; clear bits give nothing.
 std::wstring AttributesToString(TAttributes pAttributes);
+
+/// An attribute word carried as a typed value, so that its display text is the letters rather than the number.
+struct TAttributeSet {
+    static constexpr std::wstring_view cTypeName = L"TAttributes";
+    TAttributes Value = 0;
+};
 
 } // namespace zub
