@@ -58,9 +58,13 @@ HWND ShowEditBalloonTip(TWidget& pEdit, std::wstring_view pTitle, std::wstring_v
     GetClientRect(edit, &client);
     anchor.x += (client.right - client.left) / 2;
     anchor.y += client.bottom - client.top - 2;
-    TrySetFocus(pEdit);
-    if (pEdit.Focused())
-        SetCursorPos(anchor.x, anchor.y);
+    // A form still being created has no window yet, and one being shown has no visible window yet: the focus
+    // and the pointer stay where they are.
+    if (const TForm* form = pEdit.ParentForm(); form && form->Showing()) {
+        TrySetFocus(pEdit);
+        if (pEdit.Focused())
+            SetCursorPos(anchor.x, anchor.y);
+    }
     return tip;
 }
 
