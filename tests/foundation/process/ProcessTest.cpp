@@ -22,6 +22,20 @@ TEST(PrivilegeTest, EnablesHeldPrivilegesAndThrottlesTheBackupPrivilege)
     EXPECT_TRUE(TPrivilege::GetBackupPrivilege());
 }
 
+TEST(PrivilegeTest, ATokenThatCannotBeUsedGivesFalse)
+{
+    // No token, and one opened without the right to adjust it: neither enables anything.
+    EXPECT_FALSE(TPrivilege::GetPrivilege(SE_BACKUP_NAME, nullptr));
+    HANDLE queryOnly = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &queryOnly));
+    EXPECT_FALSE(TPrivilege::GetPrivilege(SE_BACKUP_NAME, queryOnly));
+    CloseHandle(queryOnly);
+    HANDLE adjustable = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &adjustable));
+    EXPECT_TRUE(TPrivilege::GetPrivilege(SE_BACKUP_NAME, adjustable));
+    CloseHandle(adjustable);
+}
+
 /// Accounts and rights kept in memory.
 class TFakeAccountRights : public IAccountRights {
 public:
