@@ -6,6 +6,7 @@
 #include "foundation/files/PathForms.h"
 #include "foundation/network/Network.h"
 #include "foundation/text/Path.h"
+#include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
 
 namespace zub {
@@ -23,6 +24,7 @@ void StartUp()
 {
     InitializeOsFlags();
     RegisterColumnClasses();
+    InitializeShellApi();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -33,6 +35,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    FinalizeShellApi();
 }
 
 } // namespace zub
