@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "foundation/columns/Column.h"
 #include "foundation/core/OsFlags.h"
 #include "foundation/files/NetworkShares.h"
 #include "foundation/files/PathForms.h"
@@ -9,6 +10,7 @@
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
+#include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
 #include "system/WindowsEventLog.h"
@@ -42,6 +44,8 @@ void WriteCrashEntry(const std::wstring& pSource, const std::wstring& pText)
 void StartUp()
 {
     InitializeOsFlags();
+    RegisterColumnClasses();
+    InitializeShellApi();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -61,6 +65,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    FinalizeShellApi();
 }
 
 } // namespace zub
