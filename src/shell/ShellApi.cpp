@@ -485,10 +485,9 @@ HRESULT LoadShellLibraryFromItem(IShellItem* pItem, DWORD pMode, REFIID pInterfa
 {
     TComPtr<IShellLibrary> library;
     const TShellLibraryFactory& factory = ShellLibraryFactory();
-    HRESULT result =
-        factory ? factory(library.PutVoid())
-                : CoCreateInstance(CLSID_ShellLibrary, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLibrary,
-                                   library.PutVoid());
+    HRESULT result = factory ? factory(library.PutVoid())
+                             : CoCreateInstance(CLSID_ShellLibrary, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLibrary,
+                                                library.PutVoid());
     if (SUCCEEDED(result) && !library)
         result = E_NOINTERFACE;
     if (FAILED(result))
