@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "foundation/columns/Column.h"
 #include "foundation/core/OsFlags.h"
 #include "foundation/files/NetworkShares.h"
 #include "foundation/files/PathForms.h"
@@ -22,6 +23,7 @@ std::wstring LocalFormOf(std::wstring_view pPath)
 void StartUp()
 {
     InitializeOsFlags();
+    RegisterColumnClasses();
     InitializeShellApi();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
