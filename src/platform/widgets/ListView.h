@@ -178,6 +178,8 @@ protected:
     void WindowCreated() override;
     void WindowDestroying() override;
     void WndProc(TMessage& pMessage) override;
+    /// Column widths follow the font to a new dpi; the rows follow the font by themselves.
+    void ChangeScale(int pMultiplier, int pDivisor) override;
 
 private:
     friend class TListItem;
