@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "foundation/columns/Column.h"
 #include "foundation/core/Core.h"
 #include "foundation/core/OsFlags.h"
 #include "foundation/files/NetworkShares.h"
@@ -10,9 +11,14 @@
 #include "foundation/process/ExceptionLog.h"
 #include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
+#include "ntfs/volume/ChangeJournal.h"
+#include "options/OptionsHooks.h"
+#include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
 #include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
+#include "system/UpdateStatusAction.h"
+#include "system/WindowsEventLog.h"
 
 namespace zub {
 
@@ -23,6 +29,21 @@ std::wstring LocalFormOf(std::wstring_view pPath)
     return TPathForms::ToLocal(pPath);
 }
 
+void WriteXmlEntry(TXmlEventType pType, const std::wstring& pText)
+{
+    TWindowsEventLog::LogError(pText, pType == TXmlEventType::etError ? TEventType::etError : TEventType::etWarning);
+}
+
+void WriteJournalWarning(const std::wstring& pText)
+{
+    TWindowsEventLog::LogError(pText, TEventType::etWarning);
+}
+
+void WriteCrashEntry(const std::wstring& pSource, const std::wstring& pText)
+{
+    TWindowsEventLog::LogError(pText, TEventType::etError, 0, pSource);
+}
+
 } // namespace
 
 void StartUp()
@@ -30,18 +51,27 @@ void StartUp()
     InitializeCore();
     TMainThread::Initialize();
     // The crash reporter comes first, so that a failure in any later step is reported.
-    TExceptionLogUtils::SetHooks({});
+    TExceptionLogUtils::SetHooks({.WriteEventLogError = WriteCrashEntry});
     TExceptionLogUtils::Initialize();
     TDebug::Initialize();
     InitializeOsFlags();
+    RegisterColumnClasses();
     InitializeShellApi();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
+    SetOptionsUpdateStatusTrigger(TUpdateStatusAction::Trigger);
+    SetXmlServices({.WriteEventLog = WriteXmlEntry});
+    SetJournalWarningWriter(WriteJournalWarning);
 }
 
 void ShutDown() noexcept
 {
+    TExceptionLogUtils::SetHooks({});
+    SetJournalWarningWriter(nullptr);
+    SetXmlServices({});
+    TWindowsEventLog::Finalize();
+    SetOptionsUpdateStatusTrigger(nullptr);
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
