@@ -4,6 +4,8 @@
 #include "foundation/files/NetworkShares.h"
 #include "foundation/files/PathForms.h"
 #include "foundation/network/Network.h"
+#include "foundation/process/Delay.h"
+#include "foundation/process/Privileges.h"
 #include "foundation/text/Path.h"
 #include "system/SystemAccount.h"
 
@@ -24,10 +26,14 @@ void StartUp()
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
+    InstallBackupPrivilegeRequest(true);
+    InstallFileRoutineWait(true);
 }
 
 void ShutDown() noexcept
 {
+    InstallFileRoutineWait(false);
+    InstallBackupPrivilegeRequest(false);
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
