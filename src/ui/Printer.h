@@ -2,6 +2,7 @@
 // printing on it.
 #pragma once
 
+#include "platform/runtime/EnumInfo.h"
 #include "platform/widgets/PrinterCanvas.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 namespace zub {
 
 enum class TPrinterOrientation : uint8_t { poPortrait, poLandscape };
+ZUB_ENUM_INFO(TPrinterOrientation, poPortrait, poLandscape)
 
 /// Main thread only. Failures raise EPrinterError (no printer, a refused call) or EOSError.
 class TPrinter {

@@ -2,6 +2,8 @@
 // category and format one log line.
 #pragma once
 
+#include "platform/runtime/EnumInfo.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 namespace zub {
 
 enum class TMessageLevel { mlSilent, mlError, mlWarning, mlInformation, mlDetail, mlDebug };
+ZUB_ENUM_INFO(TMessageLevel, mlSilent, mlError, mlWarning, mlInformation, mlDetail, mlDebug)
 
 /// "SLNT", "ERRR", "WARN", "INFO", "DTAL", "DBUG".
 std::wstring_view GetMessageLevelText(TMessageLevel pLevel) noexcept;

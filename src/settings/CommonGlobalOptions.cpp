@@ -1,0 +1,239 @@
+#include "settings/CommonGlobalOptions.h"
+
+#include "options/OptionsEnvironment.h"
+#include "options/SectionScope.h"
+#include "options/Serializer.h"
+#include "options/XmlServices.h"
+#include "platform/widgets/Dialogs.h"
+
+#include <winspool.h>
+
+#include <optional>
+#include <vector>
+
+namespace zub {
+
+namespace {
+
+constexpr std::wstring_view cDoNotAskAgainList = L"DoNotAskAgainList";
+constexpr std::wstring_view cCheckForUpdateOptions = L"CheckForUpdateOptions";
+constexpr int cRecentlyUsedFiles = 10;
+
+std::optional<bool>& AutomatedStartFlag() noexcept
+{
+    static std::optional<bool> cFlag;
+    return cFlag;
+}
+
+/// The printers the system knows, local and connected.
+std::vector<std::wstring> InstalledPrinters()
+{
+    std::vector<std::wstring> names;
+    DWORD needed = 0, count = 0;
+    constexpr DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
+    if (needed == 0)
+        return names;
+    std::vector<BYTE> buffer(needed);
+    if (!EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &count))
+        return names;
+    const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i)
+        if (printers[i].pPrinterName)
+            names.emplace_back(printers[i].pPrinterName);
+    return names;
+}
+
+std::wstring DefaultPrinterName()
+{
+    DWORD size = 0;
+    GetDefaultPrinterW(nullptr, &size);
+    if (size == 0)
+        return {};
+    std::wstring name(size, L'\0');
+    if (!GetDefaultPrinterW(name.data(), &size))
+        return {};
+    name.resize(wcslen(name.c_str()));
+    return name;
+}
+
+/// The printer chosen through the options; '' for the system's default one.
+std::wstring& SelectedPrinter()
+{
+    static std::wstring cName;
+    return cName;
+}
+
+} // namespace
+
+TZUBCommonGlobalOptions::TZUBCommonGlobalOptions(void* pOwner)
+    : TZUBCommonGlobalOptions(pOwner, TSaveBeforeDestroy::sbdIntelligent, true, cDefaultFileName, 0, true)
+{
+}
+
+TZUBCommonGlobalOptions::TZUBCommonGlobalOptions(void* pOwner, TSaveBeforeDestroy pSaveOptionsBeforeDestroy,
+                                                 bool pDoSaveAsXML, std::wstring_view pFileName,
+                                                 uint32_t pNumberOfBackupFiles, bool pReadOptionsAfterCreation)
+    : TZubGlobalOptions(pOwner, pSaveOptionsBeforeDestroy, pDoSaveAsXML, pFileName, pNumberOfBackupFiles,
+                        pReadOptionsAfterCreation)
+{
+    // The flag is fixed when the first options object of the run is made.
+    AutomatedStart();
+}
+
+const TPropertyTable& TZUBCommonGlobalOptions::Properties()
+{
+    using T = TZUBCommonGlobalOptions;
+    static const TPropertyTable table{
+        Property<&T::StoredMessageLevel, &T::SetStoredMessageLevel>(L"MessageLevel"),
+        Property<&T::ThreadPriority, &T::SetThreadPriority>(L"ThreadPriority"),
+        Property<&T::PrinterName, &T::SetPrinterName>(L"PrinterName"),
+        Property<&T::PrinterOrientation, &T::SetPrinterOrientation>(L"PrinterOrientation"),
+        Property<&T::MaximumThreads, &T::SetMaximumThreads>(L"MaximumThreads").PublicOnly(),
+        Property<&T::fApplicationPath>(L"ApplicationPath").PublicOnly(),
+        Property<&T::fPrintMarginLeft>(L"PrintMarginLeft").PublicOnly(),
+        Property<&T::fPrintMarginRight>(L"PrintMarginRight").PublicOnly(),
+        Property<&T::fPrintMarginTop>(L"PrintMarginTop").PublicOnly(),
+        Property<&T::fPrintMarginBottom>(L"PrintMarginBottom").PublicOnly(),
+        Property<&T::fAlwaysStartAsAdministrator>(L"AlwaysStartAsAdministrator").PublicOnly(),
+        Property<&T::fAskForRestartAsAdministrator>(L"AskForRestartAsAdministrator").PublicOnly(),
+        Property<&T::fUniChartColor>(L"UniChartColor").PublicOnly(),
+    };
+    return table;
+}
+
+bool TZUBCommonGlobalOptions::AutomatedStart()
+{
+    auto& flag = AutomatedStartFlag();
+    if (!flag)
+        flag = HasSwitch(L"NOGUI");
+    return *flag;
+}
+
+void TZUBCommonGlobalOptions::SetAutomatedStart(bool pValue) noexcept
+{
+    AutomatedStartFlag() = pValue;
+}
+
+void TZUBCommonGlobalOptions::ResetAutomatedStart() noexcept
+{
+    AutomatedStartFlag().reset();
+}
+
+void TZUBCommonGlobalOptions::InitializeDefaults()
+{
+    TZubGlobalOptions::InitializeDefaults();
+    fApplicationPath = OptionsProgramFolder() + L'\\';
+    SetMaximumThreads(8);
+    fAlwaysStartAsAdministrator = false;
+    fAskForRestartAsAdministrator = true;
+    SetThreadPriority(TThreadPriority::tpNormal);
+    fPrintMarginLeft = fPrintMarginRight = fPrintMarginTop = fPrintMarginBottom = 1000;
+    if (!fRecentlyUsedFilePaths)
+        fRecentlyUsedFilePaths = std::make_unique<TRecentlyUsedPaths>(cRecentlyUsedFiles);
+}
+
+void TZUBCommonGlobalOptions::FreeOwnedObjects()
+{
+    TZubGlobalOptions::FreeOwnedObjects();
+    fRecentlyUsedFilePaths.reset();
+}
+
+void TZUBCommonGlobalOptions::ReadProperties(IOptionsReaderWriter& pReader, std::wstring_view pPrefix)
+{
+    TZubGlobalOptions::ReadProperties(pReader, pPrefix);
+    const TSectionScope section(pReader, pPrefix, false);
+    if (!section)
+        return;
+    DoNotAskAgainList().ReadProperties(pReader, cDoNotAskAgainList);
+}
+
+void TZUBCommonGlobalOptions::WriteProperties(IOptionsReaderWriter& pWriter, std::wstring_view pPrefix)
+{
+    TZubGlobalOptions::WriteProperties(pWriter, pPrefix);
+    const TSectionScope section(pWriter, pPrefix, true);
+    DoNotAskAgainList().WriteProperties(pWriter, cDoNotAskAgainList);
+    // Published here, so stored also while it holds only its defaults.
+    if (TCheckForUpdateOptions* update = CheckForUpdateOptions())
+        zub::WriteOptions(*update, pWriter, cCheckForUpdateOptions);
+}
+
+void TZUBCommonGlobalOptions::SetMaximumThreads(int32_t pValue)
+{
+    fMaximumThreads = std::clamp(pValue, cMinThreads, cMaxThreads);
+}
+
+std::wstring TZUBCommonGlobalOptions::PrinterName() const
+{
+    try {
+        if (Printer().PrinterIndex() < 0)
+            return {};
+        return SelectedPrinter().empty() ? DefaultPrinterName() : SelectedPrinter();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void TZUBCommonGlobalOptions::SetPrinterName(std::wstring_view pValue)
+{
+    if (pValue.empty())
+        return;
+    try {
+        for (const std::wstring& name : InstalledPrinters())
+            if (name == pValue) {
+                SelectedPrinter() = name == DefaultPrinterName() ? std::wstring() : name;
+                return;
+            }
+    } catch (const std::exception&) {
+        // An unknown or unreachable printer leaves the current one selected.
+    }
+}
+
+TPrinterOrientation TZUBCommonGlobalOptions::PrinterOrientation() const
+{
+    try {
+        return Printer().Orientation();
+    } catch (const std::exception&) {
+        return TPrinterOrientation::poPortrait;
+    }
+}
+
+void TZUBCommonGlobalOptions::SetPrinterOrientation(TPrinterOrientation pValue)
+{
+    try {
+        Printer().SetOrientation(pValue);
+    } catch (const std::exception&) {
+        // A printer that is printing keeps its orientation.
+    }
+}
+
+bool TZUBCommonGlobalOptions::ShowPageSetupDialog(HWND pOwner)
+{
+    return ShowPageSetupDialog(SystemCommonDialogs(), pOwner);
+}
+
+bool TZUBCommonGlobalOptions::ShowPageSetupDialog(ICommonDialogs& pDialogs, HWND pOwner)
+{
+    bool hasPrinter = false;
+    try {
+        hasPrinter = Printer().PrinterIndex() >= 0;
+    } catch (const std::exception&) {
+    }
+    if (!hasPrinter) {
+        ShowXmlError(std::wstring(cNoPrinter));
+        return false;
+    }
+    TPrinterSelection selection;
+    TPrinterSetupDialog dialog(selection, pDialogs);
+    dialog.SetMargins(RECT{fPrintMarginLeft, fPrintMarginTop, fPrintMarginRight, fPrintMarginBottom});
+    if (!dialog.Execute(pOwner))
+        return false;
+    const RECT& margins = dialog.Margins();
+    fPrintMarginLeft = margins.left;
+    fPrintMarginTop = margins.top;
+    fPrintMarginRight = margins.right;
+    fPrintMarginBottom = margins.bottom;
+    return true;
+}
+
+} // namespace zub

@@ -1,0 +1,17 @@
+// The process-wide text form of access-control lists in columns and reports.
+#pragma once
+
+#include "platform/runtime/EnumInfo.h"
+
+#include <cstdint>
+
+namespace zub {
+
+enum class TAclStringFormat : uint8_t { UnixEnhanced, BitVector };
+ZUB_ENUM_INFO(TAclStringFormat, UnixEnhanced, BitVector)
+
+/// Main thread only.
+TAclStringFormat AclStringFormat() noexcept;
+void SetAclStringFormat(TAclStringFormat pValue) noexcept;
+
+} // namespace zub
