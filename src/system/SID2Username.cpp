@@ -1,8 +1,10 @@
 #include "system/SID2Username.h"
 
 #include "foundation/files/PathForms.h"
+#include "foundation/messages/CommonMessageManager.h"
 #include "foundation/text/Path.h"
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/Format.h"
 #include "system/AccountLookup.h"
 
 #include <cwctype>
@@ -12,6 +14,7 @@ namespace zub {
 namespace {
 
 constexpr uint64_t cAccountCacheAge = 86400000;
+constexpr wchar_t cNameNotResolved[] = L"The SID of the account %s could not be looked up: %s";
 
 bool StartsWithSidPrefix(std::wstring_view pText)
 {
@@ -137,6 +140,7 @@ bool UserNameToSid(TLocalSid& pSid, std::wstring_view pUserName)
         if (!StringToSid(pSid, pUserName))
             return false;
     } else {
+        TCommonMessageManager::WriteDebug(Format(cNameNotResolved, std::wstring(pUserName), SystemErrorMessage(error)));
         SetLastError(error);
         return false;
     }

@@ -170,5 +170,26 @@ TEST(WindowsEventLogTest, WritesThroughTheSystem)
     TZUBEventLog::Delete(L"Application", cTestSource, false);
 }
 
+TEST(WindowsEventLogTest, ReadsBackThroughWmi)
+{
+    TZUBEventLog log(L"Application", cTestSource);
+    // Wine's WMI answers the query with no records; Windows with those of the log.
+    const TEventLogEntries entries = log.ReadLogEntries(TDateTime(0), true);
+    EXPECT_LE(entries.size(), static_cast<size_t>(log.Entries()) + 1);
+    for (const auto& entry : entries)
+        EXPECT_GT(entry->DateTime(), 0.0);
+    EXPECT_EQ(log.ReadAllLogEntries().size(), static_cast<size_t>(log.Entries()));
+}
+
+TEST(WindowsEventLogTest, WmiTimesBecomeLocalTime)
+{
+    EXPECT_EQ(WmiTimeToLocal(L"2024"), 0.0);
+    EXPECT_EQ(WmiTimeToLocal(L"2024x301120000.000000+000"), 0.0);
+    SYSTEMTIME utc{.wYear = 2024, .wMonth = 3, .wDay = 1, .wHour = 12};
+    SYSTEMTIME local{};
+    ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local));
+    EXPECT_DOUBLE_EQ(WmiTimeToLocal(L"20240301120000.000000+000"), SystemTimeToDateTime(local));
+}
+
 } // namespace
 } // namespace zub
