@@ -8,7 +8,9 @@
 #include "foundation/messages/Debug.h"
 #include "foundation/messages/MessageManager.h"
 #include "foundation/network/Network.h"
+#include "foundation/process/Delay.h"
 #include "foundation/process/ExceptionLog.h"
+#include "foundation/process/Privileges.h"
 #include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
 #include "ntfs/volume/ChangeJournal.h"
@@ -60,6 +62,8 @@ void StartUp()
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
+    InstallBackupPrivilegeRequest(true);
+    InstallFileRoutineWait(true);
     SetOptionsUpdateStatusTrigger(TUpdateStatusAction::Trigger);
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
@@ -67,6 +71,8 @@ void StartUp()
 
 void ShutDown() noexcept
 {
+    InstallFileRoutineWait(false);
+    InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});
     SetJournalWarningWriter(nullptr);
     SetXmlServices({});
