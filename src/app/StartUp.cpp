@@ -1,5 +1,8 @@
 #include "app/StartUp.h"
 
+#include "enumerators/FileSystemEnumerator.h"
+#include "enumerators/HierarchicalEnumeratorFactory.h"
+#include "enumerators/HierarchicalObject.h"
 #include "foundation/core/OsFlags.h"
 #include "foundation/files/NetworkShares.h"
 #include "foundation/files/PathForms.h"
@@ -7,6 +10,7 @@
 #include "foundation/text/Path.h"
 #include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
+#include "ui/Drawing.h"
 
 namespace zub {
 
@@ -26,10 +30,14 @@ void StartUp()
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
+    RegisterFileSystemEnumerator();
+    SetHintPadder(PadTextToHintWidth);
 }
 
 void ShutDown() noexcept
 {
+    SetHintPadder(nullptr);
+    THierarchicalEnumeratorFactory::Clear();
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
