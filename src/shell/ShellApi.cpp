@@ -53,6 +53,18 @@ TShellApiState& State()
     return state;
 }
 
+TShellLibraryFactory& ShellLibraryFactory()
+{
+    static TShellLibraryFactory factory;
+    return factory;
+}
+
+TNetResourceReader& NetResourceReader()
+{
+    static TNetResourceReader reader;
+    return reader;
+}
+
 TShellExecuteHook& WizardStarter()
 {
     static TShellExecuteHook hook;
@@ -358,7 +370,10 @@ std::wstring GetNetworkResourceName(IShellFolder* pFolder, PCUITEMID_CHILD pChil
     if (!pFolder || !pChild)
         return {};
     alignas(NETRESOURCEW) BYTE buffer[1072]{};
-    if (FAILED(SHGetDataFromIDListW(pFolder, pChild, SHGDFIL_NETRESOURCE, buffer, sizeof(buffer))))
+    const TNetResourceReader& reader = NetResourceReader();
+    const HRESULT result = reader ? reader(pFolder, pChild, buffer, sizeof(buffer))
+                                  : SHGetDataFromIDListW(pFolder, pChild, SHGDFIL_NETRESOURCE, buffer, sizeof(buffer));
+    if (FAILED(result))
         return {};
     const auto& resource = *reinterpret_cast<const NETRESOURCEW*>(buffer);
     if (resource.dwDisplayType != RESOURCEDISPLAYTYPE_DOMAIN && resource.dwDisplayType != RESOURCEDISPLAYTYPE_SERVER)
@@ -469,8 +484,12 @@ std::wstring FormatPropertyForDisplay(const VARIANT& pValue, const PROPERTYKEY& 
 HRESULT LoadShellLibraryFromItem(IShellItem* pItem, DWORD pMode, REFIID pInterface, void** pResult)
 {
     TComPtr<IShellLibrary> library;
-    HRESULT result =
-        CoCreateInstance(CLSID_ShellLibrary, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLibrary, library.PutVoid());
+    const TShellLibraryFactory& factory = ShellLibraryFactory();
+    HRESULT result = factory ? factory(library.PutVoid())
+                             : CoCreateInstance(CLSID_ShellLibrary, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLibrary,
+                                                library.PutVoid());
+    if (SUCCEEDED(result) && !library)
+        result = E_NOINTERFACE;
     if (FAILED(result))
         return result;
     result = library->LoadLibraryFromItem(pItem, pMode);
@@ -544,6 +563,16 @@ void RunNewShortcutWizard(std::wstring_view pFolder)
         hook(program, parameters);
     else
         StartHidden(program, parameters);
+}
+
+void SetShellLibraryFactory(TShellLibraryFactory pFactory)
+{
+    ShellLibraryFactory() = std::move(pFactory);
+}
+
+void SetNetResourceReader(TNetResourceReader pReader)
+{
+    NetResourceReader() = std::move(pReader);
 }
 
 void SetShortcutWizardStarter(TShellExecuteHook pHook)

@@ -126,6 +126,12 @@ TPidl PathToPidl(IShellFolder* pFolder, std::wstring_view pPath, HWND pOwnerWind
 /// The remote name of a network domain or server item of pFolder; '' for anything else.
 std::wstring GetNetworkResourceName(IShellFolder* pFolder, PCUITEMID_CHILD pChild);
 
+/// Fills pBuffer with the network resource data of a child (SHGDFIL_NETRESOURCE); replaced in tests.
+using TNetResourceReader =
+    std::function<HRESULT(IShellFolder* pFolder, PCUITEMID_CHILD pChild, void* pBuffer, int pSize)>;
+/// An empty reader restores the shell's own.
+void SetNetResourceReader(TNetResourceReader pReader);
+
 /// One entry per name in the drop, in order; null for no handle or no names.
 std::unique_ptr<TStringList> GetFileNamesFromHDrop(HDROP pDrop);
 /// The names of a file group descriptor block; null when the block is missing, cannot be locked, or is shorter than
@@ -147,6 +153,10 @@ std::wstring FormatPropertyForDisplay(const VARIANT& pValue, const PROPERTYKEY& 
 
 /// Creates the library object, loads it from pItem and asks it for pInterface; the first failing result.
 HRESULT LoadShellLibraryFromItem(IShellItem* pItem, DWORD pMode, REFIID pInterface, void** pResult);
+/// Makes a new, empty library object (IShellLibrary) in place of the system's; replaced in tests.
+using TShellLibraryFactory = std::function<HRESULT(void** pLibrary)>;
+/// An empty factory restores the system's library class.
+void SetShellLibraryFactory(TShellLibraryFactory pFactory);
 /// The default save folder of a library; '' for anything else.
 std::wstring GetLibraryDefaultSaveFolder(PCIDLIST_ABSOLUTE pPidl);
 

@@ -4,6 +4,7 @@
 #include "platform/runtime/TextCase.h"
 #include "platform/runtime/Utf.h"
 #include "shell/ShellErrors.h"
+#include "support/FakeShellLibrary.h"
 
 #include <shlobj.h>
 
@@ -210,6 +211,65 @@ TEST(ShellApiTest, ShortcutWizardNeverOverwritesAndStartsFromTheSystemFolder)
     } catch (const EPropertyError& error) {
         EXPECT_EQ(error.Message(), L"pShortcutPath is empty");
     }
+}
+
+TEST(ShellApiTest, NetworkResourceNamesOfDomainsAndServersOnly)
+{
+    // The data as the shell's network folder lays it out: the record, then the texts it points to.
+    struct TAnswer {
+        DWORD displayType;
+        bool nameInBuffer;
+        HRESULT result;
+    };
+    static const wchar_t cOutside[] = L"\\\\elsewhere";
+    TAnswer answer{};
+    SetNetResourceReader([&](IShellFolder*, PCUITEMID_CHILD, void* pBuffer, int pSize) {
+        auto* resource = static_cast<NETRESOURCEW*>(pBuffer);
+        auto* text = reinterpret_cast<wchar_t*>(resource + 1);
+        wcscpy_s(text, (pSize - sizeof(NETRESOURCEW)) / sizeof(wchar_t), L"\\\\server");
+        resource->dwDisplayType = answer.displayType;
+        resource->lpRemoteName = answer.nameInBuffer ? text : const_cast<wchar_t*>(cOutside);
+        return answer.result;
+    });
+    const TComPtr<IShellFolder> desktop = DesktopFolder();
+    const TPidl child = PathToPidl(nullptr, GetTempDirectory());
+    const struct {
+        TAnswer answer;
+        std::wstring_view name;
+    } cases[] = {
+        {{RESOURCEDISPLAYTYPE_SERVER, true, S_OK}, L"\\\\server"},
+        {{RESOURCEDISPLAYTYPE_DOMAIN, true, S_OK}, L"\\\\server"},
+        {{RESOURCEDISPLAYTYPE_SHARE, true, S_OK}, L""},
+        {{RESOURCEDISPLAYTYPE_SERVER, true, E_FAIL}, L""},
+        {{RESOURCEDISPLAYTYPE_SERVER, false, S_OK}, L""},
+    };
+    for (const auto& [given, name] : cases) {
+        answer = given;
+        EXPECT_EQ(GetNetworkResourceName(desktop.Get(), reinterpret_cast<PCUITEMID_CHILD>(child.get())), name)
+            << given.displayType << " " << given.nameInBuffer;
+    }
+    SetNetResourceReader(nullptr);
+    EXPECT_EQ(GetNetworkResourceName(nullptr, nullptr), L"");
+}
+
+TEST(ShellApiTest, TheDefaultSaveFolderOfALibrary)
+{
+    TFileScratch scratch;
+    Touch(scratch / L"Documents.library-ms");
+    Touch(scratch / L"plain.txt");
+    CreateDirectoryW((scratch / L"Saved").c_str(), nullptr);
+    TFakeShellLibrary library;
+    library.fLibraries[scratch / L"Documents.library-ms"] = scratch / L"Saved";
+    SetShellLibraryFactory([&](void** pResult) { return library.QueryInterface(IID_IShellLibrary, pResult); });
+
+    const TPidl libraryFile = PathToPidl(nullptr, scratch / L"Documents.library-ms");
+    const TPidl plainFile = PathToPidl(nullptr, scratch / L"plain.txt");
+    EXPECT_EQ(GetLibraryDefaultSaveFolder(libraryFile.get()), scratch / L"Saved");
+    EXPECT_EQ(GetLibraryDefaultSaveFolder(plainFile.get()), L"");
+    EXPECT_EQ(library.fLoads, 2);
+    SetShellLibraryFactory([](void**) { return REGDB_E_CLASSNOTREG; });
+    EXPECT_EQ(GetLibraryDefaultSaveFolder(libraryFile.get()), L"");
+    SetShellLibraryFactory(nullptr);
 }
 
 } // namespace zub

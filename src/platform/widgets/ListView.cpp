@@ -375,7 +375,7 @@ std::optional<LRESULT> TListView::Notify(const NMHDR& pHeader)
         if (checkChanged && fCheckboxes && (change.uOldState & LVIS_STATEIMAGEMASK) && OnItemChecked)
             OnItemChecked(row);
         if (!fSettingState && OnChange)
-            OnChange(row, TItemChange::ctState);
+            OnChange(&row, TItemChange::ctState);
         return 0;
     }
     case LVN_BEGINLABELEDITW: {
@@ -403,7 +403,7 @@ std::optional<LRESULT> TListView::Notify(const NMHDR& pHeader)
             row.fCaption = std::move(text);
             row.Update();
             if (OnChange)
-                OnChange(row, TItemChange::ctText);
+                OnChange(&row, TItemChange::ctText);
         }
         // The caption is ours; the control asks for it again.
         return FALSE;

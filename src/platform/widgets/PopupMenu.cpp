@@ -254,10 +254,17 @@ TMenuItem* TPopupMenu::Popup(int pX, int pY)
     Rebuild();
     TPopupMenu* const previous = std::exchange(tOpenMenu, this);
     HWND window = MenuWindow();
-    SetForegroundWindow(window);
+    // A menu opened while another program is in the foreground (the tray icon's) closes on a click elsewhere only
+    // when its window is made the foreground one, and WM_NULL afterwards lets it close at once. While one of our
+    // windows is active that would take activation away from it, and nothing would give it back.
+    const HWND foreground = GetForegroundWindow();
+    const bool ours = foreground && GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId();
+    if (!ours)
+        SetForegroundWindow(window);
     const UINT command = static_cast<UINT>(TrackPopupMenuEx(
         fHandle, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, pX, pY, window, nullptr));
-    PostMessageW(window, WM_NULL, 0, 0);
+    if (!ours)
+        PostMessageW(window, WM_NULL, 0, 0);
     tOpenMenu = previous;
     Application().SetHint({});
     if (command == 0)

@@ -29,7 +29,8 @@ void TVirtualStringTree::CreateParams(TCreateParams& pParams)
     pParams.ClassName = WC_LISTVIEWW;
     pParams.NativeClass = true;
     pParams.Caption = AccessibleName();
-    pParams.Style |= LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
+    // The image lists belong to the caller (or the system) and to this tree, never to the control.
+    pParams.Style |= LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
     if (!fMultiSelect)
         pParams.Style |= LVS_SINGLESEL;
     if (fEditable)
@@ -65,6 +66,8 @@ void TVirtualStringTree::WindowDestroying()
     RevokeDragDrop(fList);
     CloseThemes();
     fHeaderChecks.Reset();
+    // The base detaches its subclass before the window goes, so WM_NCDESTROY never reaches this tree.
+    fList = nullptr;
     TWidget::WindowDestroying();
 }
 
@@ -160,11 +163,32 @@ void TVirtualStringTree::SetCheckSupport(bool pValue)
 
 int TVirtualStringTree::Indent() const noexcept
 {
-    int width = 16;
+    int width = 0;
     int height = 0;
     if (fImages && ImageList_GetIconSize(fImages, &width, &height))
         return std::max(width, 1);
-    return 16;
+    return Scaled(16);
+}
+
+void TVirtualStringTree::ChangeScale(int pMultiplier, int pDivisor)
+{
+    const bool changes = pMultiplier != pDivisor && pDivisor != 0;
+    if (changes) {
+        // The user's own widths first, so that they scale too.
+        ReadColumns();
+        fPixelsPerInch = MulDiv(fPixelsPerInch, pMultiplier, pDivisor);
+        for (TVirtualTreeColumn& column : fColumns) {
+            column.Width = MulDiv(column.Width, pMultiplier, pDivisor);
+            column.MinWidth = MulDiv(column.MinWidth, pMultiplier, pDivisor);
+        }
+        fNodeHeight = std::max(MulDiv(fNodeHeight, pMultiplier, pDivisor), 1);
+    }
+    TWidget::ChangeScale(pMultiplier, pDivisor);
+    if (changes) {
+        ApplyColumns();
+        // After the font: the control measures its rows with it.
+        ApplyNodeHeight();
+    }
 }
 
 int TVirtualStringTree::GetTextOffset(TVirtualNode pNode) const

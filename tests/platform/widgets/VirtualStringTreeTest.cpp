@@ -324,6 +324,32 @@ TEST(VirtualStringTreeTest, ANewWindowShowsTheSameRowsSelectionAndColumns)
     EXPECT_EQ(ListView_GetColumnWidth(shown.List(), 1), 44);
 }
 
+TEST(VirtualStringTreeTest, ItsWindowGoesWithoutTakingTheImageListsOrItsHandle)
+{
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 1, 0);
+    ASSERT_NE(images, nullptr);
+    HBITMAP bitmap = CreateBitmap(16, 16, 1, 32, nullptr);
+    ImageList_Add(images, bitmap, nullptr);
+    DeleteObject(bitmap);
+    {
+        TShownTree shown(3);
+        shown.tree.SetImages(images);
+        const HWND first = shown.List();
+        shown.tree.RecreateWindow();
+        ASSERT_NE(shown.List(), nullptr);
+        EXPECT_NE(shown.List(), first);
+        EXPECT_EQ(ListView_GetImageList(shown.List(), LVSIL_SMALL), images);
+        shown.tree.SetParentWindow(nullptr);
+        EXPECT_EQ(shown.tree.HeaderHandle(), nullptr);
+        // Without a window the tree must not talk to the old one.
+        shown.tree.SetColumnWidth(0, 50);
+        shown.tree.SetDefaultNodeHeight(24);
+    }
+    // The control would destroy every list given to it if it owned them.
+    EXPECT_EQ(ImageList_GetImageCount(images), 1);
+    ImageList_Destroy(images);
+}
+
 TEST(VirtualStringTreeTest, TheHeaderReportsClicksAndTheMasterCheckBox)
 {
     TShownTree shown(5);
