@@ -1,6 +1,7 @@
 #include "platform/widgets/Application.h"
 
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/ExceptionHandler.h"
 #include "platform/widgets/Action.h"
 #include "platform/widgets/DispatchStack.h"
 #include "platform/widgets/Form.h"
@@ -78,10 +79,13 @@ TApplication::TApplication()
     std::wstring title = path;
     title = title.substr(title.find_last_of(L'\\') + 1);
     fTitle = title.substr(0, title.find_last_of(L'.'));
+    // Exceptions of timers, queued calls and threads come here too while the program installs no handler.
+    SetDefaultExceptionHandler([this](std::exception_ptr pError) { Report(pError); });
 }
 
 TApplication::~TApplication()
 {
+    SetDefaultExceptionHandler(nullptr);
     fReleased.clear();
     while (!fOwnedForms.empty()) {
         std::unique_ptr<TForm> last = std::move(fOwnedForms.back());
@@ -279,6 +283,12 @@ void TApplication::ModalFinished()
 }
 
 void TApplication::HandleException(std::exception_ptr pError) noexcept
+{
+    // One path for all: the program's installed handler (the crash report) when there is one, else Report.
+    HandleApplicationException(pError);
+}
+
+void TApplication::Report(std::exception_ptr pError) noexcept
 {
     if (!pError)
         return;

@@ -24,16 +24,17 @@ TPopupMenu* tOpenMenu = nullptr;
 LRESULT CALLBACK MenuWindowProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam)
 {
     if (pMessage == WM_MENUSELECT && tOpenMenu) {
-        const UINT flags = HIWORD(pWParam);
-        std::wstring hint;
-        if (!(flags & MF_POPUP) && !(flags == 0xFFFF && pLParam == 0))
-            if (TMenuItem* item = tOpenMenu->Items().FindCommand(LOWORD(pWParam)))
-                hint = item->Hint();
-        Application().SetHint(hint);
-        return 0;
-    }
-    if (pMessage == WM_INITMENUPOPUP && tOpenMenu) {
-        // A submenu opens: its items may be filled now; the handle is rebuilt for the next opening.
+        // The hint's handler runs inside the menu's loop: its exception must not unwind through the system.
+        try {
+            const UINT flags = HIWORD(pWParam);
+            std::wstring hint;
+            if (!(flags & MF_POPUP) && !(flags == 0xFFFF && pLParam == 0))
+                if (TMenuItem* item = tOpenMenu->Items().FindCommand(LOWORD(pWParam)))
+                    hint = item->Hint();
+            Application().SetHint(hint);
+        } catch (...) {
+            Application().HandleException(std::current_exception());
+        }
         return 0;
     }
     return DefWindowProcW(pWindow, pMessage, pWParam, pLParam);
@@ -203,6 +204,8 @@ void TMenuItem::FillMenu(HMENU pMenu, const TImageList* pImages, std::vector<HBI
                       (item->fDefault ? MFS_DEFAULT : 0);
         info.dwItemData = reinterpret_cast<ULONG_PTR>(item.get());
         if (!item->fItems.empty()) {
+            // Submenus are filled with the whole menu: a handle merged into the shell's menu opens in the
+            // shell's window, whose WM_INITMENUPOPUP never reaches us.
             item->DoPopup();
             HMENU submenu = CreatePopupMenu();
             item->FillMenu(submenu, pImages, pBitmaps);

@@ -243,10 +243,13 @@ TEST(VirtualStringTreeTest, ContextMenuComesByMouseAndByKey)
     ClientToScreen(shown.List(), &screen);
     SendMessageW(shown.List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(shown.List()), MAKELPARAM(screen.x, screen.y));
     SendMessageW(shown.List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(shown.List()), -1);
-    ASSERT_EQ(asked.size(), 2u);
+    // The system's own message for Shift+F10 carries the coordinates as two words, not a 64-bit -1.
+    SendMessageW(shown.List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(shown.List()), MAKELPARAM(-1, -1));
+    ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[0].x, 30);
     EXPECT_EQ(asked[0].y, 60);
     EXPECT_EQ(asked[1].x, -1) << "from the keyboard";
+    EXPECT_EQ(asked[2].x, -1) << "from the keyboard";
 }
 
 TEST(VirtualStringTreeTest, EditingAsksFirstAndReportsTheNewText)
@@ -277,6 +280,8 @@ TEST(VirtualStringTreeTest, ColumnsShowHideReorderAndCarrySortGlyphs)
 {
     TShownTree shown(5);
     auto& tree = shown.tree;
+    std::vector<int> resized;
+    tree.OnColumnResize = [&](int pColumn) { resized.push_back(pColumn); };
     const HWND header = tree.HeaderHandle();
     tree.SetColumnVisible(1, false);
     EXPECT_EQ(Header_GetItemCount(header), 2);
@@ -291,6 +296,7 @@ TEST(VirtualStringTreeTest, ColumnsShowHideReorderAndCarrySortGlyphs)
     EXPECT_EQ(order[0], 2);
     tree.ReadColumns();
     EXPECT_EQ(tree.Columns()[2].Position, 0u);
+    EXPECT_TRUE(resized.empty()) << "showing, hiding and moving columns resizes none";
 
     tree.SetSortColumn(1);
     tree.SetSortDirection(TSortDirection::sdDescending);
