@@ -5,7 +5,9 @@
 #include "foundation/files/NetworkShares.h"
 #include "foundation/files/PathForms.h"
 #include "foundation/network/Network.h"
+#include "foundation/process/Delay.h"
 #include "foundation/process/ExceptionLog.h"
+#include "foundation/process/Privileges.h"
 #include "foundation/text/Path.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
@@ -49,6 +51,8 @@ void StartUp()
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
+    InstallBackupPrivilegeRequest(true);
+    InstallFileRoutineWait(true);
     SetOptionsUpdateStatusTrigger(TUpdateStatusAction::Trigger);
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
@@ -57,6 +61,8 @@ void StartUp()
 
 void ShutDown() noexcept
 {
+    InstallFileRoutineWait(false);
+    InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});
     SetJournalWarningWriter(nullptr);
     SetXmlServices({});

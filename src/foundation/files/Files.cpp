@@ -574,6 +574,11 @@ DWORD WriteTextFile(std::wstring_view pFileName, std::wstring_view pText, bool p
     return WriteAll(file.Get(), bytes);
 }
 
+DWORD WriteTextFile(std::wstring_view pFileName, std::wstring_view pText, bool pAppend)
+{
+    return WriteTextFile(pFileName, pText, pAppend, TTextFileEncoding::Utf8);
+}
+
 std::wstring ReadTextFile(std::wstring_view pFileName, std::optional<TTextFileEncoding> pEncoding,
                           bool pKeepLastAccessTime, int pMaxLines, int pSkipLines)
 {
