@@ -1,5 +1,8 @@
 #include "app/StartUp.h"
 
+#include "enumerators/FileSystemEnumerator.h"
+#include "enumerators/HierarchicalEnumeratorFactory.h"
+#include "enumerators/HierarchicalObject.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/Core.h"
 #include "foundation/core/OsFlags.h"
@@ -21,6 +24,7 @@
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
 #include "system/WindowsEventLog.h"
+#include "ui/Drawing.h"
 
 namespace zub {
 
@@ -67,10 +71,14 @@ void StartUp()
     SetOptionsUpdateStatusTrigger(TUpdateStatusAction::Trigger);
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
+    RegisterFileSystemEnumerator();
+    SetHintPadder(PadTextToHintWidth);
 }
 
 void ShutDown() noexcept
 {
+    SetHintPadder(nullptr);
+    THierarchicalEnumeratorFactory::Clear();
     InstallFileRoutineWait(false);
     InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});

@@ -4,8 +4,8 @@
 #include "foundation/files/FileHooks.h"
 #include "foundation/files/FileLinks.h"
 #include "foundation/files/FileSecurity.h"
-#include "foundation/files/FileSystemEnumerator.h"
 #include "foundation/files/Files.h"
+#include "foundation/files/FindEnumerator.h"
 #include "foundation/files/PathForms.h"
 #include "foundation/files/RootPaths.h"
 #include "foundation/text/Path.h"
@@ -93,7 +93,7 @@ public:
     TWalk DeleteContents(const std::wstring& pFolder)
     {
         try {
-            TFileSystemEnumerator entries(pFolder);
+            TFindEnumerator entries(pFolder);
             while (entries.Next()) {
                 if (Cancelled())
                     return TWalk::Cancelled;
@@ -207,7 +207,7 @@ std::vector<std::wstring> GetSubFolders(std::wstring_view pPath, bool pFullPaths
 {
     std::vector<std::wstring> folders;
     try {
-        TFileSystemEnumerator entries(pPath);
+        TFindEnumerator entries(pPath);
         while (entries.Next())
             if (entries.IsFolder())
                 folders.push_back(pFullPaths ? entries.FullPath() : std::wstring(entries.Name()));
@@ -223,7 +223,7 @@ std::vector<std::wstring> ListFilesRecursive(std::wstring_view pPath, bool pFull
     const std::wstring mask = last.find_first_of(L"*?") != std::wstring::npos ? last : std::wstring();
     std::vector<std::wstring> result;
     try {
-        TFileSystemEnumerator entries(pPath);
+        TFindEnumerator entries(pPath);
         while (entries.Next()) {
             const std::wstring item = pFullPaths ? entries.FullPath() : std::wstring(entries.Name());
             if (!entries.IsFolder()) {
@@ -247,7 +247,7 @@ std::vector<std::wstring> ListFilesRecursive(std::wstring_view pPath, bool pFull
 int64_t CountFolderItems(std::wstring_view pPath, bool pCountFolders)
 {
     int64_t count = 0;
-    TFileSystemEnumerator entries(TPath::ExcludeTrailingPathDelimiter(pPath));
+    TFindEnumerator entries(TPath::ExcludeTrailingPathDelimiter(pPath));
     while (entries.Next()) {
         if (!entries.IsFolder()) {
             ++count;
@@ -267,7 +267,7 @@ bool HasFolderEntries(std::wstring_view pPath, bool pFilesOnly)
     if (IsUnc(path) && path.find_first_of(L"\\/", 2) == std::wstring::npos)
         return true;
     try {
-        TFileSystemEnumerator entries(path);
+        TFindEnumerator entries(path);
         while (entries.Next())
             if (!pFilesOnly || !entries.IsFolder())
                 return true;

@@ -69,6 +69,8 @@ public:
         AdoptForm(std::move(form));
         return result;
     }
+    /// Frees a form made by CreateForm after the messages now waiting; false when the application does not own it.
+    bool ReleaseForm(TForm& pForm);
     TForm* MainForm() const noexcept { return fMainForm; }
     void SetMainForm(TForm* pForm) noexcept { fMainForm = pForm; }
     /// Every form that exists, in the order of their construction.

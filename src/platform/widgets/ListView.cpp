@@ -77,6 +77,9 @@ void TListView::WindowDestroying()
         item->fState = ListView_GetItemState(fList, item->fIndex, cKeptStates);
     if (HWND header = HeaderHandle())
         RemoveWindowSubclass(header, HeaderProc, 1);
+    // The check boxes' images are the control's own, which it never frees while it shares image lists.
+    if (fCheckboxes && !fStateImages)
+        TImageListHandle(ListView_SetImageList(fList, nullptr, LVSIL_STATE)).Reset();
     TWidget::WindowDestroying();
     fList = nullptr;
 }

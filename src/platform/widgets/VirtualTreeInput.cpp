@@ -43,7 +43,10 @@ LRESULT TVirtualStringTree::WindowProc(UINT pMessage, WPARAM pWParam, LPARAM pLP
     switch (pMessage) {
     case WM_CHAR:
         if (pWParam >= L' ' || pWParam == VK_BACK) {
-            IncrementalSearch(static_cast<wchar_t>(pWParam));
+            // The widget's key event first (OnKeyPress; a key set to 0 stops there), then the search.
+            auto key = static_cast<wchar_t>(pWParam);
+            if (!KeyPress(key) && (key >= L' ' || key == VK_BACK))
+                IncrementalSearch(key);
             return 0;
         }
         break;

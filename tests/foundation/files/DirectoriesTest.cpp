@@ -155,12 +155,16 @@ TEST(DirectoriesTest, DeletingATreeRemovesFolderLinksButNeverTheirTargetsFiles)
     EXPECT_NE(left.find("keep.txt"), std::string::npos) << left;
     EXPECT_NE(left.find("keep too.txt"), std::string::npos) << left;
     EXPECT_FALSE(FileExistsLong(tree + L"\\sub\\gone.txt"));
-    if (result == 0) {
-        EXPECT_FALSE(LongPathDirectoryExists(tree));
-    }
+    // Windows removes the link and then the tree; Wine refuses a link removal with 4390, and the link, so its
+    // folders, stay.
+    ASSERT_TRUE(result == 0 || result == ERROR_NOT_A_REPARSE_POINT) << result;
+    EXPECT_EQ(LongPathDirectoryExists(tree), result != 0);
+    EXPECT_EQ(IsReparsePoint(tree + L"\\sub\\link"), result != 0);
 
-    // pPath itself a link: its target is not emptied.
-    DeleteDirectoryTree(scratch / L"top link", true);
+    // pPath itself a link: removed as a link, or refused the same way; its target is not emptied.
+    const DWORD topResult = DeleteDirectoryTree(scratch / L"top link", true);
+    EXPECT_EQ(topResult, result);
+    EXPECT_EQ(IsReparsePoint(scratch / L"top link"), topResult != 0);
     EXPECT_TRUE(FileExistsLong(target + L"\\keep.txt"));
     EXPECT_TRUE(FileExistsLong(target + L"\\inner\\keep too.txt"));
 }

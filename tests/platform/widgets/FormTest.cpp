@@ -71,6 +71,21 @@ TEST(FormTest, ExceptionsOfTimersAndOfControlsTakeOnePath)
     EXPECT_TRUE(caught.Messages.empty());
 }
 
+TEST(FormTest, AFormOfTheApplicationsClosedToBeFreedIsFreed)
+{
+    TForm main;
+    TForm* const previousMain = Application().MainForm();
+    Application().SetMainForm(&main);
+    auto& second = Application().CreateForm<TForm>();
+    second.SetOnClose([](TForm&, TCloseAction& pAction) { pAction = TCloseAction::Free; });
+    second.Show();
+    const TForm* const raw = &second;
+    second.Close();
+    const auto gone = [&] { return std::ranges::find(Application().Forms(), raw) == Application().Forms().end(); };
+    EXPECT_TRUE(PumpUntil(gone)) << "it had no owner control, and was only hidden";
+    Application().SetMainForm(previousMain);
+}
+
 TEST(FormTest, AnExceptionInAHandlerReachesTheApplicationsHandler)
 {
     TCaughtExceptions caught;

@@ -98,6 +98,17 @@ TEST(VirtualStringTreeTest, AMillionRowsAskOnlyForTheVisibleTextsAndSelectInBulk
     std::printf("control: clear %lld ms\n", clear);
     EXPECT_LT(clear, 1000);
     EXPECT_EQ(ListView_GetItemCount(shown.List()), 0);
+
+    // Adding to a tree whose window is shown: the control learns the new count once, at the end.
+    const long long add = Milliseconds([&] {
+        model.BeginUpdate();
+        for (uint32_t i = 0; i < cRows; ++i)
+            model.AddChild({});
+        model.EndUpdate();
+    });
+    std::printf("control: add %lld ms\n", add);
+    EXPECT_LT(add, 2000);
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), static_cast<int>(cRows));
 }
 
 TEST(VirtualStringTreeTest, AClickThatDropsALargeSelectionStaysQuick)
@@ -202,9 +213,18 @@ TEST(VirtualStringTreeTest, TypingSearchesByItselfAndControlKeysWork)
         searched.push_back(pText);
         pResult = pNode.Slot() == 17 && pText == L"ab" ? 0 : 1;
     };
+    std::wstring pressed;
+    shown.tree.SetOnKeyPress([&](TWidget&, wchar_t& pKey) {
+        pressed += pKey;
+        if (pKey == L'z')
+            pKey = 0; // taken by the handler: no search
+    });
     SetFocus(shown.List());
+    SendMessageW(shown.List(), WM_CHAR, L'z', 0);
     SendMessageW(shown.List(), WM_CHAR, L'a', 0);
     SendMessageW(shown.List(), WM_CHAR, L'b', 0);
+    EXPECT_EQ(pressed, L"zab") << "the key event comes first";
+    EXPECT_EQ(searched.front(), L"a");
     EXPECT_EQ(model.FocusedNode().Slot(), 17u);
     EXPECT_TRUE(model.Selected(model.FocusedNode()));
     EXPECT_TRUE(shown.RowSelectedInControl(16));
