@@ -2,8 +2,8 @@
 // object: every walk of the system (a folder, a volume index, a network) goes through it.
 #pragma once
 
-#include "foundation/text/Attributes.h"
 #include "foundation/columns/SizeData.h"
+#include "foundation/text/Attributes.h"
 #include "foundation/text/FileTime.h"
 #include "platform/runtime/EnumSet.h"
 #include "platform/runtime/WinApi.h"
