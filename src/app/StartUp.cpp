@@ -1,11 +1,25 @@
 #include "app/StartUp.h"
 
+#include "enumerators/FileSystemEnumerator.h"
+#include "enumerators/HierarchicalEnumeratorFactory.h"
+#include "enumerators/HierarchicalObject.h"
+#include "foundation/columns/Column.h"
 #include "foundation/core/OsFlags.h"
 #include "foundation/files/NetworkShares.h"
 #include "foundation/files/PathForms.h"
 #include "foundation/network/Network.h"
+#include "foundation/process/Delay.h"
+#include "foundation/process/ExceptionLog.h"
+#include "foundation/process/Privileges.h"
 #include "foundation/text/Path.h"
+#include "ntfs/volume/ChangeJournal.h"
+#include "options/OptionsHooks.h"
+#include "options/XmlServices.h"
+#include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
+#include "system/UpdateStatusAction.h"
+#include "system/WindowsEventLog.h"
+#include "ui/Drawing.h"
 
 namespace zub {
 
@@ -16,21 +30,56 @@ std::wstring LocalFormOf(std::wstring_view pPath)
     return TPathForms::ToLocal(pPath);
 }
 
+void WriteXmlEntry(TXmlEventType pType, const std::wstring& pText)
+{
+    TWindowsEventLog::LogError(pText, pType == TXmlEventType::etError ? TEventType::etError : TEventType::etWarning);
+}
+
+void WriteJournalWarning(const std::wstring& pText)
+{
+    TWindowsEventLog::LogError(pText, TEventType::etWarning);
+}
+
+void WriteCrashEntry(const std::wstring& pSource, const std::wstring& pText)
+{
+    TWindowsEventLog::LogError(pText, TEventType::etError, 0, pSource);
+}
+
 } // namespace
 
 void StartUp()
 {
     InitializeOsFlags();
+    RegisterColumnClasses();
+    InitializeShellApi();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
+    InstallBackupPrivilegeRequest(true);
+    InstallFileRoutineWait(true);
+    SetOptionsUpdateStatusTrigger(TUpdateStatusAction::Trigger);
+    SetXmlServices({.WriteEventLog = WriteXmlEntry});
+    SetJournalWarningWriter(WriteJournalWarning);
+    TExceptionLogUtils::SetHooks({.WriteEventLogError = WriteCrashEntry});
+    RegisterFileSystemEnumerator();
+    SetHintPadder(PadTextToHintWidth);
 }
 
 void ShutDown() noexcept
 {
+    SetHintPadder(nullptr);
+    THierarchicalEnumeratorFactory::Clear();
+    InstallFileRoutineWait(false);
+    InstallBackupPrivilegeRequest(false);
+    TExceptionLogUtils::SetHooks({});
+    SetJournalWarningWriter(nullptr);
+    SetXmlServices({});
+    TWindowsEventLog::Finalize();
+    SetOptionsUpdateStatusTrigger(nullptr);
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    FinalizeShellApi();
 }
 
 } // namespace zub

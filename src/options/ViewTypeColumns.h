@@ -70,6 +70,8 @@ public:
     void Assign(const TViewTypeColumns& pColumns);
     /// A hook for descendants that fill the table; does nothing here.
     virtual void Initialize(bool pForce);
+    /// The name the table is stored under: its own class's name, so a descendant overrides it.
+    virtual std::wstring_view ClassName() const { return cClassName; }
 
     /// Where the table takes its default screen medium and percent base from; nullptr for the defaults. Not owned.
     static void SetOptions(const IColumnOptions* pOptions) noexcept;

@@ -30,7 +30,7 @@ void TViewTypeColumns::WriteProperties(IOptionsReaderWriter& pWriter, std::wstri
 {
     const TSectionScope prefix(pWriter, pPrefix, true);
     pWriter.EraseCurrentSection();
-    pWriter.WriteObjectType(cClassName);
+    pWriter.WriteObjectType(ClassName());
     for (const auto& [viewType, column] : fColumns)
         WriteOptions(*column, pWriter, ItemSectionName(viewType));
 }

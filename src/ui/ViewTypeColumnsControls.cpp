@@ -179,8 +179,8 @@ void AssignTo(const TViewTypeColumns& pColumns, TListView& pListView, TMediaType
     });
     pListView.EndUpdate();
     // The list's own handler learns once that the states are new.
-    if (pListView.OnChange && pListView.ItemCount() > 0)
-        pListView.OnChange(pListView.Item(0), TItemChange::ctState);
+    if (pListView.OnChange)
+        pListView.OnChange(nullptr, TItemChange::ctState);
 }
 
 void AssignToChooser(const TViewTypeColumns& pColumns, TListView& pCheckListBox, TMediaType pMediaType)

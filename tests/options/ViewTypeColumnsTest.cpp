@@ -45,6 +45,12 @@ public:
     std::optional<TViewType> DefaultViewTypeForPercent() const override { return vt_Alloc; }
 };
 
+/// A table of the program's own, stored under its own class name.
+class TProgramColumns : public TViewTypeColumns {
+public:
+    std::wstring_view ClassName() const override { return L"TProgramColumns"; }
+};
+
 } // namespace
 
 TEST(ViewTypeColumnsTest, DamagedOrdersAreRepairedOnReading)
@@ -196,6 +202,10 @@ TEST(ViewTypeColumnsTest, StoredFormAndReadingBack)
     TViewTypeColumns fromPlain = SmallTable();
     fromPlain.ReadProperties(plain, L"");
     EXPECT_EQ(fromPlain.Column(vt_Size).Media(cmScreen).Width(), 123);
+
+    TMemoryOptionsStore derived;
+    TProgramColumns().WriteProperties(derived, L"");
+    EXPECT_EQ(derived.ReadObjectType(), L"TProgramColumns");
 }
 
 TEST(ViewTypeColumnsTest, DamagedSectionsKeepWhatTheyCannotGive)

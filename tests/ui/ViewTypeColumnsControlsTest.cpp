@@ -203,8 +203,10 @@ TEST(ViewTypeColumnsControlsTest, ColumnChooserAndColumnList)
     TListView list;
     list.SetViewStyle(TViewStyle::vsReport);
     list.SetParentWindow(host.Handle());
-    int changes = 0;
-    list.OnChange = [&](TListItem&, TItemChange pChange) { changes += pChange == TItemChange::ctState ? 1 : 0; };
+    int wholeListChanges = 0;
+    list.OnChange = [&](TListItem* pItem, TItemChange pChange) {
+        wholeListChanges += !pItem && pChange == TItemChange::ctState ? 1 : 0;
+    };
     table.Column(vt_Name).Media(cmXML).SetVisible(false);
     AssignTo(table, list, cmXML);
     std::vector<std::wstring> captions;
@@ -216,9 +218,14 @@ TEST(ViewTypeColumnsControlsTest, ColumnChooserAndColumnList)
     EXPECT_EQ(list.Item(0).StateIndex(), 4) << "the name is always in an XML report";
     EXPECT_EQ(list.Item(4).StateIndex(), 2);
     EXPECT_EQ(static_cast<TViewType>(list.Item(4).Data()), vt_Percent);
-    EXPECT_GE(changes, 1);
+    EXPECT_EQ(wholeListChanges, 1);
     AssignTo(table, list, cmPrinter);
     EXPECT_EQ(list.Item(list.ItemCount() - 1).StateIndex(), 3) << "the full path is hidden on paper";
+    // An empty table still tells the handler, once, that the list is new.
+    wholeListChanges = 0;
+    AssignTo(TViewTypeColumns(), list, cmScreen);
+    EXPECT_EQ(list.ItemCount(), 0);
+    EXPECT_EQ(wholeListChanges, 1);
 }
 
 } // namespace zub

@@ -78,7 +78,7 @@ std::wstring TSizeFormat::Format(int64_t pSize) const
     if (pSize == -1)
         return {};
     if (SizeUnit == TSizeUnit::suByte) {
-        std::wstring text = zub::Format(L"%.0n", static_cast<double>(pSize));
+        std::wstring text = zub::Format(L"%.0n", pSize);
         if (IncludeUnit != TIncludeUnit::iuNoUnit)
             text += columns_text::cBytes;
         return text;

@@ -50,6 +50,13 @@ void SetChangeWow64Redirection(bool pValue) noexcept
     gChangeWow64Redirection = pValue;
 }
 
+void SetOsFlagsForTests(bool pVistaOrHigher, bool pWin7OrHigher, bool pWin8OrHigher) noexcept
+{
+    gIsVistaOrHigher = pVistaOrHigher;
+    gIsWin7OrHigher = pWin7OrHigher;
+    gIsWin8OrHigher = pWin8OrHigher;
+}
+
 std::wstring GetSystemErrorText(unsigned long pCode)
 {
     wchar_t buffer[1024]{};

@@ -17,6 +17,8 @@ bool IsWin8OrHigher() noexcept;
 /// Whether the WOW64 redirection switches act; false until something that needs them turns them on.
 bool ChangeWow64Redirection() noexcept;
 void SetChangeWow64Redirection(bool pValue) noexcept;
+/// Overrides the three version flags, for tests of the roads of older systems.
+void SetOsFlagsForTests(bool pVistaOrHigher, bool pWin7OrHigher, bool pWin8OrHigher) noexcept;
 
 /// The system's message for an error code, without surrounding blanks and line breaks; '' for a code without text.
 std::wstring GetSystemErrorText(unsigned long pCode);

@@ -4,10 +4,12 @@
 #include "foundation/files/FileHooks.h"
 #include "foundation/files/FileLinks.h"
 #include "foundation/files/FileSecurity.h"
-#include "foundation/files/FileSystemEnumerator.h"
 #include "foundation/files/Files.h"
+#include "foundation/files/FindEnumerator.h"
+#include "foundation/files/PathForms.h"
 #include "foundation/files/RootPaths.h"
 #include "foundation/text/Path.h"
+#include "foundation/text/PathTests.h"
 
 #include <optional>
 
@@ -55,19 +57,6 @@ bool StartsWithIgnoringCase(std::wstring_view pText, std::wstring_view pPrefix)
                                 static_cast<int>(pPrefix.size()), TRUE) == CSTR_EQUAL;
 }
 
-/// "X:\y" on a mapped drive in its network form; the path unchanged when it is none.
-std::wstring MappedDriveToUnc(std::wstring_view pPath)
-{
-    if (pPath.size() < 2 || pPath[1] != L':')
-        return std::wstring(pPath);
-    const std::wstring drive(pPath.substr(0, 2));
-    wchar_t remote[1024]{};
-    DWORD size = 1024;
-    if (WNetGetConnectionW(drive.c_str(), remote, &size) != NO_ERROR)
-        return std::wstring(pPath);
-    return std::wstring(remote) + std::wstring(pPath.substr(2));
-}
-
 /// Removes the link itself and never touches what it points to: the handle is opened on the reparse point, and
 /// only when it really is one is it marked for deletion.
 DWORD RemoveFolderLink(std::wstring_view pPath)
@@ -96,20 +85,24 @@ public:
     bool Cancelled() const { return fProgress && fProgress->IsCancelled(); }
     DWORD FirstFailure() const { return fFirstFailure; }
 
-    /// Deletes the entries of pFolder; false when the walk must stop (cancelled, or a forced deletion failed).
-    bool DeleteContents(const std::wstring& pFolder)
+    /// How the walk of one folder ended.
+    enum class TWalk { Done, FolderFailed, Cancelled };
+
+    /// Deletes the entries of pFolder. A failed listing or forced deletion is noted and ends this folder only: its
+    /// parent goes on with its other entries.
+    TWalk DeleteContents(const std::wstring& pFolder)
     {
         try {
-            TFileSystemEnumerator entries(pFolder);
+            TFindEnumerator entries(pFolder);
             while (entries.Next()) {
                 if (Cancelled())
-                    return false;
+                    return TWalk::Cancelled;
                 const std::wstring entry = entries.FullPath();
                 if (entries.IsFolder()) {
                     if (entries.IsReparsePoint())
                         Note(RemoveFolderLink(entry));
                     else if (!DeleteFolder(entry))
-                        return false;
+                        return TWalk::Cancelled;
                     continue;
                 }
                 const DWORD code = DeleteFileLong(entry, fForce);
@@ -117,26 +110,29 @@ public:
                     fProgress->StepIt();
                 if (!IsDeletionSuccess(code)) {
                     Note(code);
+                    // A forced deletion that still fails gives up on this folder, which then stays.
                     if (fForce)
-                        return false;
+                        return TWalk::FolderFailed;
                 }
             }
         } catch (const EOSError& error) {
             Note(error.Code());
-            return false;
+            return TWalk::FolderFailed;
         }
-        return true;
+        return TWalk::Done;
     }
 
-    /// A folder below the top one: its contents, then itself.
+    /// A folder below the top one: its contents, then itself. False only when cancelled.
     bool DeleteFolder(const std::wstring& pFolder)
     {
-        if (!DeleteContents(pFolder))
+        const TWalk walk = DeleteContents(pFolder);
+        if (walk == TWalk::Cancelled || Cancelled())
             return false;
-        if (Cancelled())
-            return false;
-        int removed = 0;
-        Note(RemoveFolder(pFolder, false, removed));
+        // A folder whose walk failed still holds what could not go: it stays, as its parent's other entries go.
+        if (walk == TWalk::Done) {
+            int removed = 0;
+            Note(RemoveFolder(pFolder, false, removed));
+        }
         return true;
     }
 
@@ -196,12 +192,11 @@ bool IsLocalComputerPath(std::wstring_view pPath)
 std::wstring GetServerOfPath(std::wstring_view pPath)
 {
     const std::wstring path = TPath::IncludeTrailingPathDelimiter(pPath);
-    const bool absolute = IsUnc(path) || (path.size() >= 3 && path[1] == L':' && TPath::IsDelimiter(path[2]));
-    if (!absolute)
+    if (!IsAbsolutePath(path))
         throw EInvalidArgumentValue(L"pPath", pPath, cNoAbsolutePath);
     if (IsLocalComputerPath(path))
         return ComputerName();
-    const std::wstring unc = TPath::RevertUnicodeAPICallPath(MappedDriveToUnc(path));
+    const std::wstring unc = TPath::RevertUnicodeAPICallPath(TPathForms::MappedDriveToUNC(path));
     if (!IsUnc(unc))
         throw EInvalidArgumentValue(L"pPath", pPath, cNoValidPath);
     const size_t end = unc.find_first_of(L"\\/", 2);
@@ -212,7 +207,7 @@ std::vector<std::wstring> GetSubFolders(std::wstring_view pPath, bool pFullPaths
 {
     std::vector<std::wstring> folders;
     try {
-        TFileSystemEnumerator entries(pPath);
+        TFindEnumerator entries(pPath);
         while (entries.Next())
             if (entries.IsFolder())
                 folders.push_back(pFullPaths ? entries.FullPath() : std::wstring(entries.Name()));
@@ -228,7 +223,7 @@ std::vector<std::wstring> ListFilesRecursive(std::wstring_view pPath, bool pFull
     const std::wstring mask = last.find_first_of(L"*?") != std::wstring::npos ? last : std::wstring();
     std::vector<std::wstring> result;
     try {
-        TFileSystemEnumerator entries(pPath);
+        TFindEnumerator entries(pPath);
         while (entries.Next()) {
             const std::wstring item = pFullPaths ? entries.FullPath() : std::wstring(entries.Name());
             if (!entries.IsFolder()) {
@@ -252,7 +247,7 @@ std::vector<std::wstring> ListFilesRecursive(std::wstring_view pPath, bool pFull
 int64_t CountFolderItems(std::wstring_view pPath, bool pCountFolders)
 {
     int64_t count = 0;
-    TFileSystemEnumerator entries(TPath::ExcludeTrailingPathDelimiter(pPath));
+    TFindEnumerator entries(TPath::ExcludeTrailingPathDelimiter(pPath));
     while (entries.Next()) {
         if (!entries.IsFolder()) {
             ++count;
@@ -272,7 +267,7 @@ bool HasFolderEntries(std::wstring_view pPath, bool pFilesOnly)
     if (IsUnc(path) && path.find_first_of(L"\\/", 2) == std::wstring::npos)
         return true;
     try {
-        TFileSystemEnumerator entries(path);
+        TFindEnumerator entries(path);
         while (entries.Next())
             if (!pFilesOnly || !entries.IsFolder())
                 return true;
@@ -303,7 +298,7 @@ DWORD RemoveDirectoryLong(std::wstring_view pPath, bool pWithParents, int& pRemo
     bool removed = RemoveDirectoryW(path.c_str());
     if (!removed && GetLastError() == ERROR_DIR_NOT_EMPTY) {
         // A file that another process is just letting go of.
-        Sleep(cNotEmptyRetryDelay);
+        WaitInFileRoutine(cNotEmptyRetryDelay);
         removed = RemoveDirectoryW(path.c_str());
     }
     if (!removed) {
@@ -330,10 +325,16 @@ DWORD DeleteDirectoryTreeEx(std::wstring_view pPath, bool pForce, bool pDeleteEm
     // An empty path would walk the current drive's root.
     if (pPath.empty())
         return ERROR_PATH_NOT_FOUND;
-    const bool root = IsAnyRootSpelling(pPath);
-    if (root && !ConfirmRootDeletion(pPath))
+    // The root test must see what the walk enters: "C:\x\..", "." in a root and "C:\*" are all the root.
+    const std::wstring resolved = ResolveDeletionPath(pPath);
+    if (resolved.empty())
+        return ERROR_INVALID_NAME;
+    const bool root = IsAnyRootSpelling(pPath) || IsAnyRootSpelling(resolved);
+    // "X:" alone names the drive, which the resolution would read as its current folder.
+    const bool driveAlone = pPath.size() == 2 && pPath[1] == L':';
+    const std::wstring folder = TPath::ExcludeTrailingPathDelimiter(driveAlone ? std::wstring(pPath) : resolved);
+    if (root && !ConfirmRootDeletion(TPath::IncludeTrailingPathDelimiter(folder)))
         return cErrorCancelled;
-    const std::wstring folder = TPath::ExcludeTrailingPathDelimiter(pPath);
     TTreeDeletion deletion(pForce, pProgress);
     if (!root && IsFolderLinkAttributes(Attributes(folder))) {
         const DWORD result = RemoveFolderLink(folder);
@@ -341,7 +342,7 @@ DWORD DeleteDirectoryTreeEx(std::wstring_view pPath, bool pForce, bool pDeleteEm
             pRemovedFolders = RemoveEmptyFolders(TPath::ExtractDirectory(folder), true);
         return result;
     }
-    const bool walked = deletion.DeleteContents(folder);
+    const bool walked = deletion.DeleteContents(folder) == TTreeDeletion::TWalk::Done;
     if (deletion.Cancelled())
         return cErrorCancelled;
     if (!walked || deletion.FirstFailure() != 0 || root)

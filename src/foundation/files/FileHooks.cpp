@@ -1,5 +1,7 @@
 #include "foundation/files/FileHooks.h"
 
+#include "platform/runtime/WinApi.h"
+
 namespace zub {
 
 namespace {
@@ -20,7 +22,26 @@ std::function<void()>& BackupPrivilegeRequest()
     return request;
 }
 
+std::function<void(uint32_t)>& Wait()
+{
+    static std::function<void(uint32_t)> wait;
+    return wait;
+}
+
 } // namespace
+
+void SetFileRoutineWait(std::function<void(uint32_t)> pWait)
+{
+    Wait() = std::move(pWait);
+}
+
+void WaitInFileRoutine(uint32_t pMilliseconds)
+{
+    if (const std::function<void(uint32_t)>& wait = Wait())
+        wait(pMilliseconds);
+    else
+        Sleep(pMilliseconds);
+}
 
 void SetBackupPrivilegeRequest(std::function<void()> pRequest)
 {

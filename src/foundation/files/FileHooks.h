@@ -1,7 +1,9 @@
 // What the file routines need from higher layers, installed once at start-up: the question before all content of
-// a drive or share root is deleted, and the backup privilege. Until then the safe answer holds: No.
+// a drive or share root is deleted, the backup privilege and a wait that keeps the main thread serving. Until then
+// the safe answer holds: No, nothing asked, a plain wait.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -19,5 +21,10 @@ bool ConfirmRootDeletion(std::wstring_view pRoot);
 /// throttle. Without one nothing is asked.
 void SetBackupPrivilegeRequest(std::function<void()> pRequest);
 void RequestBackupPrivilege();
+
+/// The wait of a retry: installed, it runs the pending synchronised calls when made on the main thread, so that a
+/// worker blocked in one is not held up; without one a plain Sleep.
+void SetFileRoutineWait(std::function<void(uint32_t)> pWait);
+void WaitInFileRoutine(uint32_t pMilliseconds);
 
 } // namespace zub

@@ -2,10 +2,14 @@
 
 #include "foundation/core/ApplicationInfo.h"
 #include "foundation/core/Exceptions.h"
+#include "foundation/files/Directories.h"
 #include "foundation/files/FileSecurity.h"
 #include "foundation/files/Files.h"
+#include "foundation/files/PathChecks.h"
+#include "foundation/files/PathForms.h"
 #include "foundation/files/ReparseData.h"
 #include "foundation/text/Path.h"
+#include "foundation/text/PathTests.h"
 #include "platform/runtime/ComPtr.h"
 #include "platform/runtime/WinApi.h"
 
@@ -32,25 +36,12 @@ std::wstring Long(std::wstring_view pPath)
     return TPath::GetUnicodeAPICallPath(pPath, false);
 }
 
-bool IsUncPath(std::wstring_view pPath)
-{
-    return pPath.size() > 2 && TPath::IsDelimiter(pPath[0]) && TPath::IsDelimiter(pPath[1]) && pPath[2] != L'?' &&
-           pPath[2] != L'.';
-}
-
-/// The server of a UNC path ("\\srv\share\x" gives "srv").
+/// The server of a UNC path ("\\srv\share\x" and "\\?\UNC\srv\share\x" give "srv").
 std::wstring ServerOf(std::wstring_view pPath)
 {
-    const size_t end = pPath.find_first_of(L"\\/", 2);
-    return std::wstring(pPath.substr(2, end == std::wstring_view::npos ? std::wstring_view::npos : end - 2));
-}
-
-/// A path local to pServer ("C:\x") in its network form ("\\srv\C$\x").
-std::wstring ToServerPath(std::wstring_view pLocalPath, std::wstring_view pServer)
-{
-    if (pLocalPath.size() >= 2 && pLocalPath[1] == L':')
-        return L"\\\\" + std::wstring(pServer) + L"\\" + pLocalPath[0] + L"$" + std::wstring(pLocalPath.substr(2));
-    return std::wstring(pLocalPath);
+    const std::wstring path = TPath::RevertUnicodeAPICallPath(pPath);
+    const size_t end = path.find_first_of(L"\\/", 2);
+    return path.substr(2, end == std::wstring::npos ? std::wstring::npos : end - 2);
 }
 
 /// Some test environments abort the process inside NetDfsGetInfo; there DFS links cannot exist anyway.
@@ -85,9 +76,12 @@ std::wstring Fill(std::wstring_view pFormat, std::initializer_list<std::wstring_
     return text;
 }
 
+/// The system's text for the code, then the suffix (which begins with its blank).
 [[noreturn]] void RaiseWithSuffix(DWORD pCode, std::wstring_view pSuffix)
 {
-    throw EOSError(pCode, pSuffix);
+    EOSError error(pCode);
+    error.SetMessage(error.Message() + std::wstring(pSuffix));
+    throw error;
 }
 
 bool HasLinkExtension(std::wstring_view pPath)
@@ -329,21 +323,6 @@ HRESULT CreateShortcutFile(std::wstring_view pLinkFile, std::wstring_view pTarge
     return FAILED(result) ? fail(result) : result;
 }
 
-std::wstring ReadShortcutTarget(std::wstring_view pLinkFile)
-{
-    TComPtr<IShellLinkW> link;
-    TComPtr<IPersistFile> file;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(link.Put()))) ||
-        FAILED(link->QueryInterface(IID_PPV_ARGS(file.Put()))) ||
-        FAILED(file->Load(std::wstring(pLinkFile).c_str(), STGM_READ)))
-        return {};
-    std::wstring target(32768, L'\0');
-    if (FAILED(link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH)))
-        return {};
-    target.resize(wcslen(target.c_str()));
-    return target;
-}
-
 std::wstring GetReparsePointTarget(std::wstring_view pPath, bool pResolveShortcuts)
 {
     const TFileHandle handle = CreateFileLong(pPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -355,23 +334,29 @@ std::wstring GetReparsePointTarget(std::wstring_view pPath, bool pResolveShortcu
     if (DeviceIoControl(handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, reply.data(),
                         static_cast<DWORD>(reply.size()), &returned, nullptr)) {
         std::wstring target = DecodeReparseTarget(std::span(reply).first(returned));
-        if (!target.empty() && IsUncPath(pPath))
-            target = ToServerPath(target, ServerOf(pPath));
+        // The target is a path local to the server of pPath: it is given back in that server's network form.
+        if (!target.empty() && IsUncPath(pPath)) {
+            try {
+                target = TPathForms::ToUNCCanonic(target, GetServerOfPath(pPath));
+            } catch (const EException&) {
+            }
+        }
         return target;
     }
     std::wstring target = GetDfsTarget(pPath);
     if (target.empty() && pResolveShortcuts && HasLinkExtension(pPath))
-        target = ReadShortcutTarget(pPath);
+        target = GetShortcutTarget(pPath);
     return target;
 }
 
 std::wstring GetDfsTarget(std::wstring_view pPath)
 {
-    // Only a network path can be a DFS link; asking for a local one costs a round trip to nobody.
-    if (!IsUncPath(pPath) || RunsWithoutDfs())
+    // Only a network path can be a DFS link (a mapped drive's too); asking for a local one costs a round trip to
+    // nobody.
+    if (!IsNetworkPath(pPath) || RunsWithoutDfs())
         return {};
     BYTE* buffer = nullptr;
-    const std::wstring path(pPath);
+    const std::wstring path = TPathForms::MappedDriveToUNC(TPath::RevertUnicodeAPICallPath(pPath));
     if (NetDfsGetInfo(const_cast<wchar_t*>(path.c_str()), nullptr, nullptr, 3, &buffer) != NERR_Success || !buffer)
         return {};
     std::wstring target;
@@ -391,7 +376,9 @@ DWORD QueryFileOwnerName(std::wstring_view pPath, std::wstring& pOwnerName)
     pOwnerName.clear();
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    DWORD result = GetNamedSecurityInfoW(Long(pPath).c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+    // A share of this computer is asked through its local folder.
+    const std::wstring local = TPathForms::ToLocal(pPath, false, false);
+    DWORD result = GetNamedSecurityInfoW(Long(local).c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
                                          nullptr, nullptr, nullptr, &descriptor);
     const TLocalMemory descriptorOwner(descriptor);
     const std::wstring extension = TPath::ExtractFileExt(pPath);

@@ -31,8 +31,6 @@ DWORD CreateSymbolicLinkLong(std::wstring_view pLinkPath, std::wstring_view pTar
 /// Writes a ".lnk" file (the extension is added when missing); the HRESULT, also set as last error on failure.
 HRESULT CreateShortcutFile(std::wstring_view pLinkFile, std::wstring_view pTarget, std::wstring_view pArguments,
                            int pShowCommand, std::wstring_view pDescription, std::wstring_view pIconLocation);
-/// The path a shortcut file points to; '' when it cannot be read.
-std::wstring ReadShortcutTarget(std::wstring_view pLinkFile);
 
 /// The target of a symbolic link or junction, else of a DFS link, else with pResolveShortcuts of a shortcut file;
 /// '' when there is none. Never raises for a path that cannot be read.

@@ -2,7 +2,7 @@
 
 #include "foundation/core/System.h"
 #include "foundation/files/FileHooks.h"
-#include "foundation/files/FileSystemEnumerator.h"
+#include "foundation/files/FindEnumerator.h"
 #include "foundation/files/RootPaths.h"
 #include "foundation/text/Path.h"
 #include "platform/runtime/ComPtr.h"
@@ -290,7 +290,7 @@ bool GetFileInformationLong(std::wstring_view pPath, TZUBByHandleFileInformation
 int64_t GetFileSizeLong(std::wstring_view pPathToObject, bool pRaiseErrors)
 {
     try {
-        return TFileSystemEnumerator::CreateForObject(pPathToObject).GetSize();
+        return TFindEnumerator::CreateForObject(pPathToObject).GetSize();
     } catch (const EOSError&) {
         if (pRaiseErrors)
             throw;
@@ -317,7 +317,7 @@ bool GetObjectFileTime(std::wstring_view pPathToObject, FILETIME& pTime, int pKi
     pTime = {};
     if (pPathToObject.empty())
         return false;
-    const TFileSystemEnumerator object = TFileSystemEnumerator::CreateForObject(pPathToObject);
+    const TFindEnumerator object = TFindEnumerator::CreateForObject(pPathToObject);
     switch (pKind) {
     case 0:
         pTime = object.FindData().ftLastAccessTime;
@@ -572,6 +572,11 @@ DWORD WriteTextFile(std::wstring_view pFileName, std::wstring_view pText, bool p
         bytes = ByteOrderMark(*encoding);
     bytes += Encode(pText, encoding.value_or(TTextFileEncoding::Ansi));
     return WriteAll(file.Get(), bytes);
+}
+
+DWORD WriteTextFile(std::wstring_view pFileName, std::wstring_view pText, bool pAppend)
+{
+    return WriteTextFile(pFileName, pText, pAppend, TTextFileEncoding::Utf8);
 }
 
 std::wstring ReadTextFile(std::wstring_view pFileName, std::optional<TTextFileEncoding> pEncoding,

@@ -142,11 +142,13 @@ DWORD ChangeFileCompression(std::wstring_view pPath, bool pUncompress, DWORD& pA
 void SetShortcutRunAsAdmin(std::wstring_view pFileName);
 
 /// Writes or appends pText; returns a Windows error code, also for a failed or short write. The folder is created
-/// when missing. Without pEncoding a new or overwritten file gets UTF-8 with its byte-order mark, and a non-empty
-/// file that is appended to keeps the encoding of its byte-order mark (ANSI without one). An empty append does
-/// nothing.
+/// when missing. With std::nullopt for pEncoding a new or overwritten file gets UTF-8 with its byte-order mark, and
+/// a non-empty file that is appended to keeps the encoding of its byte-order mark (ANSI without one). An empty
+/// append does nothing.
 DWORD WriteTextFile(std::wstring_view pFileName, std::wstring_view pText, bool pAppend,
-                    std::optional<TTextFileEncoding> pEncoding = std::nullopt);
+                    std::optional<TTextFileEncoding> pEncoding);
+/// Always UTF-8, also when appended to a file in another encoding; to keep a file's own encoding, pass std::nullopt.
+DWORD WriteTextFile(std::wstring_view pFileName, std::wstring_view pText, bool pAppend);
 /// Reads a text file, decoded by pEncoding or its byte-order mark (ANSI without one), skips pSkipLines lines and
 /// keeps pMaxLines of the rest (-1: all), joined with CR LF. With pKeepLastAccessTime the last-access time is put
 /// back. EOSError when the file cannot be opened.

@@ -67,12 +67,14 @@ bool TZubPathList::AcceptPath(std::wstring_view pPath) const
 
 int TZubPathList::CompareStrings(std::wstring_view pLeft, std::wstring_view pRight) const
 {
-    // The locale orders; where it sees no difference, the ordinal comparison without case decides, so that only
-    // the same path counts as a duplicate.
-    if (const int byLocale = LocaleCompareText(pLeft, pRight); byLocale != 0)
-        return byLocale;
+    // Identity is ordinal without case, so that only the same path counts as a duplicate and two names that the
+    // locale merely finds alike stay two; the locale orders the rest, the ordinal comparison where it sees a tie.
     const int ordinal = CompareStringOrdinal(pLeft.data(), static_cast<int>(pLeft.size()), pRight.data(),
                                              static_cast<int>(pRight.size()), TRUE);
+    if (ordinal == CSTR_EQUAL)
+        return 0;
+    if (const int byLocale = LocaleCompareText(pLeft, pRight); byLocale != 0)
+        return byLocale;
     return ordinal == 0 ? 0 : ordinal - CSTR_EQUAL;
 }
 

@@ -38,6 +38,13 @@ void TFileMessageHandler::SetFilePath(std::wstring_view pFilePath)
     fFilePath = std::move(path);
 }
 
+void TFileMessageHandler::AppendToLog(const std::wstring& pText) const
+{
+    // A log that already holds text keeps its own encoding; an empty one is begun in UTF-8 with its mark.
+    const bool empty = GetFileSizeLong(fFilePath, false) <= 0;
+    WriteTextFile(fFilePath, pText, true, empty ? std::optional(TTextFileEncoding::Utf8) : std::nullopt);
+}
+
 void TFileMessageHandler::OpenLogFile()
 {
     const bool existed = FileExistsLong(fFilePath);
@@ -47,7 +54,7 @@ void TFileMessageHandler::OpenLogFile()
         WriteTextFile(fFilePath, L"", false);
     fFileClosed = false;
     if (fPrintHeader && (!existed || fAppend == TFileMessageHandlerModes::fmhmOverwrite))
-        WriteTextFile(fFilePath, GetMessageFormat() + L"\r\n", true);
+        AppendToLog(GetMessageFormat() + L"\r\n");
 }
 
 void TFileMessageHandler::WriteMessage(const std::wstring& pMessage, const std::wstring& pExceptionText,
@@ -57,8 +64,7 @@ void TFileMessageHandler::WriteMessage(const std::wstring& pMessage, const std::
         std::lock_guard lock(fFileLock);
         if (fFileClosed)
             OpenLogFile();
-        // No encoding: a new file gets UTF-8 with its mark, an existing one keeps its own.
-        WriteTextFile(fFilePath, FormatMessageLine(pMessage, pExceptionText, pMessageLevel, pCategory) + L"\r\n", true);
+        AppendToLog(FormatMessageLine(pMessage, pExceptionText, pMessageLevel, pCategory) + L"\r\n");
     }
     CheckFileSize();
 }

@@ -52,6 +52,8 @@ protected:
 
 private:
     void OpenLogFile();
+    /// Appends to the log in its own encoding, or in UTF-8 while it is empty.
+    void AppendToLog(const std::wstring& pText) const;
     void CheckFileSize();
 
     TFileMessageHandlerModes fAppend = TFileMessageHandlerModes::fmhmOverwrite;

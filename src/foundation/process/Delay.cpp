@@ -1,6 +1,7 @@
 #include "foundation/process/Delay.h"
 
 #include "foundation/core/System.h"
+#include "foundation/files/FileHooks.h"
 #include "foundation/process/ApplicationHelper.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/widgets/Action.h"
@@ -60,6 +61,14 @@ void Delay(uint32_t pMilliseconds, TProcessMessages pProcessMessages)
             break;
         }
     });
+}
+
+void InstallFileRoutineWait(bool pInstall)
+{
+    if (pInstall)
+        SetFileRoutineWait([](uint32_t pMilliseconds) { Delay(pMilliseconds, TProcessMessages::pmDefault); });
+    else
+        SetFileRoutineWait(nullptr);
 }
 
 } // namespace zub

@@ -16,4 +16,8 @@ void Delay(uint32_t pMilliseconds, bool pProcessMessages);
 /// the default, the dialog messages while a modal form shows and the paint messages otherwise.
 void Delay(uint32_t pMilliseconds, TProcessMessages pProcessMessages);
 
+/// Makes the retry waits of the file routines below this layer a Delay with the default messages; pInstall false
+/// takes it away again. Set at start-up.
+void InstallFileRoutineWait(bool pInstall);
+
 } // namespace zub

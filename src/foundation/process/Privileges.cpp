@@ -1,6 +1,7 @@
 #include "foundation/process/Privileges.h"
 
 #include "foundation/core/System.h"
+#include "foundation/files/FileHooks.h"
 #include "platform/runtime/Handle.h"
 
 #include <ntsecapi.h>
@@ -145,6 +146,14 @@ uint32_t TPrivilege::AddLogOnAsServicePrivilege(std::wstring_view pUserName, std
 void TPrivilege::SetAccountRights(IAccountRights* pAccountRights)
 {
     gAccountRights = pAccountRights ? pAccountRights : &gSystemAccountRights;
+}
+
+void InstallBackupPrivilegeRequest(bool pInstall)
+{
+    if (pInstall)
+        SetBackupPrivilegeRequest([] { TPrivilege::GetBackupPrivilege(); });
+    else
+        SetBackupPrivilegeRequest(nullptr);
 }
 
 } // namespace zub

@@ -48,4 +48,8 @@ public:
     static void SetAccountRights(IAccountRights* pAccountRights);
 };
 
+/// Lets the file routines below this layer ask for the backup privilege after an access-denied error, through the
+/// shared 500 ms throttle. Set at start-up; pInstall false takes it away again.
+void InstallBackupPrivilegeRequest(bool pInstall);
+
 } // namespace zub

@@ -1,8 +1,12 @@
 #include "foundation/text/Mask.h"
 
+#include "platform/runtime/Locks.h"
 #include "platform/runtime/TextCase.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 namespace zub {
 
@@ -39,6 +43,45 @@ std::wstring CompileAlternative(std::wstring_view pMask)
 void SetBit(std::vector<uint64_t>& pBits, size_t pWordOffset, size_t pPosition)
 {
     pBits[pWordOffset + pPosition / 64] |= uint64_t{1} << (pPosition % 64);
+}
+
+/// The masks that PathMatchesMask met last, compiled, so that matching many names against one mask text compiles
+/// it once. A look-up that finds its mask allocates nothing.
+class TCompiledMasks {
+public:
+    std::shared_ptr<const TMask> Find(std::wstring_view pMask)
+    {
+        {
+            const std::shared_lock lock(fLock);
+            for (const TEntry& entry : fEntries)
+                if (entry.Text == pMask)
+                    return entry.Mask;
+        }
+        const bool convert = pMask.find(L"*.*") != std::wstring_view::npos;
+        auto mask = std::make_shared<const TMask>(convert ? ConvertMaskForPathMatchSpec(pMask) : std::wstring(pMask));
+        const std::unique_lock lock(fLock);
+        if (fEntries.size() < cCapacity)
+            fEntries.push_back({std::wstring(pMask), mask});
+        else
+            fEntries[fNextReplaced++ % cCapacity] = {std::wstring(pMask), mask};
+        return mask;
+    }
+
+private:
+    static constexpr size_t cCapacity = 16;
+    struct TEntry {
+        std::wstring Text;
+        std::shared_ptr<const TMask> Mask;
+    };
+    TSlimLock fLock;
+    std::vector<TEntry> fEntries;
+    size_t fNextReplaced = 0;
+};
+
+TCompiledMasks& CompiledMasks()
+{
+    static TCompiledMasks masks;
+    return masks;
 }
 
 } // namespace
@@ -165,6 +208,11 @@ bool TMask::Matches(std::wstring_view pName) const noexcept
         std::array<uint64_t, cStackWords> state, next;
         return Run(pName, state.data(), next.data());
     }
+    if (fWords <= cScratchWords) {
+        // Trivial, so safe as thread-local data; every thread that matches long masks keeps one.
+        thread_local std::array<uint64_t, 2 * cScratchWords> scratch;
+        return Run(pName, scratch.data(), scratch.data() + cScratchWords);
+    }
     try {
         std::vector<uint64_t> state(fWords), next(fWords);
         return Run(pName, state.data(), next.data());
@@ -182,14 +230,9 @@ std::wstring ConvertMaskForPathMatchSpec(std::wstring_view pMask)
 
 bool PathMatchesMask(std::wstring_view pFileName, std::wstring_view pMask)
 {
-    if (pMask == L"*.") {
-        if (pFileName.find(L'.') == std::wstring_view::npos)
-            return true;
-        return TMask(pMask).Matches(pFileName);
-    }
-    if (pMask.find(L"*.*") != std::wstring_view::npos)
-        return TMask(ConvertMaskForPathMatchSpec(pMask)).Matches(pFileName);
-    return TMask(pMask).Matches(pFileName);
+    if (pMask == L"*." && pFileName.find(L'.') == std::wstring_view::npos)
+        return true;
+    return CompiledMasks().Find(pMask)->Matches(pFileName);
 }
 
 } // namespace zub

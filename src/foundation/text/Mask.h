@@ -14,7 +14,7 @@ namespace zub {
 /// Rules: "*" matches any run of characters, "?" exactly one; ";" separates masks, and blanks at the start of each
 /// are skipped; case is ignored for every letter, not only ASCII. A mask that ends in "*.*" takes that ending for any
 /// rest, so "*.*" matches every name and "*.*.*" every name with a dot. Matching runs the mask as a bit-parallel
-/// automaton: time linear in the name, no backtracking, and no allocation for masks of up to 511 characters.
+/// automaton: time linear in the name, no backtracking, and no allocation for masks of up to 32767 positions.
 class TMask {
 public:
     explicit TMask(std::wstring_view pMask);
@@ -24,6 +24,8 @@ public:
 private:
     using TBits = std::vector<uint64_t>;
     static constexpr size_t cStackWords = 8;
+    /// Up to 32768 positions, more than any path holds, a thread's scratch rows serve.
+    static constexpr size_t cScratchWords = 512;
 
     const uint64_t* CharacterRow(wchar_t pFolded) const noexcept;
     bool Run(std::wstring_view pName, uint64_t* pState, uint64_t* pNext) const noexcept;
@@ -48,7 +50,8 @@ wchar_t FoldMaskCharacter(wchar_t pChar) noexcept;
 
 /// A mask ending in "*.*" (any case) gets ".*" appended, so that it needs a dot; any other mask is unchanged.
 std::wstring ConvertMaskForPathMatchSpec(std::wstring_view pMask);
-/// "*." matches names without a dot (and names ending in one); a mask holding "*.*" is converted first.
+/// "*." matches names without a dot (and names ending in one); a mask holding "*.*" is converted first. The last
+/// masks met stay compiled, so a mask text used again allocates nothing.
 bool PathMatchesMask(std::wstring_view pFileName, std::wstring_view pMask);
 
 } // namespace zub

@@ -377,7 +377,7 @@ std::wstring TPath::Combine(std::wstring_view pBasePath, std::wstring_view pRela
 std::wstring TPath::Combine(std::span<const std::wstring> pPaths)
 {
     if (pPaths.empty())
-        throw EInvalidArgumentValue(std::wstring(cEmptyArray));
+        throw EArgumentException(std::wstring(cEmptyArray));
     std::wstring result = pPaths.front();
     for (const std::wstring& path : pPaths.subspan(1))
         result = Combine(result, path);

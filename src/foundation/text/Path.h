@@ -11,10 +11,10 @@
 namespace zub {
 
 /// A path operation that cannot produce a result.
-class EInvalidPathException : public EZubException {
+class EInvalidPathException : public EException {
 public:
     ZUB_EXCEPTION_CLASS(EInvalidPathException)
-    using EZubException::EZubException;
+    using EException::EException;
 };
 
 /// Every operation keeps no state and may run on any thread. Comparisons ignore ASCII case only.
@@ -73,7 +73,7 @@ public:
     // Combining and converting.
     /// Joins two paths (C:\a and ..\b give C:\b); raises EInvalidPathException when both are empty.
     static std::wstring Combine(std::wstring_view pBasePath, std::wstring_view pRelativePath);
-    /// Combines the first with each further path; raises EInvalidArgumentValue for an empty list.
+    /// Combines the first with each further path; raises EArgumentException for an empty list.
     static std::wstring Combine(std::span<const std::wstring> pPaths);
     /// An absolute, normalised form: "C:foo" gets its "\", relative parts resolve against the current directory,
     /// runs of backslashes collapse (UNC and "\\?\" prefixes survive), IPv6 hosts get their literal name, a trailing

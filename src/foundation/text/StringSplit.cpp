@@ -55,8 +55,6 @@ void SplitQuoted(std::wstring_view pText, TStringList& pList, wchar_t pDelimiter
             item = ReadQuoted(pText, i, pQuoteChar, i);
             if (pKeepQuotes)
                 item = pQuoteChar + item + pQuoteChar;
-            if (pTrim)
-                item = std::wstring(Trimmed(item));
         } else {
             const size_t start = i;
             while (i < pText.size() && pText[i] != pDelimiter) {
@@ -66,11 +64,12 @@ void SplitQuoted(std::wstring_view pText, TStringList& pList, wchar_t pDelimiter
                     ++i;
             }
             item = std::wstring(pText.substr(start, i - start));
-            if (pTrim) {
-                item = std::wstring(Trimmed(item));
-                if (!pKeepQuotes)
-                    item = UnquoteLeading(item, pQuoteChar);
-            }
+        }
+        // Trimming may bare a quoted section, also inside a quoted item's content: that one is unquoted too.
+        if (pTrim) {
+            item = std::wstring(Trimmed(item));
+            if (!pKeepQuotes)
+                item = UnquoteLeading(item, pQuoteChar);
         }
         pList.Add(item);
         if (i < pText.size() && pText[i] == pDelimiter) {
@@ -83,7 +82,8 @@ void SplitQuoted(std::wstring_view pText, TStringList& pList, wchar_t pDelimiter
 
 void SplitTrimmed(std::wstring_view pText, TStringList& pList, std::wstring_view pDelimiter)
 {
-    std::wstring_view rest = Trimmed(pText);
+    // Only the parts are trimmed, so a delimiter at either end of the text still counts.
+    std::wstring_view rest = pText;
     while (!pDelimiter.empty()) {
         const size_t found = rest.find(pDelimiter);
         if (found == std::wstring_view::npos)
@@ -91,6 +91,7 @@ void SplitTrimmed(std::wstring_view pText, TStringList& pList, std::wstring_view
         pList.Add(Trimmed(rest.substr(0, found)));
         rest = Trimmed(rest.substr(found + pDelimiter.size()));
     }
+    rest = Trimmed(rest);
     if (!rest.empty())
         pList.Add(rest);
 }

@@ -127,6 +127,13 @@ public:
     using EException::EException;
 };
 
+/// An argument that the called routine cannot work with.
+class EArgumentException : public EException {
+public:
+    ZUB_EXCEPTION_CLASS(EArgumentException)
+    using EException::EException;
+};
+
 /// The system's message text for a Windows error code, without the trailing line break.
 std::wstring SystemErrorMessage(DWORD pCode);
 

@@ -15,6 +15,12 @@ TExceptionHandler& InstalledHandler()
     return handler;
 }
 
+TExceptionHandler& DefaultHandler()
+{
+    static auto& handler = *new TExceptionHandler;
+    return handler;
+}
+
 void WriteToDebugger(std::exception_ptr pError) noexcept
 {
     try {
@@ -37,6 +43,13 @@ void SetApplicationExceptionHandler(TExceptionHandler pHandler)
     // The previous handler is destroyed here, outside the lock.
 }
 
+void SetDefaultExceptionHandler(TExceptionHandler pHandler)
+{
+    AcquireSRWLockExclusive(&gHandlerLock);
+    std::swap(DefaultHandler(), pHandler);
+    ReleaseSRWLockExclusive(&gHandlerLock);
+}
+
 void HandleApplicationException(std::exception_ptr pError) noexcept
 {
     if (!pError)
@@ -45,7 +58,7 @@ void HandleApplicationException(std::exception_ptr pError) noexcept
         AcquireSRWLockShared(&gHandlerLock);
         TExceptionHandler handler;
         try {
-            handler = InstalledHandler();
+            handler = InstalledHandler() ? InstalledHandler() : DefaultHandler();
         } catch (...) {
         }
         ReleaseSRWLockShared(&gHandlerLock);

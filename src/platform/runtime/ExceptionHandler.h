@@ -13,7 +13,12 @@ using TExceptionHandler = std::function<void(std::exception_ptr pError)>;
 /// default, which writes the class name and message to the debugger output.
 void SetApplicationExceptionHandler(TExceptionHandler pHandler);
 
-/// Hands pError to the installed handler. Safe on any thread; an exception thrown by the handler is dropped.
+/// The handler used while none is installed (the application object's report); an empty one restores the debugger
+/// output.
+void SetDefaultExceptionHandler(TExceptionHandler pHandler);
+
+/// Hands pError to the installed handler, else the default one. Safe on any thread; an exception thrown by the
+/// handler is dropped.
 void HandleApplicationException(std::exception_ptr pError) noexcept;
 
 /// Runs pWork and hands any exception it throws to HandleApplicationException; for the tops of threads, window

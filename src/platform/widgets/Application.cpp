@@ -1,6 +1,7 @@
 #include "platform/widgets/Application.h"
 
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/ExceptionHandler.h"
 #include "platform/widgets/Action.h"
 #include "platform/widgets/DispatchStack.h"
 #include "platform/widgets/Form.h"
@@ -12,14 +13,29 @@ namespace {
 constexpr wchar_t cApplicationWindowClass[] = L"TZubApplication";
 constexpr UINT cFreeReleasedMessage = WM_APP + 0x101;
 
+/// The monitor's own resolution where the system tells it (shcore, from Windows 8.1 on), else the system's.
+int MonitorPpi(HMONITOR pMonitor)
+{
+    using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const TGetDpiForMonitor getDpi = [] {
+        HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return shcore ? reinterpret_cast<TGetDpiForMonitor>(GetProcAddress(shcore, "GetDpiForMonitor")) : nullptr;
+    }();
+    constexpr int cEffectiveDpi = 0;
+    UINT x = 0;
+    UINT y = 0;
+    if (getDpi && SUCCEEDED(getDpi(pMonitor, cEffectiveDpi, &x, &y)) && x > 0)
+        return static_cast<int>(x);
+    return static_cast<int>(GetDpiForSystem());
+}
+
 BOOL CALLBACK CollectMonitor(HMONITOR pMonitor, HDC, LPRECT, LPARAM pData)
 {
     MONITORINFO info{sizeof(info)};
     if (!GetMonitorInfoW(pMonitor, &info))
         return TRUE;
     TMonitor monitor{pMonitor, info.rcMonitor, info.rcWork, (info.dwFlags & MONITORINFOF_PRIMARY) != 0, 96};
-    // Per-monitor values need shcore; the system resolution is what every monitor has here.
-    monitor.PixelsPerInch = static_cast<int>(GetDpiForSystem());
+    monitor.PixelsPerInch = MonitorPpi(pMonitor);
     reinterpret_cast<std::vector<TMonitor>*>(pData)->push_back(monitor);
     return TRUE;
 }
@@ -78,10 +94,13 @@ TApplication::TApplication()
     std::wstring title = path;
     title = title.substr(title.find_last_of(L'\\') + 1);
     fTitle = title.substr(0, title.find_last_of(L'.'));
+    // Exceptions of timers, queued calls and threads come here too while the program installs no handler.
+    SetDefaultExceptionHandler([this](std::exception_ptr pError) { Report(pError); });
 }
 
 TApplication::~TApplication()
 {
+    SetDefaultExceptionHandler(nullptr);
     fReleased.clear();
     while (!fOwnedForms.empty()) {
         std::unique_ptr<TForm> last = std::move(fOwnedForms.back());
@@ -125,6 +144,17 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> pForm)
     if (!fMainForm)
         fMainForm = &form;
     form.EnsureCreated();
+}
+
+bool TApplication::ReleaseForm(TForm& pForm)
+{
+    const auto owned = std::ranges::find_if(fOwnedForms, [&](const auto& pOwned) { return pOwned.get() == &pForm; });
+    if (owned == fOwnedForms.end())
+        return false;
+    std::unique_ptr<TForm> form = std::move(*owned);
+    fOwnedForms.erase(owned);
+    FreeLater(std::move(form));
+    return true;
 }
 
 TWidget* TApplication::ActiveControl() const noexcept
@@ -279,6 +309,12 @@ void TApplication::ModalFinished()
 }
 
 void TApplication::HandleException(std::exception_ptr pError) noexcept
+{
+    // One path for all: the program's installed handler (the crash report) when there is one, else Report.
+    HandleApplicationException(pError);
+}
+
+void TApplication::Report(std::exception_ptr pError) noexcept
 {
     if (!pError)
         return;

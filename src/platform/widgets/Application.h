@@ -69,6 +69,8 @@ public:
         AdoptForm(std::move(form));
         return result;
     }
+    /// Frees a form made by CreateForm after the messages now waiting; false when the application does not own it.
+    bool ReleaseForm(TForm& pForm);
     TForm* MainForm() const noexcept { return fMainForm; }
     void SetMainForm(TForm* pForm) noexcept { fMainForm = pForm; }
     /// Every form that exists, in the order of their construction.
@@ -104,8 +106,11 @@ public:
     void SetOnModalEnd(std::function<void()> pHandler) { fOnModalEnd = std::move(pHandler); }
 
     // Exceptions.
-    /// Where every exception that leaves an event handler ends; never throws.
+    /// Where every exception that leaves an event handler ends; never throws. It goes the way of all uncaught
+    /// exceptions (HandleApplicationException): to the program's installed handler, else to Report.
     void HandleException(std::exception_ptr pError) noexcept;
+    /// The application's own report while the program installs no handler: OnException, else ShowException.
+    void Report(std::exception_ptr pError) noexcept;
     void SetOnException(TExceptionHandler pHandler) { fOnException = std::move(pHandler); }
     /// The default report: a message box with the exception's text.
     void ShowException(std::exception_ptr pError) noexcept;

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/ComPtr.h"
 #include "platform/runtime/Exception.h"
+#include "platform/widgets/Texts.h"
 
 #include <algorithm>
 #include <commdlg.h>
@@ -125,7 +126,7 @@ TMemoryDcHandle TPrinterSelection::CreateDc() const
         GetDefaultPrinterW(nullptr, &size);
         device.resize(size);
         if (!size || !GetDefaultPrinterW(device.data(), &size))
-            throw EPrinterError(L"There is no default printer currently selected");
+            throw EPrinterError(std::wstring(widgets_text::cNoDefaultPrinter));
         device.resize(size - 1);
     }
     const DEVMODEW* mode = fDevMode ? static_cast<const DEVMODEW*>(GlobalLock(fDevMode.Get())) : nullptr;
@@ -133,7 +134,7 @@ TMemoryDcHandle TPrinterSelection::CreateDc() const
     if (mode)
         GlobalUnlock(fDevMode.Get());
     if (!dc)
-        throw EPrinterError(L"Printer selected is not valid");
+        throw EPrinterError(std::wstring(widgets_text::cPrinterNotValid));
     return dc;
 }
 
@@ -178,7 +179,7 @@ bool TPrinterSetupDialog::Execute(HWND pOwner)
     if (chosen)
         fMargins = dialog.rtMargin;
     else if (error != 0)
-        throw EPrinterError(L"The printer set-up failed (error " + std::to_wstring(error) + L")");
+        throw EPrinterError(std::wstring(widgets_text::cPageSetupFailed) + std::to_wstring(error) + L")");
     return chosen;
 }
 

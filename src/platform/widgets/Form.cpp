@@ -340,6 +340,8 @@ void TForm::Close()
             Release();
         } else {
             Hide();
+            // A form of the application's (CreateForm) has no owner control but is freed all the same.
+            Application().ReleaseForm(*this);
         }
         return;
     }

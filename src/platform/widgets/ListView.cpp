@@ -77,6 +77,9 @@ void TListView::WindowDestroying()
         item->fState = ListView_GetItemState(fList, item->fIndex, cKeptStates);
     if (HWND header = HeaderHandle())
         RemoveWindowSubclass(header, HeaderProc, 1);
+    // The check boxes' images are the control's own, which it never frees while it shares image lists.
+    if (fCheckboxes && !fStateImages)
+        TImageListHandle(ListView_SetImageList(fList, nullptr, LVSIL_STATE)).Reset();
     TWidget::WindowDestroying();
     fList = nullptr;
 }
@@ -375,7 +378,7 @@ std::optional<LRESULT> TListView::Notify(const NMHDR& pHeader)
         if (checkChanged && fCheckboxes && (change.uOldState & LVIS_STATEIMAGEMASK) && OnItemChecked)
             OnItemChecked(row);
         if (!fSettingState && OnChange)
-            OnChange(row, TItemChange::ctState);
+            OnChange(&row, TItemChange::ctState);
         return 0;
     }
     case LVN_BEGINLABELEDITW: {
@@ -403,7 +406,7 @@ std::optional<LRESULT> TListView::Notify(const NMHDR& pHeader)
             row.fCaption = std::move(text);
             row.Update();
             if (OnChange)
-                OnChange(row, TItemChange::ctText);
+                OnChange(&row, TItemChange::ctText);
         }
         // The caption is ours; the control asks for it again.
         return FALSE;

@@ -157,7 +157,8 @@ public:
     /// The image of a row when it is shown; pIndex starts as the row's own.
     std::function<void(TListItem&, int& pIndex)> OnGetImageIndex;
     std::function<void(TListItem&, TListItem&, int& pResult)> OnCompare;
-    std::function<void(TListItem&, TItemChange)> OnChange;
+    /// A row's state or caption changed; no row (nullptr) when a whole fill of the list is new.
+    std::function<void(TListItem*, TItemChange)> OnChange;
     /// A check box was ticked or unticked by the user or the program.
     std::function<void(TListItem&)> OnItemChecked;
     std::function<void(TListItem&, bool& pAllowed)> OnEditing;
@@ -177,6 +178,8 @@ protected:
     void WindowCreated() override;
     void WindowDestroying() override;
     void WndProc(TMessage& pMessage) override;
+    /// Column widths follow the font to a new dpi; the rows follow the font by themselves.
+    void ChangeScale(int pMultiplier, int pDivisor) override;
 
 private:
     friend class TListItem;

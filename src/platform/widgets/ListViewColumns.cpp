@@ -49,6 +49,20 @@ const std::vector<TListColumn>& TListView::Columns()
     return fColumns;
 }
 
+void TListView::ChangeScale(int pMultiplier, int pDivisor)
+{
+    if (pMultiplier != pDivisor && pDivisor != 0) {
+        Columns();
+        // Negative widths are the control's own sizing requests, which need no scale.
+        for (TListColumn& column : fColumns)
+            if (column.Width > 0)
+                column.Width = MulDiv(column.Width, pMultiplier, pDivisor);
+        for (int i = 0; fList && i < static_cast<int>(fColumns.size()); ++i)
+            ListView_SetColumnWidth(fList, i, fColumns[i].Width);
+    }
+    TWidget::ChangeScale(pMultiplier, pDivisor);
+}
+
 void TListView::SetColumnWidth(int pColumn, int pWidth)
 {
     if (pColumn < 0 || pColumn >= static_cast<int>(fColumns.size()))

@@ -1,6 +1,7 @@
 #include "platform/widgets/MenuBar.h"
 
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/ExceptionHandler.h"
 #include "platform/widgets/Application.h"
 
 #include <windowsx.h>
@@ -164,10 +165,13 @@ LRESULT CALLBACK TMenuBar::MenuFilter(int pCode, WPARAM pWParam, LPARAM pLParam)
     if (pCode == MSGF_MENU && bar) {
         const auto* message = reinterpret_cast<const MSG*>(pLParam);
         const int count = bar->VisibleItemCount();
-        if (message->message == WM_KEYDOWN && (message->wParam == VK_LEFT || message->wParam == VK_RIGHT)) {
-            // Left and right move to the neighbouring menu (unless a submenu takes them: the menu answers
-            // those itself when an item with a submenu is selected, which it tells by the item's state).
-            const int step = message->wParam == VK_LEFT ? count - 1 : 1;
+        const bool left = message->wParam == VK_LEFT;
+        // Right opens the selected item's submenu and Left closes an open submenu: those the menu answers itself.
+        // Otherwise they move to the neighbouring menu of the bar.
+        const bool submenuTakes =
+            left ? bar->fSelectedMenu && bar->fSelectedMenu != bar->fTopMenu : bar->fSelectedOpensSubmenu;
+        if (message->message == WM_KEYDOWN && (left || message->wParam == VK_RIGHT) && !submenuTakes) {
+            const int step = left ? count - 1 : 1;
             bar->fNextTrack = (bar->fTracking + step) % count;
             EndMenu();
             return TRUE;
@@ -185,6 +189,23 @@ LRESULT CALLBACK TMenuBar::MenuFilter(int pCode, WPARAM pWParam, LPARAM pLParam)
         }
     }
     return CallNextHookEx(nullptr, pCode, pWParam, pLParam);
+}
+
+void TMenuBar::MenuSelected(WPARAM pWParam, LPARAM pLParam) noexcept
+{
+    const UINT flags = HIWORD(pWParam);
+    const bool closed = flags == 0xFFFF && pLParam == 0;
+    fSelectedMenu = closed ? nullptr : reinterpret_cast<HMENU>(pLParam);
+    fSelectedOpensSubmenu = !closed && (flags & MF_POPUP);
+    // The item's hint, as a pop-up menu shows it; this runs inside the menu's own loop, so nothing may leave.
+    CatchAtTop([&] {
+        std::wstring hint;
+        if (!closed && !(flags & MF_POPUP) && fTracking >= 0)
+            if (TMenuItem* item = VisibleItem(fTracking))
+                if (TMenuItem* selected = item->FindCommand(LOWORD(pWParam)))
+                    hint = selected->Hint();
+        Application().SetHint(hint);
+    });
 }
 
 void TMenuBar::TrackMenu(int pIndex)
@@ -207,6 +228,9 @@ void TMenuBar::TrackMenu(int pIndex)
         RECT button{};
         SendMessageW(window, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button));
         MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&button), 2);
+        fTopMenu = menu;
+        fSelectedMenu = nullptr;
+        fSelectedOpensSubmenu = false;
         TMenuBar* const previous = std::exchange(gTrackingBar, this);
         fFilter = SetWindowsHookExW(WH_MSGFILTER, &TMenuBar::MenuFilter, nullptr, GetCurrentThreadId());
         const UINT command = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
@@ -214,6 +238,7 @@ void TMenuBar::TrackMenu(int pIndex)
         if (fFilter)
             UnhookWindowsHookEx(std::exchange(fFilter, nullptr));
         gTrackingBar = previous;
+        fTopMenu = fSelectedMenu = nullptr;
         DestroyMenu(menu);
         for (HBITMAP bitmap : bitmaps)
             DeleteObject(bitmap);
@@ -244,6 +269,11 @@ void TMenuBar::WndProc(TMessage& pMessage)
     }
     if (pMessage.Msg == Reflected(WM_COMMAND)) {
         TrackMenu(static_cast<int>(LOWORD(pMessage.WParam)) - 1);
+        return;
+    }
+    if (pMessage.Msg == WM_MENUSELECT && fTopMenu) {
+        MenuSelected(pMessage.WParam, pMessage.LParam);
+        pMessage.Result = 0;
         return;
     }
     TWidget::WndProc(pMessage);

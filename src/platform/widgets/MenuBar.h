@@ -43,6 +43,7 @@ protected:
 private:
     TMenuItem* VisibleItem(int pIndex) const;
     void SetHot(int pIndex);
+    void MenuSelected(WPARAM pWParam, LPARAM pLParam) noexcept;
     static LRESULT CALLBACK MenuFilter(int pCode, WPARAM pWParam, LPARAM pLParam);
 
     TMenuItem fItems;
@@ -52,6 +53,10 @@ private:
     int fTracking = -1;
     int fNextTrack = -1;
     HHOOK fFilter = nullptr;
+    // What the open menu last reported selected (WM_MENUSELECT): the arrows leave a submenu's business to it.
+    HMENU fTopMenu = nullptr;
+    HMENU fSelectedMenu = nullptr;
+    bool fSelectedOpensSubmenu = false;
 };
 
 /// A rebar: bands in rows, each holding one control, which the user may move and size.

@@ -24,16 +24,17 @@ TPopupMenu* tOpenMenu = nullptr;
 LRESULT CALLBACK MenuWindowProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam)
 {
     if (pMessage == WM_MENUSELECT && tOpenMenu) {
-        const UINT flags = HIWORD(pWParam);
-        std::wstring hint;
-        if (!(flags & MF_POPUP) && !(flags == 0xFFFF && pLParam == 0))
-            if (TMenuItem* item = tOpenMenu->Items().FindCommand(LOWORD(pWParam)))
-                hint = item->Hint();
-        Application().SetHint(hint);
-        return 0;
-    }
-    if (pMessage == WM_INITMENUPOPUP && tOpenMenu) {
-        // A submenu opens: its items may be filled now; the handle is rebuilt for the next opening.
+        // The hint's handler runs inside the menu's loop: its exception must not unwind through the system.
+        try {
+            const UINT flags = HIWORD(pWParam);
+            std::wstring hint;
+            if (!(flags & MF_POPUP) && !(flags == 0xFFFF && pLParam == 0))
+                if (TMenuItem* item = tOpenMenu->Items().FindCommand(LOWORD(pWParam)))
+                    hint = item->Hint();
+            Application().SetHint(hint);
+        } catch (...) {
+            Application().HandleException(std::current_exception());
+        }
         return 0;
     }
     return DefWindowProcW(pWindow, pMessage, pWParam, pLParam);
@@ -203,6 +204,8 @@ void TMenuItem::FillMenu(HMENU pMenu, const TImageList* pImages, std::vector<HBI
                       (item->fDefault ? MFS_DEFAULT : 0);
         info.dwItemData = reinterpret_cast<ULONG_PTR>(item.get());
         if (!item->fItems.empty()) {
+            // Submenus are filled with the whole menu: a handle merged into the shell's menu opens in the
+            // shell's window, whose WM_INITMENUPOPUP never reaches us.
             item->DoPopup();
             HMENU submenu = CreatePopupMenu();
             item->FillMenu(submenu, pImages, pBitmaps);
@@ -254,10 +257,17 @@ TMenuItem* TPopupMenu::Popup(int pX, int pY)
     Rebuild();
     TPopupMenu* const previous = std::exchange(tOpenMenu, this);
     HWND window = MenuWindow();
-    SetForegroundWindow(window);
+    // A menu opened while another program is in the foreground (the tray icon's) closes on a click elsewhere only
+    // when its window is made the foreground one, and WM_NULL afterwards lets it close at once. While one of our
+    // windows is active that would take activation away from it, and nothing would give it back.
+    const HWND foreground = GetForegroundWindow();
+    const bool ours = foreground && GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId();
+    if (!ours)
+        SetForegroundWindow(window);
     const UINT command = static_cast<UINT>(TrackPopupMenuEx(
         fHandle, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, pX, pY, window, nullptr));
-    PostMessageW(window, WM_NULL, 0, 0);
+    if (!ours)
+        PostMessageW(window, WM_NULL, 0, 0);
     tOpenMenu = previous;
     Application().SetHint({});
     if (command == 0)

@@ -17,10 +17,18 @@ int TTreeNode::Index() const
 {
     if (!fParent)
         return 0;
-    for (int i = 0; i < fParent->Count(); ++i)
-        if (fParent->fChildren[i].get() == this)
-            return i;
-    return -1;
+    const auto& siblings = fParent->fChildren;
+    if (fIndex >= 0 && fIndex < fParent->Count() && siblings[static_cast<size_t>(fIndex)].get() == this)
+        return fIndex;
+    // Siblings were added, removed or sorted since: number them all at once, so that sorts and walks stay linear.
+    int found = -1;
+    for (int i = 0; i < fParent->Count(); ++i) {
+        TTreeNode& sibling = *siblings[static_cast<size_t>(i)];
+        sibling.fIndex = i;
+        if (&sibling == this)
+            found = i;
+    }
+    return found;
 }
 
 int TTreeNode::Level() const

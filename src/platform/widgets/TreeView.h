@@ -72,6 +72,8 @@ private:
     TTreeView* fOwner = nullptr;
     TTreeNode* fParent = nullptr;
     std::vector<std::unique_ptr<TTreeNode>> fChildren;
+    /// The place among the siblings when last numbered; checked before use, renumbered when stale.
+    mutable int fIndex = -1;
     HTREEITEM fItem = nullptr;
     std::wstring fText;
     bool fHasChildren = false;

@@ -29,7 +29,8 @@ void TVirtualStringTree::CreateParams(TCreateParams& pParams)
     pParams.ClassName = WC_LISTVIEWW;
     pParams.NativeClass = true;
     pParams.Caption = AccessibleName();
-    pParams.Style |= LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
+    // The image lists belong to the caller (or the system) and to this tree, never to the control.
+    pParams.Style |= LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
     if (!fMultiSelect)
         pParams.Style |= LVS_SINGLESEL;
     if (fEditable)
@@ -47,6 +48,8 @@ void TVirtualStringTree::WindowCreated()
     if (HasOption(fHeaderOptions, THeaderOption::hoDrag))
         extended |= LVS_EX_HEADERDRAGDROP;
     ListView_SetExtendedListViewStyle(fList, extended);
+    // An owner-data list asks for the state bits in this mask only: the overlay comes with the display info.
+    ListView_SetCallbackMask(fList, LVIS_OVERLAYMASK);
     ApplyHeaderStyle();
     SetUseExplorerTheme(fExplorerTheme);
     ApplyNodeHeight();
@@ -65,6 +68,8 @@ void TVirtualStringTree::WindowDestroying()
     RevokeDragDrop(fList);
     CloseThemes();
     fHeaderChecks.Reset();
+    // The base detaches its subclass before the window goes, so WM_NCDESTROY never reaches this tree.
+    fList = nullptr;
     TWidget::WindowDestroying();
 }
 
@@ -160,11 +165,32 @@ void TVirtualStringTree::SetCheckSupport(bool pValue)
 
 int TVirtualStringTree::Indent() const noexcept
 {
-    int width = 16;
+    int width = 0;
     int height = 0;
     if (fImages && ImageList_GetIconSize(fImages, &width, &height))
         return std::max(width, 1);
-    return 16;
+    return Scaled(16);
+}
+
+void TVirtualStringTree::ChangeScale(int pMultiplier, int pDivisor)
+{
+    const bool changes = pMultiplier != pDivisor && pDivisor != 0;
+    if (changes) {
+        // The user's own widths first, so that they scale too.
+        ReadColumns();
+        fPixelsPerInch = MulDiv(fPixelsPerInch, pMultiplier, pDivisor);
+        for (TVirtualTreeColumn& column : fColumns) {
+            column.Width = MulDiv(column.Width, pMultiplier, pDivisor);
+            column.MinWidth = MulDiv(column.MinWidth, pMultiplier, pDivisor);
+        }
+        fNodeHeight = std::max(MulDiv(fNodeHeight, pMultiplier, pDivisor), 1);
+    }
+    TWidget::ChangeScale(pMultiplier, pDivisor);
+    if (changes) {
+        ApplyColumns();
+        // After the font: the control measures its rows with it.
+        ApplyNodeHeight();
+    }
 }
 
 int TVirtualStringTree::GetTextOffset(TVirtualNode pNode) const
@@ -445,23 +471,35 @@ void TVirtualStringTree::TakeItemChanged(const NMLISTVIEW& pChange)
 {
     if (fApplying || !(pChange.uChanged & LVIF_STATE))
         return;
+    // The model may refuse (a locked selection) or add (always one selected): then the control follows it. Nodes
+    // without a row (collapsed, hidden) may be selected too, so the counts of model and control are not compared.
+    bool follows = true;
     {
         fTaking = true;
         TScopeGuard done([this] { fTaking = false; });
         const bool wasSelected = (pChange.uOldState & LVIS_SELECTED) != 0;
         const bool isSelected = (pChange.uNewState & LVIS_SELECTED) != 0;
+        const uint32_t before = fModel.SelectedCount();
         if (pChange.iItem < 0) {
-            if (wasSelected != isSelected || (pChange.uChanged & LVIF_STATE))
-                isSelected ? fModel.SelectAll(true) : fModel.ClearSelection();
+            isSelected ? fModel.SelectAll(true) : fModel.ClearSelection();
+            uint32_t rows = 0;
+            for (const TRowRun& run : fModel.SelectedRuns())
+                rows += run.Count;
+            follows = rows == static_cast<uint32_t>(ListView_GetSelectedCount(fList));
         } else if (const TVirtualNode node = fModel.NodeAtRow(static_cast<uint32_t>(pChange.iItem))) {
-            if (wasSelected != isSelected)
+            uint32_t expected = before;
+            if (wasSelected != isSelected) {
+                const bool modelHad = fModel.Selected(node);
                 fModel.SetSelected(node, isSelected);
+                expected = before - (modelHad ? 1 : 0) + (isSelected ? 1 : 0);
+                follows = fModel.Selected(node) == isSelected;
+            }
             if ((pChange.uNewState & LVIS_FOCUSED) && !(pChange.uOldState & LVIS_FOCUSED))
                 fModel.SetFocusedNode(node);
+            follows = follows && fModel.SelectedCount() == expected;
         }
     }
-    // The model may refuse (a locked selection) or add (always one selected): the control follows it.
-    if (static_cast<uint32_t>(ListView_GetSelectedCount(fList)) != fModel.SelectedCount())
+    if (!follows)
         ApplySelection();
 }
 
@@ -488,8 +526,11 @@ std::optional<LRESULT> TVirtualStringTree::HandleNotify(const NMHDR& pHeader)
                 OnGetImageIndex(node, fModel.Selected(node) ? TImageKind::ikSelected : TImageKind::ikNormal, column,
                                 index);
             item.iImage = fImages ? index : -1;
+        }
+        // The overlay is a state bit of the callback mask; some versions ask for it with the image only.
+        if ((item.mask & LVIF_IMAGE) || ((item.mask & LVIF_STATE) && (item.stateMask & LVIS_OVERLAYMASK))) {
             int overlay = -1;
-            if (OnGetImageIndex && item.iSubItem == 0 && fImages)
+            if (OnGetImageIndex && item.iSubItem == 0 && fImages && !fQuiet)
                 OnGetImageIndex(node, TImageKind::ikOverlay, column, overlay);
             if (overlay > 0 && overlay < 16) {
                 item.mask |= LVIF_STATE;

@@ -127,10 +127,10 @@ public:
     /// Room for a check box before every node; nodes whose check type is not ctNone show one.
     bool CheckSupport() const noexcept { return fCheckSupport; }
     void SetCheckSupport(bool pValue);
-    /// The small images of column 0 (not owned); without them the tree indents by 16 pixels a level.
+    /// The small images of column 0 (not owned); without them the tree indents by 16 pixels a level at 96 dpi.
     void SetImages(HIMAGELIST pImages);
     HIMAGELIST Images() const noexcept { return fImages; }
-    /// Width of one indentation step: the image width, or 16 without images.
+    /// Width of one indentation step: the image width, or 16 pixels at 96 dpi without images.
     int Indent() const noexcept;
     /// The horizontal offset of a node's text in column 0.
     int GetTextOffset(TVirtualNode pNode) const;
@@ -193,8 +193,12 @@ protected:
     void WndProc(TMessage& pMessage) override;
     /// The widget's key event first (OnKeyDown; a key set to 0 stops there), then the tree's own keys.
     bool KeyDown(WORD& pKey, TShiftState pShift) override;
+    /// Column widths, row height, indentation and glyphs follow the font to a new dpi.
+    void ChangeScale(int pMultiplier, int pDivisor) override;
 
 private:
+    /// pPixels at 96 dpi in the tree's present scale.
+    int Scaled(int pPixels) const noexcept { return MulDiv(pPixels, fPixelsPerInch, 96); }
     class TDropTarget;
     friend class TDropTarget;
 
@@ -273,6 +277,7 @@ private:
     bool fShowColumnPopupMenu = true;
     bool fColumnMenuResizesToFit = false;
     int fNodeHeight = cDefaultNodeHeight;
+    int fPixelsPerInch = 96;
     bool fShowRoot = true;
     bool fCheckSupport = false;
     bool fRightClickSelect = true;

@@ -2,6 +2,8 @@
 // drags over it to its user's hooks.
 #include "platform/widgets/VirtualStringTree.h"
 
+#include "platform/widgets/Application.h"
+
 namespace zub {
 
 namespace {
@@ -105,12 +107,13 @@ private:
         info.Effect = *pEffect;
         if (fTree && fTree->fList)
             ::ScreenToClient(fTree->fList, &info.Position);
-        // A hook that throws refuses the drop: no exception crosses into OLE.
+        // A hook that throws refuses the drop; its exception is reported, and none crosses into OLE.
         try {
             if (pHook)
                 pHook(info);
         } catch (...) {
             info.Accept = false;
+            Application().HandleException(std::current_exception());
         }
         *pEffect = info.Accept ? (info.Effect & *pEffect) : DROPEFFECT_NONE;
         return S_OK;

@@ -12,9 +12,9 @@ namespace zub {
 namespace {
 constexpr int cGlyphSize = 16;
 
-RECT CenteredSquare(int pLeft, int pWidth, const RECT& pRow)
+RECT CenteredSquare(int pLeft, int pWidth, const RECT& pRow, int pGlyphSize)
 {
-    const int size = std::min({cGlyphSize, pWidth, static_cast<int>(pRow.bottom - pRow.top)});
+    const int size = std::min({pGlyphSize, pWidth, static_cast<int>(pRow.bottom - pRow.top)});
     const int left = pLeft + (pWidth - size) / 2;
     const int top = pRow.top + (pRow.bottom - pRow.top - size) / 2;
     return RECT{left, top, left + size, top + size};
@@ -35,7 +35,7 @@ RECT TVirtualStringTree::CheckRect(uint32_t pRow) const
     ListView_GetSubItemRect(fList, static_cast<int>(pRow), 0, LVIR_ICON, &icon);
     if (!fCheckSupport)
         return RECT{icon.left, icon.top, icon.left, icon.bottom};
-    return CenteredSquare(icon.left - Indent(), Indent(), icon);
+    return CenteredSquare(icon.left - Indent(), Indent(), icon, Scaled(cGlyphSize));
 }
 
 RECT TVirtualStringTree::ButtonRect(uint32_t pRow) const
@@ -46,7 +46,7 @@ RECT TVirtualStringTree::ButtonRect(uint32_t pRow) const
     const TVirtualNode node = fModel.NodeAtRow(pRow);
     if (!fShowRoot && fModel.GetNodeLevel(node) == 0)
         return RECT{left, icon.top, left, icon.bottom};
-    return CenteredSquare(left, Indent(), icon);
+    return CenteredSquare(left, Indent(), icon, Scaled(cGlyphSize));
 }
 
 RECT TVirtualStringTree::MasterCheckRect() const

@@ -35,7 +35,8 @@ void ForEachExported(const TVirtualStringTree& pTree, TVTExportMode pMode, TRow&
 
 void AppendHtmlText(std::wstring& pOut, std::wstring_view pText)
 {
-    for (const wchar_t c : pText) {
+    for (size_t i = 0; i < pText.size(); ++i) {
+        const wchar_t c = pText[i];
         switch (c) {
         case L'&':
             pOut += L"&amp;";
@@ -50,10 +51,15 @@ void AppendHtmlText(std::wstring& pOut, std::wstring_view pText)
             pOut += L"&quot;";
             break;
         default:
-            if (c < 0x80)
+            if (c < 0x80) {
                 pOut += c;
-            else
-                pOut += L"&#" + std::to_wstring(static_cast<unsigned>(c)) + L';';
+                break;
+            }
+            // One reference per character: a surrogate pair is one code point.
+            unsigned codePoint = c;
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < pText.size() && pText[i + 1] >= 0xDC00 && pText[i + 1] <= 0xDFFF)
+                codePoint = 0x10000 + ((c - 0xD800u) << 10) + (pText[++i] - 0xDC00u);
+            pOut += L"&#" + std::to_wstring(codePoint) + L';';
         }
     }
 }

@@ -233,12 +233,12 @@ void TVirtualStringTree::AutoFitColumns(int pColumn)
             continue;
         SIZE size{};
         GetTextExtentPoint32W(dc, fColumns[column].Text.c_str(), static_cast<int>(fColumns[column].Text.size()), &size);
-        int width = size.cx + 2 * GetSystemMetrics(SM_CXEDGE) + 16;
+        int width = size.cx + 2 * GetSystemMetrics(SM_CXEDGE) + Scaled(16);
         for (int row = top; row < last; ++row) {
             const TVirtualNode node = fModel.NodeAtRow(static_cast<uint32_t>(row));
             const std::wstring text = GetText(node, column);
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-            width = std::max<int>(width, size.cx + 12 + (column == 0 ? GetTextOffset(node) : 0));
+            width = std::max<int>(width, size.cx + Scaled(12) + (column == 0 ? GetTextOffset(node) : 0));
         }
         // The header's change notice raises OnColumnResize, once, and only when the width changed.
         SetColumnWidth(column, width);

@@ -43,7 +43,10 @@ LRESULT TVirtualStringTree::WindowProc(UINT pMessage, WPARAM pWParam, LPARAM pLP
     switch (pMessage) {
     case WM_CHAR:
         if (pWParam >= L' ' || pWParam == VK_BACK) {
-            IncrementalSearch(static_cast<wchar_t>(pWParam));
+            // The widget's key event first (OnKeyPress; a key set to 0 stops there), then the search.
+            auto key = static_cast<wchar_t>(pWParam);
+            if (!KeyPress(key) && (key >= L' ' || key == VK_BACK))
+                IncrementalSearch(key);
             return 0;
         }
         break;
@@ -135,9 +138,12 @@ LRESULT TVirtualStringTree::WindowProc(UINT pMessage, WPARAM pWParam, LPARAM pLP
         case HDN_ITEMCHANGEDW:
             if (item.pitem && (item.pitem->mask & HDI_WIDTH)) {
                 const LRESULT result = DefaultProc(pMessage, pWParam, pLParam);
-                ReadColumns();
-                if (OnColumnResize)
-                    OnColumnResize(ColumnOfListColumn(item.iItem));
+                // A rebuild of the columns gives them the widths they had: nothing was resized.
+                if (!fApplyingColumns) {
+                    ReadColumns();
+                    if (OnColumnResize)
+                        OnColumnResize(ColumnOfListColumn(item.iItem));
+                }
                 return result;
             }
             break;
@@ -351,7 +357,8 @@ void TVirtualStringTree::ContextMenu(HWND pSource, LPARAM pLParam)
 {
     if (pSource == HeaderHandle())
         return; // the header's right click is handled as a header click
-    const bool byKey = pLParam == -1;
+    // As the base tells it: a key sends -1 in both coordinates, which on 64 bits is not an LPARAM of -1.
+    const bool byKey = XOf(pLParam) == -1 && YOf(pLParam) == -1;
     POINT client{-1, -1};
     POINT screen{XOf(pLParam), YOf(pLParam)};
     if (byKey) {

@@ -171,8 +171,10 @@ void TVirtualTreeModel::FreeSubtree(uint32_t pSlot)
 
 void TVirtualTreeModel::DeleteNode(TVirtualNode pNode)
 {
-    At(pNode);
-    const bool shown = RowOf(pNode) != cNoRow;
+    const TNode& node = At(pNode);
+    // Asked of the flags, not of the rows: those are rebuilt only when next read, so that deleting many nodes one by
+    // one inside an update stays linear.
+    const bool shown = !node.Has(fHidden) && ShownUnder(node.fParent);
     const bool wasSelected = fSelectedCount > 0;
     const TVirtualNode parent = GetParent(pNode);
     FreeSubtree(pNode.Slot());

@@ -49,6 +49,9 @@ TEST(SizeFormatTest, SizeTextsInTheUsersLocale)
         {TSizeFormat(suTera, 2, iuSizeValues), 3 * tera / 2, L"1.50 TB"},
         {TSizeFormat(suKilo, 0, iuNoUnit), 1536, L"2"},
         {TSizeFormat::Plain(), 4096, L"4,096"},
+        // Whole bytes keep every digit, also past the precision of a double.
+        {TSizeFormat(suByte, 0, iuNoUnit), (int64_t{1} << 53) + 1, L"9,007,199,254,740,993"},
+        {TSizeFormat(suByte, 0, iuSizeValues), INT64_MAX, L"9,223,372,036,854,775,807 Bytes"},
         // -1 marks an unknown size, even for the unit that formats nothing.
         {TSizeFormat::Default(), -1, L""},
         {TSizeFormat(suDefault, 0, iuSizeValues), -1, L""},

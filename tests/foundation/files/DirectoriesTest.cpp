@@ -79,6 +79,29 @@ private:
     int fLeft;
 };
 
+/// After the first file has gone, moves every sub-folder of a tree away, so that the walk meets folders it listed
+/// but can no longer enter.
+class TFolderMovingProgress : public TCancellingProgress {
+public:
+    TFolderMovingProgress(std::wstring pTree, std::wstring pAside)
+        : TCancellingProgress(1000000), fTree(std::move(pTree)), fAside(std::move(pAside))
+    {
+    }
+    void StepIt() override
+    {
+        if (fMoved)
+            return;
+        fMoved = true;
+        for (const std::wstring& folder : GetSubFolders(fTree, false))
+            MoveFileW((fTree + L"\\" + folder).c_str(), (fAside + L"\\" + folder).c_str());
+    }
+
+private:
+    std::wstring fTree;
+    std::wstring fAside;
+    bool fMoved = false;
+};
+
 } // namespace
 
 TEST(RootPathsTest, KnowsEverySpellingOfARoot)
@@ -97,6 +120,8 @@ TEST(RootPathsTest, KnowsEverySpellingOfARoot)
         {L"\\\\srv\\share\\", true},
         {L"\\\\srv", true},
         {L"\\\\?\\UNC\\srv\\share\\", true},
+        {L"\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\", true},
+        {L"\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\x", false},
         {L"", false},
         {L"C:\\x", false},
         {L"\\\\srv\\share\\x", false},
@@ -130,12 +155,16 @@ TEST(DirectoriesTest, DeletingATreeRemovesFolderLinksButNeverTheirTargetsFiles)
     EXPECT_NE(left.find("keep.txt"), std::string::npos) << left;
     EXPECT_NE(left.find("keep too.txt"), std::string::npos) << left;
     EXPECT_FALSE(FileExistsLong(tree + L"\\sub\\gone.txt"));
-    if (result == 0) {
-        EXPECT_FALSE(LongPathDirectoryExists(tree));
-    }
+    // Windows removes the link and then the tree; Wine refuses a link removal with 4390, and the link, so its
+    // folders, stay.
+    ASSERT_TRUE(result == 0 || result == ERROR_NOT_A_REPARSE_POINT) << result;
+    EXPECT_EQ(LongPathDirectoryExists(tree), result != 0);
+    EXPECT_EQ(IsReparsePoint(tree + L"\\sub\\link"), result != 0);
 
-    // pPath itself a link: its target is not emptied.
-    DeleteDirectoryTree(scratch / L"top link", true);
+    // pPath itself a link: removed as a link, or refused the same way; its target is not emptied.
+    const DWORD topResult = DeleteDirectoryTree(scratch / L"top link", true);
+    EXPECT_EQ(topResult, result);
+    EXPECT_EQ(IsReparsePoint(scratch / L"top link"), topResult != 0);
     EXPECT_TRUE(FileExistsLong(target + L"\\keep.txt"));
     EXPECT_TRUE(FileExistsLong(target + L"\\inner\\keep too.txt"));
 }
@@ -152,12 +181,28 @@ TEST(DirectoriesTest, RootsAreOnlyEmptiedAfterYesAndNeverRemoved)
     const std::wstring root = drive.Drive();
     {
         TRootAnswer no(false);
-        for (const std::wstring& spelling : {root, root + L"\\", root + L"/", L"\\\\?\\" + root + L"\\"}) {
+        // Also the spellings that only name the root once "." and ".." are resolved.
+        for (const std::wstring& spelling :
+             {root, root + L"\\", root + L"/", L"\\\\?\\" + root + L"\\", root + L"\\.", root + L"\\folder\\..",
+              root + L"/folder/../.", L"\\\\?\\" + root + L"\\folder\\.."}) {
             int removed = 0;
             EXPECT_EQ(DeleteDirectoryTreeEx(spelling, true, false, removed, nullptr), cErrorCancelled)
                 << ToUtf8(spelling);
         }
-        EXPECT_EQ(no.Asked, 4);
+        EXPECT_EQ(no.Asked, 8);
+        // "." and ".." resolve against the current folder.
+        wchar_t previous[MAX_PATH]{};
+        GetCurrentDirectoryW(MAX_PATH, previous);
+        ASSERT_TRUE(SetCurrentDirectoryW((root + L"\\folder").c_str()));
+        EXPECT_EQ(DeleteDirectoryTree(L"..", true), cErrorCancelled);
+        ASSERT_TRUE(SetCurrentDirectoryW((root + L"\\").c_str()));
+        EXPECT_EQ(DeleteDirectoryTree(L".", true), cErrorCancelled);
+        SetCurrentDirectoryW(previous);
+        EXPECT_EQ(no.Asked, 10);
+        // A mask is no folder: the listing would take it for a pattern of the root.
+        for (const std::wstring& mask : {root + L"\\*", root + L"\\?", root + L"\\*.txt", L"\\\\?\\" + root + L"\\*"})
+            EXPECT_EQ(DeleteDirectoryTree(mask, true), static_cast<DWORD>(ERROR_INVALID_NAME)) << ToUtf8(mask);
+        EXPECT_EQ(no.Asked, 10);
     }
     {
         // Without an installed question the answer is No.
@@ -196,6 +241,24 @@ TEST(DirectoriesTest, TheFirstFailureIsTheResult)
     TRootAnswer yes(true);
     EXPECT_EQ(DeleteDirectoryTree(drive.Drive() + L"\\", false), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_FALSE(FileExistsLong(scratch / L"z free.txt"));
+}
+
+TEST(DirectoriesTest, AFolderThatCannotBeListedStopsOnlyItself)
+{
+    TFileScratch scratch;
+    const std::wstring tree = scratch / L"tree";
+    const std::wstring aside = scratch / L"aside";
+    ASSERT_TRUE(ForceDirectoriesLong(aside));
+    for (int index = 0; index < 8; ++index) {
+        Touch(tree + L"\\t" + std::to_wstring(index) + L".txt");
+        Touch(tree + L"\\d" + std::to_wstring(index) + L"\\f.txt");
+    }
+    TFolderMovingProgress progress(tree, aside);
+    int removed = 0;
+    // Every folder listed after the move fails with "path not found"; the entries after it still go.
+    EXPECT_EQ(DeleteDirectoryTreeEx(tree, false, false, removed, &progress), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(ListFilesRecursive(tree, false, true, true), std::vector<std::wstring>{});
+    EXPECT_TRUE(LongPathDirectoryExists(tree)) << "a failed walk leaves the folder itself";
 }
 
 TEST(DirectoriesTest, CancellingStopsTheWalkWith1223)
@@ -267,7 +330,8 @@ TEST(DirectoriesTest, ServerOfPath)
     GetComputerNameW(name, &size);
     EXPECT_EQ(GetServerOfPath(L"C:\\x"), name);
     EXPECT_EQ(GetServerOfPath(L"\\\\srv\\share\\x"), L"srv");
-    EXPECT_THROW(GetServerOfPath(L"x\\y"), EInvalidArgumentValue);
+    for (const wchar_t* relative : {L"x\\y", L"/", L"\\"})
+        EXPECT_THROW(GetServerOfPath(relative), EInvalidArgumentValue) << ToUtf8(relative);
 }
 
 } // namespace zub

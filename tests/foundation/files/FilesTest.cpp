@@ -1,5 +1,6 @@
 #include "FileFixture.h"
 
+#include "foundation/files/PathChecks.h"
 #include "foundation/files/ReparseData.h"
 
 #include <cstring>
@@ -88,8 +89,14 @@ TEST(FilesTest, TextFilesKeepTheirEncoding)
     TFileScratch scratch;
     const std::wstring utf16 = scratch / L"utf16.txt";
     ASSERT_EQ(WriteTextFile(utf16, L"Grüße\r\n", false, TTextFileEncoding::Utf16LE), 0u);
-    ASSERT_EQ(WriteTextFile(utf16, L"Ωmega\r\n", true), 0u);
+    ASSERT_EQ(WriteTextFile(utf16, L"Ωmega\r\n", true, std::nullopt), 0u);
     EXPECT_EQ(Host({"/usr/bin/iconv", "-f", "UTF-16", "-t", "UTF-8", HostPath(utf16)}), "Grüße\r\nΩmega\r\n");
+
+    // The three-argument form always writes UTF-8, also onto a file without a byte-order mark.
+    const std::wstring plain = scratch / L"plain.txt";
+    ASSERT_EQ(WriteTextFile(plain, L"x", false, TTextFileEncoding::Ansi), 0u);
+    ASSERT_EQ(WriteTextFile(plain, L"ü", true), 0u);
+    EXPECT_EQ(Host({"/bin/cat", HostPath(plain)}), "x\xC3\xBC");
 
     const std::wstring utf8 = scratch / L"new\\utf8.txt";
     ASSERT_EQ(WriteTextFile(utf8, L"a\r\nb\r\nc\r\nd\r\ne\r\n", false), 0u);
@@ -158,7 +165,7 @@ TEST(FilesTest, ShortcutsLoadBackAndBackupsRotateByContent)
     Touch(target);
     ASSERT_EQ(CreateShortcutFile(scratch / L"shortcuts\\start", target, L"/x", SW_SHOWNORMAL, L"Start", L""), S_OK);
     EXPECT_TRUE(FileExistsLong(scratch / L"shortcuts\\start.LNK"));
-    EXPECT_EQ(ReadShortcutTarget(scratch / L"shortcuts\\start.LNK"), target);
+    EXPECT_EQ(GetShortcutTarget(scratch / L"shortcuts\\start.LNK"), target);
     EXPECT_EQ(GetReparsePointTarget(scratch / L"shortcuts\\start.LNK", true), target);
     EXPECT_EQ(GetReparsePointTarget(target, true), L"");
 

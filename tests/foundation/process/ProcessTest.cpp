@@ -1,3 +1,4 @@
+#include "foundation/files/FileHooks.h"
 #include "foundation/files/Files.h"
 #include "foundation/process/Privileges.h"
 #include "foundation/process/TemporaryFiles.h"
@@ -19,6 +20,23 @@ TEST(PrivilegeTest, EnablesHeldPrivilegesAndThrottlesTheBackupPrivilege)
     clock.Advance(500);
     EXPECT_FALSE(TPrivilege::GetBackupPrivilege());
     clock.Advance(1);
+    EXPECT_TRUE(TPrivilege::GetBackupPrivilege());
+}
+
+TEST(PrivilegeTest, TheFileRoutinesRequestGoesThroughTheSharedThrottle)
+{
+    TFakeClock clock;
+    clock.Advance(1000);
+    // Without the request installed, an access-denied retry asks for nothing and the turn stays free.
+    RequestBackupPrivilege();
+    EXPECT_TRUE(TPrivilege::GetBackupPrivilege());
+    clock.Advance(501);
+    InstallBackupPrivilegeRequest(true);
+    RequestBackupPrivilege();
+    EXPECT_FALSE(TPrivilege::GetBackupPrivilege()) << "the request did not take the turn";
+    clock.Advance(501);
+    InstallBackupPrivilegeRequest(false);
+    RequestBackupPrivilege();
     EXPECT_TRUE(TPrivilege::GetBackupPrivilege());
 }
 

@@ -91,7 +91,7 @@ TEST(PathTest, CombinesAndTakesApart)
     for (const auto& [base, relative, expected] : combined)
         EXPECT_EQ(TPath::Combine(base, relative), expected) << base << " + " << relative;
     EXPECT_THROW(TPath::Combine(L"", L""), EInvalidPathException);
-    EXPECT_THROW(TPath::Combine(std::span<const std::wstring>{}), EInvalidArgumentValue);
+    EXPECT_THROW(TPath::Combine(std::span<const std::wstring>{}), EArgumentException);
     const std::wstring parts[] = {L"C:\\a", L"b", L"c.txt"};
     EXPECT_EQ(TPath::Combine(parts), L"C:\\a\\b\\c.txt");
 

@@ -45,6 +45,8 @@ TEST(StringUtilsTest, SplitQuotedHonoursQuotesDelimitersAndTrimming)
         // Trimming, and unquoting of what trimming bares.
         {L" \"a b\" , c ", L',', false, true, {L"a b", L"c"}},
         {L" \"a b\" , c ", L',', true, true, {L"\"a b\"", L"c"}},
+        {L"\"\"\"a\"\" b\"", L',', false, true, {L"a b"}},
+        {L"\"\"\"a\"\" b\"", L',', true, true, {L"\"\"a\" b\""}},
         {L"\u00C4 \"\u00DF x\"", L' ', false, false, {L"\u00C4", L"\u00DF x"}},
         // The path algebra splits at backslashes without quote character.
         {L"C:\\dir\\file", L'\\', false, false, {L"C:", L"dir", L"file"}},
@@ -60,6 +62,9 @@ TEST(StringUtilsTest, SplitQuotedHonoursQuotesDelimitersAndTrimming)
     EXPECT_EQ(CreateSplitTrimmedList(L"a|", L"|")->ToVector(), (TTexts{L"a"}));
     EXPECT_EQ(CreateSplitTrimmedList(L"a::b", L"::")->ToVector(), (TTexts{L"a", L"b"}));
     EXPECT_EQ(CreateSplitTrimmedList(L"a|b", L"")->ToVector(), (TTexts{L"a|b"}));
+    // A delimiter at the very start still separates an empty first part.
+    EXPECT_EQ(CreateSplitTrimmedList(L"\tb", L"\t")->ToVector(), (TTexts{L"", L"b"}));
+    EXPECT_EQ(CreateSplitTrimmedList(L" \t ", L"|")->ToVector(), TTexts{});
 
     TStringList joined{L"a", L"b c"};
     EXPECT_EQ(JoinQuoted(joined, L", ", L"'"), L"'a', 'b c'");

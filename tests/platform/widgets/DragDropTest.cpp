@@ -1,5 +1,7 @@
 #include "platform/widgets/VirtualStringTree.h"
 
+#include "platform/widgets/Application.h"
+
 #include "support/ControlHost.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,8 @@ TEST(DragDropTest, ADragStartedFromTheTreeDropsOnItsOwnHooks)
 TEST(DragDropTest, AHookThatRefusesOrThrowsEndsTheDragWithoutEffect)
 {
     for (const bool throws : {false, true}) {
+        int reported = 0;
+        Application().SetOnException([&](std::exception_ptr) { ++reported; });
         TDragTree shown;
         TVirtualStringTree& tree = shown.tree;
         bool dropped = false;
@@ -148,7 +152,9 @@ TEST(DragDropTest, AHookThatRefusesOrThrowsEndsTheDragWithoutEffect)
         };
         tree.OnEndDrag = [&](DWORD pEffect) { ended = pEffect; };
         shown.BeginDrag();
+        Application().SetOnException({});
         EXPECT_EQ(ended, static_cast<DWORD>(DROPEFFECT_NONE)) << throws;
+        EXPECT_EQ(reported > 0, throws) << "a hook's exception reaches the application";
         if (!throws) {
             EXPECT_FALSE(dropped) << "a target that refused the drag gets no drop";
         }

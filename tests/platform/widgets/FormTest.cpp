@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/ExceptionHandler.h"
+#include "platform/runtime/Timer.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Form.h"
 
@@ -42,6 +44,47 @@ struct TCaughtExceptions {
 };
 
 } // namespace
+
+TEST(FormTest, ExceptionsOfTimersAndOfControlsTakeOnePath)
+{
+    {
+        // A timer's exception goes to the runtime's sink, which the application's report serves.
+        TCaughtExceptions caught;
+        TTimer* self = nullptr;
+        TTimer timer(
+            [&] {
+                self->SetEnabled(false);
+                throw EConvertError(L"tick");
+            },
+            10);
+        self = &timer;
+        ASSERT_TRUE(PumpUntil([&] { return !caught.Messages.empty(); }));
+        EXPECT_EQ(caught.Messages, std::vector<std::wstring>{L"tick"});
+    }
+    // A control's exception reaches the program's installed handler (the crash report) when there is one.
+    TCaughtExceptions caught;
+    int installed = 0;
+    SetApplicationExceptionHandler([&](std::exception_ptr) { ++installed; });
+    Application().HandleException(std::make_exception_ptr(EConvertError(L"click")));
+    SetApplicationExceptionHandler(nullptr);
+    EXPECT_EQ(installed, 1);
+    EXPECT_TRUE(caught.Messages.empty());
+}
+
+TEST(FormTest, AFormOfTheApplicationsClosedToBeFreedIsFreed)
+{
+    TForm main;
+    TForm* const previousMain = Application().MainForm();
+    Application().SetMainForm(&main);
+    auto& second = Application().CreateForm<TForm>();
+    second.SetOnClose([](TForm&, TCloseAction& pAction) { pAction = TCloseAction::Free; });
+    second.Show();
+    const TForm* const raw = &second;
+    second.Close();
+    const auto gone = [&] { return std::ranges::find(Application().Forms(), raw) == Application().Forms().end(); };
+    EXPECT_TRUE(PumpUntil(gone)) << "it had no owner control, and was only hidden";
+    Application().SetMainForm(previousMain);
+}
 
 TEST(FormTest, AnExceptionInAHandlerReachesTheApplicationsHandler)
 {

@@ -246,4 +246,42 @@ TEST(KeyboardTest, MenuBarByAltAndF10)
     EXPECT_EQ(exits, 0);
 }
 
+TEST(KeyboardTest, MenuBarArrowsOpenAndCloseSubmenusBeforeMovingOn)
+{
+    TForm form;
+    form.SetClientSize(300, 100);
+    auto& bar = form.Add<TMenuBar>();
+    auto& file = bar.Items().Add(L"&File");
+    std::vector<std::wstring> clicks;
+    const auto record = [&](TMenuItem& pItem) { clicks.push_back(pItem.Caption()); };
+    auto& create = file.Add(L"&New");
+    create.Add(L"&Folder", record);
+    file.Add(L"E&xit", record);
+    bar.Items().Add(L"&Edit").Add(L"&Copy", record);
+    form.SetMenuBar(&bar);
+    form.Show();
+    bar.Rebuild();
+    const struct {
+        std::initializer_list<WORD> keys;
+        const wchar_t* chosen;
+    } cases[] = {
+        {{VK_DOWN, VK_RIGHT, VK_RETURN}, L"&Folder"},                 // Right opens the submenu
+        {{VK_DOWN, VK_RIGHT, VK_LEFT, VK_DOWN, VK_RETURN}, L"E&xit"}, // Left closes it again
+        {{VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, L"&Copy"}, // on a plain item Right moves on
+    };
+    for (const auto& [keys, chosen] : cases) {
+        clicks.clear();
+        // A menu left open by a wrong key closes after a while instead of hanging the test.
+        TTimer closer([] { EndMenu(); }, 2000);
+        PostMessageW(form.Handle(), WM_SYSCHAR, 'f', 1 << 29);
+        for (const WORD key : keys) {
+            PostThreadMessageW(GetCurrentThreadId(), WM_KEYDOWN, key, 1);
+            PostThreadMessageW(GetCurrentThreadId(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+        }
+        Application().ProcessMessages();
+        EXPECT_EQ(clicks, std::vector<std::wstring>{chosen}) << chosen;
+        EXPECT_FALSE(bar.InMenuMode());
+    }
+}
+
 } // namespace zub

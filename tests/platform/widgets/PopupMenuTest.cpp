@@ -1,5 +1,6 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/runtime/Timer.h"
+#include "platform/widgets/Application.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/VirtualStringTree.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,27 @@ TEST(PopupMenuTest, TheKeyboardChoosesItemsAndSubmenuItems)
         EXPECT_EQ(item->Caption(), chosen);
         EXPECT_EQ(sample.clicks, std::vector<std::wstring>{chosen});
     }
+}
+
+TEST(PopupMenuTest, AHintHandlerThatThrowsDoesNotUnwindThroughTheMenu)
+{
+    TControlHost host;
+    host.Show();
+    int reported = 0;
+    Application().SetOnException([&](std::exception_ptr) { ++reported; });
+    Application().SetOnHint([] {
+        if (!Application().Hint().empty())
+            throw std::runtime_error("hint");
+    });
+    TSampleMenu sample;
+    sample.menu.Items().Item(0).SetHint(L"Opens the file");
+    QueueMenuKeys({VK_DOWN, VK_RETURN});
+    const TMenuItem* item = sample.menu.Popup(100, 100);
+    Application().SetOnHint({});
+    Application().SetOnException({});
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Caption(), L"&Open");
+    EXPECT_GE(reported, 1);
 }
 
 TEST(PopupMenuTest, TheTreesColumnMenuShowsAndHidesColumns)

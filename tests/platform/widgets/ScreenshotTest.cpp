@@ -4,15 +4,17 @@
 #include "platform/widgets/CommonControls.h"
 #include "platform/widgets/Containers.h"
 #include "platform/widgets/Form.h"
+#include "platform/widgets/ListView.h"
 #include "platform/widgets/Picture.h"
 #include "platform/widgets/StdControls.h"
+#include "platform/widgets/VirtualStringTree.h"
 
 namespace zub {
 
 namespace {
 
 /// A search window in small: a tool row with an anchored edit and button, a list docked left, a grid of labelled
-/// choices filling the rest, a status bar.
+/// choices filling the rest, results in a tree and a report list at the bottom, a status bar.
 struct TLayoutForm : TForm {
     TLayoutForm()
     {
@@ -33,6 +35,24 @@ struct TLayoutForm : TForm {
         auto& status = Add<TStatusBar>();
         status.AddPanel({L"Search Results: 12", 200});
         status.AddPanel({L"Filter active", -1});
+        auto& results = Add<TPanel>();
+        results.SetAlign(TAlign::Bottom);
+        results.SetHeight(100);
+        results.SetBevelOuter(TBevel::None);
+        files = &results.Add<TListView>();
+        files->SetViewStyle(TViewStyle::vsReport);
+        files->SetColumns({{L"Drive", 60}, {L"Free", 70}});
+        files->AddItem(L"C:\\").SetSubItem(0, L"12 GB");
+        files->SetWidth(150);
+        files->SetAlign(TAlign::Right);
+        tree = &results.Add<TVirtualStringTree>();
+        tree->SetColumns({{L"Name", 150}, {L"Size", 80}});
+        tree->OnGetText = [](TVirtualNode pNode, int pColumn, std::wstring& pText) {
+            pText = (pColumn == 0 ? L"file " : L"") + std::to_wstring(pNode.Slot());
+        };
+        for (int i = 0; i < 6; ++i)
+            tree->Model().AddChild({});
+        tree->SetAlign(TAlign::Client);
         auto& list = Add<TListBox>();
         list.SetWidth(120);
         list.SetMargins({4, 4, 4, 4});
@@ -63,6 +83,8 @@ struct TLayoutForm : TForm {
         }
     }
     TGridPanel* grid;
+    TVirtualStringTree* tree;
+    TListView* files;
 };
 
 /// Every visible child lies inside its parent's client area and overlaps no visible sibling.
@@ -143,6 +165,14 @@ TEST(ScreenshotTest, AlignedAnchoredAndGridControlsStayTidyAt96And144Dpi)
         SaveWindowPicture(form.Handle(),
                           ScreenshotPath(ppi == 96 ? L"layout-96-resized.png" : L"layout-144-resized.png"));
         // The anchored button keeps its distance to the right edge; the edit takes the new width.
+        // The tree and the list scale with the font: columns, rows and indentation.
+        const HWND tree = form.tree->HandleIfAllocated();
+        EXPECT_EQ(ListView_GetColumnWidth(tree, 0), MulDiv(150, ppi, 96));
+        RECT row{};
+        ListView_GetItemRect(tree, 0, &row, LVIR_BOUNDS);
+        EXPECT_EQ(row.bottom - row.top, MulDiv(TVirtualStringTree::cDefaultNodeHeight, ppi, 96));
+        EXPECT_EQ(form.tree->Indent(), MulDiv(16, ppi, 96));
+        EXPECT_EQ(ListView_GetColumnWidth(form.files->HandleIfAllocated(), 1), MulDiv(70, ppi, 96));
         const TWidget& tools = *form.Children().front();
         const TWidget& button = *tools.Children().at(2);
         EXPECT_EQ(tools.ClientWidth() - button.Left() - button.Width(), MulDiv(8, ppi, 96));

@@ -146,5 +146,32 @@ TEST(TreeViewTest, SortStatesEditingAndRightClickSelect)
     EXPECT_THROW(other.AddChild(&parent), EListError);
 }
 
+TEST(TreeViewTest, SortingAndWalkingALargeFolderStayLinear)
+{
+    // Each node used to search its parent for its own place: a sort or walk of 20,000 children took minutes.
+    constexpr int cChildren = 20'000;
+    TShownTreeView shown;
+    auto& tree = shown.tree;
+    TTreeNode& parent = tree.AddChild(nullptr, L"parent");
+    tree.BeginUpdate();
+    for (int i = 0; i < cChildren; ++i)
+        tree.AddChild(&parent, std::to_wstring(i));
+    tree.EndUpdate();
+    tree.OnCompare = [](TTreeNode& a, TTreeNode& b, int& pResult) {
+        pResult = std::stoi(b.GetText()) - std::stoi(a.GetText());
+    };
+    const ULONGLONG start = GetTickCount64();
+    tree.CustomSort(&parent);
+    int walked = 0;
+    for (TTreeNode* node = parent.GetFirstChild(); node; node = node->GetNextSibling())
+        ++walked;
+    EXPECT_LT(GetTickCount64() - start, 2000u);
+    EXPECT_EQ(walked, cChildren);
+    EXPECT_EQ(parent.Item(0).GetText(), std::to_wstring(cChildren - 1));
+    EXPECT_EQ(parent.Item(5).Index(), 5);
+    EXPECT_EQ(TreeView_GetChild(shown.Window(), parent.ItemHandle()), parent.Item(0).ItemHandle());
+    EXPECT_EQ(TreeView_GetNextSibling(shown.Window(), parent.Item(0).ItemHandle()), parent.Item(1).ItemHandle());
+}
+
 } // namespace
 } // namespace zub

@@ -98,6 +98,17 @@ TEST(VirtualStringTreeTest, AMillionRowsAskOnlyForTheVisibleTextsAndSelectInBulk
     std::printf("control: clear %lld ms\n", clear);
     EXPECT_LT(clear, 1000);
     EXPECT_EQ(ListView_GetItemCount(shown.List()), 0);
+
+    // Adding to a tree whose window is shown: the control learns the new count once, at the end.
+    const long long add = Milliseconds([&] {
+        model.BeginUpdate();
+        for (uint32_t i = 0; i < cRows; ++i)
+            model.AddChild({});
+        model.EndUpdate();
+    });
+    std::printf("control: add %lld ms\n", add);
+    EXPECT_LT(add, 2000);
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), static_cast<int>(cRows));
 }
 
 TEST(VirtualStringTreeTest, AClickThatDropsALargeSelectionStaysQuick)
@@ -202,9 +213,18 @@ TEST(VirtualStringTreeTest, TypingSearchesByItselfAndControlKeysWork)
         searched.push_back(pText);
         pResult = pNode.Slot() == 17 && pText == L"ab" ? 0 : 1;
     };
+    std::wstring pressed;
+    shown.tree.SetOnKeyPress([&](TWidget&, wchar_t& pKey) {
+        pressed += pKey;
+        if (pKey == L'z')
+            pKey = 0; // taken by the handler: no search
+    });
     SetFocus(shown.List());
+    SendMessageW(shown.List(), WM_CHAR, L'z', 0);
     SendMessageW(shown.List(), WM_CHAR, L'a', 0);
     SendMessageW(shown.List(), WM_CHAR, L'b', 0);
+    EXPECT_EQ(pressed, L"zab") << "the key event comes first";
+    EXPECT_EQ(searched.front(), L"a");
     EXPECT_EQ(model.FocusedNode().Slot(), 17u);
     EXPECT_TRUE(model.Selected(model.FocusedNode()));
     EXPECT_TRUE(shown.RowSelectedInControl(16));
@@ -243,10 +263,13 @@ TEST(VirtualStringTreeTest, ContextMenuComesByMouseAndByKey)
     ClientToScreen(shown.List(), &screen);
     SendMessageW(shown.List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(shown.List()), MAKELPARAM(screen.x, screen.y));
     SendMessageW(shown.List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(shown.List()), -1);
-    ASSERT_EQ(asked.size(), 2u);
+    // The system's own message for Shift+F10 carries the coordinates as two words, not a 64-bit -1.
+    SendMessageW(shown.List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(shown.List()), MAKELPARAM(-1, -1));
+    ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[0].x, 30);
     EXPECT_EQ(asked[0].y, 60);
     EXPECT_EQ(asked[1].x, -1) << "from the keyboard";
+    EXPECT_EQ(asked[2].x, -1) << "from the keyboard";
 }
 
 TEST(VirtualStringTreeTest, EditingAsksFirstAndReportsTheNewText)
@@ -277,6 +300,8 @@ TEST(VirtualStringTreeTest, ColumnsShowHideReorderAndCarrySortGlyphs)
 {
     TShownTree shown(5);
     auto& tree = shown.tree;
+    std::vector<int> resized;
+    tree.OnColumnResize = [&](int pColumn) { resized.push_back(pColumn); };
     const HWND header = tree.HeaderHandle();
     tree.SetColumnVisible(1, false);
     EXPECT_EQ(Header_GetItemCount(header), 2);
@@ -291,6 +316,7 @@ TEST(VirtualStringTreeTest, ColumnsShowHideReorderAndCarrySortGlyphs)
     EXPECT_EQ(order[0], 2);
     tree.ReadColumns();
     EXPECT_EQ(tree.Columns()[2].Position, 0u);
+    EXPECT_TRUE(resized.empty()) << "showing, hiding and moving columns resizes none";
 
     tree.SetSortColumn(1);
     tree.SetSortDirection(TSortDirection::sdDescending);
@@ -322,6 +348,32 @@ TEST(VirtualStringTreeTest, ANewWindowShowsTheSameRowsSelectionAndColumns)
     EXPECT_EQ(ListView_GetNextItem(shown.List(), -1, LVNI_FOCUSED), 6);
     EXPECT_EQ(Header_GetItemCount(tree.HeaderHandle()), 2);
     EXPECT_EQ(ListView_GetColumnWidth(shown.List(), 1), 44);
+}
+
+TEST(VirtualStringTreeTest, ItsWindowGoesWithoutTakingTheImageListsOrItsHandle)
+{
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 1, 0);
+    ASSERT_NE(images, nullptr);
+    HBITMAP bitmap = CreateBitmap(16, 16, 1, 32, nullptr);
+    ImageList_Add(images, bitmap, nullptr);
+    DeleteObject(bitmap);
+    {
+        TShownTree shown(3);
+        shown.tree.SetImages(images);
+        const HWND first = shown.List();
+        shown.tree.RecreateWindow();
+        ASSERT_NE(shown.List(), nullptr);
+        EXPECT_NE(shown.List(), first);
+        EXPECT_EQ(ListView_GetImageList(shown.List(), LVSIL_SMALL), images);
+        shown.tree.SetParentWindow(nullptr);
+        EXPECT_EQ(shown.tree.HeaderHandle(), nullptr);
+        // Without a window the tree must not talk to the old one.
+        shown.tree.SetColumnWidth(0, 50);
+        shown.tree.SetDefaultNodeHeight(24);
+    }
+    // The control would destroy every list given to it if it owned them.
+    EXPECT_EQ(ImageList_GetImageCount(images), 1);
+    ImageList_Destroy(images);
 }
 
 TEST(VirtualStringTreeTest, TheHeaderReportsClicksAndTheMasterCheckBox)

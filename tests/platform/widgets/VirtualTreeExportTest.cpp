@@ -20,7 +20,7 @@ struct TExportedTree {
         other = model.AddChild({});
         model.SetSelected(other, true);
         tree.OnGetText = [this](TVirtualNode pNode, int pColumn, std::wstring& pText) {
-            pText = pNode == parent ? L"dir" : pNode == child ? L"a{b}\\c" : L"x\u20ACy";
+            pText = pNode == parent ? L"dir" : pNode == child ? L"a{b}\\c" : L"x\u20ACy\U0001F600";
             if (pColumn == 1)
                 pText = pNode == other ? L"" : L"12";
         };
@@ -42,7 +42,7 @@ TEST(VirtualTreeExportTest, HtmlEscapesTextAndTakesTheChosenRows)
               std::wstring::npos);
     EXPECT_EQ(TExportedTree::Count(all, L"<tr>"), 4u) << "header and three rows";
     EXPECT_NE(all.find(L"padding-left: 18px\">a{b}\\c</td>"), std::wstring::npos) << "the child is indented";
-    EXPECT_NE(all.find(L"x&#8364;y"), std::wstring::npos);
+    EXPECT_NE(all.find(L"x&#8364;y&#128512;"), std::wstring::npos) << "one reference per character";
     EXPECT_NE(all.find(L"&nbsp;"), std::wstring::npos) << "an empty cell keeps its border";
 
     const std::wstring selected = ContentToHtml(t.tree, TVTExportMode::emSelected);

@@ -346,5 +346,32 @@ TEST(VirtualTreeModelTest, AMillionRowsStaySmallAndFast)
     EXPECT_EQ(m.TotalCount(), 0u);
 }
 
+TEST(VirtualTreeModelTest, DeletingManyNodesOneByOneStaysLinear)
+{
+    // Every delete used to rebuild all rows: 50,000 deletes took many seconds.
+    constexpr uint32_t cRows = 50'000;
+    TNamedTree t;
+    const TVirtualNode folded = t.Add({}, "folded");
+    t.Add(folded, "inside");
+    std::vector<TVirtualNode> nodes;
+    t.model.BeginUpdate();
+    for (uint32_t i = 0; i < cRows; ++i)
+        nodes.push_back(t.model.AddChild({}));
+    t.model.EndUpdate();
+    ASSERT_EQ(t.model.RowCount(), cRows + 1);
+    using namespace std::chrono_literals;
+    ExpectWithin("delete one by one", 1000ms, [&] {
+        t.model.BeginUpdate();
+        for (uint32_t i = 0; i < cRows; i += 2)
+            t.model.DeleteNode(nodes[i]);
+        t.model.DeleteNode(t.model.GetFirstChild(folded));
+        t.model.EndUpdate();
+    });
+    EXPECT_EQ(t.model.RowCount(), cRows / 2 + 1);
+    EXPECT_EQ(t.model.NodeAtRow(1), nodes[1]);
+    EXPECT_EQ(t.model.RowOf(nodes[cRows - 1]), cRows / 2);
+    EXPECT_EQ(t.model.ChildCount(folded), 0u);
+}
+
 } // namespace
 } // namespace zub

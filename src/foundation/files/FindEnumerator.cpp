@@ -1,4 +1,4 @@
-#include "foundation/files/FileSystemEnumerator.h"
+#include "foundation/files/FindEnumerator.h"
 
 #include "foundation/core/Exceptions.h"
 #include "foundation/text/Path.h"
@@ -19,7 +19,7 @@ bool IsDotEntry(std::wstring_view pName)
 
 } // namespace
 
-TFileSystemEnumerator::TFileSystemEnumerator(std::wstring_view pPath)
+TFindEnumerator::TFindEnumerator(std::wstring_view pPath)
 {
     if (HasMask(pPath)) {
         fPattern = pPath;
@@ -30,11 +30,11 @@ TFileSystemEnumerator::TFileSystemEnumerator(std::wstring_view pPath)
     }
 }
 
-TFileSystemEnumerator TFileSystemEnumerator::CreateForObject(std::wstring_view pPathToObject)
+TFindEnumerator TFindEnumerator::CreateForObject(std::wstring_view pPathToObject)
 {
     if (pPathToObject.empty())
         throw EInvalidArgumentValue(L"pPathToObject", pPathToObject, L"The path may not be empty.");
-    TFileSystemEnumerator result;
+    TFindEnumerator result;
     result.fSingleObject = true;
     result.fFolder = TPath::ExcludeTrailingPathDelimiter(pPathToObject);
     result.fPattern = result.fFolder;
@@ -59,7 +59,7 @@ TFileSystemEnumerator TFileSystemEnumerator::CreateForObject(std::wstring_view p
     return result;
 }
 
-bool TFileSystemEnumerator::Next()
+bool TFindEnumerator::Next()
 {
     if (fSingleObject || fFinished)
         return false;
@@ -88,7 +88,7 @@ bool TFileSystemEnumerator::Next()
     }
 }
 
-std::wstring TFileSystemEnumerator::LongPattern() const
+std::wstring TFindEnumerator::LongPattern() const
 {
     // The folder alone takes the long-path form, so that its mask survives whatever the canonical form does.
     if (fPattern.size() <= TPath::cMaxShortPath)
@@ -96,14 +96,14 @@ std::wstring TFileSystemEnumerator::LongPattern() const
     return TPath::GetUnicodeAPICallPath(fFolder) + L"\\" + TPath::ExtractFileName(fPattern);
 }
 
-std::wstring TFileSystemEnumerator::FullPath() const
+std::wstring TFindEnumerator::FullPath() const
 {
     if (fSingleObject)
         return fFolder;
     return fFolder + L"\\" + fData.cFileName;
 }
 
-int64_t TFileSystemEnumerator::GetSize() const noexcept
+int64_t TFindEnumerator::GetSize() const noexcept
 {
     return static_cast<int64_t>(uint64_t(fData.nFileSizeHigh) << 32 | fData.nFileSizeLow);
 }

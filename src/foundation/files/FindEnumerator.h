@@ -10,13 +10,13 @@
 
 namespace zub {
 
-class TFileSystemEnumerator {
+class TFindEnumerator {
 public:
     /// pPath is a folder ("C:\x", whose entries are walked) or a find pattern with a mask ("C:\x\*.txt").
-    explicit TFileSystemEnumerator(std::wstring_view pPath);
+    explicit TFindEnumerator(std::wstring_view pPath);
     /// Describes the single object at pPathToObject; EOSError when it does not exist, EInvalidArgumentValue for an
     /// empty path.
-    static TFileSystemEnumerator CreateForObject(std::wstring_view pPathToObject);
+    static TFindEnumerator CreateForObject(std::wstring_view pPathToObject);
 
     /// Moves to the next entry ("." and ".." are skipped); false at the end. EOSError when the folder cannot be read.
     bool Next();
@@ -30,7 +30,7 @@ public:
     int64_t GetSize() const noexcept;
 
 private:
-    TFileSystemEnumerator() = default;
+    TFindEnumerator() = default;
     std::wstring LongPattern() const;
 
     std::wstring fPattern;
