@@ -11,7 +11,16 @@
 namespace zub {
 namespace {
 
-constexpr wchar_t cTestSource[] = L"ZubEventLogTest";
+// The test programs run side by side and share the prefix's registry: each process registers sources of its own.
+const std::wstring cTestSource = L"ZubEventLogTest" + std::to_wstring(GetCurrentProcessId());
+const std::wstring cTestLog = L"ZubTestLog" + std::to_wstring(GetCurrentProcessId());
+
+std::wstring InLowerCase(std::wstring pText)
+{
+    for (auto& c : pText)
+        c = static_cast<wchar_t>(towlower(c));
+    return pText;
+}
 
 std::wstring SourceKey(const std::wstring& pSource)
 {
@@ -57,7 +66,7 @@ TEST_F(EventLogTest, EntriesFromManyThreadsKeepTheirSource)
 TEST_F(EventLogTest, OneSourceIsSharedUntilAnotherComes)
 {
     EXPECT_TRUE(TWindowsEventLog::LogError(L"one", TEventType::etError, 0, cTestSource));
-    EXPECT_TRUE(TWindowsEventLog::LogError(L"two", TEventType::etError, 0, L"zubeventlogtest"));
+    EXPECT_TRUE(TWindowsEventLog::LogError(L"two", TEventType::etError, 0, InLowerCase(cTestSource)));
     EXPECT_EQ(fLog.Registered().size(), 1u);
     EXPECT_TRUE(TWindowsEventLog::LogError(L"three"));
     EXPECT_EQ(TWindowsEventLog::CurrentEventSourceName(), TCallStackTexts::GetApplicationName());
@@ -92,12 +101,12 @@ TEST_F(EventLogTest, RegistersTheSourceWithAMessageFile)
     EXPECT_THROW(TZUBEventLog::CreateEventLog(L"ZubNoSuchLog", L""), EException);
 
     // A log of its own is created with its sources value, and deleted whole.
-    TZUBEventLog::CreateEventLog(L"ZubTestLog", cTestSource);
+    TZUBEventLog::CreateEventLog(cTestLog, cTestSource);
     TRegistry registry(HKEY_LOCAL_MACHINE, KEY_READ);
-    ASSERT_TRUE(registry.OpenKeyReadOnly(std::wstring(TZUBEventLog::cEventLogKey) + L"\\ZubTestLog"));
+    ASSERT_TRUE(registry.OpenKeyReadOnly(std::wstring(TZUBEventLog::cEventLogKey) + L"\\" + cTestLog));
     EXPECT_EQ(registry.ReadString(L"Sources"), cTestSource);
-    EXPECT_TRUE(TZUBEventLog::Delete(L"ZubTestLog", L"", true));
-    EXPECT_FALSE(TZUBEventLog::Exists(L"ZubTestLog"));
+    EXPECT_TRUE(TZUBEventLog::Delete(cTestLog, L"", true));
+    EXPECT_FALSE(TZUBEventLog::Exists(cTestLog));
 }
 
 TEST_F(EventLogTest, TypedWritesCarryTheirFields)
