@@ -25,6 +25,8 @@
 #include "system/UpdateStatusAction.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
+#include "ui/SplashScreen.h"
+#include "ui/progress/ProgressControls.h"
 
 namespace zub {
 
@@ -73,10 +75,13 @@ void StartUp()
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
     SetHintPadder(PadTextToHintWidth);
+    InstallWinProgressDialogFactory();
 }
 
 void ShutDown() noexcept
 {
+    SetWinProgressDialogFactory(nullptr);
+    TSplashScreen::Finalize();
     SetHintPadder(nullptr);
     THierarchicalEnumeratorFactory::Clear();
     InstallFileRoutineWait(false);
