@@ -24,9 +24,15 @@ private:
     bool fWasEnabled;
 };
 
-TZubShellLink::TZubShellLink()
+TZubShellLink::TZubShellLink() : fSelectionList(std::make_unique<TZubSelectionList>(this))
 {
     SetEnabled(true);
+}
+
+void TZubShellLink::SetSelectionList(std::unique_ptr<TZubSelectionList> pValue)
+{
+    if (pValue)
+        fSelectionList = std::move(pValue);
 }
 
 TZubShellLink::~TZubShellLink()

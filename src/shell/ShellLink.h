@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/ItemIdList.h"
+#include "shell/SelectionList.h"
 
 #include <functional>
 #include <memory>
@@ -77,6 +78,10 @@ public:
     void DoChange();
 
     void SetOnChange(std::function<void(TZubShellLink&)> pHandler) { fOnChange = std::move(pHandler); }
+    /// The check-box selection of the linked controls, owned by the link.
+    TZubSelectionList& SelectionList() const noexcept { return *fSelectionList; }
+    /// Frees the current selection and takes pValue over; null is refused.
+    void SetSelectionList(std::unique_ptr<TZubSelectionList> pValue);
     bool ShowParentFolderItem() const noexcept { return fShowParentFolderItem; }
     void SetShowParentFolderItem(bool pValue) noexcept { fShowParentFolderItem = pValue; }
 
@@ -94,6 +99,7 @@ private:
     bool fShowParentFolderItem = true;
     TItemIdListRef fCurrentFileItemIdList;
     TItemIdListRef fCurrentFolderItemIdList;
+    std::unique_ptr<TZubSelectionList> fSelectionList;
 };
 
 } // namespace zub

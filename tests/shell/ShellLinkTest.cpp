@@ -121,4 +121,17 @@ TEST_F(TLinkFixture, DestroyingTheLinkDetachesEveryControl)
         EXPECT_EQ(control.fLink, nullptr);
 }
 
+TEST_F(TLinkFixture, TheSharedSelectionRedrawsTheLinkedCheckBoxes)
+{
+    Touch(scratch / L"b.txt");
+    link->SelectionList().SetCalculateSelectedFiles(false);
+    link->SelectionList().AddPathToSelection(scratch / L"a\\f.txt");
+    EXPECT_EQ(link->SelectionList().Parent(), link.get());
+    for (const TFakeShellControl& control : controls) {
+        EXPECT_FALSE(control.fRefreshes.empty());
+        EXPECT_TRUE(std::ranges::all_of(control.fRefreshes,
+                                        [](TRefreshLevel pLevel) { return pLevel == TRefreshLevel::rfCheckboxes; }));
+    }
+}
+
 } // namespace zub
