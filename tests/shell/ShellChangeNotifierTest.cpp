@@ -19,7 +19,9 @@ struct TNotifierTest : testing::Test {
     TNotifierTest()
     {
         notifier.SetOnChange([this](TZubShellChangeNotifier&, TNotificationEvent pEvent, const std::wstring& pPath1,
-                                    const std::wstring& pPath2) { reports.push_back({pEvent, pPath1, pPath2}); });
+                                    const std::wstring& pPath2) {
+            reports.push_back({pEvent, pPath1, pPath2});
+        });
     }
     /// Delivers an event as the shell does, straight to the notifier's window.
     void Send(LONG pShellEvent, const TItemIdListRef& pFirst, const TItemIdListRef& pSecond = nullptr)
@@ -130,9 +132,8 @@ TEST(NotificationEventTest, MapsBothWaysByTheTable)
         LONG shellEvent;
         TNotificationEvent event;
     } cases[] = {
-        {SHCNE_CREATE, neFileCreate},         {SHCNE_NETUNSHARE, neNetShare},
-        {SHCNE_NETSHARE, neNetShare},         {SHCNE_UPDATEIMAGE, neImageListChange},
-        {SHCNE_CREATE | SHCNE_DELETE, neUnknown},
+        {SHCNE_CREATE, neFileCreate},           {SHCNE_NETUNSHARE, neNetShare},           {SHCNE_NETSHARE, neNetShare},
+        {SHCNE_UPDATEIMAGE, neImageListChange}, {SHCNE_CREATE | SHCNE_DELETE, neUnknown},
     };
     for (const auto& [shellEvent, event] : cases)
         EXPECT_EQ(NotificationEventOf(shellEvent), event) << shellEvent;
