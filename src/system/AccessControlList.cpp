@@ -36,7 +36,8 @@ size_t SidOffset(const ACE_HEADER& pAce)
     case SYSTEM_ALARM_CALLBACK_OBJECT_ACE_TYPE: {
         DWORD flags = 0;
         std::memcpy(&flags, reinterpret_cast<const BYTE*>(&pAce) + 8, sizeof flags);
-        return 12 + ((flags & ACE_OBJECT_TYPE_PRESENT) ? 16 : 0) + ((flags & ACE_INHERITED_OBJECT_TYPE_PRESENT) ? 16 : 0);
+        return 12 + ((flags & ACE_OBJECT_TYPE_PRESENT) ? 16 : 0) +
+               ((flags & ACE_INHERITED_OBJECT_TYPE_PRESENT) ? 16 : 0);
     }
     default:
         return 8;
@@ -95,8 +96,8 @@ std::wstring RightsText(TAccessRight pMask, wchar_t pSign)
 
 // ---- TAccessControlElement
 
-TAccessControlElement::TAccessControlElement(TAccessControlList* pOwner, TAccessElementType pType,
-                                             TAccessRight pRights, PSID pSid, TInheritance pInheritance)
+TAccessControlElement::TAccessControlElement(TAccessControlList* pOwner, TAccessElementType pType, TAccessRight pRights,
+                                             PSID pSid, TInheritance pInheritance)
     : fInheritance(pInheritance), fSid(DuplicateSidLocal(pSid)), fAccessElementType(pType), fAccessRights(pRights),
       fOwner(pOwner)
 {
@@ -120,8 +121,9 @@ std::unique_ptr<TAccessControlElement> TAccessControlElement::FromOtherAce(TAcce
     ACCESS_MASK mask = 0;
     std::memcpy(&mask, bytes + 4, sizeof mask);
     auto element = std::make_unique<TAccessControlElement>(
-        pOwner, IsDenyingType(pAce.AceType) ? TAccessElementType::aetAccessDenied : TAccessElementType::aetAccessAllowed,
-        mask, sid, pAce.AceFlags);
+        pOwner,
+        IsDenyingType(pAce.AceType) ? TAccessElementType::aetAccessDenied : TAccessElementType::aetAccessAllowed, mask,
+        sid, pAce.AceFlags);
     element->fOtherAce.assign(bytes, bytes + pAce.AceSize);
     return element;
 }
@@ -317,9 +319,9 @@ TLocalMemory TAccessControlList::EncodeAccessControlList() const
             const BYTE revision = others[i][0] > ACCESS_MAX_MS_V2_ACE_TYPE ? ACL_REVISION_DS : ACL_REVISION;
             if (revision > acl->AclRevision)
                 acl->AclRevision = revision;
-            EOSError::Check(AddAce(acl, acl->AclRevision, MAXDWORD, others[i].data(),
-                                   static_cast<DWORD>(others[i].size())),
-                            L"AddAce");
+            EOSError::Check(
+                AddAce(acl, acl->AclRevision, MAXDWORD, others[i].data(), static_cast<DWORD>(others[i].size())),
+                L"AddAce");
             continue;
         }
         const bool added = item.AccessElementType() == TAccessElementType::aetAccessAllowed

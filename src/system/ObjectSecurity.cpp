@@ -109,7 +109,8 @@ TAccessControlList& TObjectWithSecurity::GetAccessControlList()
 {
     if (fAccessControlList)
         return *fAccessControlList;
-    const auto* acl = static_cast<const ACL*>(ReadSecurityInformation(DACL_SECURITY_INFORMATION, fDACLSecurityDescriptor));
+    const auto* acl =
+        static_cast<const ACL*>(ReadSecurityInformation(DACL_SECURITY_INFORMATION, fDACLSecurityDescriptor));
     auto list = std::make_unique<TAccessControlList>(this);
     list->SetPresent(acl != nullptr);
     list->DecodeAccessControlList(acl);
@@ -142,9 +143,9 @@ void TObjectWithSecurity::WriteList(bool pKeepEmpty)
     EOSError::Check(InitializeSecurityDescriptor(absolute.Get(), SECURITY_DESCRIPTOR_REVISION),
                     L"InitializeSecurityDescriptor");
     const bool present = list.Count() > 0 || pKeepEmpty;
-    EOSError::Check(SetSecurityDescriptorDacl(absolute.Get(), present, present ? static_cast<PACL>(acl.Get()) : nullptr,
-                                              FALSE),
-                    L"SetSecurityDescriptorDacl");
+    EOSError::Check(
+        SetSecurityDescriptorDacl(absolute.Get(), present, present ? static_cast<PACL>(acl.Get()) : nullptr, FALSE),
+        L"SetSecurityDescriptorDacl");
     fDACLSecurityDescriptor = MakeSelfRelative(absolute.Get());
     list.SetPresent(present);
     WriteSecurityInformation(DACL_SECURITY_INFORMATION, fDACLSecurityDescriptor.Get());

@@ -15,8 +15,8 @@ namespace zub {
 enum class TExtendedUserInfo : uint8_t { uiFullName, uiComment };
 
 /// Full name and comment per user name (as the caller passed it, ignoring case), for a day.
-class TUserCache : public TThreadSafeCache<std::wstring, TUserInfoRecord, TCaseInsensitiveKeyHash,
-                                           TCaseInsensitiveKeyEqual> {
+class TUserCache
+    : public TThreadSafeCache<std::wstring, TUserInfoRecord, TCaseInsensitiveKeyHash, TCaseInsensitiveKeyEqual> {
 public:
     TUserCache();
 };

@@ -37,7 +37,8 @@ std::wstring CommonName(std::wstring_view pDistinguishedName)
 std::wstring ValueOf(std::wstring_view pLine)
 {
     const size_t equals = pLine.find(L'=');
-    return std::wstring(string_detail::Trimmed(equals == std::wstring_view::npos ? std::wstring_view() : pLine.substr(equals + 1)));
+    return std::wstring(
+        string_detail::Trimmed(equals == std::wstring_view::npos ? std::wstring_view() : pLine.substr(equals + 1)));
 }
 
 /// Groups from the directory's "memberOf" values of one object.
@@ -117,7 +118,7 @@ public:
     }
 
     DWORD Logon(const std::wstring& pAccount, const std::wstring& pDomain, const std::wstring& pPassword,
-                    HANDLE& pToken) override
+                HANDLE& pToken) override
     {
         pToken = INVALID_HANDLE_VALUE;
         return LogonUserW(pAccount.c_str(), pDomain.empty() ? nullptr : pDomain.c_str(), pPassword.c_str(),

@@ -40,7 +40,7 @@ public:
     virtual DWORD GetUserInfo(const std::wstring& pServer, const std::wstring& pAccount, TUserInfoRecord& pInfo) = 0;
     /// A service logon; 0 and a token that the caller then owns, or the error code.
     virtual DWORD Logon(const std::wstring& pAccount, const std::wstring& pDomain, const std::wstring& pPassword,
-                            HANDLE& pToken) = 0;
+                        HANDLE& pToken) = 0;
     virtual DWORD Impersonate(HANDLE pToken) = 0;
     virtual DWORD RevertToSelf() = 0;
     virtual void CloseToken(HANDLE pToken) = 0;

@@ -46,7 +46,7 @@ public:
     }
 
     DWORD Logon(const std::wstring& pAccount, const std::wstring& pDomain, const std::wstring& pPassword,
-                    HANDLE& pToken) override
+                HANDLE& pToken) override
     {
         ++fLogons;
         for (const TAccount& account : fAccounts)

@@ -26,7 +26,6 @@ public:
     TFakeFileSecurity(const TFakeFileSecurity&) = delete;
     TFakeFileSecurity& operator=(const TFakeFileSecurity&) = delete;
 
-    /// pPath as the routines pass it (the long-path form of a local path: "\\?\C:\...").
     void SetFile(const std::wstring& pPath, TParts pParts) { fFiles[Key(pPath)] = std::move(pParts); }
     const TParts& File(const std::wstring& pPath) { return fFiles.at(Key(pPath)); }
     int Writes() const noexcept { return fWrites; }
@@ -100,7 +99,12 @@ public:
     }
 
 private:
-    static std::wstring Key(const std::wstring& pPath) { return AsciiLowerCase(pPath); }
+    /// A path with or without the long-path prefix, in any case.
+    static std::wstring Key(const std::wstring& pPath)
+    {
+        const std::wstring_view prefix = L"\\\\?\\";
+        return AsciiLowerCase(pPath.starts_with(prefix) ? pPath.substr(prefix.size()) : pPath);
+    }
 
     std::map<std::wstring, TParts> fFiles;
     int fWrites = 0;

@@ -1,8 +1,8 @@
+#include "system/AccessControlList.h"
 #include "foundation/core/Exceptions.h"
 #include "foundation/files/PathChecks.h"
 #include "support/FakeAccountLookup.h"
 #include "support/FakeFileSecurity.h"
-#include "system/AccessControlList.h"
 #include "system/SID2Username.h"
 
 #include <gtest/gtest.h>
