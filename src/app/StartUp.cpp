@@ -16,6 +16,7 @@
 #include "foundation/process/Privileges.h"
 #include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
+#include "foundation/threads/ThreadPool.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
@@ -63,6 +64,7 @@ void StartUp()
     InitializeOsFlags();
     RegisterColumnClasses();
     InitializeShellApi();
+    CreateGlobalThreadPool();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -89,6 +91,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    FreeGlobalThreadPool();
     FinalizeShellApi();
     TDebug::Finalize();
     TExceptionLogUtils::Finalize();
