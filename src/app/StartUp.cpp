@@ -19,6 +19,7 @@
 #include "foundation/process/Privileges.h"
 #include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
+#include "foundation/threads/ThreadPool.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
@@ -66,6 +67,7 @@ void StartUp()
     InitializeOsFlags();
     RegisterColumnClasses();
     InitializeShellApi();
+    CreateGlobalThreadPool();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -95,6 +97,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    FreeGlobalThreadPool();
     FinalizeShellApi();
     TDebug::Finalize();
     TExceptionLogUtils::Finalize();
