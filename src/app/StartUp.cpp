@@ -1,8 +1,11 @@
 #include "app/StartUp.h"
 
+#include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
+#include "enumerators/MetaDataCache.h"
+#include "enumerators/OfficeDocumentProperties.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/Core.h"
 #include "foundation/core/OsFlags.h"
@@ -74,6 +77,7 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    InstallMetaDataCache();
     SetHintPadder(PadTextToHintWidth);
 }
 
@@ -81,6 +85,8 @@ void ShutDown() noexcept
 {
     SetHintPadder(nullptr);
     THierarchicalEnumeratorFactory::Clear();
+    SetMetaDataCacheFactory(nullptr);
+    TOfficeDocumentProperties::Finalize();
     InstallFileRoutineWait(false);
     InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});
