@@ -60,7 +60,6 @@ TZubFileTime DateOf(IHierarchicalObject& pObject, TViewType pViewType)
     }
 }
 
-
 } // namespace
 
 TDateFormat ResultDateFormat() noexcept

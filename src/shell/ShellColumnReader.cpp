@@ -249,9 +249,10 @@ TColumnAlignment TShellColumnReader::GetColumnInfo(int pColumn, int& pWidth)
         return TColumnAlignment::taLeftJustify;
     }
     FreeDetailText(details);
-    const TColumnAlignment alignment = (details.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT    ? TColumnAlignment::taRightJustify
-                                       : (details.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER ? TColumnAlignment::taCenter
-                                                                                             : TColumnAlignment::taLeftJustify;
+    const TColumnAlignment alignment =
+        (details.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT    ? TColumnAlignment::taRightJustify
+        : (details.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER ? TColumnAlignment::taCenter
+                                                              : TColumnAlignment::taLeftJustify;
     pWidth = static_cast<int>(std::lround(details.cxChar * 8.0)) + (pColumn == 0 ? 100 : 0);
     SHCOLSTATEF state = 0;
     if (SUCCEEDED(fShellFolder2->GetDefaultColumnState(static_cast<UINT>(pColumn), &state)) &&

@@ -31,66 +31,231 @@ constexpr SHCOLUMNID Id(const GUID& pFormat, DWORD pPid) noexcept
 
 } // namespace
 
-SHCOLUMNID TShellColumns::Name() noexcept { return Id(cStorage, 10); }
-SHCOLUMNID TShellColumns::Size() noexcept { return Id(cStorage, 12); }
-SHCOLUMNID TShellColumns::Attributes() noexcept { return Id(cStorage, 13); }
-SHCOLUMNID TShellColumns::WriteTime() noexcept { return Id(cStorage, 14); }
-SHCOLUMNID TShellColumns::CreateTime() noexcept { return Id(cStorage, 15); }
-SHCOLUMNID TShellColumns::AccessTime() noexcept { return Id(cStorage, 16); }
+SHCOLUMNID TShellColumns::Name() noexcept
+{
+    return Id(cStorage, 10);
+}
+SHCOLUMNID TShellColumns::Size() noexcept
+{
+    return Id(cStorage, 12);
+}
+SHCOLUMNID TShellColumns::Attributes() noexcept
+{
+    return Id(cStorage, 13);
+}
+SHCOLUMNID TShellColumns::WriteTime() noexcept
+{
+    return Id(cStorage, 14);
+}
+SHCOLUMNID TShellColumns::CreateTime() noexcept
+{
+    return Id(cStorage, 15);
+}
+SHCOLUMNID TShellColumns::AccessTime() noexcept
+{
+    return Id(cStorage, 16);
+}
 SHCOLUMNID TShellColumns::ElementType() noexcept
 {
     return IsVistaOrHigher() ? Id(cItemType, 11) : Id(cStorage, 4);
 }
-SHCOLUMNID TShellColumns::FileDescription() noexcept { return Id(cFileDescription, 3); }
-SHCOLUMNID TShellColumns::Owner() noexcept { return Id(cOwner, 4); }
-SHCOLUMNID TShellColumns::Title() noexcept { return Id(cSummary, 2); }
-SHCOLUMNID TShellColumns::Author() noexcept { return Id(cSummary, 4); }
-SHCOLUMNID TShellColumns::Comment() noexcept { return Id(cSummary, 6); }
-SHCOLUMNID TShellColumns::ParentFolder() noexcept { return Id(cFolderPath, 6); }
-SHCOLUMNID TShellColumns::FreeSize() noexcept { return Id(cVolume, 2); }
-SHCOLUMNID TShellColumns::FullCapacity() noexcept { return Id(cVolume, 3); }
-SHCOLUMNID TShellColumns::FileSystem() noexcept { return Id(cVolume, 4); }
-SHCOLUMNID TShellColumns::ZubDriveListFreePercentage() noexcept { return Id(cDriveListOwn, 2); }
-SHCOLUMNID TShellColumns::Media_Rating() noexcept { return Id(cMediaFile, 9); }
-SHCOLUMNID TShellColumns::Media_Copyright() noexcept { return Id(cMediaFile, 11); }
-SHCOLUMNID TShellColumns::Media_Composer() noexcept { return Id(cMediaFile, 19); }
-SHCOLUMNID TShellColumns::Media_Publisher() noexcept { return Id(cMediaFile, 30); }
-SHCOLUMNID TShellColumns::Image_HorizontalSize() noexcept { return Id(cImageSummary, 3); }
-SHCOLUMNID TShellColumns::Image_VerticalSize() noexcept { return Id(cImageSummary, 4); }
-SHCOLUMNID TShellColumns::Image_HorizontalResolution() noexcept { return Id(cImageSummary, 5); }
-SHCOLUMNID TShellColumns::Image_VerticalResolution() noexcept { return Id(cImageSummary, 6); }
-SHCOLUMNID TShellColumns::Image_BitDepth() noexcept { return Id(cImageSummary, 7); }
-SHCOLUMNID TShellColumns::Image_Dimensions() noexcept { return Id(cImageSummary, 13); }
-SHCOLUMNID TShellColumns::Photo_CameraManufacturer() noexcept { return Id(cPhoto, 271); }
-SHCOLUMNID TShellColumns::Photo_CameraModel() noexcept { return Id(cPhoto, 272); }
-SHCOLUMNID TShellColumns::Photo_Orientation() noexcept { return Id(cPhoto, 274); }
-SHCOLUMNID TShellColumns::Photo_Event() noexcept { return Id(cPhoto, 18248); }
-SHCOLUMNID TShellColumns::Photo_ExposureTime() noexcept { return Id(cPhoto, 33434); }
-SHCOLUMNID TShellColumns::Photo_FNumber() noexcept { return Id(cPhoto, 33437); }
-SHCOLUMNID TShellColumns::Photo_ExposureProgram() noexcept { return Id(cPhoto, 34850); }
-SHCOLUMNID TShellColumns::Photo_ISOSpeed() noexcept { return Id(cPhoto, 34855); }
-SHCOLUMNID TShellColumns::Photo_DateTaken() noexcept { return Id(cPhoto, 36867); }
-SHCOLUMNID TShellColumns::Photo_ShutterSpeed() noexcept { return Id(cPhoto, 37377); }
-SHCOLUMNID TShellColumns::Photo_Aperture() noexcept { return Id(cPhoto, 37378); }
-SHCOLUMNID TShellColumns::Photo_Flash() noexcept { return Id(cPhoto, 37385); }
-SHCOLUMNID TShellColumns::Photo_FocalLength() noexcept { return Id(cPhoto, 37386); }
-SHCOLUMNID TShellColumns::Photo_OrientationText() noexcept { return Id(cPhotoOrientationText, 100); }
-SHCOLUMNID TShellColumns::Photo_ExifVersion() noexcept { return Id(cPhotoExifVersion, 100); }
-SHCOLUMNID TShellColumns::Media_Duration() noexcept { return Id(cAudioSummary, 3); }
-SHCOLUMNID TShellColumns::Audio_EncodingBitrate() noexcept { return Id(cAudioSummary, 4); }
-SHCOLUMNID TShellColumns::Audio_SampleRate() noexcept { return Id(cAudioSummary, 5); }
-SHCOLUMNID TShellColumns::Music_Artist() noexcept { return Id(cMusic, 2); }
-SHCOLUMNID TShellColumns::Music_AlbumTitle() noexcept { return Id(cMusic, 4); }
-SHCOLUMNID TShellColumns::Music_Media_Year() noexcept { return Id(cMusic, 5); }
-SHCOLUMNID TShellColumns::Music_TrackNumber() noexcept { return Id(cMusic, 7); }
-SHCOLUMNID TShellColumns::Music_Genre() noexcept { return Id(cMusic, 11); }
-SHCOLUMNID TShellColumns::Music_Lyrics() noexcept { return Id(cMusic, 12); }
-SHCOLUMNID TShellColumns::Music_AlbumArtist() noexcept { return Id(cMusic, 13); }
-SHCOLUMNID TShellColumns::Music_BeatsPerMinute() noexcept { return Id(cMusic, 35); }
-SHCOLUMNID TShellColumns::Music_Mood() noexcept { return Id(cMusic, 39); }
+SHCOLUMNID TShellColumns::FileDescription() noexcept
+{
+    return Id(cFileDescription, 3);
+}
+SHCOLUMNID TShellColumns::Owner() noexcept
+{
+    return Id(cOwner, 4);
+}
+SHCOLUMNID TShellColumns::Title() noexcept
+{
+    return Id(cSummary, 2);
+}
+SHCOLUMNID TShellColumns::Author() noexcept
+{
+    return Id(cSummary, 4);
+}
+SHCOLUMNID TShellColumns::Comment() noexcept
+{
+    return Id(cSummary, 6);
+}
+SHCOLUMNID TShellColumns::ParentFolder() noexcept
+{
+    return Id(cFolderPath, 6);
+}
+SHCOLUMNID TShellColumns::FreeSize() noexcept
+{
+    return Id(cVolume, 2);
+}
+SHCOLUMNID TShellColumns::FullCapacity() noexcept
+{
+    return Id(cVolume, 3);
+}
+SHCOLUMNID TShellColumns::FileSystem() noexcept
+{
+    return Id(cVolume, 4);
+}
+SHCOLUMNID TShellColumns::ZubDriveListFreePercentage() noexcept
+{
+    return Id(cDriveListOwn, 2);
+}
+SHCOLUMNID TShellColumns::Media_Rating() noexcept
+{
+    return Id(cMediaFile, 9);
+}
+SHCOLUMNID TShellColumns::Media_Copyright() noexcept
+{
+    return Id(cMediaFile, 11);
+}
+SHCOLUMNID TShellColumns::Media_Composer() noexcept
+{
+    return Id(cMediaFile, 19);
+}
+SHCOLUMNID TShellColumns::Media_Publisher() noexcept
+{
+    return Id(cMediaFile, 30);
+}
+SHCOLUMNID TShellColumns::Image_HorizontalSize() noexcept
+{
+    return Id(cImageSummary, 3);
+}
+SHCOLUMNID TShellColumns::Image_VerticalSize() noexcept
+{
+    return Id(cImageSummary, 4);
+}
+SHCOLUMNID TShellColumns::Image_HorizontalResolution() noexcept
+{
+    return Id(cImageSummary, 5);
+}
+SHCOLUMNID TShellColumns::Image_VerticalResolution() noexcept
+{
+    return Id(cImageSummary, 6);
+}
+SHCOLUMNID TShellColumns::Image_BitDepth() noexcept
+{
+    return Id(cImageSummary, 7);
+}
+SHCOLUMNID TShellColumns::Image_Dimensions() noexcept
+{
+    return Id(cImageSummary, 13);
+}
+SHCOLUMNID TShellColumns::Photo_CameraManufacturer() noexcept
+{
+    return Id(cPhoto, 271);
+}
+SHCOLUMNID TShellColumns::Photo_CameraModel() noexcept
+{
+    return Id(cPhoto, 272);
+}
+SHCOLUMNID TShellColumns::Photo_Orientation() noexcept
+{
+    return Id(cPhoto, 274);
+}
+SHCOLUMNID TShellColumns::Photo_Event() noexcept
+{
+    return Id(cPhoto, 18248);
+}
+SHCOLUMNID TShellColumns::Photo_ExposureTime() noexcept
+{
+    return Id(cPhoto, 33434);
+}
+SHCOLUMNID TShellColumns::Photo_FNumber() noexcept
+{
+    return Id(cPhoto, 33437);
+}
+SHCOLUMNID TShellColumns::Photo_ExposureProgram() noexcept
+{
+    return Id(cPhoto, 34850);
+}
+SHCOLUMNID TShellColumns::Photo_ISOSpeed() noexcept
+{
+    return Id(cPhoto, 34855);
+}
+SHCOLUMNID TShellColumns::Photo_DateTaken() noexcept
+{
+    return Id(cPhoto, 36867);
+}
+SHCOLUMNID TShellColumns::Photo_ShutterSpeed() noexcept
+{
+    return Id(cPhoto, 37377);
+}
+SHCOLUMNID TShellColumns::Photo_Aperture() noexcept
+{
+    return Id(cPhoto, 37378);
+}
+SHCOLUMNID TShellColumns::Photo_Flash() noexcept
+{
+    return Id(cPhoto, 37385);
+}
+SHCOLUMNID TShellColumns::Photo_FocalLength() noexcept
+{
+    return Id(cPhoto, 37386);
+}
+SHCOLUMNID TShellColumns::Photo_OrientationText() noexcept
+{
+    return Id(cPhotoOrientationText, 100);
+}
+SHCOLUMNID TShellColumns::Photo_ExifVersion() noexcept
+{
+    return Id(cPhotoExifVersion, 100);
+}
+SHCOLUMNID TShellColumns::Media_Duration() noexcept
+{
+    return Id(cAudioSummary, 3);
+}
+SHCOLUMNID TShellColumns::Audio_EncodingBitrate() noexcept
+{
+    return Id(cAudioSummary, 4);
+}
+SHCOLUMNID TShellColumns::Audio_SampleRate() noexcept
+{
+    return Id(cAudioSummary, 5);
+}
+SHCOLUMNID TShellColumns::Music_Artist() noexcept
+{
+    return Id(cMusic, 2);
+}
+SHCOLUMNID TShellColumns::Music_AlbumTitle() noexcept
+{
+    return Id(cMusic, 4);
+}
+SHCOLUMNID TShellColumns::Music_Media_Year() noexcept
+{
+    return Id(cMusic, 5);
+}
+SHCOLUMNID TShellColumns::Music_TrackNumber() noexcept
+{
+    return Id(cMusic, 7);
+}
+SHCOLUMNID TShellColumns::Music_Genre() noexcept
+{
+    return Id(cMusic, 11);
+}
+SHCOLUMNID TShellColumns::Music_Lyrics() noexcept
+{
+    return Id(cMusic, 12);
+}
+SHCOLUMNID TShellColumns::Music_AlbumArtist() noexcept
+{
+    return Id(cMusic, 13);
+}
+SHCOLUMNID TShellColumns::Music_BeatsPerMinute() noexcept
+{
+    return Id(cMusic, 35);
+}
+SHCOLUMNID TShellColumns::Music_Mood() noexcept
+{
+    return Id(cMusic, 39);
+}
 
-SHCOLUMNID TShellColumns::CreateCustomId(DWORD pPid) noexcept { return Id(cCustom, pPid); }
-SHCOLUMNID TShellColumns::Invalid() noexcept { return Id(cNull, 0); }
+SHCOLUMNID TShellColumns::CreateCustomId(DWORD pPid) noexcept
+{
+    return Id(cCustom, pPid);
+}
+SHCOLUMNID TShellColumns::Invalid() noexcept
+{
+    return Id(cNull, 0);
+}
 
 bool TShellColumns::IsCustomColumnId(const SHCOLUMNID& pShellColumnId) noexcept
 {

@@ -65,8 +65,8 @@ TComPtr<IDataObject> TShellControlHelper::GetDataObjectForMultiFiles(TStringList
     if (oneParent) {
         TComPtr<IShellFolder> folder;
         TPidl parentList = PathToPidl(nullptr, parent);
-        if (parentList && SUCCEEDED(desktop->BindToObject(parentList.get(), nullptr, IID_IShellFolder,
-                                                           folder.PutVoid()))) {
+        if (parentList &&
+            SUCCEEDED(desktop->BindToObject(parentList.get(), nullptr, IID_IShellFolder, folder.PutVoid()))) {
             std::vector<PCUITEMID_CHILD> children;
             for (const TPidl& list : lists)
                 children.push_back(ILFindLastID(list.get()));

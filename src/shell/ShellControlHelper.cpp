@@ -17,7 +17,6 @@
 
 #include <uxtheme.h>
 
-
 namespace zub {
 
 namespace {
@@ -33,8 +32,8 @@ struct TAttributeLetter {
     wchar_t fLetter;
 };
 constexpr TAttributeLetter cAttributeLetters[] = {
-    {FILE_ATTRIBUTE_READONLY, L'R'},   {FILE_ATTRIBUTE_HIDDEN, L'H'},        {FILE_ATTRIBUTE_SYSTEM, L'S'},
-    {FILE_ATTRIBUTE_DIRECTORY, L'D'},  {FILE_ATTRIBUTE_ARCHIVE, L'A'},       {FILE_ATTRIBUTE_COMPRESSED, L'C'},
+    {FILE_ATTRIBUTE_READONLY, L'R'},      {FILE_ATTRIBUTE_HIDDEN, L'H'},  {FILE_ATTRIBUTE_SYSTEM, L'S'},
+    {FILE_ATTRIBUTE_DIRECTORY, L'D'},     {FILE_ATTRIBUTE_ARCHIVE, L'A'}, {FILE_ATTRIBUTE_COMPRESSED, L'C'},
     {FILE_ATTRIBUTE_REPARSE_POINT, L'L'}, {FILE_ATTRIBUTE_OFFLINE, L'O'},
 };
 
@@ -353,7 +352,8 @@ bool TShellControlHelper::ShellShowFavorites()
 TOleVariant TShellControlHelper::GetRegistryValue(std::wstring_view pRegistryPath, HKEY pRegistryRootKey)
 {
     const size_t split = pRegistryPath.rfind(L'\\');
-    const std::wstring_view key = split == std::wstring_view::npos ? std::wstring_view() : pRegistryPath.substr(0, split);
+    const std::wstring_view key =
+        split == std::wstring_view::npos ? std::wstring_view() : pRegistryPath.substr(0, split);
     const std::wstring_view name = split == std::wstring_view::npos ? pRegistryPath : pRegistryPath.substr(split + 1);
     TRegistry registry(pRegistryRootKey, KEY_READ);
     if (!registry.OpenKeyReadOnly(key) || !registry.ValueExists(name))

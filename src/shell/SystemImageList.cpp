@@ -116,11 +116,11 @@ void TZubSystemImageList::LoadSystemImageList()
     }
     if (!system) {
         SHFILEINFOW info{};
-        const std::wstring root = TPath::IncludeTrailingPathDelimiter(
-            TPath::ExtractDrivePart(GetWindowsDirectoryPath()));
-        system = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
-            root.c_str(), 0, &info, sizeof(info),
-            SHGFI_SYSICONINDEX | (fSize == TZubImageListSize::si_small ? SHGFI_SMALLICON : 0)));
+        const std::wstring root =
+            TPath::IncludeTrailingPathDelimiter(TPath::ExtractDrivePart(GetWindowsDirectoryPath()));
+        system = reinterpret_cast<HIMAGELIST>(
+            SHGetFileInfoW(root.c_str(), 0, &info, sizeof(info),
+                           SHGFI_SYSICONINDEX | (fSize == TZubImageListSize::si_small ? SHGFI_SMALLICON : 0)));
     }
     int width = 16, height = 16;
     if (system)
@@ -172,8 +172,8 @@ int TZubSystemImageList::GetIconIndexOfPath(std::wstring_view pPath, TZubImageLi
 
 std::wstring TZubSystemImageList::MadeUpFileName(std::wstring_view pExtension)
 {
-    std::wstring name =
-        TPath::IncludeTrailingPathDelimiter(TPath::ExtractDrivePart(GetWindowsDirectoryPath())) + std::wstring(cMadeUpName);
+    std::wstring name = TPath::IncludeTrailingPathDelimiter(TPath::ExtractDrivePart(GetWindowsDirectoryPath())) +
+                        std::wstring(cMadeUpName);
     if (!pExtension.empty()) {
         if (!pExtension.starts_with(L'.'))
             name += L'.';
@@ -267,8 +267,8 @@ TGdiObjectHandle TZubSystemImageList::GetAsBitmap(const TImageList& pImageList, 
     const TGdiObjectHandle brush(CreateSolidBrush(background));
     const RECT all{0, 0, width, height};
     FillRect(dc.Get(), &all, static_cast<HBRUSH>(brush.Get()));
-    ImageList_DrawEx(pImageList.Handle(), pIconNumber, dc.Get(), (width - listWidth) / 2, (height - listHeight) / 2,
-                     0, 0, background, CLR_NONE, ILD_TRANSPARENT);
+    ImageList_DrawEx(pImageList.Handle(), pIconNumber, dc.Get(), (width - listWidth) / 2, (height - listHeight) / 2, 0,
+                     0, background, CLR_NONE, ILD_TRANSPARENT);
     if (pBorderColor != cColorNone) {
         const TGdiObjectHandle pen(CreatePen(PS_SOLID, 1, ColorToRgb(pBorderColor)));
         const HGDIOBJ oldPen = SelectObject(dc.Get(), pen.Get());
@@ -311,12 +311,12 @@ int TZubSystemImageList::CopySystemImageTo(TImageList& pImageList, int pIconNumb
 {
     const bool large = pImageList.Height() >= 32;
     TZubSystemImageList& shared = GetInstance();
-    const bool sharedFits = large ? shared.Size() != TZubImageListSize::si_small
-                                  : shared.Size() == TZubImageListSize::si_small;
+    const bool sharedFits =
+        large ? shared.Size() != TZubImageListSize::si_small : shared.Size() == TZubImageListSize::si_small;
     std::unique_ptr<TZubSystemImageList> temporary;
     if (!sharedFits)
-        temporary = std::make_unique<TZubSystemImageList>(large ? TZubImageListSize::si_large
-                                                                : TZubImageListSize::si_small);
+        temporary =
+            std::make_unique<TZubSystemImageList>(large ? TZubImageListSize::si_large : TZubImageListSize::si_small);
     const TZubSystemImageList& source = temporary ? *temporary : shared;
     const TGdiObjectHandle bitmap =
         GetAsBitmap(source, pIconNumber, pImageList.Height(), pImageList.Width(), cColorNone, cColorNone);

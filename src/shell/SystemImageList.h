@@ -44,8 +44,7 @@ public:
     /// The icon of a file type: "txt", ".txt" and '' ask for "test.txt", "test.txt" and "test" in the root of the
     /// drive that holds Windows, which need not exist.
     static int GetIndexFromExtension(std::wstring_view pExtension, TZubImageListSize pSize, bool pOpened);
-    static int GetIndexFromItemIdList(const TItemIdListRef& pAbsoluteItemIdList, TZubImageListSize pSize,
-                                      bool pOpened);
+    static int GetIndexFromItemIdList(const TItemIdListRef& pAbsoluteItemIdList, TZubImageListSize pSize, bool pOpened);
     /// The object's own icon; for a missing one the folder's icon or its extension's.
     static int GetIndexFromPath(std::wstring_view pFullPath, TZubImageListSize pSize, bool pOpened);
     static int GetIndexFromFileName(std::wstring_view pFullPath, TZubImageListSize pSize, bool pOpened)
@@ -73,8 +72,7 @@ public:
     /// Adds the system image pIconNumber in the target's size; its index in the target.
     static int CopySystemImageTo(TImageList& pImageList, int pIconNumber);
     /// Behind the class functions; -1 on failure.
-    static int GetIconIndexOfPath(std::wstring_view pPath, TZubImageListSize pSize, bool pOpened,
-                                  bool pUseAttributes);
+    static int GetIconIndexOfPath(std::wstring_view pPath, TZubImageListSize pSize, bool pOpened, bool pUseAttributes);
 
 private:
     void LoadSystemImageList();

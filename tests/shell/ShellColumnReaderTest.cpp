@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "foundation/core/OsFlags.h"
+#include "shell/ItemIdList.h"
 #include "shell/ShellColumnReader.h"
 #include "shell/ShellColumns.h"
 #include "support/FakeShellFolder2.h"
@@ -14,10 +15,7 @@ class TFakeColumnSource : public IShellColumnSource {
 public:
     explicit TFakeColumnSource(IShellFolder* pFolder) : fFolder(pFolder) {}
     IShellFolder* ColumnFolder() override { return fFolder; }
-    PCUITEMID_CHILD ColumnObject() override
-    {
-        return fHasObject ? reinterpret_cast<PCUITEMID_CHILD>(fChild) : nullptr;
-    }
+    PCUITEMID_CHILD ColumnObject() override { return fHasObject ? reinterpret_cast<PCUITEMID_CHILD>(fChild) : nullptr; }
     std::wstring ColumnFolderPath() override { return L"C:\\u"; }
     std::wstring ColumnObjectName() override { return L"report"; }
     TZubShellFolder ColumnSpecialFolder() override { return fSpecial; }
@@ -64,10 +62,10 @@ TEST_F(ShellColumnReaderTest, ReadsNumberedColumnsAndMapsKeysBothWays)
     EXPECT_EQ(fReader.GetIndexOfShColumnId(TShellColumns::Size()), 1);
     EXPECT_EQ(fReader.GetIndexOfShColumnId(TShellColumns::Invalid()), -1);
     EXPECT_EQ(fReader.GetIndexOfShColumnId(TShellColumns::ZubDriveListFreePercentage()), 256);
-    EXPECT_TRUE(TShellColumns::IsEqualShellColumnId(fReader.GetShColumnIdFromColumnNumber(2),
-                                                    TShellColumns::ElementType()));
-    EXPECT_TRUE(TShellColumns::IsEqualShellColumnId(fReader.GetShColumnIdFromColumnNumber(9),
-                                                    TShellColumns::Invalid()));
+    EXPECT_TRUE(
+        TShellColumns::IsEqualShellColumnId(fReader.GetShColumnIdFromColumnNumber(2), TShellColumns::ElementType()));
+    EXPECT_TRUE(
+        TShellColumns::IsEqualShellColumnId(fReader.GetShColumnIdFromColumnNumber(9), TShellColumns::Invalid()));
     EXPECT_EQ(fReader.GetColumnText(TShellColumns::Size(), true), L"Size");
     // The type cell comes from its numbered column and is also handed out as the raw value.
     VARIANT value;
@@ -162,8 +160,7 @@ TEST_F(ShellColumnReaderTest, ColumnInfoGivesAlignmentAndDefaultWidths)
         int width;
     } cases[] = {
         {0, TColumnAlignment::taLeftJustify, 260}, // 20 characters x 8 + 100 for the first column
-        {1, TColumnAlignment::taRightJustify, 80},
-        {2, TColumnAlignment::taCenter, 0},       // hidden
+        {1, TColumnAlignment::taRightJustify, 80}, {2, TColumnAlignment::taCenter, 0}, // hidden
         {3, TColumnAlignment::taRightJustify, 0}, // off by default, keeps its alignment
         {9, TColumnAlignment::taLeftJustify, 0},  // no such column
     };
@@ -187,6 +184,59 @@ TEST_F(ShellColumnReaderTest, WithoutAFolderEverythingIsEmpty)
     EXPECT_EQ(width, 120);
     EXPECT_EQ(reader.GetIndexOfShColumnId(TShellColumns::Size()), -1);
     EXPECT_FALSE(reader.HasShellFolder2());
+}
+
+} // namespace zub
+
+namespace zub {
+
+namespace {
+
+/// A real file-system folder of the shell with one of its files as the object.
+class TFolderSource : public IShellColumnSource {
+public:
+    TFolderSource(const std::wstring& pFolder, const std::wstring& pName) : fPath(pFolder)
+    {
+        const TPidl folder = PathToPidl(nullptr, pFolder);
+        DesktopFolder()->BindToObject(folder.get(), nullptr, IID_IShellFolder, fFolder.PutVoid());
+        const TPidl file = PathToPidl(nullptr, pFolder + L"\\" + pName);
+        fChild.reset(ILClone(ILFindLastID(file.get())));
+    }
+    IShellFolder* ColumnFolder() override { return fFolder.Get(); }
+    PCUITEMID_CHILD ColumnObject() override { return reinterpret_cast<PCUITEMID_CHILD>(fChild.get()); }
+    std::wstring ColumnFolderPath() override { return fPath; }
+    std::wstring ColumnObjectName() override
+    {
+        return ShellDisplayNameOf(fFolder.Get(), ColumnObject(), SHGDN_INFOLDER);
+    }
+    TZubShellFolder ColumnSpecialFolder() override { return TZubShellFolder::SF_FILESYSTEMFOLDER; }
+
+private:
+    std::wstring fPath;
+    TComPtr<IShellFolder> fFolder;
+    TPidl fChild;
+};
+
+} // namespace
+
+TEST(ShellColumnReaderRealTest, AFileSystemFolderGivesNameSizeAndInFolder)
+{
+    TFileScratch scratch;
+    Touch(scratch / L"Größe.txt", std::wstring(3000, L'x'));
+    TFolderSource source(scratch.Path(), L"Größe.txt");
+    TShellColumnReader reader(source);
+    ASSERT_TRUE(reader.HasShellFolder2());
+    EXPECT_NE(reader.GetColumnText(0, false).find(L"Größe"), std::wstring::npos);
+    const int sizeColumn = reader.GetIndexOfShColumnId(TShellColumns::Size());
+    ASSERT_GE(sizeColumn, 0);
+    EXPECT_FALSE(reader.GetColumnText(sizeColumn, true).empty());
+    EXPECT_NE(reader.GetColumnText(sizeColumn, false).find(L"3"), std::wstring::npos);
+    // Under shells without an "In Folder" column the program's own column gives the folder.
+    const int parentColumn = reader.GetIndexOfShColumnId(TShellColumns::ParentFolder());
+    ASSERT_GE(parentColumn, 0);
+    if (parentColumn == cParentFolderColumn) {
+        EXPECT_EQ(reader.GetColumnText(TShellColumns::ParentFolder(), false), scratch.Path());
+    }
 }
 
 } // namespace zub

@@ -129,8 +129,8 @@ TEST(ShellControlHelperTest, ExplorerSettingsStartZeroedAndNavigationPaneFollows
     SetOsFlagsForTests(true, true, true);
     EXPECT_TRUE(TShellControlHelper::ShellShowAllFolders()); // a missing value counts as set
     EXPECT_FALSE(TShellControlHelper::ShellExpandToCurrentFolder());
-    EXPECT_TRUE(TShellControlHelper::GetRegistryValue(std::wstring(cAdvanced) + L"\\Nothing", HKEY_CURRENT_USER)
-                    .IsNull());
+    EXPECT_TRUE(
+        TShellControlHelper::GetRegistryValue(std::wstring(cAdvanced) + L"\\Nothing", HKEY_CURRENT_USER).IsNull());
     EXPECT_EQ(TShellControlHelper::GetRegistryValue(std::wstring(cAdvanced) + L"\\NavPaneExpandToCurrentFolder",
                                                     HKEY_CURRENT_USER)
                   .AsInt64(),
@@ -162,8 +162,8 @@ TEST(ShellControlHelperTest, AnIconAssociationLandsInTheExtensionsClass)
     EXPECT_EQ(registry.ReadString(L""), L"C:\\one.ico");
     registry.CloseKey();
     registry.SetAccess(KEY_ALL_ACCESS);
-    for (const wchar_t* key : {L"\\Software\\classes\\.zubbare", L"\\Software\\classes\\ZubTest.Document",
-                               L"\\Software\\classes\\.zubtest"})
+    for (const wchar_t* key :
+         {L"\\Software\\classes\\.zubbare", L"\\Software\\classes\\ZubTest.Document", L"\\Software\\classes\\.zubtest"})
         registry.DeleteKey(key);
 }
 
@@ -185,6 +185,53 @@ TEST(ShellControlHelperTest, ClipboardNamesAndAutoCompletion)
     const bool off = TShellControlHelper::EnableAutoComplete(edit, false, false);
     EXPECT_EQ(on, off);
     DestroyWindow(edit);
+}
+
+} // namespace zub
+
+namespace zub {
+
+namespace {
+
+std::vector<std::wstring> DropNamesOf(IDataObject* pDataObject)
+{
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    if (FAILED(pDataObject->GetData(&format, &medium)))
+        return {};
+    std::vector<std::wstring> names = FileNamesFromHDrop(static_cast<HDROP>(medium.hGlobal));
+    ReleaseStgMedium(&medium);
+    return names;
+}
+
+} // namespace
+
+TEST(ShellControlHelperTest, DataObjectsDescribeExactlyTheGivenFiles)
+{
+    TFileScratch scratch;
+    ASSERT_TRUE(CreateDirectoryW((scratch / L"s").c_str(), nullptr));
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"s\\c.txt"})
+        Touch(scratch / name);
+
+    TStringList oneFolder;
+    oneFolder.Add(scratch / L"a.txt");
+    oneFolder.Add(scratch / L"b.txt");
+    oneFolder.Add(scratch / L"missing\\x.txt"); // cannot be parsed: dropped from the list
+    const TComPtr<IDataObject> data = TShellControlHelper::GetDataObjectForMultiFiles(oneFolder);
+    ASSERT_EQ(oneFolder.Count(), 2);
+    EXPECT_EQ(DropNamesOf(data.Get()), (std::vector<std::wstring>{scratch / L"a.txt", scratch / L"b.txt"}));
+
+    // From two folders the shell's object is given out only when it names exactly these files.
+    TStringList twoFolders;
+    twoFolders.Add(scratch / L"a.txt");
+    twoFolders.Add(scratch / L"s\\c.txt");
+    try {
+        const TComPtr<IDataObject> mixed = TShellControlHelper::GetDataObjectForMultiFiles(twoFolders);
+        std::vector<std::wstring> names = DropNamesOf(mixed.Get());
+        std::ranges::sort(names);
+        EXPECT_EQ(names, (std::vector<std::wstring>{scratch / L"a.txt", scratch / L"s\\c.txt"}));
+    } catch (const EComError&) {
+    }
 }
 
 } // namespace zub

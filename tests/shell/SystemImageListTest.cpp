@@ -38,8 +38,7 @@ TEST(SystemImageListTest, MissingPathsGetFolderOrExtensionIcons)
               TZubSystemImageList::GetIndexFromExtension(L"pdf", TZubImageListSize::si_small, false));
     EXPECT_GE(TZubSystemImageList::GetIndexFromPath(scratch.Path(), TZubImageListSize::si_small, false), 0);
     EXPECT_EQ(TZubSystemImageList::GetIndexFromItemIdList(nullptr, TZubImageListSize::si_small, false), -1);
-    EXPECT_EQ(TZubSystemImageList::GetIndexFromItemIdList(InvalidItemIdList(), TZubImageListSize::si_small, false),
-              -1);
+    EXPECT_EQ(TZubSystemImageList::GetIndexFromItemIdList(InvalidItemIdList(), TZubImageListSize::si_small, false), -1);
     EXPECT_GE(TZubSystemImageList::GetIndexFromItemIdList(TZubItemIdList::Create(scratch.Path()),
                                                           TZubImageListSize::si_small, false),
               0);
@@ -73,8 +72,8 @@ TEST(SystemImageListTest, ListsOfEverySizeAndCopiesIntoOurOwn)
         EXPECT_EQ(TZubSystemImageList::CopySystemImageTo(target, folder), 0);
         EXPECT_EQ(target.Count(), 1);
     }
-    const TGdiObjectHandle bitmap = TZubSystemImageList::GetAsBitmap(TZubSystemImageList::GetInstance(), folder, 40,
-                                                                     30, cColorNone, cColorWindow);
+    const TGdiObjectHandle bitmap =
+        TZubSystemImageList::GetAsBitmap(TZubSystemImageList::GetInstance(), folder, 40, 30, cColorNone, cColorWindow);
     BITMAP info{};
     ASSERT_TRUE(GetObjectW(bitmap.Get(), sizeof(info), &info));
     EXPECT_EQ(info.bmWidth, 30);

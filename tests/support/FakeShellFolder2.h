@@ -16,7 +16,7 @@ public:
     struct TColumn {
         std::optional<std::wstring> fHeader; ///< none: GetDetailsOf fails
         std::optional<std::wstring> fCell;
-        std::optional<SHCOLUMNID> fId;        ///< none: MapColumnToSCID fails
+        std::optional<SHCOLUMNID> fId; ///< none: MapColumnToSCID fails
         int fFormat = LVCFMT_LEFT;
         int fCharacters = 10;
         std::optional<SHCOLSTATEF> fState = SHCOLSTATE_ONBYDEFAULT;
@@ -29,6 +29,7 @@ public:
     std::vector<TColumn> fColumns;
     std::vector<TValue> fValues; ///< GetDetailsEx fails for keys not listed
     int fDetailsOfCalls = 0;
+    SFGAOF fAttributes = 0; ///< what every object has
 
     ~TFakeShellFolder2()
     {
@@ -56,17 +57,18 @@ public:
         return E_NOTIMPL;
     }
     HRESULT STDMETHODCALLTYPE EnumObjects(HWND, SHCONTF, IEnumIDList**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void**) override
-    {
-        return E_NOTIMPL;
-    }
+    HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE BindToStorage(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void**) override
     {
         return E_NOTIMPL;
     }
     HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM, PCUIDLIST_RELATIVE, PCUIDLIST_RELATIVE) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE CreateViewObject(HWND, REFIID, void**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetAttributesOf(UINT, PCUITEMID_CHILD_ARRAY, SFGAOF*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetAttributesOf(UINT, PCUITEMID_CHILD_ARRAY, SFGAOF* pAttributes) override
+    {
+        *pAttributes &= fAttributes;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetUIObjectOf(HWND, UINT, PCUITEMID_CHILD_ARRAY, REFIID, UINT*, void**) override
     {
         return E_NOTIMPL;
