@@ -74,8 +74,7 @@ std::wstring ExcludeDelimiter(std::wstring_view pPath)
     return std::wstring(pPath);
 }
 
-std::optional<std::vector<std::wstring_view>> PathComponentsBelow(std::wstring_view pDriveName,
-                                                                  std::wstring_view pPath)
+std::optional<std::vector<std::wstring_view>> PathComponentsBelow(std::wstring_view pDriveName, std::wstring_view pPath)
 {
     if (pPath.size() < pDriveName.size() || !StartsText(pPath, pDriveName))
         return std::nullopt;

@@ -72,7 +72,8 @@ std::shared_ptr<TMftImage> TMftImage::Create(std::wstring_view pDriveName, IMftI
     return std::shared_ptr<TMftImage>(new TMftImage(std::move(drive), pOwner));
 }
 
-TMftImage::TMftImage(std::wstring pDriveName, IMftImageOwner* pOwner) : fDriveName(std::move(pDriveName)), fOwner(pOwner)
+TMftImage::TMftImage(std::wstring pDriveName, IMftImageOwner* pOwner)
+    : fDriveName(std::move(pDriveName)), fOwner(pOwner)
 {
 }
 

@@ -91,8 +91,8 @@ void TOpenFoldersWorkItem::DoWork()
     fDone = true;
 }
 
-TFileChangeMonitorWorkItem::TFileChangeMonitorWorkItem(const std::wstring& pDrive, IMftImageRef pImage,
-                                                       int pLastIndex, std::function<void()> pWorkDone)
+TFileChangeMonitorWorkItem::TFileChangeMonitorWorkItem(const std::wstring& pDrive, IMftImageRef pImage, int pLastIndex,
+                                                       std::function<void()> pWorkDone)
     : fImage(std::move(pImage)), fLastIndex(pLastIndex)
 {
     if (!pDrive.empty())

@@ -56,10 +56,9 @@ bool TMftImages::TCaseless::operator()(const std::wstring& pLeft, const std::wst
 TMftImages::TMftImages() : fFileChangeMonitor(std::make_unique<TZubFileChangeMonitor>())
 {
     fFileChangeMonitor->SetRaiseEventsSynchronized(false);
-    fFileChangeMonitor->SetOnChange([this](TPathDataObject&, TDirectoryChangeAction pEvent,
-                                           const std::wstring& pNewPath, const std::wstring& pOldPath) {
-        FileChangeMonitorOnChange(pEvent, pNewPath, pOldPath);
-    });
+    fFileChangeMonitor->SetOnChange(
+        [this](TPathDataObject&, TDirectoryChangeAction pEvent, const std::wstring& pNewPath,
+               const std::wstring& pOldPath) { FileChangeMonitorOnChange(pEvent, pNewPath, pOldPath); });
     Application().SetOnIdle([alive = std::weak_ptr<bool>(fAlive), this] {
         if (!alive.expired())
             LoadFileChangeMonitor();
