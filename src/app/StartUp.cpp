@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "enumerators/FileSystemEnumerator.h"
+#include "enumerators/FilterEnumerator.h"
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
 #include "foundation/columns/Column.h"
@@ -16,6 +17,7 @@
 #include "foundation/process/Privileges.h"
 #include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
+#include "ntfs/index/MixedFileSystemEnumerator.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
@@ -72,6 +74,8 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    RegisterFilterEnumerator();
+    RegisterMixedFileSystemEnumerator();
     SetHintPadder(PadTextToHintWidth);
 }
 
@@ -79,6 +83,7 @@ void ShutDown() noexcept
 {
     SetHintPadder(nullptr);
     THierarchicalEnumeratorFactory::Clear();
+    TMftStorage::FinalizePool();
     InstallFileRoutineWait(false);
     InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});
