@@ -41,7 +41,8 @@ TFileFilterEnumerator::TFileFilterEnumerator(IHierarchicalEnumeratorRef pHierarc
 
 TFileFilterEnumerator::TFileFilterEnumerator(IHierarchicalEnumeratorRef pHierarchicalEnumerator,
                                              std::wstring_view pIncludePattern, std::wstring_view pExcludePattern)
-    : TFileFilterEnumerator(std::move(pHierarchicalEnumerator), PatternsFromText(L"IncludeFilter", true, pIncludePattern),
+    : TFileFilterEnumerator(std::move(pHierarchicalEnumerator),
+                            PatternsFromText(L"IncludeFilter", true, pIncludePattern),
                             PatternsFromText(L"ExcludeFilter", false, pExcludePattern), TViewType::vt_Name)
 {
 }

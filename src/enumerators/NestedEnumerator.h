@@ -38,7 +38,10 @@ public:
     HIMAGELIST GetImageList() override;
 
     /// The full paths of this level's objects; stepping it steps the wrapper.
-    TStringsHierarchicalObjectEnumerator GetEnumerator() noexcept { return TStringsHierarchicalObjectEnumerator(*this); }
+    TStringsHierarchicalObjectEnumerator GetEnumerator() noexcept
+    {
+        return TStringsHierarchicalObjectEnumerator(*this);
+    }
     const IHierarchicalEnumeratorRef& NestedEnumerator() const noexcept { return fNestedEnumerator; }
 
 protected:

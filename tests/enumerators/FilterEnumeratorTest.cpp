@@ -28,6 +28,7 @@ public:
     std::wstring GetObjectName() override { return fLevel.GetObjectName(); }
     std::wstring GetFullPath() override { return fLevel.GetFullPath(); }
     TAttributes GetAttributes() override { return fLevel.GetAttributes(); }
+    std::wstring GetOwner() override { return fLevel.GetOwner(); }
 
 private:
     std::shared_ptr<const TTree> fTree;
@@ -165,8 +166,9 @@ TEST(FilterEnumeratorTest, TheNestedWrapperForwardsAndWrapsItsChildren)
 TEST(FilterEnumeratorTest, TheFactoryFiltersALastPartWithWildcards)
 {
     THierarchicalEnumeratorFactory::Clear();
-    THierarchicalEnumeratorFactory::SetDefaultEnumerator(
-        [](std::wstring_view, THierarchicalEnumeratorOptions) { return Folder({L"a.txt", L"b.log", L"Sub"}); });
+    THierarchicalEnumeratorFactory::SetDefaultEnumerator([](std::wstring_view, THierarchicalEnumeratorOptions) {
+        return Folder({L"a.txt", L"b.log", L"Sub"});
+    });
     EXPECT_THROW(THierarchicalEnumeratorFactory::CreateForPath(L"C:\\F\\*.txt", {}), EInvalidArgumentValue);
     RegisterFilterEnumerator();
     const auto filtered = THierarchicalEnumeratorFactory::CreateForPath(L"C:\\F\\*.txt", {});

@@ -177,7 +177,7 @@ int64_t THierarchicalMftEnumerator::GetSize()
     if (!entry.File)
         return 0;
     return fOptions.Flags.Contains(THierarchicalEnumeratorFlag::heoSizeOnStorage) ? entry.File->Sizes().CompressedSize
-                                                                                   : entry.File->Sizes().Size;
+                                                                                  : entry.File->Sizes().Size;
 }
 
 int64_t THierarchicalMftEnumerator::GetCompressedSize()
@@ -334,7 +334,8 @@ bool THierarchicalMftEnumerator::CanEnterFolder()
         return true;
     // A target that is the root, or holds it, or lies inside the walk would walk the same folders again.
     const std::wstring& root = GetRootPath();
-    return !SamePath(target, root) && !TPath::IsSubPathOf(target, root, true) && !TPath::IsSubPathOf(root, target, true);
+    return !SamePath(target, root) && !TPath::IsSubPathOf(target, root, true) &&
+           !TPath::IsSubPathOf(root, target, true);
 }
 
 bool THierarchicalMftEnumerator::ParentWasSymLink()

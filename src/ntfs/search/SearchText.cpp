@@ -1,8 +1,8 @@
 #include "ntfs/search/SearchText.h"
 
 #include "foundation/core/Exceptions.h"
-#include "platform/runtime/TypeText.h"
 #include "platform/runtime/TextCase.h"
+#include "platform/runtime/TypeText.h"
 
 #include <algorithm>
 
@@ -22,9 +22,8 @@ bool IsDriveLetter(wchar_t pCharacter) noexcept
 
 bool Contains(const std::vector<std::wstring>& pDrives, std::wstring_view pDrive)
 {
-    return std::any_of(pDrives.begin(), pDrives.end(), [pDrive](const std::wstring& pEach) {
-        return SameText(pEach, pDrive);
-    });
+    return std::any_of(pDrives.begin(), pDrives.end(),
+                       [pDrive](const std::wstring& pEach) { return SameText(pEach, pDrive); });
 }
 
 } // namespace

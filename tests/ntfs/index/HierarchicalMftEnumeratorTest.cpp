@@ -18,11 +18,12 @@ class HierarchicalMftEnumeratorTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        fVolume = THostVolume::Generate(L"mftwalk", L"-c 512",
-                                        "dir \\Top\\A\ndir \\Top\\B\ndir \\Top\\C\n"
-                                        "file \\Top\\one.txt size=700\nstream \\Top\\one.txt extra size=100\n"
-                                        "file \\Top\\two.bin size=64K compressed\n"
-                                        "file \\Top\\A\\linked.txt size=10\nlink \\Top\\A\\linked.txt \\Top\\B\\other.txt\n");
+        fVolume =
+            THostVolume::Generate(L"mftwalk", L"-c 512",
+                                  "dir \\Top\\A\ndir \\Top\\B\ndir \\Top\\C\n"
+                                  "file \\Top\\one.txt size=700\nstream \\Top\\one.txt extra size=100\n"
+                                  "file \\Top\\two.bin size=64K compressed\n"
+                                  "file \\Top\\A\\linked.txt size=10\nlink \\Top\\A\\linked.txt \\Top\\B\\other.txt\n");
         const std::wstring image = fVolume->WindowsPath();
         SetVolumeDeviceOpener([image](std::wstring_view) -> std::unique_ptr<IVolumeDevice> {
             return std::make_unique<TNtfsStandInDevice>(std::make_unique<TImageVolumeDevice>(image, 512));
@@ -70,7 +71,7 @@ TEST_F(HierarchicalMftEnumeratorTest, ListsTheFoldersFirstThenTheFiles)
     std::sort(paths.begin(), paths.begin() + 3);
     std::sort(paths.begin() + 3, paths.end());
     EXPECT_EQ(paths, (std::vector<std::wstring>{L"Q:\\Top\\A", L"Q:\\Top\\B", L"Q:\\Top\\C", L"Q:\\Top\\one.txt",
-                                                 L"Q:\\Top\\two.bin"}));
+                                                L"Q:\\Top\\two.bin"}));
     EXPECT_FALSE(top.Next());
 
     top.Reset();
@@ -83,7 +84,8 @@ TEST_F(HierarchicalMftEnumeratorTest, ListsTheFoldersFirstThenTheFiles)
 TEST_F(HierarchicalMftEnumeratorTest, AnswersSizesStreamsAndLinksOfTheEntries)
 {
     for (const bool onStorage : {false, true}) {
-        auto top = Top(onStorage ? THierarchicalEnumeratorFlags{TFlag::heoSizeOnStorage} : THierarchicalEnumeratorFlags{});
+        auto top =
+            Top(onStorage ? THierarchicalEnumeratorFlags{TFlag::heoSizeOnStorage} : THierarchicalEnumeratorFlags{});
         while (top.Next()) {
             const std::wstring name = top.GetObjectName();
             if (top.IsFolder()) {

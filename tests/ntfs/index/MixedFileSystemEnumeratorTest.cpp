@@ -20,7 +20,8 @@ using TFlag = THierarchicalEnumeratorFlag;
 /// Folders of the test drive that no test changes; others make scratch folders beside them meanwhile.
 bool IsStatic(std::wstring_view pPath)
 {
-    for (const wchar_t* folder : {L"Documents", L"Random", L"Deep", L"Logs", L"Other Folder", L"\u00DCn\u00EFc\u00F6d\u00E9"})
+    for (const wchar_t* folder :
+         {L"Documents", L"Random", L"Deep", L"Logs", L"Other Folder", L"\u00DCn\u00EFc\u00F6d\u00E9"})
         if (pPath.substr(3).starts_with(folder))
             return true;
     return false;
@@ -105,7 +106,7 @@ TEST_F(MixedFileSystemEnumeratorTest, GivesTheSamePathsWhetherTheFillEndsFailsOr
     const auto filled = walkMixed(TStorageState::ssFilled, false);
     EXPECT_TRUE(filled.contains(typeid(THierarchicalMftEnumerator).name())) << "sub-trees come from the table";
 
-    OpenImage(0x100000);
+    OpenImage(0x2000);
     const auto failed = walkMixed(TStorageState::ssFailed, false);
     EXPECT_FALSE(failed.contains(typeid(THierarchicalMftEnumerator).name()));
 

@@ -76,8 +76,8 @@ protected:
     }
 
     /// The full paths that the matcher finds for the include texts (a list in the order of the search text).
-    static std::multiset<std::wstring> Search(const TPatternList& pIncludes, const TPatternList* pExcludes,
-                                              bool pFiles, bool pFolders, int* pExcluded = nullptr)
+    static std::multiset<std::wstring> Search(const TPatternList& pIncludes, const TPatternList* pExcludes, bool pFiles,
+                                              bool pFolders, int* pExcluded = nullptr)
     {
         TPatternList reversed(true, TPatternType::ptyInclude);
         for (int i = pIncludes.Count() - 1; i >= 0; --i)
@@ -181,7 +181,7 @@ TEST_F(ImageMatcherTest, TheFirstMatchingPartDecidesAndExcludesVeto)
         const size_t end = pPath.rfind(L'\\');
         const size_t start = pPath.rfind(L'\\', end - 1);
         return end == std::wstring::npos || start == std::wstring::npos ? std::wstring()
-                                                                          : pPath.substr(start + 1, end - start - 1);
+                                                                        : pPath.substr(start + 1, end - start - 1);
     };
     const auto anyParent = [](const std::wstring& pPath, const std::wstring& pMask) {
         size_t start = pPath.find(L'\\');
@@ -216,13 +216,15 @@ TEST_F(ImageMatcherTest, StopsWhenAskedAndKeepsEachFoldersOrderReversed)
     TImageMatcher matcher(*fFolders, L"N:\\", all, nullptr, counters);
     std::vector<TMftItemData> results;
     int asked = 0;
-    EXPECT_FALSE(matcher.SearchFiles(*fFiles, [&] { return ++asked > 100; }, results));
+    EXPECT_FALSE(matcher.SearchFiles(
+        *fFiles, [&] { return ++asked > 100; }, results));
     EXPECT_EQ(results.size(), 100u);
 
     results.clear();
     const auto root = fFiles->Find(5);
     ASSERT_TRUE(root);
-    ASSERT_TRUE(matcher.SearchFiles(*fFiles, [] { return false; }, results));
+    ASSERT_TRUE(matcher.SearchFiles(
+        *fFiles, [] { return false; }, results));
     std::vector<std::u16string> rootNames, expected;
     for (const auto& item : results)
         if (item.ParentMftRecordNumber() == 5)
