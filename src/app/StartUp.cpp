@@ -1,9 +1,12 @@
 #include "app/StartUp.h"
 
+#include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
 #include "enumerators/FilterEnumerator.h"
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
+#include "enumerators/MetaDataCache.h"
+#include "enumerators/OfficeDocumentProperties.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/Core.h"
 #include "foundation/core/OsFlags.h"
@@ -17,6 +20,7 @@
 #include "foundation/process/Privileges.h"
 #include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
+#include "foundation/threads/ThreadPool.h"
 #include "ntfs/index/MixedFileSystemEnumerator.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
@@ -65,6 +69,7 @@ void StartUp()
     InitializeOsFlags();
     RegisterColumnClasses();
     InitializeShellApi();
+    CreateGlobalThreadPool();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -76,6 +81,7 @@ void StartUp()
     RegisterFileSystemEnumerator();
     RegisterFilterEnumerator();
     RegisterMixedFileSystemEnumerator();
+    InstallMetaDataCache();
     SetHintPadder(PadTextToHintWidth);
 }
 
@@ -84,6 +90,8 @@ void ShutDown() noexcept
     SetHintPadder(nullptr);
     THierarchicalEnumeratorFactory::Clear();
     TMftStorage::FinalizePool();
+    SetMetaDataCacheFactory(nullptr);
+    TOfficeDocumentProperties::Finalize();
     InstallFileRoutineWait(false);
     InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});
@@ -94,6 +102,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    FreeGlobalThreadPool();
     FinalizeShellApi();
     TDebug::Finalize();
     TExceptionLogUtils::Finalize();
