@@ -31,6 +31,8 @@
 #include "system/UpdateStatusAction.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
+#include "ui/SplashScreen.h"
+#include "ui/progress/ProgressControls.h"
 
 namespace zub {
 
@@ -83,10 +85,13 @@ void StartUp()
     RegisterMixedFileSystemEnumerator();
     InstallMetaDataCache();
     SetHintPadder(PadTextToHintWidth);
+    InstallWinProgressDialogFactory();
 }
 
 void ShutDown() noexcept
 {
+    SetWinProgressDialogFactory(nullptr);
+    TSplashScreen::Finalize();
     SetHintPadder(nullptr);
     THierarchicalEnumeratorFactory::Clear();
     TMftStorage::FinalizePool();
