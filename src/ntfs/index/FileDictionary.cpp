@@ -268,4 +268,16 @@ size_t TFileDictionary::AllocatedBytes() const noexcept
            fLists.bucket_count() * sizeof(void*) + fLists.size() * nodeBytes;
 }
 
+bool TFileDictionary::SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes)
+{
+    const auto list = fLists.find(pParentMftRecordNumber);
+    if (list == fLists.end() || pFileIndex < 0 || static_cast<uint32_t>(pFileIndex) >= list->second.Count)
+        return false;
+    uint32_t current = list->second.First;
+    for (int step = 0; step < pFileIndex; ++step)
+        current = Entry(current).fNext;
+    Entry(current).fAttributes = pAttributes;
+    return true;
+}
+
 } // namespace zub

@@ -150,6 +150,8 @@ public:
     /// Bytes held by entries, lists and names.
     size_t AllocatedBytes() const noexcept;
     const TNameBlocks& Names() const noexcept { return fNames; }
+    /// Sets the attribute word of the entry at pFileIndex of the folder's list; False when there is none.
+    bool SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes);
 
 private:
     friend class TFileListView;
