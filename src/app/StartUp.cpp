@@ -2,6 +2,7 @@
 
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
+#include "enumerators/FilterEnumerator.h"
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
 #include "enumerators/MetaDataCache.h"
@@ -20,6 +21,7 @@
 #include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
+#include "ntfs/index/MixedFileSystemEnumerator.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
@@ -29,6 +31,8 @@
 #include "system/UpdateStatusAction.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
+#include "ui/SplashScreen.h"
+#include "ui/progress/ProgressControls.h"
 
 namespace zub {
 
@@ -77,14 +81,20 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    RegisterFilterEnumerator();
+    RegisterMixedFileSystemEnumerator();
     InstallMetaDataCache();
     SetHintPadder(PadTextToHintWidth);
+    InstallWinProgressDialogFactory();
 }
 
 void ShutDown() noexcept
 {
+    SetWinProgressDialogFactory(nullptr);
+    TSplashScreen::Finalize();
     SetHintPadder(nullptr);
     THierarchicalEnumeratorFactory::Clear();
+    TMftStorage::FinalizePool();
     SetMetaDataCacheFactory(nullptr);
     TOfficeDocumentProperties::Finalize();
     InstallFileRoutineWait(false);
