@@ -2,6 +2,7 @@
 
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
+#include "enumerators/FilterEnumerator.h"
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
 #include "enumerators/MetaDataCache.h"
@@ -20,6 +21,7 @@
 #include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
+#include "ntfs/index/MixedFileSystemEnumerator.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
@@ -79,6 +81,8 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    RegisterFilterEnumerator();
+    RegisterMixedFileSystemEnumerator();
     InstallMetaDataCache();
     SetHintPadder(PadTextToHintWidth);
     InstallWinProgressDialogFactory();
@@ -90,6 +94,7 @@ void ShutDown() noexcept
     TSplashScreen::Finalize();
     SetHintPadder(nullptr);
     THierarchicalEnumeratorFactory::Clear();
+    TMftStorage::FinalizePool();
     SetMetaDataCacheFactory(nullptr);
     TOfficeDocumentProperties::Finalize();
     InstallFileRoutineWait(false);
