@@ -177,7 +177,9 @@ TEST_F(ProgressDialogTest, CancelIsClickableAndTheOtherWindowsComeBackAfterwards
     large.SetMax(100);
     large.Show();
     large.Window()->ScaleToPpi(144);
+    fClock.Advance(10);
     large.StepBy(10);
+    EXPECT_TRUE(large.Window()->Visible());
     PumpFor(std::chrono::milliseconds(100));
     SaveWindowPicture(large.Handle(), ScreenshotPath(L"progress-dialog-144.png"));
     large.Close();
