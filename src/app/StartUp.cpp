@@ -25,6 +25,7 @@
 #include "system/UpdateStatusAction.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
+#include "ui/dialogs/DialogService.h"
 
 namespace zub {
 
@@ -73,10 +74,12 @@ void StartUp()
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
     SetHintPadder(PadTextToHintWidth);
+    TDialogService::Install();
 }
 
 void ShutDown() noexcept
 {
+    TDialogService::Uninstall();
     SetHintPadder(nullptr);
     THierarchicalEnumeratorFactory::Clear();
     InstallFileRoutineWait(false);
