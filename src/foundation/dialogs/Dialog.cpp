@@ -87,8 +87,8 @@ IDialogBackend* SetDialogBackend(IDialogBackend* pBackend) noexcept
     return previous == &gQuiet ? nullptr : previous;
 }
 
-TZubDialogResult TDialog::Show(const std::wstring& pUpperText, const std::wstring& pLowerText,
-                               TZubDialogType pDlgType, TZubDialogButtons pButtons, TZubDialogResult pDefaultButton)
+TZubDialogResult TDialog::Show(const std::wstring& pUpperText, const std::wstring& pLowerText, TZubDialogType pDlgType,
+                               TZubDialogButtons pButtons, TZubDialogResult pDefaultButton)
 {
     return Backend().Show(pUpperText, pLowerText, pDlgType, pButtons, pDefaultButton);
 }
@@ -113,8 +113,8 @@ TZubDialogResult TDialog::ShowError(const std::wstring& pMessage, TZubDialogType
 
 TZubDialogResult TDialog::ShowError(uint32_t pErrorID, const std::wstring& pAdditionalMessage)
 {
-    return ShowError(GetSystemErrorText(pErrorID) + L"\r\n" + pAdditionalMessage, TZubDialogType::dtError,
-                     cCloseOnly, TZubDialogResult::drClose);
+    return ShowError(GetSystemErrorText(pErrorID) + L"\r\n" + pAdditionalMessage, TZubDialogType::dtError, cCloseOnly,
+                     TZubDialogResult::drClose);
 }
 
 TZubDialogResult TDialog::ShowError(const std::exception& pException, const std::wstring& pAdditionalMessage)
@@ -301,8 +301,8 @@ TModalResult TDialog::ShowCheckBoxDialog(const std::wstring& pMessage, TZubDialo
 
 TModalResult TDialog::ShowCheckBoxDialog(const std::wstring& pMessage, TZubDialogIcon pIconType,
                                          const TZubDialogCustomButtons& pButtons,
-                                         const TZubDialogCustomButton& pDefaultButton,
-                                         const std::wstring& pCheckBoxMsg, bool& pCheckState, bool pAllowCancel)
+                                         const TZubDialogCustomButton& pDefaultButton, const std::wstring& pCheckBoxMsg,
+                                         bool& pCheckState, bool pAllowCancel)
 {
     return ShowCheckBoxDialog(pMessage, pIconType, pButtons, pDefaultButton.ModalResult, pCheckBoxMsg, pCheckState,
                               pAllowCancel);
@@ -317,12 +317,11 @@ TModalResult TDialog::ShowCustomButtonDialog(const std::wstring& pMessage, TZubD
                               buttons);
 }
 
-std::wstring TDialog::PromptForFileName(TFileFilters pExtensions, TFileFilter pDefaultExt,
-                                        const std::wstring& pCaption, TOpenOptions pAdditionalOptions,
-                                        bool pSaveFileDialog)
+std::wstring TDialog::PromptForFileName(TFileFilters pExtensions, TFileFilter pDefaultExt, const std::wstring& pCaption,
+                                        TOpenOptions pAdditionalOptions, bool pSaveFileDialog)
 {
-    return Backend().PromptForFileName(pExtensions, pDefaultExt, pCaption, pAdditionalOptions, pSaveFileDialog,
-                                       nullptr, false);
+    return Backend().PromptForFileName(pExtensions, pDefaultExt, pCaption, pAdditionalOptions, pSaveFileDialog, nullptr,
+                                       false);
 }
 
 std::wstring TDialog::PromptForFileNames(TFileFilters pExtensions, TFileFilter pDefaultExt,

@@ -79,8 +79,7 @@ public:
                                                 const IList<std::wstring>& pCustomButtons, bool pAllowCancel) = 0;
     virtual std::wstring PromptForFileName(TFileFilters pExtensions, TFileFilter pDefaultExt,
                                            const std::wstring& pCaption, TOpenOptions pAdditionalOptions,
-                                           bool pSaveFileDialog, const std::wstring* pInitialDir,
-                                           bool pMultiple) = 0;
+                                           bool pSaveFileDialog, const std::wstring* pInitialDir, bool pMultiple) = 0;
 };
 
 /// Installs the dialogs (nullptr: the quiet defaults); returns the previous ones. Main thread, at start-up.
@@ -96,15 +95,14 @@ public:
 
     static TZubDialogResult Show(const std::wstring& pUpperText, const std::wstring& pLowerText,
                                  TZubDialogType pDlgType, TZubDialogButtons pButtons, TZubDialogResult pDefaultButton);
-    static TZubDialogResult Show(const std::wstring& pMessageText, TZubDialogType pDlgType,
-                                 TZubDialogButtons pButtons, TZubDialogResult pDefaultButton);
+    static TZubDialogResult Show(const std::wstring& pMessageText, TZubDialogType pDlgType, TZubDialogButtons pButtons,
+                                 TZubDialogResult pDefaultButton);
 
     /// Always the error icon, with a help button that searches the knowledge base.
-    static TZubDialogResult ShowError(const std::wstring& pTitle, const std::wstring& pMessage,
-                                      TZubDialogType pDlgType, TZubDialogButtons pButtons,
-                                      TZubDialogResult pDefaultButton);
-    static TZubDialogResult ShowError(const std::wstring& pMessage, TZubDialogType pDlgType,
+    static TZubDialogResult ShowError(const std::wstring& pTitle, const std::wstring& pMessage, TZubDialogType pDlgType,
                                       TZubDialogButtons pButtons, TZubDialogResult pDefaultButton);
+    static TZubDialogResult ShowError(const std::wstring& pMessage, TZubDialogType pDlgType, TZubDialogButtons pButtons,
+                                      TZubDialogResult pDefaultButton);
     /// The system's text for the code, a line break and pAdditionalMessage.
     static TZubDialogResult ShowError(uint32_t pErrorID, const std::wstring& pAdditionalMessage);
     /// The exception goes to the message channel first.
@@ -179,8 +177,7 @@ public:
                                            const TZubDialogCustomButtons& pCustomButtons);
     static TZubDialogResult ShowCheckBoxDialog(const std::wstring& pMessage, TZubDialogIcon pIconType,
                                                TZubDialogButtons pButtons, TZubDialogResult pDefaultButton,
-                                               const std::wstring& pCheckBoxMsg, bool& pCheckState,
-                                               bool pAllowCancel);
+                                               const std::wstring& pCheckBoxMsg, bool& pCheckState, bool pAllowCancel);
     static TModalResult ShowCheckBoxDialog(const std::wstring& pMessage, TZubDialogIcon pIconType,
                                            const TZubDialogCustomButtons& pButtons, int pDefaultButton,
                                            const std::wstring& pCheckBoxMsg, bool& pCheckState, bool pAllowCancel);

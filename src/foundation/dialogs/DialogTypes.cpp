@@ -15,19 +15,18 @@ using enum TZubDialogResult;
 
 /// Dialog buttons and their message-dialog buttons; the order is that of TMsgDlgButton.
 constexpr std::pair<TMsgDlgButton, TZubDialogButton> cMessageButtons[] = {
-    {TMsgDlgButton::Yes, dbYes},         {TMsgDlgButton::No, dbNo},           {TMsgDlgButton::Ok, dbOk},
-    {TMsgDlgButton::Cancel, dbCancel},   {TMsgDlgButton::Abort, dbAbort},     {TMsgDlgButton::Retry, dbRetry},
-    {TMsgDlgButton::Ignore, dbIgnore},   {TMsgDlgButton::NoToAll, dbNoToAll}, {TMsgDlgButton::YesToAll, dbYesToAll},
+    {TMsgDlgButton::Yes, dbYes},       {TMsgDlgButton::No, dbNo},           {TMsgDlgButton::Ok, dbOk},
+    {TMsgDlgButton::Cancel, dbCancel}, {TMsgDlgButton::Abort, dbAbort},     {TMsgDlgButton::Retry, dbRetry},
+    {TMsgDlgButton::Ignore, dbIgnore}, {TMsgDlgButton::NoToAll, dbNoToAll}, {TMsgDlgButton::YesToAll, dbYesToAll},
     {TMsgDlgButton::Close, dbClose},
 };
 
 /// By result ordinal: the message-dialog button and the modal result.
 constexpr std::pair<TMsgDlgButton, TModalResult> cResults[] = {
-    {TMsgDlgButton::All, mrClose},          {TMsgDlgButton::Ok, mrOk},       {TMsgDlgButton::Cancel, mrCancel},
-    {TMsgDlgButton::Retry, mrRetry},        {TMsgDlgButton::Abort, mrAbort}, {TMsgDlgButton::Ignore, mrIgnore},
-    {TMsgDlgButton::Yes, mrYes},            {TMsgDlgButton::No, mrNo},       {TMsgDlgButton::Close, mrClose},
-    {TMsgDlgButton::Help, mrHelp},          {TMsgDlgButton::NoToAll, mrNoToAll},
-    {TMsgDlgButton::YesToAll, mrYesToAll},
+    {TMsgDlgButton::All, mrClose},   {TMsgDlgButton::Ok, mrOk},           {TMsgDlgButton::Cancel, mrCancel},
+    {TMsgDlgButton::Retry, mrRetry}, {TMsgDlgButton::Abort, mrAbort},     {TMsgDlgButton::Ignore, mrIgnore},
+    {TMsgDlgButton::Yes, mrYes},     {TMsgDlgButton::No, mrNo},           {TMsgDlgButton::Close, mrClose},
+    {TMsgDlgButton::Help, mrHelp},   {TMsgDlgButton::NoToAll, mrNoToAll}, {TMsgDlgButton::YesToAll, mrYesToAll},
 };
 
 constexpr std::pair<TZubDialogButton, TASKDIALOG_COMMON_BUTTON_FLAGS> cCommonButtons[] = {

@@ -69,8 +69,8 @@ enum class TZubDialogIcon : uint8_t {
     diShieldOk,
     diShieldWarning,
 };
-ZUB_ENUM_INFO(TZubDialogIcon, diBlank, diHand, diWarning, diQuestion, diError, diInformation, diExclamation,
-              diAsterisk, diUser, diStop, diShield, diShieldError, diShieldOk, diShieldWarning)
+ZUB_ENUM_INFO(TZubDialogIcon, diBlank, diHand, diWarning, diQuestion, diError, diInformation, diExclamation, diAsterisk,
+              diUser, diStop, diShield, diShieldError, diShieldOk, diShieldWarning)
 
 /// The icons of the emulated task dialog.
 enum class TEmulatedIcon : uint8_t { tiBlank, tiWarning, tiQuestion, tiError, tiInformation, tiNotUsed, tiShield };

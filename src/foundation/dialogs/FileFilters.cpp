@@ -123,9 +123,8 @@ std::wstring TFileFilterUtils::GetFilterString(TFileFilters pFilters, bool pShow
     std::wstring text;
     std::wstring masks;
     for (const TFileFilter filter : EntryTypes(pFilters)) {
-        text = ConcatWithSeparator(text, Entry(FileFilterCaption(filter), FileFilterMasks(filter),
-                                               pShowExtensionInCaption),
-                                   L"|");
+        text = ConcatWithSeparator(
+            text, Entry(FileFilterCaption(filter), FileFilterMasks(filter), pShowExtensionInCaption), L"|");
         masks = ConcatWithSeparator(masks, FileFilterMasks(filter), L";");
     }
     const bool noEntry = text.empty();
@@ -174,9 +173,9 @@ std::wstring TFileFilterUtils::GetDefaultExt(TFileFilters pFilters)
 void TFileFilterUtils::ApplyFileTypeItems(TFileTypeItems& pFileTypeItems, TFileFilters pFilters, bool)
 {
     static constexpr TFileFilter cOrder[] = {
-        ffText, ffHtml, ffRtf, ffExcelOpen, ffCsv, ffXml,  ffXslt,  ffEml,   ffMsg,       ffZip,       ffPng,    ffBmp,
-        ffJpeg, ffGif,  ffMdb, ffPdf,       ffSQL, ffCSS,  ffBatch, ffExec,  ffWord,      ffPowerPoint, ffPublisher,
-        ffAccess, ffFireBird,
+        ffText,  ffHtml, ffRtf,  ffExcelOpen,  ffCsv,       ffXml,    ffXslt,     ffEml, ffMsg,
+        ffZip,   ffPng,  ffBmp,  ffJpeg,       ffGif,       ffMdb,    ffPdf,      ffSQL, ffCSS,
+        ffBatch, ffExec, ffWord, ffPowerPoint, ffPublisher, ffAccess, ffFireBird,
     };
     pFileTypeItems.clear();
     for (TFileFilter filter : cOrder) {

@@ -43,8 +43,7 @@ public:
     /// The extension of the lowest member; '' for an empty set.
     static std::wstring GetDefaultExt(TFileFilters pFilters);
     /// The items in the program's fixed order of types, All Files when asked or when nothing else was added.
-    static void ApplyFileTypeItems(TFileTypeItems& pFileTypeItems, TFileFilters pFilters,
-                                   bool pShowExtensionInCaption);
+    static void ApplyFileTypeItems(TFileTypeItems& pFileTypeItems, TFileFilters pFilters, bool pShowExtensionInCaption);
 };
 
 } // namespace zub

@@ -4,6 +4,7 @@
 
 #include "foundation/dialogs/Dialog.h"
 #include "foundation/files/PathList.h"
+#include "ui/dialogs/OpenDialogFunctions.h"
 
 #include <functional>
 #include <map>
@@ -16,7 +17,7 @@ class TAction;
 /// The FOS_ options of the shell's file dialogs.
 using TFileDialogOptions = FILEOPENDIALOGOPTIONS;
 
-class TZUBCheckBoxOpenDialog {
+class TZUBCheckBoxOpenDialog : public TOpenDialogFunctions<TZUBCheckBoxOpenDialog> {
 public:
     static constexpr DWORD cCheckBox1Id = 1000;
     static constexpr DWORD cCheckBox2Id = 1001;
@@ -94,21 +95,9 @@ public:
     virtual bool Execute();
 
     // The dialog made, run and freed in one call; '' or false when cancelled.
-    static std::wstring ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, const std::wstring& pInitialDir,
-                                   TOpenOptions pOptions);
-    static std::wstring ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, const std::wstring& pCheckBox,
-                                   bool& pCheckState, const std::wstring& pInitialDir, TOpenOptions pOptions);
-    static std::wstring ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, const std::wstring& pCheckBox1,
-                                   bool& pCheckState1, const std::wstring& pCheckBox2, bool& pCheckState2,
-                                   const std::wstring& pInitialDir, TOpenOptions pOptions);
-    static bool ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, TZubPathList& pPaths,
-                           const std::wstring& pInitialDir, TOpenOptions pOptions);
-    static bool ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, const std::wstring& pCheckBox,
-                           bool& pCheckState, TZubPathList& pPaths, const std::wstring& pInitialDir,
-                           TOpenOptions pOptions);
-    static bool ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, const std::wstring& pCheckBox1,
-                           bool& pCheckState1, const std::wstring& pCheckBox2, bool& pCheckState2,
-                           TZubPathList& pPaths, const std::wstring& pInitialDir, TOpenOptions pOptions);
+    using TOpenDialogFunctions::ShowDialog;
+    /// One run for the class functions: the title, types, folder and boxes of pRequest.
+    static bool RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles);
 
     // The notifications of the shell's dialog.
     HRESULT CheckButtonToggled(DWORD pControlId, bool pChecked);

@@ -256,9 +256,9 @@ void TZUBCheckBoxOpenDialog_OLD::PanelShown(HWND pParent)
     const HFONT font = reinterpret_cast<HFONT>(SendMessageW(pParent, WM_GETFONT, 0, 0));
     int id = cCheckBox1Id;
     for (TClassicCheckBox* box : {&fCheckBox1, &fCheckBox2}) {
-        box->Handle = CreateWindowExW(0, L"BUTTON", box->Caption.c_str(),
-                                      WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0, pParent,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), nullptr, nullptr);
+        box->Handle =
+            CreateWindowExW(0, L"BUTTON", box->Caption.c_str(), WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0,
+                            pParent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), nullptr, nullptr);
         SendMessageW(box->Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     PanelResized();
@@ -317,8 +317,7 @@ bool TZUBCheckBoxSaveDialog_OLD::Execute()
         if (!extension.empty())
             for (const std::wstring& item : items)
                 listed = listed || FindStringOrdinal(FIND_FROMSTART, item.c_str(), static_cast<int>(item.size()),
-                                                     extension.c_str(), static_cast<int>(extension.size()),
-                                                     TRUE) >= 0;
+                                                     extension.c_str(), static_cast<int>(extension.size()), TRUE) >= 0;
         const size_t maskItem = static_cast<size_t>(2 * FilterIndex() - 1);
         if (!listed && maskItem < items.size()) {
             const std::wstring mask = items[maskItem].substr(0, items[maskItem].find(L';'));

@@ -4,6 +4,7 @@
 
 #include "foundation/dialogs/Dialog.h"
 #include "foundation/files/PathList.h"
+#include "ui/dialogs/OpenDialogFunctions.h"
 
 #include <functional>
 
@@ -88,7 +89,8 @@ struct TClassicCheckBox {
     HWND Handle = nullptr;
 };
 
-class TZUBCheckBoxOpenDialog_OLD : public TZUBCustomOpenDialog {
+class TZUBCheckBoxOpenDialog_OLD : public TZUBCustomOpenDialog,
+                                   public TOpenDialogFunctions<TZUBCheckBoxOpenDialog_OLD> {
 public:
     static constexpr int cCheckBox1Id = 1000;
     static constexpr int cCheckBox2Id = 1001;
@@ -111,9 +113,8 @@ public:
     const TClassicCheckBox& CheckBox1() const noexcept { return fCheckBox1; }
     const TClassicCheckBox& CheckBox2() const noexcept { return fCheckBox2; }
 
-    void Initialize(const std::wstring& pDefaultExt, const std::wstring& pFilter,
-                    const std::wstring& pCheckBoxCaption1, bool pCheckState1, const std::wstring& pCheckBoxCaption2,
-                    bool pCheckState2);
+    void Initialize(const std::wstring& pDefaultExt, const std::wstring& pFilter, const std::wstring& pCheckBoxCaption1,
+                    bool pCheckState1, const std::wstring& pCheckBoxCaption2, bool pCheckState2);
     void InitCheckBoxes(const std::wstring& pCheckBoxCaption1, bool pCheckState1, const std::wstring& pCheckBoxCaption2,
                         bool pCheckState2);
     /// Places the boxes for the panel's width: left 100, one box at top 5, two at 0 and 17.
@@ -122,21 +123,9 @@ public:
     /// Runs in place of the shell's dialog pDialog and copies the outcome back to it.
     bool ExecuteFor(TZUBCheckBoxOpenDialog& pDialog);
 
-    static std::wstring ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, const std::wstring& pInitialDir,
-                                   TOpenOptions pOptions);
-    static std::wstring ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, const std::wstring& pCheckBox,
-                                   bool& pCheckState, const std::wstring& pInitialDir, TOpenOptions pOptions);
-    static std::wstring ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, const std::wstring& pCheckBox1,
-                                   bool& pCheckState1, const std::wstring& pCheckBox2, bool& pCheckState2,
-                                   const std::wstring& pInitialDir, TOpenOptions pOptions);
-    static bool ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, TZubPathList& pPaths,
-                           const std::wstring& pInitialDir, TOpenOptions pOptions);
-    static bool ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, const std::wstring& pCheckBox,
-                           bool& pCheckState, TZubPathList& pPaths, const std::wstring& pInitialDir,
-                           TOpenOptions pOptions);
-    static bool ShowDialog(const std::wstring& pTitle, TFileFilters pFilters, const std::wstring& pCheckBox1,
-                           bool& pCheckState1, const std::wstring& pCheckBox2, bool& pCheckState2,
-                           TZubPathList& pPaths, const std::wstring& pInitialDir, TOpenOptions pOptions);
+    using TOpenDialogFunctions::ShowDialog;
+    /// One run for the class functions: the title, types, folder and boxes of pRequest.
+    static bool RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles);
 
 protected:
     void PanelShown(HWND pParent) override;

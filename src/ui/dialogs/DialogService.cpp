@@ -26,9 +26,9 @@ constexpr TModalResult cHelpButton = 100;
 
 /// The message dialog's buttons that a task dialog has among its common buttons.
 constexpr std::pair<TMsgDlgButton, TASKDIALOG_COMMON_BUTTON_FLAGS> cCommonMessageButtons[] = {
-    {TMsgDlgButton::Ok, TDCBF_OK_BUTTON},         {TMsgDlgButton::Yes, TDCBF_YES_BUTTON},
-    {TMsgDlgButton::No, TDCBF_NO_BUTTON},         {TMsgDlgButton::Cancel, TDCBF_CANCEL_BUTTON},
-    {TMsgDlgButton::Retry, TDCBF_RETRY_BUTTON},   {TMsgDlgButton::Close, TDCBF_CLOSE_BUTTON},
+    {TMsgDlgButton::Ok, TDCBF_OK_BUTTON},       {TMsgDlgButton::Yes, TDCBF_YES_BUTTON},
+    {TMsgDlgButton::No, TDCBF_NO_BUTTON},       {TMsgDlgButton::Cancel, TDCBF_CANCEL_BUTTON},
+    {TMsgDlgButton::Retry, TDCBF_RETRY_BUTTON}, {TMsgDlgButton::Close, TDCBF_CLOSE_BUTTON},
 };
 
 template <class TWork>
@@ -245,8 +245,7 @@ TZubDialogResult TDialogService::Show(const std::wstring& pUpperText, const std:
     Application().ModalStarted();
     const TScopeGuard finished([] { Application().ModalFinished(); });
     const bool titleLine = IsVistaOrHigher() && DialogEnvironment().ThemesEnabled();
-    const std::wstring text =
-        !pUpperText.empty() && !titleLine ? pUpperText + L"\r\n\r\n" + pLowerText : pLowerText;
+    const std::wstring text = !pUpperText.empty() && !titleLine ? pUpperText + L"\r\n\r\n" + pLowerText : pLowerText;
     const TMsgDlgType type = DialogTypeToMsgDlgType(pDlgType);
     const TMsgDlgButtons buttons = DialogButtonsToMsgDlgButtons(pButtons);
     std::optional<TMsgDlgButton> defaultButton;
@@ -266,7 +265,8 @@ TZubDialogResult TDialogService::Show(const std::wstring& pUpperText, const std:
             if (common != std::end(cCommonMessageButtons))
                 request.CommonButtons |= common->second;
             else
-                request.Buttons.push_back({MessageButtonResult(button), std::wstring(MessageButtonCaption(button)), {}});
+                request.Buttons.push_back(
+                    {MessageButtonResult(button), std::wstring(MessageButtonCaption(button)), {}});
         }
         if (defaultButton)
             request.DefaultButton = MessageButtonResult(*defaultButton);
@@ -302,8 +302,7 @@ TZubDialogResult TDialogService::ShowDoNotAskAgainDialog(const std::wstring& pMe
 {
     if (!TMainThread::IsCurrent())
         return OnMainThread([&] {
-            return ShowDoNotAskAgainDialog(pMessageText, pMessageTitle, pIconType, pButtons, pDefaultButton,
-                                           pUniqueID);
+            return ShowDoNotAskAgainDialog(pMessageText, pMessageTitle, pIconType, pButtons, pDefaultButton, pUniqueID);
         });
     if (!CanShow()) {
         LogInstead(pMessageTitle + L"\r\n" + pMessageText, EventTypeOf(pIconType));

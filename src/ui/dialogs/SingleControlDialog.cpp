@@ -83,8 +83,8 @@ TModalResult TSingleControlDialog::Show()
 
     if (!fCommitButtonCaption.empty()) {
         auto& commit = fDialog->Add<TButton>(fCommitButtonCaption);
-        const int left = fCancelButtonCaption.empty() ? clientWidth - fButtonWidth - 14
-                                                      : clientWidth - 2 * fButtonWidth - 28;
+        const int left =
+            fCancelButtonCaption.empty() ? clientWidth - fButtonWidth - 14 : clientWidth - 2 * fButtonWidth - 28;
         commit.SetBounds(left, fButtonTop, fButtonWidth, buttonHeight);
         commit.SetModalResult(mrOk);
         commit.SetDefault(true);
@@ -122,8 +122,8 @@ void TSingleControlDialog::FixMinimumSize()
     const int controlMinHeight = fControl ? fControl->Constraints().MinHeight : 0;
     const int controlMinWidth = fControl ? fControl->Constraints().MinWidth : 0;
     constraints.MinHeight = fDialog->Height() - controlHeight + controlMinHeight;
-    constraints.MinWidth = std::max({2 * fButtonWidth + 56, fDialog->Width() - controlWidth + controlMinWidth,
-                                     2 * fPromptLeft + fPromptWidth});
+    constraints.MinWidth = std::max(
+        {2 * fButtonWidth + 56, fDialog->Width() - controlWidth + controlMinWidth, 2 * fPromptLeft + fPromptWidth});
     fDialog->SetConstraints(constraints);
 }
 

@@ -43,8 +43,7 @@ public:
                                    const std::wstring& pCancelButtonCaption);
     /// A list box of the strings; the selected index goes back to pListIndex (-1 for none) whatever the result.
     static TModalResult ShowListBoxDialog(const std::vector<std::wstring>& pStringsInList, int& pListIndex,
-                                          const std::wstring& pMessageText, const std::wstring& pTitle,
-                                          TForm* pDialog);
+                                          const std::wstring& pMessageText, const std::wstring& pTitle, TForm* pDialog);
 
 private:
     void FixMinimumSize();

@@ -37,7 +37,7 @@ TEST(DialogVocabularyTest, ResultsAndModalResultsFollowTheFixedTable)
     const struct {
         TZubDialogResult result;
         TModalResult modal;
-    } cases[] = {{drOk, 1}, {drCancel, 2}, {drRetry, 4}, {drAbort, 3},  {drIgnore, 5},    {drYes, 6},
+    } cases[] = {{drOk, 1}, {drCancel, 2}, {drRetry, 4}, {drAbort, 3},    {drIgnore, 5},   {drYes, 6},
                  {drNo, 7}, {drClose, 8},  {drHelp, 9},  {drNoToAll, 13}, {drYesToAll, 14}};
     for (const auto& [result, modal] : cases) {
         EXPECT_EQ(DialogResultToModalResult(result), modal) << static_cast<int>(result);
@@ -73,13 +73,14 @@ TEST(DialogVocabularyTest, IconsMapToTheDialogsOwnIcons)
     const struct {
         TZubDialogIcon icon;
         int taskDialog;
-    } cases[] = {{diBlank, 0}, {diUser, 0},    {diHand, 2},   {diStop, 2},        {diExclamation, 1},
+    } cases[] = {{diBlank, 0},    {diUser, 0},   {diHand, 2},      {diStop, 2},          {diExclamation, 1},
                  {diAsterisk, 3}, {diShield, 4}, {diQuestion, 99}, {diShieldError, 105}, {diShieldWarning, 107}};
     for (const auto& [icon, taskDialog] : cases)
         EXPECT_EQ(DialogIconToTaskDialogIcon(icon), taskDialog) << static_cast<int>(icon);
     EXPECT_EQ(DialogIconToEmulatedIcon(diShieldOk), TEmulatedIcon::tiShield);
     for (const TZubDialogIcon icon : {diHand, diExclamation, diAsterisk, diUser, diStop})
-        EXPECT_EQ(MessageOf([&] { DialogIconToEmulatedIcon(icon); }), L"TZubDialogIcon not known") << static_cast<int>(icon);
+        EXPECT_EQ(MessageOf([&] { DialogIconToEmulatedIcon(icon); }), L"TZubDialogIcon not known")
+            << static_cast<int>(icon);
 }
 
 TEST(DialogVocabularyTest, CustomButtonsAreNumberedFromOneHundredWithTheirHints)
@@ -152,9 +153,9 @@ TEST(FileFiltersTest, TypeItemsDefaultsAndTheTypeOfAName)
     const struct {
         const wchar_t* name;
         TFileFilter type;
-    } names[] = {{L"a.eml", ffEml},       {L"a.msg", ffMsg},        {L"run.CMD", ffBatch}, {L"db.mdb", ffAccess},
-                 {L"b.xls", ffExcelSave}, {L"b.xlsx", ffExcelSave}, {L"m.xlsm", ffExcelOpen},
-                 {L"notes", ffUndefined}, {L"x.tmp", ffUndefined},  {L"p.jpeg", ffJpeg}};
+    } names[] = {{L"a.eml", ffEml},       {L"a.msg", ffMsg},        {L"run.CMD", ffBatch},    {L"db.mdb", ffAccess},
+                 {L"b.xls", ffExcelSave}, {L"b.xlsx", ffExcelSave}, {L"m.xlsm", ffExcelOpen}, {L"notes", ffUndefined},
+                 {L"x.tmp", ffUndefined}, {L"p.jpeg", ffJpeg}};
     for (const auto& [name, type] : names)
         EXPECT_EQ(TFileFilterUtils::GetFileType(name), type) << name;
     EXPECT_ANY_THROW(FileFilterCaption(static_cast<TFileFilter>(40)));

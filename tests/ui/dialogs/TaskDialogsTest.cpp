@@ -5,16 +5,16 @@
 #include "foundation/dialogs/Dialog.h"
 #include "options/OptionsEnvironment.h"
 #include "platform/runtime/MainThread.h"
+#include "platform/runtime/ScratchFolder.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Picture.h"
-#include "platform/runtime/ScratchFolder.h"
 #include "settings/CommonGlobalOptions.h"
 #include "support/FakeEventLog.h"
 #include "support/PumpUntil.h"
 #include "support/Screenshots.h"
 #include "ui/dialogs/DialogDriver.h"
-#include "ui/dialogs/DialogService.h"
 #include "ui/dialogs/DialogEnvironment.h"
+#include "ui/dialogs/DialogService.h"
 
 #include <thread>
 
@@ -36,10 +36,11 @@ protected:
         Application().SetShowMainForm(true);
         SetOptionsCommandLine(std::vector<std::wstring>{L"Brisklocate.exe"});
         fEnvironment = SetDialogEnvironment({.NoGui = [this] { return fNoGui; },
-                                             .OpenAddress = [this](const std::wstring& pAddress) {
-                                                 fOpened.push_back(pAddress);
-                                                 return true;
-                                             }});
+                                             .OpenAddress =
+                                                 [this](const std::wstring& pAddress) {
+                                                     fOpened.push_back(pAddress);
+                                                     return true;
+                                                 }});
         TDialogService::Install();
     }
     void TearDown() override
@@ -53,7 +54,8 @@ protected:
 
     static bool IsCommandLink(const TDialogDriver::TChild& pChild)
     {
-        return pChild.ClassName == L"Button" && (pChild.Style & BS_TYPEMASK) == BS_COMMANDLINK;
+        const LONG type = pChild.Style & BS_TYPEMASK;
+        return pChild.ClassName == L"Button" && (type == BS_COMMANDLINK || type == BS_DEFCOMMANDLINK);
     }
 
     bool fNoGui = false;
@@ -104,8 +106,7 @@ TEST_F(TaskDialogsTest, EnterAnswersTheDefaultCommonButton)
             << buttons.ToString();
         // The message dialog keeps to the same default.
         const TDialogDriver second([](HWND pDialog) { TDialogDriver::PressEnter(pDialog); });
-        EXPECT_EQ(TDialog::Show(L"Delete", L"Delete 3 files?", TZubDialogType::dtConfirmation, buttons,
-                                defaultButton),
+        EXPECT_EQ(TDialog::Show(L"Delete", L"Delete 3 files?", TZubDialogType::dtConfirmation, buttons, defaultButton),
                   defaultButton);
     }
 }
@@ -158,7 +159,9 @@ TEST_F(TaskDialogsTest, WithoutAWindowEachFamilyLogsOneEntryAndAnswersItsDefault
         const wchar_t* text;
         WORD type;
     } cases[] = {
-        {[] { return int(TDialog::Show(L"Up", L"Low", TZubDialogType::dtConfirmation, {dbYes, dbNo}, drNo)); },
+        {[] {
+             return int(TDialog::Show(L"Up", L"Low", TZubDialogType::dtConfirmation, {dbYes, dbNo}, drNo));
+         },
          int(drNo), L"Up\r\nLow", EVENTLOG_ERROR_TYPE},
         {[] { return int(TDialog::Show(L"Low", TZubDialogType::dtWarning, {dbOk}, drOk)); }, int(drOk), L"Low",
          EVENTLOG_WARNING_TYPE},
@@ -169,8 +172,8 @@ TEST_F(TaskDialogsTest, WithoutAWindowEachFamilyLogsOneEntryAndAnswersItsDefault
          int(drYes), L"Title\r\nText", EVENTLOG_INFORMATION_TYPE},
         {[&] { return TDialog::ShowTaskDialog(record); }, mrCancel, L"Title\r\n\r\nText", EVENTLOG_ERROR_TYPE},
         {[&] {
-             return TDialog::ShowCheckBoxDialog(L"Text", TZubDialogIcon::diWarning, {dbOk}, 1, L"Box", checked,
-                                                nullptr, true);
+             return TDialog::ShowCheckBoxDialog(L"Text", TZubDialogIcon::diWarning, {dbOk}, 1, L"Box", checked, nullptr,
+                                                true);
          },
          1, L"Text", EVENTLOG_WARNING_TYPE},
     };
@@ -193,7 +196,8 @@ TEST_F(TaskDialogsTest, TheHelpButtonSearchesForTheEncodedAnonymisedMessage)
     const std::wstring& address = fOpened.front();
     EXPECT_TRUE(address.starts_with(L"https://")) << testing::PrintToString(address);
     const std::wstring query = address.substr(address.find(L"/help/search?product="));
-    EXPECT_NE(query.find(L"&text=Cannot%20open%20%3Cvar%3E%3A%20Access%20denied.%20Gr%C3%B6%C3%9Fe"), std::wstring::npos)
+    EXPECT_NE(query.find(L"&text=Cannot%20open%20%3Cvar%3E%3A%20Access%20denied.%20Gr%C3%B6%C3%9Fe"),
+              std::wstring::npos)
         << testing::PrintToString(query);
     EXPECT_EQ(TDialogService::AnonymizeErrorText(L"Key \"a_b\" and \"plain\"\nend"), L"Key <var> and \"plain\" end");
 
