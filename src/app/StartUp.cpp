@@ -25,6 +25,7 @@
 #include "system/UpdateStatusAction.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
+#include "ui/dialogs/CrashDialog.h"
 #include "ui/dialogs/DialogService.h"
 
 namespace zub {
@@ -58,7 +59,7 @@ void StartUp()
     InitializeCore();
     TMainThread::Initialize();
     // The crash reporter comes first, so that a failure in any later step is reported.
-    TExceptionLogUtils::SetHooks({.WriteEventLogError = WriteCrashEntry});
+    TExceptionLogUtils::SetHooks({.ShowCrashDialog = ShowCrashDialog, .WriteEventLogError = WriteCrashEntry});
     TExceptionLogUtils::Initialize();
     TDebug::Initialize();
     InitializeOsFlags();

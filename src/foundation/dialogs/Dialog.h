@@ -51,7 +51,7 @@ enum class TTaskDialogForm : uint8_t {
     tfCustomOnly,
 };
 
-/// What shows the dialogs; installed by the user interface. The calls keep the threads TDialog documents.
+/// What shows the dialogs; installed by the user interface. Any thread may call it.
 class IDialogBackend {
 public:
     virtual ~IDialogBackend() = default;
@@ -85,10 +85,9 @@ public:
 /// Installs the dialogs (nullptr: the quiet defaults); returns the previous ones. Main thread, at start-up.
 IDialogBackend* SetDialogBackend(IDialogBackend* pBackend) noexcept;
 
-/// Never made: class methods only. Show, ShowDoNotAskAgainDialog, the check-box families and
-/// ShowCustomButtonDialog may be called from any thread (they run on the main thread while the caller waits);
-/// the others on the main thread. Without a visible main window or with NOGUI a question becomes an event-log
-/// entry and answers its default.
+/// Never made: class methods only. Every method may be called from any thread: a worker's call runs on the main
+/// thread while the worker waits, and gets the answer or the exception. Without a visible main window or with
+/// NOGUI a question becomes an event-log entry and answers its default.
 class TDialog {
 public:
     TDialog() = delete;
@@ -127,7 +126,7 @@ public:
                                         TZubDialogIcon pIconType);
     static void ShowDoNotAskAgainDialog(const std::wstring& pMessage);
 
-    // Task dialogs; main thread. pDefaultButton is a modal result unless the form answers dialog results.
+    // Task dialogs. pDefaultButton is a modal result unless the form answers dialog results.
     static TModalResult ShowTaskDialog(TTaskDialogProperties& pDialogProperties);
     /// Custom buttons from captions and descriptions, answering 100, 101, ...
     static TModalResult ShowTaskDialog(const std::wstring& pMessageText, const std::wstring& pMessageTitle,
@@ -162,7 +161,7 @@ public:
                                        const std::wstring& pDialogCaption, TZubDialogIcon pIconType,
                                        const IZubDialogCustomButtons& pButtons, TModalResult pDefaultButton);
 
-    // Check-box dialogs; any thread. pAllowCancel lets Escape and the close box cancel.
+    // Check-box dialogs. pAllowCancel lets Escape and the close box cancel.
     static TZubDialogResult ShowCheckBoxDialog(const std::wstring& pMessage, TZubDialogIcon pIconType,
                                                TZubDialogButtons pButtons, TZubDialogResult pDefaultButton,
                                                const std::wstring& pCheckBoxMsg, bool& pCheckState,
@@ -192,7 +191,7 @@ public:
     static TModalResult ShowCustomButtonDialog(const std::wstring& pMessage, TZubDialogIcon pIconType,
                                                const IList<std::wstring>& pCustomButtons, int pDefaultButtonIndex);
 
-    // File-name prompts; main thread. '' when cancelled.
+    // File-name prompts; '' when cancelled.
     static std::wstring PromptForFileName(TFileFilters pExtensions, TFileFilter pDefaultExt,
                                           const std::wstring& pCaption, TOpenOptions pAdditionalOptions,
                                           bool pSaveFileDialog);

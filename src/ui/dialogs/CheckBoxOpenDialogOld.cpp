@@ -286,11 +286,15 @@ bool TZUBCheckBoxOpenDialog_OLD::ExecuteFor(TZUBCheckBoxOpenDialog& pDialog)
     if (pDialog.Options() & FOS_ALLOWMULTISELECT)
         options.Include(TOpenOption::ofAllowMultiSelect);
     SetOptions(options);
-    TFileFilters types;
-    for (const TFileTypeItem& item : pDialog.FileTypes())
-        types.Include(item.FileMask.empty() || item.FileMask == L"*.*" ? TFileFilter::ffAllFiles
-                                                                       : TFileFilterUtils::GetFileType(item.FileMask));
-    SetFilter(TFileFilterUtils::GetFilterString(types, true));
+    // The entries in their own order, so that the proposed one is preselected and the index copied back names the
+    // entry the user chose.
+    std::wstring filter;
+    for (const TFileTypeItem& item : pDialog.FileTypes()) {
+        const std::wstring masks = item.FileMask.empty() ? std::wstring(L"*.*") : item.FileMask;
+        filter += (filter.empty() ? L"" : L"|") + item.DisplayName + L" (" + masks + L")|" + masks;
+    }
+    SetFilter(filter);
+    SetFilterIndex(std::max(pDialog.FileTypeIndex(), 1));
     SetFileName(pDialog.FileName());
     SetInitialDir(pDialog.DefaultFolder());
     SetTitle(pDialog.Title());

@@ -280,6 +280,8 @@ TZubDialogResult TDialogService::Show(const std::wstring& pUpperText, const std:
 TZubDialogResult TDialogService::ShowError(const std::wstring& pTitle, const std::wstring& pMessage, TZubDialogType,
                                            TZubDialogButtons pButtons, TZubDialogResult pDefaultButton)
 {
+    if (!TMainThread::IsCurrent())
+        return OnMainThread([&] { return ShowError(pTitle, pMessage, {}, pButtons, pDefaultButton); });
     TTaskDialogProperties properties = TTaskDialogProperties::Create({});
     properties.MessageText = pMessage;
     properties.DialogCaption = pTitle;
@@ -335,6 +337,9 @@ TZubDialogResult TDialogService::ShowDoNotAskAgainDialog(const std::wstring& pMe
 TModalResult TDialogService::ShowTaskDialog(TTaskDialogProperties& pDialogProperties)
 {
     TTaskDialogProperties& record = pDialogProperties;
+    // The worker waits, so the record may be used from the main thread meanwhile.
+    if (!TMainThread::IsCurrent())
+        return OnMainThread([&] { return ShowTaskDialog(record); });
     if (DialogEnvironment().NoGui())
         TConsole::WriteError(record.MessageText);
     if (!CanShow()) {
@@ -356,6 +361,11 @@ TModalResult TDialogService::ShowTaskDialog(TTaskDialogForm pForm, const std::ws
                                             const IZubDialogCustomButtons& pCustomButtons, TModalResult pDefaultButton,
                                             const std::wstring& pCheckBoxMsg, bool& pCheckState)
 {
+    if (!TMainThread::IsCurrent())
+        return OnMainThread([&] {
+            return ShowTaskDialog(pForm, pMessageText, pMessageTitle, pDialogCaption, pIconType, pCommonButtons,
+                                  pCustomButtons, pDefaultButton, pCheckBoxMsg, pCheckState);
+        });
     if (!CanShow()) {
         LogInstead(pMessageTitle + L"\r\n\r\n" + pMessageText, EventTypeOf(pIconType));
         return pDefaultButton;

@@ -2,6 +2,7 @@
 #include "foundation/dialogs/DialogTexts.h"
 #include "foundation/files/Files.h"
 #include "foundation/text/Path.h"
+#include "platform/runtime/MainThread.h"
 #include "ui/dialogs/ClassicFileDialog.h"
 #include "ui/dialogs/DialogService.h"
 #include "ui/dialogs/TaskDialogRunner.h"
@@ -41,6 +42,14 @@ std::wstring TDialogService::PromptForFileName(TFileFilters pExtensions, TFileFi
                                                const std::wstring& pCaption, TOpenOptions pAdditionalOptions,
                                                bool pSaveFileDialog, const std::wstring* pInitialDir, bool pMultiple)
 {
+    if (!TMainThread::IsCurrent()) {
+        std::wstring answer;
+        TMainThread::Synchronize([&] {
+            answer = PromptForFileName(pExtensions, pDefaultExt, pCaption, pAdditionalOptions, pSaveFileDialog,
+                                       pInitialDir, pMultiple);
+        });
+        return answer;
+    }
     const TOpenOptions options = DefaultOpenOptions() + pAdditionalOptions;
     const std::wstring extension = FileFilterExtension(pDefaultExt);
     TClassicFileRequest request;

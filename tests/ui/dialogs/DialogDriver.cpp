@@ -4,13 +4,13 @@
 
 namespace zub::test {
 
-TDialogDriver::TDialogDriver(TAction pAction, DWORD pTimeoutMs)
-    : fThread([this, action = std::move(pAction), pTimeoutMs] {
+TDialogDriver::TDialogDriver(TAction pAction, DWORD pTimeoutMs, std::wstring pClassName)
+    : fThread([this, action = std::move(pAction), pTimeoutMs, className = std::move(pClassName)] {
           // Actions may take pictures, which need COM on this thread.
           CoInitializeEx(nullptr, COINIT_MULTITHREADED);
           const ULONGLONG end = GetTickCount64() + pTimeoutMs;
           while (GetTickCount64() < end) {
-              if (HWND dialog = FindDialog()) {
+              if (HWND dialog = FindDialog(className)) {
                   // Let the dialog finish its own set-up (focus, default button) first.
                   Sleep(150);
                   fFound = true;
@@ -30,22 +30,35 @@ TDialogDriver::~TDialogDriver()
     fThread.join();
 }
 
-HWND TDialogDriver::FindDialog()
+HWND TDialogDriver::FindDialog(const std::wstring& pClassName, HWND pExcept)
 {
-    HWND found = nullptr;
+    struct TSearch {
+        const std::wstring& ClassName;
+        HWND Except;
+        HWND Found = nullptr;
+    } search{pClassName, pExcept};
     EnumThreadWindows(
         TMainThread::Id(),
-        [](HWND pWindow, LPARAM pFound) -> BOOL {
+        [](HWND pWindow, LPARAM pSearch) -> BOOL {
+            auto& state = *reinterpret_cast<TSearch*>(pSearch);
             wchar_t name[64]{};
             GetClassNameW(pWindow, name, 64);
-            if (IsWindowVisible(pWindow) && std::wstring_view(name) == L"#32770") {
-                *reinterpret_cast<HWND*>(pFound) = pWindow;
+            if (pWindow != state.Except && IsWindowVisible(pWindow) && state.ClassName == name) {
+                state.Found = pWindow;
                 return FALSE;
             }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+HWND TDialogDriver::Child(HWND pDialog, const std::wstring& pClassName, int pId)
+{
+    for (const TChild& child : Children(pDialog))
+        if (child.ClassName == pClassName && (pId < 0 || GetDlgCtrlID(child.Handle) == pId))
+            return child.Handle;
+    return nullptr;
 }
 
 std::vector<TDialogDriver::TChild> TDialogDriver::Children(HWND pDialog)
