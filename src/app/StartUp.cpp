@@ -20,6 +20,7 @@
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
+#include "shell/Cairnview.h"
 #include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
@@ -63,6 +64,7 @@ void StartUp()
     InitializeOsFlags();
     RegisterColumnClasses();
     InitializeShellApi();
+    InitializeCairnview();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -89,6 +91,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    FinalizeCairnview();
     FinalizeShellApi();
     TDebug::Finalize();
     TExceptionLogUtils::Finalize();
