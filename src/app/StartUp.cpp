@@ -1,8 +1,12 @@
 #include "app/StartUp.h"
 
+#include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
+#include "enumerators/FilterEnumerator.h"
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
+#include "enumerators/MetaDataCache.h"
+#include "enumerators/OfficeDocumentProperties.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/Core.h"
 #include "foundation/core/OsFlags.h"
@@ -16,6 +20,8 @@
 #include "foundation/process/Privileges.h"
 #include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
+#include "foundation/threads/ThreadPool.h"
+#include "ntfs/index/MixedFileSystemEnumerator.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
@@ -26,6 +32,8 @@
 #include "system/UpdateStatusAction.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
+#include "ui/SplashScreen.h"
+#include "ui/progress/ProgressControls.h"
 
 namespace zub {
 
@@ -64,6 +72,7 @@ void StartUp()
     InitializeOsFlags();
     RegisterColumnClasses();
     InitializeShellApi();
+    CreateGlobalThreadPool();
     InitializeCairnview();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
@@ -74,13 +83,22 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    RegisterFilterEnumerator();
+    RegisterMixedFileSystemEnumerator();
+    InstallMetaDataCache();
     SetHintPadder(PadTextToHintWidth);
+    InstallWinProgressDialogFactory();
 }
 
 void ShutDown() noexcept
 {
+    SetWinProgressDialogFactory(nullptr);
+    TSplashScreen::Finalize();
     SetHintPadder(nullptr);
     THierarchicalEnumeratorFactory::Clear();
+    TMftStorage::FinalizePool();
+    SetMetaDataCacheFactory(nullptr);
+    TOfficeDocumentProperties::Finalize();
     InstallFileRoutineWait(false);
     InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});
@@ -92,6 +110,7 @@ void ShutDown() noexcept
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
     FinalizeCairnview();
+    FreeGlobalThreadPool();
     FinalizeShellApi();
     TDebug::Finalize();
     TExceptionLogUtils::Finalize();
