@@ -10,6 +10,7 @@
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Widget.h"
+#include "shell/ShellPaths.h"
 
 namespace zub {
 
@@ -29,7 +30,6 @@ constexpr std::wstring_view cZip = L".ZIP";
 struct TUnitState {
     TComPtr<IShellFolder> fDesktop;
     std::wstring fWindowsDriveRoot;
-    TSlimLock fThumbnailLock;
 };
 
 TUnitState& Unit()
@@ -37,27 +37,6 @@ TUnitState& Unit()
     static TUnitState state;
     return state;
 }
-
-/// Suppresses the system's critical-error boxes on this thread while it exists, when asked to.
-class TQuietErrors {
-public:
-    explicit TQuietErrors(bool pQuiet)
-    {
-        if (pQuiet)
-            fRestore = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &fPrevious) != FALSE;
-    }
-    TQuietErrors(const TQuietErrors&) = delete;
-    TQuietErrors& operator=(const TQuietErrors&) = delete;
-    ~TQuietErrors()
-    {
-        if (fRestore)
-            SetThreadErrorMode(fPrevious, nullptr);
-    }
-
-private:
-    DWORD fPrevious = 0;
-    bool fRestore = false;
-};
 
 } // namespace
 
@@ -80,11 +59,6 @@ void FinalizeCairnview() noexcept
 const std::wstring& WindowsDriveRoot() noexcept
 {
     return Unit().fWindowsDriveRoot;
-}
-
-TSlimLock& ThumbnailLock() noexcept
-{
-    return Unit().fThumbnailLock;
 }
 
 TCairnview::TCairnview(TWidget* pOwner) : fOwner(pOwner), fMultiObjects(std::make_unique<TStringList>())
@@ -341,7 +315,9 @@ void TCairnview::SetChildName(std::wstring_view pValue, bool pRealNamesOnly)
         throw ECairnviewError(std::wstring(cNoActiveFolder));
     TItemIdListRef list;
     {
-        const TQuietErrors quiet(!fShowErrorMessages);
+        std::optional<TThreadErrorMode> quiet;
+        if (!fShowErrorMessages)
+            quiet.emplace(SEM_FAILCRITICALERRORS);
         list = TZubItemIdList::Create(pValue, folder.Get(), nullptr);
     }
     if (list && !list->IsInvalid()) {
@@ -403,7 +379,7 @@ HWND TCairnview::GetUIOwnerWindow(bool pAlways)
     if (!fShowErrorMessages && !pAlways) {
         const bool nearNetworkTop = !fObjects && fFolderIdList && TZubItemIdList::IsNetworkPidl(fFolderIdList) &&
                                     fFolderIdList->Depth() < 4 && TMainThread::IsCurrent();
-        if (!nearNetworkTop && !HasExtension(Folder(), cZip))
+        if (!nearNetworkTop && !HasExtension(TPath::ExcludeTrailingPathDelimiter(Folder()), cZip))
             return nullptr;
     }
     if (fOwner && fOwner->HandleAllocated())

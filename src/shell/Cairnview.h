@@ -6,7 +6,6 @@
 #include "foundation/files/PathList.h"
 #include "platform/runtime/EnumSet.h"
 #include "platform/runtime/Exception.h"
-#include "platform/runtime/Locks.h"
 #include "shell/ItemIdList.h"
 
 #include <functional>
@@ -233,13 +232,11 @@ private:
     bool fAsyncContextMenuOperations = true;
 };
 
-/// The unit's shared state: the desktop folder, the drive root of the Windows folder, the thumbnail lock. Main
+/// The unit's shared state: the desktop folder and the drive root of the Windows folder. Main
 /// thread, once, after InitializeShellApi; raises ECairnviewError when the shell cannot be opened.
 void InitializeCairnview();
 void FinalizeCairnview() noexcept;
 /// "C:\" for a Windows folder on C:; '' before InitializeCairnview.
 const std::wstring& WindowsDriveRoot() noexcept;
-/// Serialises the one kind of thumbnail extraction that is not thread-safe.
-TSlimLock& ThumbnailLock() noexcept;
 
 } // namespace zub

@@ -4,6 +4,7 @@
 #include "foundation/text/Mask.h"
 #include "foundation/text/PathTests.h"
 #include "platform/runtime/TextCase.h"
+#include "shell/ShellPaths.h"
 
 namespace zub {
 
@@ -47,14 +48,13 @@ bool TCairnview::Next()
 {
     if (!fObjects) {
         const TComPtr<IShellFolder> folder = ShellFolder();
-        DWORD previous = 0;
-        SetThreadErrorMode(fShowErrorMessages ? 0 : SEM_FAILCRITICALERRORS, &previous);
         const HWND owner = GetUIOwnerWindow(false);
-        const HRESULT result =
-            folder ? folder->EnumObjects(owner, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN,
-                                         fObjects.Put())
-                   : E_FAIL;
-        SetThreadErrorMode(previous, nullptr);
+        HRESULT result = E_FAIL;
+        if (folder) {
+            const TThreadErrorMode errorMode(fShowErrorMessages ? 0 : SEM_FAILCRITICALERRORS);
+            result = folder->EnumObjects(owner, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN,
+                                         fObjects.Put());
+        }
         if (result != S_OK || !fObjects) {
             fObjects.Reset();
             return false;

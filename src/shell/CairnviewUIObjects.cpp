@@ -15,6 +15,8 @@
 #include "platform/runtime/FaultGuard.h"
 #include "platform/runtime/TextCase.h"
 #include "shell/DataObjects.h"
+#include "shell/ShellControlHelper.h"
+#include "shell/ShellPaths.h"
 
 #include <set>
 
@@ -79,6 +81,17 @@ TSelectionPlace PlaceOfSelection(const TStringList& pLines, const std::wstring& 
     return place;
 }
 
+/// The shell's data object for files anywhere, or, where the shell would describe other files, the program's own.
+TComPtr<IDataObject> DataObjectForFiles(TStringList& pPaths)
+{
+    try {
+        if (TComPtr<IDataObject> shell = TShellControlHelper::GetDataObjectForMultiFiles(pPaths))
+            return shell;
+    } catch (const EComError&) {
+    }
+    return pPaths.Empty() ? TComPtr<IDataObject>() : CreateHDropDataObject(pPaths);
+}
+
 } // namespace
 
 std::vector<TPidl> TCairnview::SelectionItemLists(std::wstring& pMultiLevelPaths)
@@ -135,7 +148,7 @@ TComPtr<IUnknown> TCairnview::GetUIObject(REFIID pInterface)
         items.push_back(fItemIdList->WindowsPointer());
     } else {
         if (pInterface == IID_IDataObject && !TZubPathList::ShareSameRoot(*fMultiObjects))
-            return DataObjectForFiles(*fMultiObjects, GetActiveWindow()).TryAs<IUnknown>();
+            return DataObjectForFiles(*fMultiObjects).TryAs<IUnknown>();
         lists = SelectionItemLists(multiLevelPaths);
         if (!ShellFolder())
             throw ECairnviewError(std::wstring(cNoValidFolder));
@@ -189,12 +202,13 @@ std::wstring TCairnview::GetInfoTip(bool pUseSlowInfoTip)
     TComPtr<IQueryInfo> info;
     if (!object || FAILED(object->QueryInterface(IID_IQueryInfo, info.PutVoid())) || !info)
         return {};
-    DWORD previous = 0;
-    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous);
     LPWSTR text = nullptr;
     const DWORD flags = !pUseSlowInfoTip && IsVistaOrHigher() ? QITIPF_DEFAULT : QITIPF_USESLOWTIP;
-    const HRESULT result = info->GetInfoTip(flags, &text);
-    SetThreadErrorMode(previous, nullptr);
+    HRESULT result = E_FAIL;
+    {
+        const TThreadErrorMode quiet(SEM_FAILCRITICALERRORS);
+        result = info->GetInfoTip(flags, &text);
+    }
     if (FAILED(result) || !text)
         return {};
     std::wstring tip(text);

@@ -9,6 +9,7 @@
 #include "platform/runtime/TextCase.h"
 #include "platform/runtime/Utf.h"
 #include "platform/widgets/Application.h"
+#include "shell/ShellControlHelper.h"
 
 namespace zub {
 
@@ -20,17 +21,6 @@ constexpr std::wstring_view cRename = L"rename";
 constexpr std::wstring_view cDelete = L"DELETE";
 constexpr UINT cFirstCommand = 1, cLastCommand = 0x7FFF;
 constexpr DWORD cRenameWaitMs = 300;
-
-/// Explorer shows file extensions; the settings call leaves fields it does not fill as they were, so they start 0.
-bool ExtensionsShown()
-{
-    SHELLSTATEW state{};
-    const auto getSettings = ShellEntryPoints().SHGetSetSettings;
-    if (!getSettings)
-        return true;
-    getSettings(&state, SSF_SHOWEXTENSIONS, FALSE);
-    return state.fShowExtensions != 0;
-}
 
 } // namespace
 
@@ -171,7 +161,7 @@ bool TCairnview::RenameObject(std::wstring& pNewName)
 {
     const TWaitCursor wait;
     std::wstring name = pNewName;
-    if (!ExtensionsShown()) {
+    if (!TShellControlHelper::ShellShowExtensions()) {
         const std::wstring extension = TPath::ExtractFileExt(FullPath());
         if (!extension.empty() && EndsText(name, extension) && !EndsText(GetShellObjectName(true), extension))
             name.resize(name.size() - extension.size());

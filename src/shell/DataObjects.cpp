@@ -1,7 +1,6 @@
 #include "shell/DataObjects.h"
 
 #include "foundation/files/PathList.h"
-#include "platform/runtime/FaultGuard.h"
 #include "platform/runtime/TextCase.h"
 #include "shell/Cairnview.h"
 
@@ -263,30 +262,6 @@ bool DataObjectHoldsExactly(IDataObject* pDataObject, const TStringList& pPaths)
 TComPtr<IDataObject> CreateHDropDataObject(const TStringList& pPaths)
 {
     return TComPtr<IDataObject>::Attach(new THDropDataObject(pPaths));
-}
-
-TComPtr<IDataObject> DataObjectForFiles(TStringList& pPaths, HWND pOwner)
-{
-    std::vector<TPidl> pidls;
-    if (BuildPidlArray(pPaths, pidls) == 0)
-        return nullptr;
-    std::vector<PCUITEMID_CHILD> items;
-    for (const TPidl& pidl : pidls)
-        items.push_back(reinterpret_cast<PCUITEMID_CHILD>(pidl.get()));
-    TComPtr<IDataObject> dataObject;
-    if (const TComPtr<IShellFolder> desktop = DesktopFolder()) {
-        HRESULT result = E_FAIL;
-        if (TryFaultGuarded([&] {
-                result = desktop->GetUIObjectOf(pOwner, static_cast<UINT>(items.size()), items.data(), IID_IDataObject,
-                                                nullptr, dataObject.PutVoid());
-            }))
-            result = E_FAIL;
-        if (FAILED(result))
-            dataObject.Reset();
-    }
-    if (DataObjectHoldsExactly(dataObject.Get(), pPaths))
-        return dataObject;
-    return CreateHDropDataObject(pPaths);
 }
 
 TZubDesktopFolder::TZubDesktopFolder(TComPtr<IDataObject> pMultiDataObject)

@@ -41,11 +41,6 @@ UINT GetFileGroupDescriptorWFormat();
 /// (the clipboard's users add their own).
 TComPtr<IDataObject> CreateHDropDataObject(const TStringList& pPaths);
 
-/// The desktop's data object for files anywhere, or, when the shell would describe other files than pPaths (it
-/// misreads lists below the drive roots on some systems), the program's own CF_HDROP object. Paths that the shell
-/// cannot parse are deleted from pPaths. Null when none is left.
-TComPtr<IDataObject> DataObjectForFiles(TStringList& pPaths, HWND pOwner);
-
 /// The desktop folder with one answer replaced: asked for a data object, it gives the prepared one.
 class TZubDesktopFolder final : public IShellFolder {
 public:

@@ -216,4 +216,29 @@ TEST_F(CairnviewTest, FileSystemOnlyPassesOverVirtualObjectsButNotTheComputer)
     EXPECT_NE(std::find(specials.begin(), specials.end(), SF_DRIVES), specials.end());
 }
 
+// The shell shows a link without its extension; a name finds it by that display name, from the folder's first
+// object whatever the walk has reached, but a full path names real files only.
+TEST_F(CairnviewTest, DisplayNamesFindObjectsByNameButNotByFullPath)
+{
+    const std::wstring link = U() + L"\\shortcut.lnk";
+    {
+        auto shellLink = CreateComObject<IShellLinkW>(CLSID_ShellLink);
+        ASSERT_EQ(shellLink->SetPath(A().c_str()), S_OK);
+        ASSERT_EQ(shellLink.As<IPersistFile>()->Save(link.c_str(), TRUE), S_OK);
+    }
+    auto browser = Browser();
+    browser->SetFolder(U());
+    browser->SetObjectName(L"shortcut.lnk");
+    if (browser->GetShellObjectName(true) != L"shortcut")
+        GTEST_SKIP() << "this system shows links with their extension";
+    while (browser->Next() && browser->ObjectName() != L"shortcut.lnk") {
+    }
+    browser->SetObjectName(L"shortcut");
+    EXPECT_EQ(browser->ObjectName(), L"shortcut.lnk");
+
+    browser->SetObjectName(L"a.txt");
+    EXPECT_THROW(browser->SetObjectName(U() + L"\\shortcut"), ECairnviewError);
+    EXPECT_EQ(browser->ObjectName(), L"a.txt");
+}
+
 } // namespace zub

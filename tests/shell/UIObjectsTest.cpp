@@ -206,4 +206,37 @@ TEST_F(UIObjectsTest, WithoutAFolderThereIsNoUIObject)
     EXPECT_THROW(browser->GetUIObject(IID_IContextMenu), ECairnviewError);
 }
 
+TEST(DesktopFolderTest, HandsOutThePreparedDataObjectAndPassesTheRestOn)
+{
+    const auto prepared = CreateHDropDataObject(TStringList{L"C:\\x.txt"});
+    const auto folder = TZubDesktopFolder::Create(prepared);
+    TComPtr<IDataObject> given;
+    EXPECT_EQ(folder->GetUIObjectOf(nullptr, 0, nullptr, IID_IDataObject, nullptr, given.PutVoid()), S_OK);
+    EXPECT_EQ(given.Get(), prepared.Get());
+    IEnumIDList* enumerator = reinterpret_cast<IEnumIDList*>(1);
+    if (SUCCEEDED(folder->EnumObjects(nullptr, SHCONTF_FOLDERS, &enumerator)) && enumerator)
+        enumerator->Release();
+    else
+        EXPECT_EQ(enumerator, nullptr);
+    STRRET name{};
+    EXPECT_EQ(folder->GetDisplayNameOf(
+                  reinterpret_cast<PCUITEMID_CHILD>(
+                      TZubItemIdList::CreateForSpecialFolder(TZubShellFolder::SF_DESKTOP)->WindowsPointer()),
+                  SHGDN_NORMAL, &name),
+              S_OK);
+    if (name.uType == STRRET_WSTR)
+        CoTaskMemFree(name.pOleStr);
+
+    const struct {
+        UINT message;
+        HRESULT answer;
+    } cases[] = {{DFM_MERGECONTEXTMENU, S_OK},
+                 {DFM_MERGECONTEXTMENU_TOP, S_OK},
+                 {DFM_MERGECONTEXTMENU_BOTTOM, S_OK},
+                 {DFM_INVOKECOMMAND, S_FALSE},
+                 {DFM_GETHELPTEXT, E_NOTIMPL}};
+    for (const auto& [message, answer] : cases)
+        EXPECT_EQ(MultiRootMenuCallback(nullptr, nullptr, nullptr, message, 0, 0), answer) << message;
+}
+
 } // namespace zub

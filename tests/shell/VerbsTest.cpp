@@ -1,5 +1,8 @@
 #include "BrowserFixture.h"
 
+#include <atomic>
+#include <thread>
+
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/PopupMenu.h"
 #include "support/FakeClipboard.h"
@@ -190,6 +193,77 @@ TEST_F(VerbsTest, BackgroundMenuKeepsTheProgramsEntries)
         const size_t firstOwn = onTop ? fTracker.fEntries.size() - 3 : 0;
         EXPECT_EQ(fTracker.fEntries[firstOwn].first, L"First own") << onTop;
     }
+}
+
+namespace {
+
+/// Answers every visible dialog of this process with Yes, as a user confirming the shell's questions would.
+class TDialogAnswerer {
+public:
+    TDialogAnswerer()
+        : fThread([this] {
+              while (!fStop) {
+                  EnumWindows(&Answer, reinterpret_cast<LPARAM>(this));
+                  Sleep(50);
+              }
+          })
+    {
+    }
+    TDialogAnswerer(const TDialogAnswerer&) = delete;
+    TDialogAnswerer& operator=(const TDialogAnswerer&) = delete;
+    ~TDialogAnswerer()
+    {
+        fStop = true;
+        fThread.join();
+    }
+
+private:
+    static BOOL CALLBACK Answer(HWND pWindow, LPARAM)
+    {
+        DWORD process = 0;
+        GetWindowThreadProcessId(pWindow, &process);
+        wchar_t className[64] = {};
+        GetClassNameW(pWindow, className, 63);
+        if (process == GetCurrentProcessId() && IsWindowVisible(pWindow) && std::wstring_view(className) == L"#32770")
+            PostMessageW(pWindow, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+        return TRUE;
+    }
+
+    std::atomic<bool> fStop{false};
+    std::thread fThread;
+};
+
+} // namespace
+
+TEST_F(VerbsTest, DeleteRemovesTheChosenFilesAndNothingElse)
+{
+    auto browser = Browser();
+    browser->SetFolder(fScratch.Path());
+    Select(*browser, {A(), B()});
+    bool deleted = false;
+    {
+        const TDialogAnswerer user;
+        deleted = browser->InvokeContextMenuCommand(L"delete");
+    }
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(Exists(A()));
+    EXPECT_FALSE(Exists(B()));
+    EXPECT_TRUE(Exists(C()));
+    EXPECT_TRUE(Exists(U() + L"\\s"));
+}
+
+TEST_F(VerbsTest, AShellEntryThatFailsGivesNoVerb)
+{
+    auto browser = Browser();
+    browser->SetFolder(U());
+    browser->SetObjectName(L"s");
+    EmptyClipboard();
+    fTracker.fChoice = L"Paste";
+    const std::wstring verb = browser->ShowContextMenu({10, 10}, nullptr);
+    if (!fTracker.Shows(L"Paste", true))
+        GTEST_SKIP() << "this system offers no paste on a folder";
+    // Nothing to paste: the shell fails, and the menu reports that nothing ran.
+    EXPECT_EQ(verb, L"");
 }
 
 } // namespace zub
