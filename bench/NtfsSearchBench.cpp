@@ -84,8 +84,8 @@ int Run(const std::wstring& pImage)
         for (const auto& name : image.Names)
             wordMatches += word.Item(0)->MatchesString(name);
     });
-    std::printf("walking the dictionaries: %.0f ms; the word's own test on every name: %.0f ms (%zu)\n", walk,
-                wordOnly, wordMatches + walked * 0);
+    std::printf("walking the dictionaries: %.0f ms; the word's own test on every name: %.0f ms (%zu)\n", walk, wordOnly,
+                wordMatches + walked * 0);
     std::printf("%-36s %9s %9s %10s %9s %8s\n", "search text", "matches", "ms", "PathMatch", "scan", "faster");
     const struct {
         const wchar_t* text;
@@ -108,7 +108,8 @@ int Run(const std::wstring& pImage)
             TMatchCounters counters;
             TImageMatcher matcher(image.Folders, L"M:\\", includes, nullptr, counters);
             std::vector<TMftItemData> results;
-            matcher.SearchFiles(image.Files, [] { return false; }, results);
+            matcher.SearchFiles(
+                image.Files, [] { return false; }, results);
             matcher.SearchFolders([] { return false; }, results);
             matches = results.size();
         });

@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/SearchInclusion.h"
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
 #include "enumerators/FilterEnumerator.h"
@@ -22,6 +23,7 @@
 #include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
 #include "ntfs/index/MixedFileSystemEnumerator.h"
+#include "ntfs/search/MftImageSearch.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
@@ -84,12 +86,15 @@ void StartUp()
     RegisterFilterEnumerator();
     RegisterMixedFileSystemEnumerator();
     InstallMetaDataCache();
+    InstallSearchInclusionSource();
     SetHintPadder(PadTextToHintWidth);
     InstallWinProgressDialogFactory();
 }
 
 void ShutDown() noexcept
 {
+    TMftImageSearch::FreeInstance();
+    SetSearchInclusionSource(nullptr);
     SetWinProgressDialogFactory(nullptr);
     TSplashScreen::Finalize();
     SetHintPadder(nullptr);
