@@ -29,6 +29,7 @@
 #include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
+#include "system/User.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
 #include "ui/SplashScreen.h"
@@ -81,6 +82,7 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    SetUserImpersonation({.LogOn = [] { return TUser::LogOn(false); }, .LogOff = [] { TUser::LogOff(); }});
     RegisterFilterEnumerator();
     RegisterMixedFileSystemEnumerator();
     InstallMetaDataCache();
@@ -93,6 +95,7 @@ void ShutDown() noexcept
     SetWinProgressDialogFactory(nullptr);
     TSplashScreen::Finalize();
     SetHintPadder(nullptr);
+    SetUserImpersonation({});
     THierarchicalEnumeratorFactory::Clear();
     TMftStorage::FinalizePool();
     SetMetaDataCacheFactory(nullptr);
