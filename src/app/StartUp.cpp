@@ -29,6 +29,7 @@
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
 #include "shell/Cairnview.h"
+#include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
@@ -77,6 +78,7 @@ void StartUp()
     InitializeShellApi();
     CreateGlobalThreadPool();
     InitializeCairnview();
+    InstallDriveReconnection(true);
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -117,6 +119,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    InstallDriveReconnection(false);
     FinalizeCairnview();
     FreeGlobalThreadPool();
     FinalizeShellApi();
