@@ -1,8 +1,13 @@
 #include "app/StartUp.h"
 
+#include "app/SearchInclusion.h"
+#include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
+#include "enumerators/FilterEnumerator.h"
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
+#include "enumerators/MetaDataCache.h"
+#include "enumerators/OfficeDocumentProperties.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/Core.h"
 #include "foundation/core/OsFlags.h"
@@ -16,17 +21,25 @@
 #include "foundation/process/Privileges.h"
 #include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
+#include "foundation/threads/ThreadPool.h"
+#include "ntfs/index/MixedFileSystemEnumerator.h"
+#include "ntfs/search/MftImageSearch.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
+#include "shell/Cairnview.h"
+#include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
+#include "system/User.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
+#include "ui/SplashScreen.h"
 #include "ui/dialogs/CrashDialog.h"
 #include "ui/dialogs/DialogService.h"
+#include "ui/progress/ProgressControls.h"
 
 namespace zub {
 
@@ -65,6 +78,9 @@ void StartUp()
     InitializeOsFlags();
     RegisterColumnClasses();
     InitializeShellApi();
+    CreateGlobalThreadPool();
+    InitializeCairnview();
+    InstallDriveReconnection(true);
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -74,15 +90,29 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    SetUserImpersonation({.LogOn = [] { return TUser::LogOn(false); }, .LogOff = [] { TUser::LogOff(); }});
+    RegisterFilterEnumerator();
+    RegisterMixedFileSystemEnumerator();
+    InstallMetaDataCache();
+    InstallSearchInclusionSource();
     SetHintPadder(PadTextToHintWidth);
+    InstallWinProgressDialogFactory();
     TDialogService::Install();
 }
 
 void ShutDown() noexcept
 {
     TDialogService::Uninstall();
+    TMftImageSearch::FreeInstance();
+    SetSearchInclusionSource(nullptr);
+    SetWinProgressDialogFactory(nullptr);
+    TSplashScreen::Finalize();
     SetHintPadder(nullptr);
+    SetUserImpersonation({});
     THierarchicalEnumeratorFactory::Clear();
+    TMftStorage::FinalizePool();
+    SetMetaDataCacheFactory(nullptr);
+    TOfficeDocumentProperties::Finalize();
     InstallFileRoutineWait(false);
     InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});
@@ -93,6 +123,9 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    InstallDriveReconnection(false);
+    FinalizeCairnview();
+    FreeGlobalThreadPool();
     FinalizeShellApi();
     TDebug::Finalize();
     TExceptionLogUtils::Finalize();

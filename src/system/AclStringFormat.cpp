@@ -1,12 +1,14 @@
 #include "system/AclStringFormat.h"
 
+#include <atomic>
+
 namespace zub {
 
 namespace {
 
-TAclStringFormat& Current() noexcept
+std::atomic<TAclStringFormat>& Current() noexcept
 {
-    static TAclStringFormat cValue = TAclStringFormat::UnixEnhanced;
+    static std::atomic<TAclStringFormat> cValue = TAclStringFormat::UnixEnhanced;
     return cValue;
 }
 
@@ -14,12 +16,12 @@ TAclStringFormat& Current() noexcept
 
 TAclStringFormat AclStringFormat() noexcept
 {
-    return Current();
+    return Current().load();
 }
 
 void SetAclStringFormat(TAclStringFormat pValue) noexcept
 {
-    Current() = pValue;
+    Current().store(pValue);
 }
 
 } // namespace zub

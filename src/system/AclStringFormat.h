@@ -10,7 +10,7 @@ namespace zub {
 enum class TAclStringFormat : uint8_t { UnixEnhanced, BitVector };
 ZUB_ENUM_INFO(TAclStringFormat, UnixEnhanced, BitVector)
 
-/// Main thread only.
+/// Any thread; a change applies to the texts built afterwards.
 TAclStringFormat AclStringFormat() noexcept;
 void SetAclStringFormat(TAclStringFormat pValue) noexcept;
 

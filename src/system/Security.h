@@ -26,6 +26,8 @@ public:
     static void* AllocMemForSecurityObject(size_t pBytes, void* pPrevious = nullptr);
     /// nullptr is allowed.
     static void FreeMemForSecurityObject(void* pBlock) noexcept;
+    /// Whether the thread's account belongs to a group matching pGroupName (a wildcard pattern), nested groups too.
+    static bool IsLoggedOnUserInGroup(std::wstring_view pGroupName);
 };
 
 /// Compares SIDs by content.

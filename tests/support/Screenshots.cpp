@@ -1,11 +1,11 @@
 #include "support/Screenshots.h"
 
-namespace zub::test {
+#include "platform/runtime/WinApi.h"
+
+namespace zub {
 
 std::wstring ScreenshotPath(const wchar_t* pName)
 {
-    // The variable holds the host's path of the folder; under Wine the system turns it into a path of ours
-    // (Windows has no such call, and no host path either).
     wchar_t folder[MAX_PATH]{};
     if (GetEnvironmentVariableW(L"ZUB_SCREENSHOTS", folder, MAX_PATH) > 0 && folder[0] == L'/') {
         using TDosName = wchar_t*(CDECL*)(const char*);
@@ -23,4 +23,4 @@ std::wstring ScreenshotPath(const wchar_t* pName)
     return std::wstring(folder) + L"\\" + pName;
 }
 
-} // namespace zub::test
+} // namespace zub

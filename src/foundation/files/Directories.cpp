@@ -375,7 +375,7 @@ DWORD ForceDirectoriesLong(std::wstring_view pPath, std::wstring_view pTemplateF
         if (templateFolder.empty() || IsAnyRootSpelling(templateFolder)) {
             created = CreateDirectoryW(Long(path).c_str(), nullptr);
         } else {
-            std::optional<TFileSecurity> security;
+            std::optional<TFileSecurityDescriptor> security;
             try {
                 security.emplace(templateFolder);
             } catch (const EOSError&) {

@@ -113,7 +113,7 @@ DWORD CopyFileLong(std::wstring_view pFromFile, std::wstring_view pToFile, bool 
 {
     if (pFromFile.empty() || pToFile.empty())
         throw EInvalidPathException(std::wstring(cEmptyCopyPaths));
-    std::optional<TFileSecurity> security;
+    std::optional<TFileSecurityDescriptor> security;
     std::wstring owner;
     if (pPreservePermissions) {
         security.emplace(pFromFile);
@@ -135,7 +135,7 @@ DWORD CopyFileLong(std::wstring_view pFromFile, std::wstring_view pToFile, bool 
                 result = error.Code();
             }
         }
-        TFileSecurity(pToFile).SetAccessControlList(security->AccessControlList());
+        TFileSecurityDescriptor(pToFile).SetAccessControlList(security->AccessControlList());
     }
     if (pPreserveFileTimes && (creation.dwLowDateTime || creation.dwHighDateTime)) {
         SetObjectFileTimes(pToFile, creation, cTimeCreation, false, false);
@@ -154,7 +154,7 @@ void MoveFileLong(std::wstring_view pFromFile, std::wstring_view pToFile, DWORD 
     FILETIME creation{};
     if (pPreserveCreationTime && !TPath::ShareSameRoot(pFromFile, pToFile))
         GetObjectFileTime(pFromFile, creation, 2);
-    std::optional<TFileSecurity> security;
+    std::optional<TFileSecurityDescriptor> security;
     std::wstring owner;
     if (pPreservePermissions) {
         try {
@@ -212,7 +212,7 @@ void MoveFileLong(std::wstring_view pFromFile, std::wstring_view pToFile, DWORD 
             }
         }
         try {
-            TFileSecurity(pToFile).SetAccessControlList(security->AccessControlList());
+            TFileSecurityDescriptor(pToFile).SetAccessControlList(security->AccessControlList());
         } catch (const EOSError& error) {
             RaiseWithSuffix(error.Code(), cWhileModifyAcl);
         }
@@ -415,7 +415,7 @@ void SetFileOwnerName(std::wstring_view pPath, std::wstring_view pOwnerName)
 
 void SetFileOwnerSid(std::wstring_view pFilePath, PSID pSid)
 {
-    TFileSecurity(pFilePath).SetOwner(pSid);
+    TFileSecurityDescriptor(pFilePath).SetOwner(pSid);
 }
 
 bool TakeOwnershipAndGrantFullAccess(std::wstring_view pFullPath)
@@ -423,7 +423,7 @@ bool TakeOwnershipAndGrantFullAccess(std::wstring_view pFullPath)
     try {
         std::vector<BYTE> sid = GetProcessUserSid();
         SetFileOwnerSid(pFullPath, sid.data());
-        return TFileSecurity::GrandFullAccessPermissions(pFullPath, sid.data());
+        return TFileSecurityDescriptor::GrandFullAccessPermissions(pFullPath, sid.data());
     } catch (const EOSError&) {
         return false;
     }

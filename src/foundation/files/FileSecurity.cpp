@@ -19,7 +19,7 @@ std::wstring Long(std::wstring_view pPath)
 
 } // namespace
 
-TFileSecurity::TFileSecurity(std::wstring_view pPath) : fPath(Long(pPath))
+TFileSecurityDescriptor::TFileSecurityDescriptor(std::wstring_view pPath) : fPath(Long(pPath))
 {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     const DWORD error = GetNamedSecurityInfoW(fPath.c_str(), SE_FILE_OBJECT, cReadInformation, &fOwner, nullptr, &fAcl,
@@ -29,12 +29,12 @@ TFileSecurity::TFileSecurity(std::wstring_view pPath) : fPath(Long(pPath))
     fDescriptor.Reset(descriptor);
 }
 
-SECURITY_ATTRIBUTES TFileSecurity::GetSecurityAttributes() const noexcept
+SECURITY_ATTRIBUTES TFileSecurityDescriptor::GetSecurityAttributes() const noexcept
 {
     return SECURITY_ATTRIBUTES{sizeof(SECURITY_ATTRIBUTES), fDescriptor.Get(), FALSE};
 }
 
-void TFileSecurity::SetOwner(PSID pSid) const
+void TFileSecurityDescriptor::SetOwner(PSID pSid) const
 {
     const DWORD error = SetNamedSecurityInfoW(const_cast<wchar_t*>(fPath.c_str()), SE_FILE_OBJECT,
                                               OWNER_SECURITY_INFORMATION, pSid, nullptr, nullptr, nullptr);
@@ -42,7 +42,7 @@ void TFileSecurity::SetOwner(PSID pSid) const
         throw EOSError(error, fPath);
 }
 
-void TFileSecurity::SetAccessControlList(PACL pAcl) const
+void TFileSecurityDescriptor::SetAccessControlList(PACL pAcl) const
 {
     const DWORD error = SetNamedSecurityInfoW(const_cast<wchar_t*>(fPath.c_str()), SE_FILE_OBJECT,
                                               DACL_SECURITY_INFORMATION, nullptr, nullptr, pAcl, nullptr);
@@ -50,7 +50,7 @@ void TFileSecurity::SetAccessControlList(PACL pAcl) const
         throw EOSError(error, fPath);
 }
 
-bool TFileSecurity::GrandFullAccessPermissions(std::wstring_view pPath, PSID pSid)
+bool TFileSecurityDescriptor::GrandFullAccessPermissions(std::wstring_view pPath, PSID pSid)
 {
     const std::wstring path = Long(pPath);
     PACL acl = nullptr;

@@ -10,10 +10,10 @@
 
 namespace zub {
 
-class TFileSecurity {
+class TFileSecurityDescriptor {
 public:
     /// Reads owner, group and access control list; EOSError when that fails.
-    explicit TFileSecurity(std::wstring_view pPath);
+    explicit TFileSecurityDescriptor(std::wstring_view pPath);
 
     PSID Owner() const noexcept { return fOwner; }
     /// The discretionary access control list; nullptr stands for "everyone may do anything".

@@ -135,7 +135,7 @@ TEST(ScreenshotTest, AlignedAnchoredAndGridControlsStayTidyAt96And144Dpi)
         form.Show();
         Settle(form);
         ExpectTidy(form);
-        SaveWindowPicture(form.Handle(), test::ScreenshotPath(ppi == 96 ? L"layout-96.png" : L"layout-144.png"));
+        SaveWindowPicture(form.Handle(), ScreenshotPath(ppi == 96 ? L"layout-96.png" : L"layout-144.png"));
 
         const int wider = MulDiv(720, ppi, 96);
         const int higher = MulDiv(420, ppi, 96);
@@ -143,7 +143,7 @@ TEST(ScreenshotTest, AlignedAnchoredAndGridControlsStayTidyAt96And144Dpi)
         Settle(form);
         ExpectTidy(form);
         SaveWindowPicture(form.Handle(),
-                          test::ScreenshotPath(ppi == 96 ? L"layout-96-resized.png" : L"layout-144-resized.png"));
+                          ScreenshotPath(ppi == 96 ? L"layout-96-resized.png" : L"layout-144-resized.png"));
         // The anchored button keeps its distance to the right edge; the edit takes the new width.
         // The tree and the list scale with the font: columns, rows and indentation.
         const HWND tree = form.tree->HandleIfAllocated();

@@ -71,7 +71,7 @@ TEST_F(CrashDialogTest, ShowsTheReportToCopySendsItAndReportsAFailedSend)
         TDialogDriver::ClickButtonWithText(pDialog, L"show bug report");
         WaitFor([&] { return (reportShown = IsWindowVisible(GetDlgItem(pDialog, 103)) != FALSE); });
         report = TextOf(pDialog, 103);
-        SaveWindowPicture(pDialog, test::ScreenshotPath(L"crash-dialog.png"));
+        SaveWindowPicture(pDialog, ScreenshotPath(L"crash-dialog.png"));
         TDialogDriver::ClickButtonWithText(pDialog, L"send bug report");
         WaitFor([&] { return !(status = TextOf(pDialog, 102)).empty() && status != L"Sending bug report..."; });
         TDialogDriver::ClickButtonWithText(pDialog, L"continue application");

@@ -114,7 +114,7 @@ TEST_F(FileDialogsTest, TheSaveDialogKeepsTypeAndExtensionInStepWithItsBoxAndBut
     action.SetCaption(L"&Preview");
     action.SetOnExecute([&](TBasicAction&) { ++actionRuns; });
     const TDialogDriver driver([&](HWND pDialog) {
-        SaveWindowPicture(pDialog, test::ScreenshotPath(L"save-dialog.png"));
+        SaveWindowPicture(pDialog, ScreenshotPath(L"save-dialog.png"));
         Play(pDialog, {L"CSV Files", L"list", true, {L"&Open file after saving", L"&Preview"}}, fDump);
     });
     ASSERT_TRUE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, &action)) << fDump;

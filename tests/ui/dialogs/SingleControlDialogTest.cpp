@@ -29,7 +29,7 @@ TEST(SingleControlDialogTest, TheListBoxDialogReturnsTheSelectionAlsoWhenCancell
     std::vector<std::wstring> buttons;
     const TDialogDriver driver(
         [&](HWND pDialog) {
-            SaveWindowPicture(pDialog, test::ScreenshotPath(L"single-control-dialog-96.png"));
+            SaveWindowPicture(pDialog, ScreenshotPath(L"single-control-dialog-96.png"));
             for (const TDialogDriver::TChild& child : TDialogDriver::Children(pDialog))
                 if (child.ClassName == L"Button")
                     buttons.push_back(child.Text);
@@ -57,7 +57,7 @@ TEST(SingleControlDialogTest, AtHighResolutionTheLayoutGrowsWithTheFont)
     RECT client{};
     const TDialogDriver driver(
         [&](HWND pDialog) {
-            SaveWindowPicture(pDialog, test::ScreenshotPath(L"single-control-dialog-144.png"));
+            SaveWindowPicture(pDialog, ScreenshotPath(L"single-control-dialog-144.png"));
             GetWindowRect(TDialogDriver::Child(pDialog, L"ListBox"), &list);
             GetClientRect(pDialog, &client);
             TDialogDriver::ClickButtonWithText(pDialog, L"OK");

@@ -1,0 +1,168 @@
+#include "enumerators/MetaDataCache.h"
+
+#include "enumerators/FileInformationColumns.h"
+#include "enumerators/FileSystemData.h"
+#include "foundation/columns/ColumnSettings.h"
+#include "foundation/threads/ThreadPool.h"
+#include "system/UpdateStatusAction.h"
+
+namespace zub {
+
+namespace {
+
+constexpr std::wstring_view cCalculating = L"calculating...";
+
+constexpr uint64_t Bit(TViewType pViewType) noexcept
+{
+    return uint64_t{1} << static_cast<unsigned>(pViewType);
+}
+
+TWorkItemTag TagOf(const TCustomMetaDataCache& pCache) noexcept
+{
+    return reinterpret_cast<TWorkItemTag>(&pCache);
+}
+
+void Repaint()
+{
+    TUpdateStatusAction::Trigger(TUpdateActionLevel::ualRepaint, {});
+}
+
+} // namespace
+
+// ---- TCustomMetaDataCache ----
+
+TCustomMetaDataCache::~TCustomMetaDataCache()
+{
+    if (TWorkerThreadPool* pool = GlobalThreadPool())
+        pool->TerminateWorkItems(TagOf(*this), 0, TWorkItemClass::Of<TQueryShellInformationWorkItem>());
+}
+
+void TCustomMetaDataCache::AddToCache(TViewType pViewType, std::wstring_view pValue)
+{
+    if (!fCache)
+        fCache = std::make_unique<TColumnCache>();
+    fCache->AddToCache(pViewType, std::wstring(pValue));
+}
+
+void TCustomMetaDataCache::SetMetaData(std::wstring_view pValue, TViewType pViewType)
+{
+    AddToCache(pViewType, pValue);
+    Repaint();
+}
+
+void TCustomMetaDataCache::Invalidate()
+{
+    fCache.reset();
+}
+
+void TCustomMetaDataCache::Assign(TCustomMetaDataCache& pMetaDataCache)
+{
+    if (!pMetaDataCache.fCache)
+        return;
+    for (const TViewType viewType : pMetaDataCache.fCache->Keys()) {
+        std::wstring value;
+        pMetaDataCache.fCache->TryExtractFromCache(viewType, value);
+        AddToCache(viewType, value);
+    }
+}
+
+std::optional<std::wstring> TCustomMetaDataCache::Cached(TViewType pViewType)
+{
+    std::wstring value;
+    if (fCache && fCache->TryExtractFromCache(pViewType, value))
+        return value;
+    return std::nullopt;
+}
+
+// ---- TMetaDataCache ----
+
+std::wstring_view TMetaDataCache::CalculatingText() noexcept
+{
+    return cCalculating;
+}
+
+std::wstring TMetaDataCache::GetMetaData(std::wstring_view pFullPath, TViewType pViewType, bool pAllowAsyncCalculation,
+                                         bool pQueryDataIfNotCached)
+{
+    if (auto cached = Cached(pViewType))
+        return std::move(*cached);
+    if (!pQueryDataIfNotCached)
+        return {};
+    std::wstring text;
+    bool handled = false;
+    if (fQueryHandler)
+        fQueryHandler(pViewType, handled, text);
+    if (!handled) {
+        TWorkerThreadPool* pool = GlobalThreadPool();
+        if (pAllowAsyncCalculation && pool && AsynchronCalculatedViewTypes().Contains(pViewType)) {
+            // One item per row and column: the bit stays set until the item's result is in.
+            if ((fPending & Bit(pViewType)) == 0) {
+                fPending |= Bit(pViewType);
+                pool->AddWorkItem(std::make_shared<TQueryShellInformationWorkItem>(std::wstring(pFullPath), *this,
+                                                                                   pViewType, TagOf(*this)));
+            }
+            return std::wstring(cCalculating);
+        }
+        text = GetColumnText(pFullPath, pViewType);
+    }
+    AddToCache(pViewType, text);
+    return text;
+}
+
+void TMetaDataCache::ItemDone(TViewType pViewType) noexcept
+{
+    fPending &= ~Bit(pViewType);
+}
+
+// ---- TQueryShellInformationWorkItem ----
+
+TQueryShellInformationWorkItem::TQueryShellInformationWorkItem(std::wstring pFilePath,
+                                                               TMetaDataCache& pShellInformationPresenter,
+                                                               TViewType pViewType, TWorkItemTag pTag)
+    : fFilePath(std::move(pFilePath)), fViewType(pViewType), fShellInformationPresenter(&pShellInformationPresenter)
+{
+    SetTag(pTag);
+    SetGroupTag(static_cast<TWorkItemTag>(pViewType));
+    SetOnWorkDone([this] { WorkDone(); });
+}
+
+void TQueryShellInformationWorkItem::DoWork()
+{
+    if (Terminated())
+        return;
+    try {
+        fShellInformation = GetColumnText(fFilePath, fViewType);
+    } catch (const std::exception&) {
+        // A view type without a value, or a file that vanished: the column stays empty.
+        fShellInformation.clear();
+    }
+}
+
+void TQueryShellInformationWorkItem::Terminate()
+{
+    TBasicWorkItem::Terminate();
+    fShellInformationPresenter = nullptr;
+}
+
+void TQueryShellInformationWorkItem::WorkDone()
+{
+    if (Terminated())
+        return;
+    TMetaDataCache* presenter = fShellInformationPresenter.exchange(nullptr);
+    if (!presenter)
+        return;
+    presenter->ItemDone(fViewType);
+    presenter->AddToCache(fViewType, fShellInformation);
+    Repaint();
+}
+
+// ---- start-up ----
+
+void InstallMetaDataCache()
+{
+    SetAsynchronCalculatedViewTypes(
+        {TViewType::vt_Version, TViewType::vt_ADS, TViewType::vt_MD5, TViewType::vt_SHA256});
+    SetMetaDataCacheFactory([] { return std::make_unique<TMetaDataCache>(); });
+}
+
+} // namespace zub

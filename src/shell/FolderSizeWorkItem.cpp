@@ -1,0 +1,126 @@
+#include "shell/FolderSizeWorkItem.h"
+
+#include "foundation/files/Files.h"
+#include "foundation/files/PathChecks.h"
+#include "foundation/files/PathList.h"
+#include "foundation/files/ReparseData.h"
+#include "foundation/text/Path.h"
+#include "foundation/text/PathTests.h"
+#include "shell/FolderDescent.h"
+#include "shell/SelectionList.h"
+
+#include <mutex>
+#include <vector>
+
+namespace zub {
+
+namespace {
+
+std::wstring ReadReparseTarget(std::wstring_view pPath)
+{
+    const TFileHandle handle = CreateFileLong(pPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+    if (!handle)
+        return {};
+    std::vector<std::byte> reply(cReparseReplyBufferSize);
+    DWORD returned = 0;
+    if (!DeviceIoControl(handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, reply.data(),
+                         static_cast<DWORD>(reply.size()), &returned, nullptr))
+        return {};
+    // The decoder reads only inside the bytes returned and refuses a name that lies outside them.
+    return DecodeReparseTarget(std::span(reply).first(std::min<size_t>(returned, reply.size())));
+}
+
+std::mutex gReaderLock;
+TZubFolderSizeWorkItem::TReparseTargetReader gReader;
+
+bool IsDotEntry(const wchar_t* pName) noexcept
+{
+    return TZubSelectionList::IsFolderToIgnore(pName);
+}
+
+} // namespace
+
+TZubFolderSizeWorkItem::TZubFolderSizeWorkItem(std::wstring pRootPath, bool pRecursive, bool pFollowReparsePoints)
+    : fRootPath(std::move(pRootPath)), fRecursive(pRecursive), fFollowReparsePoints(pFollowReparsePoints)
+{
+}
+
+std::wstring TZubFolderSizeWorkItem::GetReparseTarget(std::wstring_view pPath)
+{
+    TReparseTargetReader reader;
+    {
+        const std::lock_guard lock(gReaderLock);
+        reader = gReader;
+    }
+    return reader ? reader(pPath) : ReadReparseTarget(pPath);
+}
+
+void TZubFolderSizeWorkItem::SetReparseTargetReader(TReparseTargetReader pReader)
+{
+    const std::lock_guard lock(gReaderLock);
+    gReader = std::move(pReader);
+}
+
+void TZubFolderSizeWorkItem::DoWork()
+{
+    const bool isRoot = IsDriveOrShareRoot(fRootPath);
+    WIN32_FIND_DATAW data{};
+    // A root has no find data of its own: it is found through its entries.
+    const TFindHandle found(TZubSelectionList::FindFirstFile(
+        isRoot ? TPath::IncludeTrailingPathDelimiter(fRootPath) + L"*" : fRootPath, data));
+    if (!found)
+        return;
+    if (isRoot || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ++fFolderCount;
+        if (fRecursive) {
+            const std::wstring root = TPath::IncludeTrailingPathDelimiter(fRootPath);
+            const bool rootIsLink = !isRoot && IsReparsePointAttribute(data.dwFileAttributes);
+            TFolderDescent descent;
+            descent.Enter(TPath::ExcludeTrailingPathDelimiter(root), rootIsLink);
+            ScanFolder(root, rootIsLink, descent);
+        }
+    } else {
+        fSize += GetFindDataFileSize(data);
+        ++fFileCount;
+    }
+}
+
+void TZubFolderSizeWorkItem::ScanFolder(const std::wstring& pPath, bool pParentIsReparsePoint, TFolderDescent& pDescent)
+{
+    WIN32_FIND_DATAW data{};
+    const TFindHandle find(TZubSelectionList::FindFirstFile(pPath + L"*", data));
+    if (!find)
+        return;
+    if (fSize < 0)
+        fSize = 0;
+    if (fFileCount < 0)
+        fFileCount = 0;
+    do {
+        if (Terminated())
+            return;
+        if (IsDotEntry(data.cFileName))
+            continue;
+        const std::wstring path = pPath + data.cFileName;
+        const bool isLink = IsReparsePointAttribute(data.dwFileAttributes);
+        if (isLink) {
+            if (!fFollowReparsePoints && !pParentIsReparsePoint)
+                continue;
+            if (TZubPathList::IsSubPathOf(TPath::ExcludeTrailingPathDelimiter(fRootPath), GetReparseTarget(path)))
+                continue;
+        }
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            // A link back to a folder of this descent (to the root or above it) would never end.
+            if (!pDescent.Enter(path, isLink))
+                continue;
+            ++fFolderCount;
+            ScanFolder(path + L"\\", isLink, pDescent);
+            pDescent.Leave();
+        } else {
+            fSize += GetFindDataFileSize(data);
+            ++fFileCount;
+        }
+    } while (FindNextFileW(find.Get(), &data));
+}
+
+} // namespace zub

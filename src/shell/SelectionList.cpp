@@ -1,0 +1,281 @@
+#include "shell/SelectionList.h"
+
+#include "foundation/files/Files.h"
+#include "foundation/files/PathChecks.h"
+#include "foundation/files/PathList.h"
+#include "foundation/text/Path.h"
+#include "foundation/text/PathTests.h"
+#include "foundation/threads/ThreadPool.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TextCase.h"
+#include "shell/FolderSizeWorkItem.h"
+#include "shell/SelectionPaths.h"
+#include "shell/ShellLink.h"
+
+namespace zub {
+
+// ---- TZubBaseSelectionList ----
+
+TZubBaseSelectionList::TZubBaseSelectionList(TZubShellLink* pParent)
+    : fParent(pParent), fLifetime(std::make_shared<TZubBaseSelectionList*>(this))
+{
+    fList.SetCaseSensitive(false);
+}
+
+TZubBaseSelectionList::~TZubBaseSelectionList() = default;
+
+void TZubBaseSelectionList::DoInvalidPath(const std::wstring& pPath)
+{
+    if (fOnInvalidPath)
+        fOnInvalidPath(*this, pPath);
+}
+
+void TZubBaseSelectionList::DoChange()
+{
+    if (fOnChange)
+        fOnChange(*this);
+}
+
+void TZubBaseSelectionList::ResetCalculation()
+{
+    ++fCalculationGeneration;
+    if (TWorkerThreadPool* pool = GlobalThreadPool(); pool && fScansStarted)
+        pool->TerminateWorkItems(0, reinterpret_cast<TWorkItemTag>(this));
+    fSize = 0;
+    fFileCount = 0;
+    fFolderCount = 0;
+    DoCompletedCalculateFiles();
+}
+
+void TZubBaseSelectionList::DoCompletedCalculateFiles()
+{
+    if (fOnCompletedCalculateFiles && !fDestroying)
+        fOnCompletedCalculateFiles(*this);
+}
+
+void TZubBaseSelectionList::SetPaths(const TStringList& pValue)
+{
+    const std::vector<std::wstring> paths = pValue.ToVector(); // pValue may be this list's own entries
+    ResetCalculation();
+    fList.BeginUpdate();
+    const TScopeGuard endUpdate([this] { fList.EndUpdate(); });
+    fList.Clear();
+    for (const std::wstring& path : paths)
+        AddPathToSelection(path);
+}
+
+void TZubBaseSelectionList::Clear()
+{
+    ResetCalculation();
+    fList.Clear();
+}
+
+// ---- TZubSelectionList: entries and states ----
+
+TZubSelectionList::TZubSelectionList(TZubShellLink* pParent) : TZubBaseSelectionList(pParent) {}
+
+std::unique_ptr<TZubSelectionList> TZubSelectionList::CreateCopy(const TZubSelectionList& pSelectionList)
+{
+    auto copy = std::make_unique<TZubSelectionList>(pSelectionList.fParent);
+    for (const std::wstring& entry : pSelectionList.fList)
+        copy->fList.Add(entry);
+    copy->fFollowReparsePoint = pSelectionList.fFollowReparsePoint;
+    copy->fHandleShellLinks = pSelectionList.fHandleShellLinks;
+    copy->fCalculateSelectedFiles = pSelectionList.fCalculateSelectedFiles;
+    return copy;
+}
+
+TZubSelectionList::~TZubSelectionList()
+{
+    fDestroying = true;
+    ResetCalculation();
+}
+
+void TZubSelectionList::EndUpdate()
+{
+    if (--fIsUpdating == 0)
+        SelectionChanged(L"");
+}
+
+int TZubSelectionList::IndexOfEntry(std::wstring_view pEntry) const
+{
+    for (int i = 0; i < fList.Count(); ++i)
+        if (OrdinalSameText(fList[i], pEntry))
+            return i;
+    return -1;
+}
+
+bool TZubSelectionList::FolderShortcutTarget(std::wstring& pPath) const
+{
+    const std::wstring folder = TPath::ExcludeTrailingPathDelimiter(WithoutFinalStar(pPath));
+    if (folder.empty() || IsDriveOrShareRoot(folder) || !FileExistsLong(folder + L"\\" + cFolderShortcutFile) ||
+        !IsFolder(folder))
+        return false;
+    // A folder shortcut whose link cannot be read stays the folder it is.
+    if (std::wstring target = GetShortcutTarget(folder + L"\\" + cFolderShortcutFile); !target.empty())
+        pPath = std::move(target);
+    return true;
+}
+
+TZubSelectionState TZubSelectionList::GetPathSelectionState(std::wstring_view pPath, bool& pIsSubItemOf)
+{
+    pIsSubItemOf = false;
+    if (pPath.empty())
+        return TZubSelectionState::ssDisabled;
+    std::wstring path(pPath);
+    if (IsDriveOrShareRoot(path) && !IsDriveAccessible(path))
+        return TZubSelectionState::ssDisabled;
+    std::wstring target = path;
+    if (FolderShortcutTarget(target)) {
+        if (!fHandleShellLinks)
+            return TZubSelectionState::ssDisabled;
+        path = std::move(target);
+    }
+    if (!CheckSelectablePath(path))
+        return TZubSelectionState::ssDisabled;
+    return CalculateSelectionState(path, pIsSubItemOf);
+}
+
+bool TZubSelectionList::CheckSelectablePath(std::wstring& pPath)
+{
+    if (pPath.empty() || IsFolderToIgnore(pPath))
+        return false;
+    pPath = WithoutFinalStar(pPath);
+    if (IsFile(pPath))
+        return true;
+    if (!IsFolder(pPath))
+        return false;
+    pPath = TPath::IncludeTrailingPathDelimiter(pPath) + L"*";
+    return true;
+}
+
+bool TZubSelectionList::IsPathOrParentSelected(std::wstring_view pPath)
+{
+    for (std::wstring path(pPath);;) {
+        if (IndexOfEntry(path) >= 0)
+            return true;
+        std::wstring parent;
+        if (!path.ends_with(L'*')) {
+            parent = FolderPart(path) + L"*";
+        } else {
+            if (path.size() <= 2)
+                return false;
+            parent = FolderPart(std::wstring_view(path).substr(0, path.size() - 2)) + L"*";
+        }
+        if (OrdinalSameText(parent, path))
+            return false;
+        path = std::move(parent);
+    }
+}
+
+TZubSelectionState TZubSelectionList::CalculateSelectionState(std::wstring_view pPath, bool& pIsSubItem)
+{
+    if (IsPathOrParentSelected(pPath)) {
+        pIsSubItem = IndexOfEntry(pPath) < 0;
+        return TZubSelectionState::ssChecked;
+    }
+    pIsSubItem = false;
+    const std::wstring prefix = LocaleUpperCase(pPath.ends_with(L'*') ? std::wstring(pPath.substr(0, pPath.size() - 1))
+                                                                      : TPath::IncludeTrailingPathDelimiter(pPath));
+    for (const std::wstring& entry : fList)
+        if (LocaleUpperCase(entry).find(prefix) != std::wstring::npos)
+            return TZubSelectionState::ssGrayed;
+    return TZubSelectionState::ssUnChecked;
+}
+
+TZubSelectionState TZubSelectionList::IsPathSelected(std::wstring_view pPath)
+{
+    bool isSubItem = false;
+    return GetPathSelectionState(pPath, isSubItem);
+}
+
+TZubSelectionState TZubSelectionList::IsPIDLSelected(const TItemIdListRef& pPidl, bool& pIsSubItemOf)
+{
+    pIsSubItemOf = false;
+    if (!pPidl)
+        return TZubSelectionState::ssDisabled;
+    if (pPidl->IsSpecialFolder(TZubShellFolder::SF_NETWORK))
+        return IsUNCPathSelected() ? TZubSelectionState::ssGrayed : TZubSelectionState::ssDisabled;
+    if (pPidl->IsSpecialFolder(TZubShellFolder::SF_DRIVES))
+        return IsLocalPathSelected() ? TZubSelectionState::ssGrayed : TZubSelectionState::ssDisabled;
+    return GetPathSelectionState(pPidl->Path(), pIsSubItemOf);
+}
+
+void TZubSelectionList::AddPIDLToSelection(const TItemIdListRef& pPidl)
+{
+    if (!pPidl)
+        return;
+    BeginUpdate();
+    const TScopeGuard endUpdate([this] { EndUpdate(); });
+    AddPathToSelection(pPidl->Path());
+}
+
+void TZubSelectionList::RemovePIDLFromSelection(const TItemIdListRef& pPidl)
+{
+    if (!pPidl)
+        return;
+    BeginUpdate();
+    const TScopeGuard endUpdate([this] { EndUpdate(); });
+    RemovePathFromSelection(pPidl->Path());
+}
+
+std::wstring TZubSelectionList::CompletePathSelected(std::wstring_view pFullPath)
+{
+    return CompleteFolderSelected(FolderPart(pFullPath), pFullPath);
+}
+
+TItemIdListRef TZubSelectionList::CompletePIDLSelected(const TItemIdListRef& pPidl)
+{
+    if (!pPidl)
+        return nullptr;
+    return TZubItemIdList::Create(CompletePathSelected(pPidl->Path()));
+}
+
+void TZubSelectionList::SelectionChanged(std::wstring_view pPath)
+{
+    fWalk.NextEntry = 0;
+    fWalk.NextFileEntry = 0;
+    DoChange();
+    if (fParent && fIsUpdating == 0) {
+        const TItemIdListRef pidl = pPath.empty() ? nullptr : TZubItemIdList::Create(EntryObjectPath(pPath));
+        fParent->Refresh(nullptr, TRefreshLevel::rfCheckboxes, pidl);
+    }
+}
+
+void TZubSelectionList::PathWasRenamed(std::wstring_view pOldPath, std::wstring_view pNewPath)
+{
+    const std::wstring prefix = TPath::IncludeTrailingPathDelimiter(pOldPath);
+    const std::wstring newFolder = TPath::ExcludeTrailingPathDelimiter(pNewPath);
+    for (int i = 0; i < fList.Count(); ++i) {
+        const std::wstring& entry = fList[i];
+        if (SamePath(entry, pOldPath))
+            fList.Put(i, pNewPath);
+        else if (entry.size() > prefix.size() &&
+                 OrdinalSameText(std::wstring_view(entry).substr(0, prefix.size()), prefix))
+            fList.Put(i, newFolder + L"\\" + entry.substr(prefix.size()));
+    }
+}
+
+bool TZubSelectionList::DifferentDrives() const
+{
+    if (fList.Count() < 2)
+        return false;
+    const std::wstring first = TPath::ExtractDrivePart(fList[0]);
+    for (const std::wstring& entry : fList)
+        if (!SamePath(TPath::ExtractDrivePart(entry), first))
+            return true;
+    return false;
+}
+
+bool TZubSelectionList::IsLocalPathSelected() const
+{
+    return std::ranges::any_of(fList,
+                               [](const std::wstring& pEntry) { return pEntry.size() >= 2 && pEntry[1] == L':'; });
+}
+
+bool TZubSelectionList::IsUNCPathSelected() const
+{
+    return std::ranges::any_of(fList, [](const std::wstring& pEntry) { return pEntry.starts_with(L"\\\\"); });
+}
+
+} // namespace zub
