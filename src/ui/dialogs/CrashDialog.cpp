@@ -23,7 +23,9 @@ enum : WORD {
 constexpr UINT cSendDone = WM_APP + 1;
 
 /// Dialog units of the window, collapsed and with the report shown.
-constexpr short cWidth = 330;
+/// Five buttons of 74 units with gaps of 4, within margins of 10.
+constexpr short cWidth = 406;
+constexpr short cButtonWidth = 74;
 constexpr short cCollapsedHeight = 92;
 constexpr short cExpandedHeight = 232;
 
@@ -169,8 +171,8 @@ public:
             if (!button.Shown)
                 continue;
             const DWORD style = WS_VISIBLE | WS_TABSTOP | (button.Id == cContinue ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-            layout.Item(button.Id, cButtonClass, button.Caption, style, x, 68, 58, 15);
-            x += 62;
+            layout.Item(button.Id, cButtonClass, button.Caption, style, x, 68, cButtonWidth, 15);
+            x += cButtonWidth + 4;
         }
         layout.Item(cReport, cEditClass, WithCrLf(fException.Report.Text()),
                     ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 10, 90,

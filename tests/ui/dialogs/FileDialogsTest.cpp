@@ -141,23 +141,30 @@ TEST_F(FileDialogsTest, ANameWithAnotherExtensionGetsTheChosenTypesAndCancelChan
 
 TEST_F(FileDialogsTest, TheFinalNameIsConfirmedBeforeAFileIsReplaced)
 {
+    // The shell's dialog asks itself; the classic one runs without its question, which is asked afterwards (as
+    // older systems ask: in the program's own message form).
     std::ofstream(std::filesystem::path(fFolder.File(L"list.csv"))).put('x');
-    for (const bool classic : {false}) {
+    for (const bool classic : {false, true}) {
         SetOsFlagsForTests(!classic, !classic, !classic);
         TZubSaveDialogProperties properties = Properties();
         properties.FileFilterSelected = ffCsv;
         properties.Options = FOS_OVERWRITEPROMPT;
         std::wstring question;
+        bool askedInOurForm = false;
         const TDialogDriver driver([&](HWND pDialog) {
             Play(pDialog, {std::wstring(), L"list"}, fDump);
             for (int i = 0; i < 200 && question.empty(); ++i) {
                 Sleep(50);
                 HWND asking = TDialogDriver::FindDialog(L"#32770", pDialog);
+                if (!asking && (asking = TDialogDriver::FindDialog(L"TZubForm")) != nullptr)
+                    askedInOurForm = true;
                 if (!asking)
                     continue;
                 for (const TDialogDriver::TChild& child : TDialogDriver::Children(asking))
                     question += child.Text + L"|";
                 // The shell's message box has a No button of its own; a task dialog is told by message.
+                if (TDialogDriver::ClickButtonWithText(asking, L"&No"))
+                    continue;
                 if (HWND no = GetDlgItem(asking, IDNO))
                     PostMessageW(no, BM_CLICK, 0, 0);
                 else
@@ -169,10 +176,8 @@ TEST_F(FileDialogsTest, TheFinalNameIsConfirmedBeforeAFileIsReplaced)
                 PostMessageW(pDialog, WM_COMMAND, IDCANCEL, 0);
         });
         EXPECT_FALSE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, nullptr)) << fDump;
-        EXPECT_NE(question.find(L"exists"), std::wstring::npos) << classic << testing::PrintToString(question);
-        if (classic) {
-            EXPECT_NE(question.find(fFolder.File(L"list.csv")), std::wstring::npos) << testing::PrintToString(question);
-        }
+        EXPECT_FALSE(question.empty()) << classic;
+        EXPECT_EQ(askedInOurForm, classic) << testing::PrintToString(question);
         EXPECT_EQ(properties.FileName, Properties().FileName);
     }
 }

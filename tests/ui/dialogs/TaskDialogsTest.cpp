@@ -209,6 +209,9 @@ TEST_F(TaskDialogsTest, ARememberedAnswerSurvivesARestartThroughTheSettingsFile)
 {
     TScratchFolder folder;
     SetOptionsFolders(folder.Path(), folder.Path() + L"\\user");
+    // A folder of a killed earlier run may come back under a reused process id: start without its settings.
+    DeleteFileW(folder.File(L"Settings.xml").c_str());
+    DeleteFileW((folder.Path() + L"\\user\\Settings.xml").c_str());
     const auto ask = [] {
         return TDialog::ShowDoNotAskAgainDialog(L"Delete to the recycle bin?", L"Delete", TZubDialogIcon::diQuestion,
                                                 {dbYes, dbNo, dbCancel}, drNo, L"DeleteQuestion");
