@@ -217,6 +217,9 @@ private:
     TComPtr<IContextMenu> ObjectsContextMenu();
     bool InvokeVerb(std::wstring_view pVerb, HRESULT& pFailure);
     std::wstring TrackShellContextMenu(POINT pPoint, TPopupMenu& pPopup, TMenuItem* pAnchor);
+    /// Tracks pMenu owned by a callback window that passes the menu messages to HandlePopupMessages.
+    UINT TrackWithCallbackWindow(HMENU pMenu, POINT pPoint);
+    TComPtr<IContextMenu> BackgroundContextMenu();
     std::vector<TPidl> SelectionItemLists(std::wstring& pMultiLevelPaths);
 
     TWidget* fOwner;
