@@ -235,6 +235,15 @@ TEST(ProcessTest, AWaitedShellStartKeepsWindowsResponsive)
     DestroyWindow(window);
     EXPECT_TRUE(answered);
 
+    // Elevated through the shell's "runas"; an administrator is never refused, and the record gets the handle.
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(TProcess::Start(Child(), info, L"exit 4 /NOADMINCHECK ", false, L"", true, L"RunAs"));
+    ASSERT_NE(info.hProcess, nullptr);
+    WaitForSingleObject(info.hProcess, 10000);
+    EXPECT_EQ(TProcess::GetExitCode(info.hProcess), 4u);
+    CloseHandle(info.hProcess);
+
     HANDLE handle = nullptr;
     EXPECT_TRUE(TProcess::Start(Child(), handle, L"exit 3", false, L"", true, L""));
     ASSERT_NE(handle, nullptr);
