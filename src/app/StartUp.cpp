@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/SearchInclusion.h"
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
 #include "enumerators/FilterEnumerator.h"
@@ -22,11 +23,13 @@
 #include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
 #include "ntfs/index/MixedFileSystemEnumerator.h"
+#include "ntfs/search/MftImageSearch.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
 #include "shell/Cairnview.h"
+#include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
@@ -75,6 +78,7 @@ void StartUp()
     InitializeShellApi();
     CreateGlobalThreadPool();
     InitializeCairnview();
+    InstallDriveReconnection(true);
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -88,12 +92,15 @@ void StartUp()
     RegisterFilterEnumerator();
     RegisterMixedFileSystemEnumerator();
     InstallMetaDataCache();
+    InstallSearchInclusionSource();
     SetHintPadder(PadTextToHintWidth);
     InstallWinProgressDialogFactory();
 }
 
 void ShutDown() noexcept
 {
+    TMftImageSearch::FreeInstance();
+    SetSearchInclusionSource(nullptr);
     SetWinProgressDialogFactory(nullptr);
     TSplashScreen::Finalize();
     SetHintPadder(nullptr);
@@ -112,6 +119,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    InstallDriveReconnection(false);
     FinalizeCairnview();
     FreeGlobalThreadPool();
     FinalizeShellApi();
