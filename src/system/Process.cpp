@@ -318,7 +318,10 @@ bool TProcess::DirectStart()
         TCommonMessageManager::Write(exception, {});
     }
     const DWORD startError = created ? ERROR_SUCCESS : GetLastError();
-    // This process's copies of the write ends go first, so that the reads end when the child closes its own.
+    // Nothing is written to the child's input: closing this end at once lets a child that reads it see its end
+    // instead of waiting for ever. This process's copies of the output write ends go too, so that the reads end
+    // when the child closes its own.
+    input.Write.Reset();
     output.Write.Reset();
     error.Write.Reset();
     {
