@@ -5,6 +5,8 @@
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
 #include "enumerators/MetaDataCache.h"
+#include "enumerators/NetworkComputerImageList.h"
+#include "enumerators/NetworkEnumerators.h"
 #include "enumerators/OfficeDocumentProperties.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/Core.h"
@@ -77,6 +79,7 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    RegisterNetworkEnumerators();
     InstallMetaDataCache();
     SetHintPadder(PadTextToHintWidth);
 }
@@ -87,6 +90,7 @@ void ShutDown() noexcept
     THierarchicalEnumeratorFactory::Clear();
     SetMetaDataCacheFactory(nullptr);
     TOfficeDocumentProperties::Finalize();
+    FreeNetworkComputerImages();
     InstallFileRoutineWait(false);
     InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});
