@@ -2,6 +2,7 @@
 
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
+#include "enumerators/FilterEnumerator.h"
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
 #include "enumerators/MetaDataCache.h"
@@ -22,6 +23,7 @@
 #include "foundation/process/TemporaryFiles.h"
 #include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
+#include "ntfs/index/MixedFileSystemEnumerator.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
@@ -31,6 +33,8 @@
 #include "system/UpdateStatusAction.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
+#include "ui/SplashScreen.h"
+#include "ui/progress/ProgressControls.h"
 
 namespace zub {
 
@@ -80,14 +84,20 @@ void StartUp()
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
     RegisterNetworkEnumerators();
+    RegisterFilterEnumerator();
+    RegisterMixedFileSystemEnumerator();
     InstallMetaDataCache();
     SetHintPadder(PadTextToHintWidth);
+    InstallWinProgressDialogFactory();
 }
 
 void ShutDown() noexcept
 {
+    SetWinProgressDialogFactory(nullptr);
+    TSplashScreen::Finalize();
     SetHintPadder(nullptr);
     THierarchicalEnumeratorFactory::Clear();
+    TMftStorage::FinalizePool();
     SetMetaDataCacheFactory(nullptr);
     TOfficeDocumentProperties::Finalize();
     FreeNetworkComputerImages();

@@ -87,13 +87,18 @@ TFileSystemEnumerator::~TFileSystemEnumerator()
 std::shared_ptr<TFileSystemEnumerator> TFileSystemEnumerator::CreateChild(TFileSystemEnumerator& pParent)
 {
     auto child = std::make_shared<TFileSystemEnumerator>(pParent.GetFullPath() + L"\\", pParent.fOptions);
-    child->fParentWasSymLink = pParent.IsLink();
-    child->fRootPath = pParent.GetRootPath();
-    child->fEnteredLinks = pParent.fEnteredLinks;
-    if (child->fParentWasSymLink.value() && !pParent.fAllowedLinkTarget.empty())
-        child->fEnteredLinks = std::make_shared<const TEnteredLink>(
-            TEnteredLink{TPath::ExcludeTrailingPathDelimiter(pParent.fAllowedLinkTarget), pParent.fEnteredLinks});
+    child->InheritWalk(pParent);
     return child;
+}
+
+void TFileSystemEnumerator::InheritWalk(TFileSystemEnumerator& pParent)
+{
+    fParentWasSymLink = pParent.IsLink();
+    fRootPath = pParent.GetRootPath();
+    fEnteredLinks = pParent.fEnteredLinks;
+    if (fParentWasSymLink.value() && !pParent.fAllowedLinkTarget.empty())
+        fEnteredLinks = std::make_shared<const TEnteredLink>(
+            TEnteredLink{TPath::ExcludeTrailingPathDelimiter(pParent.fAllowedLinkTarget), pParent.fEnteredLinks});
 }
 
 std::shared_ptr<TFileSystemEnumerator> TFileSystemEnumerator::CreateForObject(std::wstring_view pPathToObject,

@@ -93,6 +93,12 @@ public:
     std::wstring GetFileExtension();
     bool IsSystemObject() { return (GetAttributes() & FILE_ATTRIBUTE_SYSTEM) != 0; }
 
+protected:
+    /// Takes over the walk's root and the links it is inside from pParent, which stands on the folder listed here.
+    void InheritWalk(TFileSystemEnumerator& pParent);
+    /// The root of the whole walk.
+    const std::wstring& WalkRootPath() { return GetRootPath(); }
+
 private:
     /// The real folders that the walk is inside through links, innermost first.
     struct TEnteredLink {

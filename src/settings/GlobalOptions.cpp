@@ -17,6 +17,7 @@ namespace {
 constexpr std::wstring_view cExcludePatterns = L"ExcludePatterns";
 constexpr std::wstring_view cSearchDrives = L"SearchDrives";
 constexpr std::wstring_view cSearchHistory = L"SearchHistory";
+constexpr std::wstring_view cItemAmount = L"ItemAmount";
 constexpr std::wstring_view cRecycleBin = L"*\\$Recycle.Bin*";
 constexpr std::wstring_view cRecycler = L"*\\RECYCL*";
 constexpr std::wstring_view cSystemVolumeInformation = L"\"*\\System Volume Information*\"";
@@ -46,6 +47,8 @@ TGlobalOptions::TGlobalOptions(void* pOwner)
 {
     SetXMLFileName(cSettingsFileName);
     fSearchDrives = std::make_unique<TZubPathList>();
+    if (!fItemAmount)
+        fItemAmount = std::make_unique<TFileCountDictionary>();
     fSearchHistoryPatternsCount = cSearchHistoryEntries;
     fSearchHistory = std::make_unique<TRecentlyUsedStrings>(cSearchHistoryEntries);
 }
@@ -100,6 +103,8 @@ void TGlobalOptions::InitializeDefaults()
     fSearchDrives->Add(cDefaultSearchDrive);
     if (!fSearchHistory)
         fSearchHistory = std::make_unique<TRecentlyUsedStrings>(cSearchHistoryEntries);
+    if (!fItemAmount)
+        fItemAmount = std::make_unique<TFileCountDictionary>();
     fDriveListHeight = 0;
     fIncludeFiles = true;
     fIncludeFolders = false;
@@ -144,6 +149,8 @@ void TGlobalOptions::ReadProperties(IOptionsReaderWriter& pReader, std::wstring_
         zub::ReadOptions(*fSearchDrives, pReader, cSearchDrives);
     if (pReader.SectionExists(cSearchHistory))
         fSearchHistory->ReadProperties(pReader, cSearchHistory);
+    if (pReader.SectionExists(cItemAmount))
+        fItemAmount->ReadProperties(pReader, cItemAmount);
 }
 
 void TGlobalOptions::WriteProperties(IOptionsReaderWriter& pWriter, std::wstring_view pPrefix)
@@ -153,6 +160,7 @@ void TGlobalOptions::WriteProperties(IOptionsReaderWriter& pWriter, std::wstring
     fExcludePatterns->WriteProperties(pWriter, cExcludePatterns);
     zub::WriteOptions(*fSearchDrives, pWriter, cSearchDrives);
     fSearchHistory->WriteProperties(pWriter, cSearchHistory);
+    fItemAmount->WriteProperties(pWriter, cItemAmount);
 }
 
 std::wstring TGlobalOptions::GetParameterFilePath(std::wstring_view pFileName)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/files/PathList.h"
+#include "ntfs/index/FileCountDictionary.h"
 #include "ntfs/patterns/PatternList.h"
 #include "settings/DiskSpaceGlobalOptions.h"
 
@@ -48,6 +49,8 @@ public:
     TExcludePatternList& ExcludePatterns() const noexcept { return *fExcludePatterns; }
     TZubPathList& SearchDrives() const noexcept { return *fSearchDrives; }
     TRecentlyUsedStrings& SearchHistory() const noexcept { return *fSearchHistory; }
+    /// The item count of each drive's last fill, for progress estimates; the collection of images writes it.
+    TFileCountDictionary& ItemAmount() const noexcept { return *fItemAmount; }
 
     int32_t DriveListPanelHeight() const noexcept { return fDriveListHeight; }
     void SetDriveListPanelHeight(int32_t pValue) noexcept { fDriveListHeight = pValue; }
@@ -114,6 +117,7 @@ private:
     bool fMinimizeOnOpen = false;
     bool fAutoCheckDrives = false;
     int32_t fKeyboardShortcut = 2;
+    std::unique_ptr<TFileCountDictionary> fItemAmount;
     bool fAutostart = false;
     int32_t fAutoStartDelay = 30;
     std::unique_ptr<TRecentlyUsedStrings> fSearchHistory;

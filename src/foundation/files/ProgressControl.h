@@ -2,6 +2,11 @@
 // the user interface implement it.
 #pragma once
 
+#include "platform/runtime/WinApi.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 namespace zub {
@@ -20,5 +25,26 @@ public:
     virtual void Close() = 0;
     virtual bool IsCancelled() = 0;
 };
+
+/// The animations of the shell's progress dialog (AVI resources of shell32.dll).
+enum class TCommonAVI : std::uint8_t {
+    aviNone,
+    aviFindFolder,
+    aviFindFile,
+    aviFindComputer,
+    aviCopyFiles,
+    aviCopyFile,
+    aviRecycleFile,
+    aviEmptyRecycle,
+    aviDeleteFile
+};
+
+/// Makes the shell's progress dialog over pParent; the user interface installs it at start-up.
+using TWinProgressDialogFactory =
+    std::function<std::shared_ptr<IZubProgressControl>(HWND pParent, bool pAutoCalcFooter, TCommonAVI pAnimation)>;
+void SetWinProgressDialogFactory(TWinProgressDialogFactory pFactory);
+/// The shell's progress dialog, owned by whoever holds it and usable from any thread (the calls run on the main
+/// thread); nullptr while no user interface is installed, and callers then show no progress.
+std::shared_ptr<IZubProgressControl> CreateWinProgressDialog(HWND pParent, bool pAutoCalcFooter, TCommonAVI pAnimation);
 
 } // namespace zub

@@ -40,7 +40,7 @@ uint32_t TFileDictionary::Allocate()
 void TFileDictionary::Release(uint32_t pIndex) noexcept
 {
     TFileEntry& entry = Entry(pIndex);
-    fNames.Release(entry.fNameLength);
+    fNames.Release(entry.fName, entry.fNameLength);
     entry.fNext = fFreeSlots;
     fFreeSlots = pIndex;
 }
@@ -91,6 +91,52 @@ void TFileDictionary::AddOrSetValue(const TMftItemData& pMftItemData)
 {
     if (!ContainsFile(pMftItemData.ParentMftRecordNumber(), pMftItemData.Name()))
         Add(pMftItemData);
+}
+
+uint32_t TFileDictionary::FindSlot(int64_t pParentMftRecordNumber, std::u16string_view pName) const
+{
+    const auto found = fLists.find(pParentMftRecordNumber);
+    if (found == fLists.end())
+        return TFileEntry::cNone;
+    for (uint32_t index = found->second.First; index != TFileEntry::cNone; index = Entry(index).fNext)
+        if (SameText(AsWideText(Entry(index).Name(fNames)), AsWideText(pName)))
+            return index;
+    return TFileEntry::cNone;
+}
+
+void TFileDictionary::SetName(TFileEntry& pEntry, std::u16string_view pName)
+{
+    if (pEntry.Name(fNames) == pName)
+        return;
+    const uint32_t name = fNames.Store(pName);
+    fNames.Release(pEntry.fName, pEntry.fNameLength);
+    pEntry.fName = name;
+    pEntry.fNameLength = static_cast<uint16_t>(pName.size());
+}
+
+void TFileDictionary::AddOrReplace(const TMftItemData& pMftItemData)
+{
+    const uint32_t index = FindSlot(pMftItemData.ParentMftRecordNumber(), pMftItemData.Name());
+    if (index == TFileEntry::cNone) {
+        Add(pMftItemData);
+        return;
+    }
+    TFileEntry& entry = Entry(index);
+    SetName(entry, pMftItemData.Name());
+    const TFileEntry replaced(pMftItemData, entry.fName);
+    const uint32_t next = entry.fNext;
+    entry = replaced;
+    entry.fNext = next;
+}
+
+bool TFileDictionary::RenameFile(int64_t pParentMftRecordNumber, std::u16string_view pOldName,
+                                 std::u16string_view pNewName)
+{
+    const uint32_t index = FindSlot(pParentMftRecordNumber, pOldName);
+    if (index == TFileEntry::cNone)
+        return false;
+    SetName(Entry(index), pNewName);
+    return true;
 }
 
 int TFileDictionary::GetFileIndex(int64_t pParentMftRecordNumber, std::u16string_view pName) const
@@ -147,7 +193,7 @@ void TFileDictionary::MoveFile(int64_t pOldParentMftRecordNumber, int64_t pNewPa
     const uint32_t index = Unlink(fLists.at(pOldParentMftRecordNumber), position);
     TFileEntry& entry = Entry(index);
     if (!pNewName.empty()) {
-        fNames.Release(entry.fNameLength);
+        fNames.Release(entry.fName, entry.fNameLength);
         entry.fName = newName;
         entry.fNameLength = static_cast<uint16_t>(pNewName.size());
     }
@@ -220,6 +266,18 @@ size_t TFileDictionary::AllocatedBytes() const noexcept
     constexpr size_t nodeBytes = sizeof(TLists::value_type) + 2 * sizeof(void*);
     return fNames.AllocatedBytes() + fBlocks.size() * cBlockSize * sizeof(TFileEntry) +
            fLists.bucket_count() * sizeof(void*) + fLists.size() * nodeBytes;
+}
+
+bool TFileDictionary::SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes)
+{
+    const auto list = fLists.find(pParentMftRecordNumber);
+    if (list == fLists.end() || pFileIndex < 0 || static_cast<uint32_t>(pFileIndex) >= list->second.Count)
+        return false;
+    uint32_t current = list->second.First;
+    for (int step = 0; step < pFileIndex; ++step)
+        current = Entry(current).fNext;
+    Entry(current).fAttributes = pAttributes;
+    return true;
 }
 
 } // namespace zub

@@ -109,6 +109,10 @@ public:
     void Add(const TMftItemData& pMftItemData);
     /// Add, unless the parent already holds a file of that name; an existing entry is left as it is.
     void AddOrSetValue(const TMftItemData& pMftItemData);
+    /// Replaces the data of the first entry of that name in the parent's list, in its place, or adds the record.
+    void AddOrReplace(const TMftItemData& pMftItemData);
+    /// Gives the first entry of pOldName in the parent's list the name pNewName, in its place; false when none.
+    bool RenameFile(int64_t pParentMftRecordNumber, std::u16string_view pOldName, std::u16string_view pNewName);
     /// The index of the first entry of that name in the parent's list, or -1.
     int GetFileIndex(int64_t pParentMftRecordNumber, std::u16string_view pName) const;
     /// The same, with the entry's record number (-1 when none).
@@ -146,6 +150,8 @@ public:
     /// Bytes held by entries, lists and names.
     size_t AllocatedBytes() const noexcept;
     const TNameBlocks& Names() const noexcept { return fNames; }
+    /// Sets the attribute word of the entry at pFileIndex of the folder's list; False when there is none.
+    bool SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes);
 
 private:
     friend class TFileListView;
@@ -164,6 +170,10 @@ private:
     void Append(TListHead& pHead, uint32_t pIndex) noexcept;
     /// Takes the entry at pFileIndex out of its list and returns it; the slot is still held.
     uint32_t Unlink(TListHead& pHead, int pFileIndex);
+    /// The slot of the first entry of that name in the parent's list, or cNone.
+    uint32_t FindSlot(int64_t pParentMftRecordNumber, std::u16string_view pName) const;
+    /// Gives the entry the name pName, storing it first so that a failure leaves the old name.
+    void SetName(TFileEntry& pEntry, std::u16string_view pName);
 
     TLists fLists;
     std::vector<std::unique_ptr<TFileEntry[]>> fBlocks;

@@ -43,6 +43,21 @@ TWorkerThreadPool& TMftStorage::Pool()
     return *gPool;
 }
 
+bool TMftStorage::HasPool()
+{
+    std::lock_guard<TSlimLock> lock(gPoolLock);
+    return gPool != nullptr;
+}
+
+bool TMftStorage::FillPending() const
+{
+    std::lock_guard<TSlimLock> lock(fLock);
+    if (fFillRunning)
+        return true;
+    const auto item = fWorkItem.lock();
+    return item && !item->Terminated();
+}
+
 void TMftStorage::FinalizePool()
 {
     TWorkerThreadPool* pool = nullptr;

@@ -34,6 +34,8 @@ public:
     /// Null once the storage failed.
     virtual TFolderDictionary* GetFolderDictionary() = 0;
     virtual TSubFolderDictionary* GetSubFolderMftRecordNumbers() = 0;
+    /// Null once the storage failed.
+    virtual TFileDictionary* GetFileDictionary() = 0;
     /// The file dictionary's own list of the folder, or none.
     virtual std::optional<TFileListView> GetFiles(int64_t pParentMftRecordNumber) const = 0;
     /// The volume's last used record number when the storage was made.
@@ -60,6 +62,7 @@ public:
     std::vector<TMftHardlinkData> GetFolders(int64_t pParentMftRecordNumber) const override;
     TFolderDictionary* GetFolderDictionary() override { return fFolders.get(); }
     TSubFolderDictionary* GetSubFolderMftRecordNumbers() override { return fSubFolderMftRecordNumbers.get(); }
+    TFileDictionary* GetFileDictionary() override { return fFiles.get(); }
     std::optional<TFileListView> GetFiles(int64_t pParentMftRecordNumber) const override;
     int64_t GetTotalMftItemCount() const override { return fTotalMftItemCount; }
     void Fill(bool pAsync) override;
@@ -70,8 +73,13 @@ public:
     THierarchicalEnumeratorFlags GetOptions() const override { return fOptions; }
     const std::wstring& GetDrive() const override { return fDrive; }
 
+    /// A fill of this storage is queued or running; false once a queued one was cancelled.
+    bool FillPending() const;
+
     /// The pool shared by all storages, made on first use.
     static TWorkerThreadPool& Pool();
+    /// Whether the pool was made and not yet ended.
+    static bool HasPool();
     /// Ends the pool; part of the program's shutdown.
     static void FinalizePool();
 

@@ -13,6 +13,14 @@ uint32_t TNameBlocks::Store(std::u16string_view pName)
         throw EInvalidArgumentValue(L"pName", L"", L"A name is longer than 65535 characters");
     if (pName.empty())
         return 0;
+    if (pName.size() < std::size(fFree) && !fFree[pName.size()].empty()) {
+        std::vector<uint32_t>& free = fFree[pName.size()];
+        const uint32_t handle = free.back();
+        free.pop_back();
+        std::copy(pName.begin(), pName.end(), fBlocks[handle >> cBlockBits].get() + (handle & (cBlockLength - 1)));
+        fReleased -= pName.size();
+        return handle;
+    }
     if (cBlockLength - fUsedInLast < pName.size()) {
         if (fBlocks.size() >= (size_t{1} << (32 - cBlockBits)))
             throw std::bad_alloc();
@@ -26,8 +34,17 @@ uint32_t TNameBlocks::Store(std::u16string_view pName)
     return handle;
 }
 
+void TNameBlocks::Release(uint32_t pHandle, size_t pLength)
+{
+    fReleased += pLength;
+    if (pLength > 0 && pLength < std::size(fFree))
+        fFree[pLength].push_back(pHandle);
+}
+
 void TNameBlocks::Clear() noexcept
 {
+    for (auto& free : fFree)
+        free = {};
     fBlocks.clear();
     fUsedInLast = cBlockLength;
     fStored = fReleased = 0;

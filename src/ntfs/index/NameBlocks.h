@@ -9,8 +9,9 @@
 
 namespace zub {
 
-/// Append-only: a stored name stays where it is until the blocks go, so views of it stay valid. A stored name is
-/// known by a 32-bit handle. Names that are dropped are only counted, not reclaimed. Not thread-safe.
+/// A stored name stays where it is until the blocks go, so views of it stay valid while it is in use. A stored name
+/// is known by a 32-bit handle. A name given back with its handle is reused for a later name of the same length;
+/// one given back by its length alone is only counted. Not thread-safe.
 class TNameBlocks {
 public:
     static constexpr uint32_t cBlockBits = 17;
@@ -29,6 +30,8 @@ public:
     }
     /// Counts a stored name as no longer used.
     void Release(size_t pLength) noexcept { fReleased += pLength; }
+    /// Gives a stored name's room back for reuse; views of it are invalid from then on.
+    void Release(uint32_t pHandle, size_t pLength);
     size_t UsedLength() const noexcept { return fStored - fReleased; }
     size_t ReleasedLength() const noexcept { return fReleased; }
     /// Bytes taken by the blocks.
@@ -37,6 +40,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<char16_t[]>> fBlocks;
+    /// Handles of given-back names by length (up to NTFS's 255 characters).
+    std::vector<uint32_t> fFree[256];
     size_t fUsedInLast = cBlockLength;
     size_t fStored = 0;
     size_t fReleased = 0;

@@ -8,6 +8,7 @@
 #include "platform/widgets/Picture.h"
 #include "platform/widgets/StdControls.h"
 #include "platform/widgets/VirtualStringTree.h"
+#include "support/Screenshots.h"
 
 namespace zub {
 
@@ -113,27 +114,6 @@ void ExpectTidy(const TWidget& pParent, const std::wstring& pPath = L"form")
         }
         ExpectTidy(child, name);
     }
-}
-
-/// The folder that ZUB_SCREENSHOTS names, else the current one. The variable holds the host's path of the folder;
-/// under Wine the system turns it into a path of ours (Windows has no such call, and no host path either).
-std::wstring ScreenshotPath(const wchar_t* pName)
-{
-    wchar_t folder[MAX_PATH]{};
-    if (GetEnvironmentVariableW(L"ZUB_SCREENSHOTS", folder, MAX_PATH) > 0 && folder[0] == L'/') {
-        using TDosName = wchar_t*(CDECL*)(const char*);
-        const auto toDos =
-            reinterpret_cast<TDosName>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name"));
-        char host[MAX_PATH]{};
-        WideCharToMultiByte(CP_UTF8, 0, folder, -1, host, MAX_PATH, nullptr, nullptr);
-        if (wchar_t* dos = toDos ? toDos(host) : nullptr) {
-            const std::wstring path = std::wstring(dos) + L"\\" + pName;
-            HeapFree(GetProcessHeap(), 0, dos);
-            return path;
-        }
-    }
-    GetCurrentDirectoryW(MAX_PATH, folder);
-    return std::wstring(folder) + L"\\" + pName;
 }
 
 void Settle(TForm& pForm)

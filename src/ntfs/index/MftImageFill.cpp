@@ -1,0 +1,165 @@
+// The fill of a volume image: the whole file table read once into new dictionaries, which then replace the old.
+#include "foundation/messages/Debug.h"
+#include "foundation/process/ExceptionLog.h"
+#include "ntfs/index/MftImage.h"
+#include "ntfs/volume/ReadFileMftEnumerator.h"
+#include "platform/runtime/MainThread.h"
+#include "platform/runtime/NumberText.h"
+#include "platform/runtime/Utf.h"
+
+#include <mutex>
+
+namespace zub {
+
+namespace {
+
+constexpr std::wstring_view cOutOfMemory = L"The application ran out of memory while searching drive ";
+constexpr std::wstring_view cCloseOtherApplications =
+    L"Please close other applications or upgrade your RAM and try again.";
+constexpr std::wstring_view cFiles = L"files";
+constexpr std::wstring_view cDirectories = L"directories";
+
+/// Lack of memory during a fill, with the drive-specific text that the exception handler shows.
+class EMftImageOutOfMemory : public std::bad_alloc {
+public:
+    explicit EMftImageOutOfMemory(const std::wstring& pMessage) : fMessage(ToUtf8(pMessage)) {}
+    const char* what() const noexcept override { return fMessage.c_str(); }
+
+private:
+    std::string fMessage;
+};
+
+std::wstring Counted(uint64_t pCount, std::wstring_view pWord)
+{
+    return FormatFloat(L"#,##0", static_cast<double>(pCount)) + L" " + std::wstring(pWord);
+}
+
+/// How a fill ended.
+enum class TFillOutcome { Filled, Stopped, Failed, OutOfMemory };
+
+} // namespace
+
+int TMftImage::ExpectedFolderCount(const TBaseMftEnumerator& pReader) const
+{
+    if (const int last = fLastFolderCount; last > 0)
+        return last + last / 16 + 1;
+    // About one record in ten is a folder on everyday volumes.
+    return static_cast<int>(std::clamp<int64_t>(pReader.LastUsedRecordNumber() / 10 + 1, 1, 0x7FFFFFFF));
+}
+
+void TMftImage::Fill(const ITerminate* pTerminationIndicator)
+{
+    // One fill at a time: a fill started while another runs waits until that one has ended.
+    std::unique_lock<TSlimLock> oneFill(fFillLock);
+    const int filledBefore = fFilledItemsCount;
+    fState = TStorageState::ssFilling;
+    fFilledItemsCount = 0;
+    TDebug::Write(L"<MFT enumeration start: " + fDriveName + L">");
+    const auto stopped = [pTerminationIndicator] {
+        return pTerminationIndicator && pTerminationIndicator->IsTerminating();
+    };
+
+    std::unique_ptr<TFolderDictionary> folders;
+    std::unique_ptr<TFileDictionary> files;
+    TFillOutcome outcome = TFillOutcome::Stopped;
+    uint32_t error = 0;
+    try {
+        if (!stopped()) {
+            fLastErrorCode = 0;
+            TReadFileMftEnumerator reader(fDriveName);
+            if (!reader.IsInitialized())
+                throw EOSError(reader.GetLastErrorCode() != 0 ? reader.GetLastErrorCode() : ERROR_UNRECOGNIZED_VOLUME,
+                               fDriveName);
+            const int expectedFolders = ExpectedFolderCount(reader);
+            folders = std::make_unique<TFolderDictionary>(expectedFolders);
+            files = std::make_unique<TFileDictionary>(expectedFolders);
+            bool complete = true;
+            while (complete && reader.Next()) {
+                const int names = reader.GetNumberOfHardlinks();
+                for (int position = 0; position < names; ++position) {
+                    if (stopped()) {
+                        complete = false;
+                        break;
+                    }
+                    const PMftItemData item = reader.GetItemEntry(position);
+                    if (!item)
+                        continue;
+                    // A folder with several names is stored once.
+                    if (item->IsFolder())
+                        folders->AddOrSetValue(item->MftHardlinkData);
+                    else
+                        files->Add(*item);
+                    ++fFilledItemsCount;
+                }
+            }
+            if (complete) {
+                files->Compact();
+                outcome = TFillOutcome::Filled;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        outcome = TFillOutcome::OutOfMemory;
+    } catch (const EOSError& failure) {
+        outcome = TFillOutcome::Failed;
+        error = failure.Code();
+        TDebug::Write(L"<" + std::wstring(cClassName) + L".Fill: " + ExceptionMessage(failure) + L">");
+    } catch (const std::exception& failure) {
+        outcome = TFillOutcome::Failed;
+        TDebug::Write(L"<" + std::wstring(cClassName) + L".Fill: " + ExceptionMessage(failure) + L">");
+    }
+
+    // The end step, however the fill ended. A stopped fill leaves the image as it was before; a failed one leaves
+    // it without dictionaries and says why.
+    if (outcome != TFillOutcome::Filled) {
+        folders.reset();
+        files.reset();
+    }
+    const uint64_t fileCount = files ? files->FileCount() : 0;
+    const uint64_t folderCount = folders ? folders->Count() : 0;
+    {
+        const TImageWriteLock writing(fLock);
+        if (outcome == TFillOutcome::Stopped) {
+            fState = fFolders ? TStorageState::ssFilled : TStorageState::ssEmpty;
+            fFilledItemsCount = fFolders ? filledBefore : 0;
+        } else {
+            fFolders.swap(folders);
+            fFiles.swap(files);
+            switch (outcome) {
+            case TFillOutcome::Filled:
+                fState = TStorageState::ssFilled;
+                fLastFolderCount = static_cast<int>(folderCount);
+                break;
+            case TFillOutcome::OutOfMemory:
+                fState = TStorageState::ssFailed;
+                fLastErrorCode = cErrorZubOutOfMemory;
+                break;
+            default:
+                fState = TStorageState::ssFailed;
+                fLastErrorCode = error != 0 ? error : static_cast<uint32_t>(ERROR_FILE_CORRUPT);
+                break;
+            }
+        }
+    }
+    // The old dictionaries go outside the lock: freeing a million entries takes a while.
+    folders.reset();
+    files.reset();
+    OutputDebugStringW((L"<MFT enumeration finished: " + fDriveName + L" " + Counted(fileCount, cFiles) + L" and " +
+                        Counted(folderCount, cDirectories) + L" had been processed.>")
+                           .c_str());
+    oneFill.unlock();
+    if (fOnAfterFill) {
+        try {
+            TMainThread::Synchronize([this] { NotifyImageFilled(); });
+        } catch (const EThread&) {
+            // The program is ending: nobody is left to tell.
+        }
+    }
+    if (outcome == TFillOutcome::OutOfMemory) {
+        const std::wstring message =
+            std::wstring(cOutOfMemory) + fDriveName + L"\r\n" + std::wstring(cCloseOtherApplications);
+        TExceptionLogUtils::SetOutOfMemoryMessage(message);
+        throw EMftImageOutOfMemory(message);
+    }
+}
+
+} // namespace zub

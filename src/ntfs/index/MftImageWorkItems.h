@@ -1,0 +1,138 @@
+// The work items of the volume images: one that fills an image, and one that coalesces the directory changes queued
+// at an image into at most one change per path and applies them to its dictionaries.
+#pragma once
+
+#include "foundation/threads/WorkItem.h"
+#include "ntfs/index/FolderNameIndex.h"
+#include "ntfs/index/MftImage.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zub {
+
+class TMftImages;
+
+/// A work item that serves as the termination indicator of a fill or a search.
+class TBasicMftImageWorkItem : public TBasicWorkItem, public ITerminate {
+public:
+    /// The terminated flag, read at once (no wait while paused).
+    bool IsTerminating() const override { return fStopped; }
+    void Terminate() override
+    {
+        fStopped = true;
+        TBasicWorkItem::Terminate();
+    }
+
+private:
+    std::atomic<bool> fStopped = false;
+};
+
+/// Fills one image, or every image of a collection.
+class TFillMftImageWorkItem : public TBasicMftImageWorkItem {
+public:
+    explicit TFillMftImageWorkItem(IMftImageRef pMftImage);
+    explicit TFillMftImageWorkItem(TMftImages& pMftImages);
+
+    void DoWork() override;
+    const IMftImageRef& Image() const noexcept { return fMftImage; }
+
+private:
+    TMftImages* fMftImages = nullptr;
+    IMftImageRef fMftImage;
+};
+
+/// Opens every folder of a filled image once, parents first: under Wine the monitor hears of changes in a folder
+/// older than its watch only after that. Its tag is the drive letter's code.
+class TOpenFoldersWorkItem : public TBasicMftImageWorkItem {
+public:
+    explicit TOpenFoldersWorkItem(IMftImageRef pMftImage);
+    void DoWork() override;
+    /// Folders opened so far; any thread.
+    int Opened() const noexcept { return fOpened; }
+    bool Done() const noexcept { return fDone; }
+
+private:
+    IMftImageRef fMftImage;
+    std::atomic<int> fOpened = 0;
+    std::atomic<bool> fDone = false;
+};
+
+/// One coalesced change.
+struct TMftImageChangeData {
+    int64_t MftRecordNumber = -1;
+    /// The folder that holds the item now; for a removal the folder that held it.
+    int64_t NewParentMftRecordNumber = -1;
+    /// For a move, and a rename across folders: the folder that held it before.
+    int64_t OldParentMftRecordNumber = -1;
+    TFileChangeMonitorData FileChangeMonitorData;
+
+    void SetInvalid() noexcept { MftRecordNumber = NewParentMftRecordNumber = OldParentMftRecordNumber = -1; }
+};
+
+/// Where a path lies in an image.
+struct TMftItemLocation {
+    int64_t MftRecordNumber = -1;
+    int64_t ParentMftRecordNumber = -1;
+    bool IsFile = false;
+
+    void SetInvalid() noexcept { MftRecordNumber = ParentMftRecordNumber = -1; }
+    bool IsInvalid() const noexcept { return MftRecordNumber == -1 && ParentMftRecordNumber == -1; }
+};
+
+/// The file system as the change item asks it: the record number of a path, -1 when it cannot be opened.
+using TRecordNumberOfPath = std::function<int64_t(const std::wstring& pPath)>;
+
+/// Coalesces the changes 0 to pLastIndex of an image's list and applies them. Its tag is the drive letter's code.
+class TFileChangeMonitorWorkItem : public TBasicWorkItem {
+public:
+    static constexpr std::wstring_view cClassName = L"TFileChangeMonitorWorkItem";
+
+    /// Holds the image until the item is gone, so that the image outlives a cancelled item's work-done handler.
+    TFileChangeMonitorWorkItem(const std::wstring& pDrive, IMftImageRef pImage, int pLastIndex,
+                               std::function<void()> pWorkDone);
+
+    void DoWork() override;
+    /// Phase 1 on a list of changes: the pending set, one change per new path. Exposed for tests.
+    void Coalesce(const std::vector<TFileChangeMonitorData>& pChanges);
+    /// Phase 2: removals first, so that a record reused within the batch is filed after its old entry went.
+    void Apply();
+    const std::map<std::wstring, TMftImageChangeData>& Pending() const noexcept { return fNewItems; }
+    /// Tests give a file system of their own.
+    void SetRecordNumberOfPath(TRecordNumberOfPath pLookUp) { fRecordNumberOfPath = std::move(pLookUp); }
+
+    /// Where pPath lies in the image, by its components from the root down; invalid when it is not there or the
+    /// item is terminated. A path directly in the drive root is found through the root's record.
+    TMftItemLocation FindMftItemByPath(IMftImage& pImage, const std::wstring& pPath);
+    static void ApplyImageChange(IMftImage& pImage, const TMftImageChangeData& pChange);
+
+private:
+    void CoalesceOne(TMftImageChangeData pChange);
+    /// Files the change under its new path, replacing a change pending there.
+    void Store(TMftImageChangeData pChange);
+    void CoalesceExisting(TMftImageChangeData pChange);
+    /// The record of the folder that held pOldPath: from the disk, else from the image.
+    int64_t OldParentOf(IMftImage& pImage, const std::wstring& pOldPath);
+    int64_t RecordNumberOf(const std::wstring& pPath) const;
+
+    IMftImageRef fImage;
+    int fLastIndex;
+    /// Keys compared exactly. An ordered map: the order of application does not depend on hashing.
+    std::map<std::wstring, TMftImageChangeData> fNewItems;
+    TRecordNumberOfPath fRecordNumberOfPath;
+    /// Record number to the key of its pending removal, so that a creation finds the removal it completes.
+    std::unordered_map<int64_t, std::wstring> fRemovals;
+    /// The current change's paths as the image has them.
+    std::wstring fImagePath;
+    std::wstring fImageOldPath;
+    /// Built on the first look-up by path, for the dictionaries it was built from.
+    TFolderNameIndex fFolderIndex;
+    const TFolderDictionary* fIndexedFolders = nullptr;
+};
+
+} // namespace zub

@@ -1,0 +1,45 @@
+// One pass over the dictionaries of a volume image: the entries that an include pattern matches and no exclude
+// pattern matches, copied out.
+#pragma once
+
+#include "ntfs/index/FileDictionary.h"
+#include "ntfs/index/FolderDictionary.h"
+#include "ntfs/patterns/PatternList.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zub {
+
+/// What one pass counts while it runs; read from other threads for progress.
+struct TMatchCounters {
+    std::atomic<int> Searched = 0;
+    std::atomic<int> Excluded = 0;
+};
+
+/// Reads the dictionaries only: the caller keeps writers off them for the whole pass. The patterns are tried in
+/// the order of the search text; the first include that matches decides, then any exclude vetoes.
+class TImageMatcher {
+public:
+    /// pIncludes in the reverse order of the search text (the last is tried first); pExcludes may be null.
+    TImageMatcher(const TFolderDictionary& pFolders, std::wstring pDriveName, const TPatternList& pIncludes,
+                  const TPatternList* pExcludes, TMatchCounters& pCounters);
+
+    /// Asked before each entry; True stops the pass.
+    using TStopped = std::function<bool()>;
+    /// The files of pFiles, each folder's list from its last entry to its first. False when stopped.
+    bool SearchFiles(const TFileDictionary& pFiles, const TStopped& pStopped, std::vector<TMftItemData>& pResults);
+    /// The folders, as items with sizes 0 and one link. False when stopped.
+    bool SearchFolders(const TStopped& pStopped, std::vector<TMftItemData>& pResults);
+
+private:
+    const TFolderDictionary& fFolders;
+    std::wstring fDriveName;
+    const TPatternList& fIncludes;
+    const TPatternList* fExcludes;
+    TMatchCounters& fCounters;
+};
+
+} // namespace zub

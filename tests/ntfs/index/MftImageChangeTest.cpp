@@ -1,0 +1,178 @@
+#include "ntfs/index/ChangePaths.h"
+#include "ntfs/index/MftImageWorkItems.h"
+#include "ntfs/volume/NtfsStandInDevice.h"
+#include "platform/runtime/Utf.h"
+#include "support/ImageVolumeDevice.h"
+#include "support/MftImageFixture.h"
+#include "support/VolumeListing.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zub {
+namespace {
+
+using namespace test;
+using enum TDirectoryChangeAction;
+
+/// A coalesced change as a test states it.
+struct TExpected {
+    std::wstring key;
+    TDirectoryChangeAction event;
+    std::wstring record, parent, oldParent, oldPath;
+};
+
+class MftImageChangeTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        fVolume = THostVolume::Generate(L"changes", L"-c 4096",
+                                        "dir \\Top\\Inner\nfile \\Top\\a.txt size=5\nfile \\b.txt size=7\n");
+    }
+    static void TearDownTestSuite() { fVolume.reset(); }
+    void SetUp() override
+    {
+        const std::wstring image = fVolume->WindowsPath();
+        SetVolumeDeviceOpener([image](std::wstring_view) -> std::unique_ptr<IVolumeDevice> {
+            return std::make_unique<TNtfsStandInDevice>(std::make_unique<TImageVolumeDevice>(image, 512));
+        });
+        fImage = TMftImage::Create(L"N:\\");
+        FillOnWorker(*fImage);
+        ASSERT_EQ(fImage->GetState(), TStorageState::ssFilled);
+        fNames = {{L"top", RecordOf(*fImage, L"N:\\Top\\")},
+                  {L"inner", RecordOf(*fImage, L"N:\\Top\\Inner\\")},
+                  {L"root", 5},
+                  {L"new", 900},
+                  {L"new2", 901},
+                  {L"", -1}};
+        int64_t record = -1;
+        fImage->GetFiles()->GetFileIndex(fNames[L"top"], u"a.txt", record);
+        fNames[L"a"] = record;
+        fImage->GetFiles()->GetFileIndex(5, u"b.txt", record);
+        fNames[L"b"] = record;
+    }
+    void TearDown() override { SetVolumeDeviceOpener(nullptr); }
+
+    /// Coalesces pEvents against a disk that holds pDisk (path to the name of a record) after them.
+    std::vector<TExpected> Coalesce(const std::vector<TFileChangeMonitorData>& pEvents,
+                                    const std::map<std::wstring, std::wstring>& pDisk)
+    {
+        TFileChangeMonitorWorkItem item(L"N:\\", fImage, static_cast<int>(pEvents.size()) - 1, {});
+        item.SetRecordNumberOfPath([&](const std::wstring& pPath) -> int64_t {
+            const auto found = pDisk.find(pPath);
+            return found == pDisk.end() ? -1 : fNames.at(found->second);
+        });
+        item.Coalesce(pEvents);
+        std::vector<TExpected> pending;
+        for (const auto& [key, change] : item.Pending())
+            pending.push_back({key, change.FileChangeMonitorData.Event, NameOf(change.MftRecordNumber),
+                               NameOf(change.NewParentMftRecordNumber), NameOf(change.OldParentMftRecordNumber),
+                               change.FileChangeMonitorData.OldPath});
+        return pending;
+    }
+    std::wstring NameOf(int64_t pRecord) const
+    {
+        for (const auto& [name, record] : fNames)
+            if (record == pRecord)
+                return name;
+        return std::to_wstring(pRecord);
+    }
+
+    static inline std::unique_ptr<THostVolume> fVolume;
+    std::shared_ptr<TMftImage> fImage;
+    std::map<std::wstring, int64_t> fNames;
+};
+
+std::string Describe(const std::vector<TExpected>& pChanges)
+{
+    std::string text;
+    for (const auto& change : pChanges)
+        text += ToUtf8(change.key) + " " + std::to_string(static_cast<int>(change.event)) + " " +
+                ToUtf8(change.record) + " in " + ToUtf8(change.parent) + " from " + ToUtf8(change.oldParent) + " " +
+                ToUtf8(change.oldPath) + "\n";
+    return text;
+}
+
+TEST_F(MftImageChangeTest, EventsCoalesceIntoOneChangePerPath)
+{
+    const std::wstring top = L"N:\\Top\\", root = L"N:\\";
+    const struct {
+        const char* what;
+        std::vector<TFileChangeMonitorData> events;
+        std::map<std::wstring, std::wstring> disk;
+        std::vector<TExpected> expected;
+    } cases[] = {
+        {"created and removed again", {{top + L"new.txt", L"", dcFileCreate}}, {{top, L"top"}}, {}},
+        {"moved as removal and creation",
+         {{top + L"a.txt", L"", dcDelete}, {root + L"a.txt", L"", dcFileCreate}},
+         {{root + L"a.txt", L"a"}, {root, L"root"}, {top, L"top"}},
+         {{root + L"a.txt", dcFileMove, L"a", L"root", L"top", top + L"a.txt"}}},
+        {"a record reused in the same folder keeps the removal of the old name",
+         {{top + L"a.txt", L"", dcDelete}, {top + L"c.txt", L"", dcFileCreate}},
+         {{top + L"c.txt", L"a"}, {top, L"top"}},
+         {{top + L"a.txt", dcFileDelete, L"a", L"top", L"", L""},
+          {top + L"c.txt", dcFileCreate, L"a", L"top", L"", L""}}},
+        {"a rename merged into a move keeps the first old path and parent",
+         {{top + L"x.txt", top + L"a.txt", dcFileRename},
+          {top + L"x.txt", L"", dcDelete},
+          {root + L"y.txt", L"", dcFileCreate}},
+         {{root + L"y.txt", L"a"}, {root, L"root"}, {top, L"top"}},
+         {{root + L"y.txt", dcFileMove, L"a", L"root", L"top", top + L"a.txt"}}},
+        {"a rename pair across folders names the old folder",
+         {{root + L"a.txt", top + L"a.txt", dcFileRename}},
+         {{root + L"a.txt", L"a"}, {root, L"root"}, {top, L"top"}},
+         {{root + L"a.txt", dcFileRename, L"a", L"root", L"top", top + L"a.txt"}}},
+        {"an item of the drive root is found in the image",
+         {{root + L"b.txt", L"", dcDelete}},
+         {{root, L"root"}},
+         {{root + L"b.txt", dcFileDelete, L"b", L"root", L"", L""}}},
+        {"a removed folder",
+         {{top + L"Inner", L"", dcDelete}},
+         {{top, L"top"}},
+         {{top + L"Inner", dcFolderDelete, L"inner", L"top", L"", L""}}},
+        {"created, then its folder renamed",
+         {{top + L"new.txt", L"", dcFileCreate}, {root + L"Moved", root + L"Top", dcFolderRename}},
+         {{root + L"Moved\\new.txt", L"new"}, {root + L"Moved\\", L"top"}, {root + L"Moved", L"top"}, {root, L"root"}},
+         {{root + L"Moved", dcFolderRename, L"top", L"root", L"root", root + L"Top"},
+          {root + L"Moved\\new.txt", dcFileCreate, L"new", L"top", L"", L""}}},
+        {"removed after its folder was renamed",
+         {{root + L"Moved", root + L"Top", dcFolderRename}, {root + L"Moved\\a.txt", L"", dcDelete}},
+         {{root + L"Moved", L"top"}, {root + L"Moved\\", L"top"}, {root, L"root"}},
+         {{root + L"Moved", dcFolderRename, L"top", L"root", L"root", root + L"Top"},
+          {root + L"Moved\\a.txt", dcFileDelete, L"a", L"top", L"", top + L"a.txt"}}},
+        {"created, then renamed",
+         {{top + L"p.txt", L"", dcFileCreate}, {top + L"q.txt", top + L"p.txt", dcFileRename}},
+         {{top + L"q.txt", L"new2"}, {top, L"top"}},
+         {{top + L"q.txt", dcFileRename, L"new2", L"top", L"top", top + L"p.txt"}}},
+        {"a rename whose new name is gone again removes the old entry",
+         {{top + L"z.txt", top + L"a.txt", dcFileRename}},
+         {{top, L"top"}},
+         {{top + L"z.txt", dcFileDelete, L"a", L"top", L"", top + L"a.txt"}}},
+    };
+    for (const auto& [what, events, disk, expected] : cases) {
+        const auto pending = Coalesce(events, disk);
+        EXPECT_EQ(Describe(pending), Describe(expected)) << what;
+    }
+}
+
+TEST(ChangePathsTest, FolderRenamesMovePathsForwardForTheDiskAndBackForTheImage)
+{
+    const std::vector<TFileChangeMonitorData> changes = {
+        {L"N:\\A\\x", L"", dcFileCreate},     {L"N:\\B", L"N:\\A", dcFolderRename}, {L"N:\\B\\y", L"", dcFileCreate},
+        {L"N:\\C", L"N:\\B", dcFolderRename}, {L"N:\\C\\z", L"", dcDelete},         {L"N:\\AB\\w", L"", dcDelete},
+    };
+    const TChangePaths paths(changes);
+    EXPECT_EQ(paths.OnDisk(0, L"N:\\A\\x"), L"N:\\C\\x");
+    EXPECT_EQ(paths.OnDisk(2, L"N:\\B\\y"), L"N:\\C\\y");
+    EXPECT_EQ(paths.OnDisk(4, L"N:\\C\\z"), L"N:\\C\\z");
+    EXPECT_EQ(paths.InImage(4, L"N:\\C\\z"), L"N:\\A\\z");
+    EXPECT_EQ(paths.InImage(2, L"N:\\B\\y"), L"N:\\A\\y");
+    EXPECT_EQ(paths.InImage(5, L"N:\\AB\\w"), L"N:\\AB\\w") << "only whole components match";
+    EXPECT_EQ(paths.OnDisk(1, L"N:\\B"), L"N:\\C");
+    EXPECT_EQ(*PathComponentsBelow(L"N:\\", L"n:\\Top\\a.txt"), (std::vector<std::wstring_view>{L"Top", L"a.txt"}));
+    EXPECT_FALSE(PathComponentsBelow(L"N:\\", L"M:\\Top"));
+}
+
+} // namespace
+} // namespace zub

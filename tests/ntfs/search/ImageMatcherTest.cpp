@@ -1,0 +1,238 @@
+#include "ntfs/search/ImageMatcher.h"
+
+#include "ntfs/index/NameBlocks.h"
+#include "platform/runtime/WinApi.h"
+
+#include <gtest/gtest.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <regex>
+#include <set>
+
+namespace zub {
+namespace {
+
+/// A volume of names made up here, its dictionaries, and every entry's path kept apart from them as the oracle's
+/// own listing.
+class ImageMatcherTest : public testing::Test {
+protected:
+    struct TEntry {
+        std::wstring Name;
+        std::wstring FullPath;
+        bool Folder;
+    };
+
+    static void SetUpTestSuite()
+    {
+        fFolders = std::make_unique<TFolderDictionary>();
+        fFiles = std::make_unique<TFileDictionary>();
+        fEntries.clear();
+        std::map<int64_t, std::wstring> paths{{5, L"N:\\"}};
+        AddFolder(5, 0, L"N:", paths);
+        const wchar_t* words[] = {L"report", L"Notes", L"budget", L"IMG", L"Ärger", L"setup", L"x", L"log"};
+        const wchar_t* extensions[] = {L".txt", L".log", L".LOG", L".docx", L"", L".log.txt", L".tar.gz", L"."};
+        std::mt19937 random(7);
+        std::vector<int64_t> folders{5};
+        int64_t record = 100;
+        for (int i = 0; i < 6000; ++i) {
+            const int64_t parent = folders[random() % folders.size()];
+            std::wstring name = std::wstring(words[random() % std::size(words)]) + std::to_wstring(random() % 500);
+            if (i % 12 == 0) {
+                AddFolder(++record, parent, name, paths);
+                folders.push_back(record);
+            } else {
+                name += extensions[random() % std::size(extensions)];
+                TMftItemData item;
+                item.MftHardlinkData.MftUniqueHardlinkData = {parent, std::u16string(name.begin(), name.end())};
+                item.MftHardlinkData.MftCommonHardlinkData.MftRecordNumber = ++record;
+                item.MftHardlinkData.MftCommonHardlinkData.Attributes = 0x20;
+                item.MftFileSizeData.Size = i;
+                item.NumberOfHardlinks = 1;
+                fFiles->Add(item);
+                fEntries.push_back({name, paths[parent] + name, false});
+                fPathOfRecord[record] = paths[parent] + name;
+            }
+        }
+    }
+    static void AddFolder(int64_t pRecord, int64_t pParent, const std::wstring& pName,
+                          std::map<int64_t, std::wstring>& pPaths)
+    {
+        TMftHardlinkData folder;
+        folder.MftUniqueHardlinkData = {pParent, std::u16string(pName.begin(), pName.end())};
+        folder.MftCommonHardlinkData.MftRecordNumber = pRecord;
+        folder.MftCommonHardlinkData.Attributes = 0x10;
+        fFolders->Add(folder);
+        if (pRecord == 5) {
+            fEntries.push_back({pName, L"N:", true});
+            fPathOfRecord[5] = L"N:";
+            return;
+        }
+        pPaths[pRecord] = pPaths[pParent] + pName + L"\\";
+        fEntries.push_back({pName, pPaths[pParent] + pName, true});
+        fPathOfRecord[pRecord] = pPaths[pParent] + pName;
+    }
+
+    /// The full paths that the matcher finds for the include texts (a list in the order of the search text).
+    static std::multiset<std::wstring> Search(const TPatternList& pIncludes, const TPatternList* pExcludes, bool pFiles,
+                                              bool pFolders, int* pExcluded = nullptr)
+    {
+        TPatternList reversed(true, TPatternType::ptyInclude);
+        for (int i = pIncludes.Count() - 1; i >= 0; --i)
+            reversed.Add(pIncludes.Item(i));
+        TMatchCounters counters;
+        TImageMatcher matcher(*fFolders, L"N:\\", reversed, pExcludes, counters);
+        std::vector<TMftItemData> results;
+        const auto never = [] { return false; };
+        if (pFiles) {
+            EXPECT_TRUE(matcher.SearchFiles(*fFiles, never, results));
+        }
+        if (pFolders) {
+            EXPECT_TRUE(matcher.SearchFolders(never, results));
+        }
+        EXPECT_EQ(counters.Searched, (pFiles ? static_cast<int>(fFiles->FileCount()) : 0) +
+                                         (pFolders ? static_cast<int>(fFolders->Count()) : 0));
+        if (pExcluded)
+            *pExcluded = counters.Excluded;
+        std::multiset<std::wstring> paths;
+        for (const auto& item : results) {
+            paths.insert(fPathOfRecord.at(item.MftRecordNumber()));
+            if (item.IsFolder()) {
+                EXPECT_EQ(item.MftFileSizeData, TMftFileSizeData{});
+                EXPECT_EQ(item.NumberOfHardlinks, 1);
+            }
+        }
+        return paths;
+    }
+    /// What the oracle accepts of one entry for one part: shell masks through the system, expressions through
+    /// the standard library, both ignoring case.
+    using TOracle = std::function<bool(const TEntry&)>;
+    static std::multiset<std::wstring> Oracle(const TOracle& pAccepts, bool pFiles, bool pFolders)
+    {
+        std::multiset<std::wstring> paths;
+        for (const auto& entry : fEntries)
+            if ((entry.Folder ? pFolders : pFiles) && pAccepts(entry))
+                paths.insert(entry.FullPath);
+        return paths;
+    }
+    static bool Spec(std::wstring_view pText, const std::wstring& pMask)
+    {
+        return PathMatchSpecW(std::wstring(pText).c_str(), pMask.c_str());
+    }
+
+    static inline std::unique_ptr<TFolderDictionary> fFolders;
+    static inline std::unique_ptr<TFileDictionary> fFiles;
+    static inline std::vector<TEntry> fEntries;
+    static inline std::map<int64_t, std::wstring> fPathOfRecord;
+};
+
+TEST_F(ImageMatcherTest, FindsWhatABruteForceScanOfTheSameNamesFinds)
+{
+    const auto name = [](std::wstring pMask) { return [pMask](const TEntry& e) { return Spec(e.Name, pMask); }; };
+    const auto path = [](std::wstring pMask) { return [pMask](const TEntry& e) { return Spec(e.FullPath, pMask); }; };
+    const auto expression = [](std::wstring pExpression, bool pPath) {
+        const std::wregex regex(pExpression, std::regex::icase | std::regex::ECMAScript);
+        return [regex, pPath](const TEntry& e) { return std::regex_search(pPath ? e.FullPath : e.Name, regex); };
+    };
+    const struct {
+        const wchar_t* text;
+        TPatternClass patternClass;
+        TPatternTarget target;
+        TOracle oracle;
+    } cases[] = {
+        {L"report", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName, name(L"*report*")},
+        {L"REPORT1", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName, name(L"*report1*")},
+        {L"*.log", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName, name(L"*.log")},
+        {L"*", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName, [](const TEntry&) { return true; }},
+        {L"n?tes1*", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName, name(L"n?tes1*")},
+        {L"\"x12.txt\"", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName, name(L"x12.txt")},
+        {L"ärger", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName, name(L"*ärger*")},
+        {L"^budget\\d+\\.docx$", TPatternClass::pcRegEx, TPatternTarget::ptaObjectName,
+         expression(L"^budget\\d+\\.docx$", false)},
+        {L"N:\\report1*", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath, path(L"N:\\report1*")},
+        {L"setup4*\\*.txt", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath, path(L"*setup4*\\*.txt")},
+        {L"\\\\img\\d+\\\\", TPatternClass::pcRegEx, TPatternTarget::ptaFullPath, expression(L"\\\\img\\d+\\\\", true)},
+    };
+    for (const auto& [text, patternClass, target, oracle] : cases) {
+        TPatternList includes(true, TPatternType::ptyInclude);
+        includes.Add(text, target, TPatternType::ptyInclude, patternClass);
+        for (const auto& [files, folders] : {std::pair{true, false}, {false, true}, {true, true}}) {
+            const auto found = Search(includes, nullptr, files, folders);
+            EXPECT_EQ(found, Oracle(oracle, files, folders)) << text << " files " << files << " folders " << folders;
+        }
+    }
+}
+
+TEST_F(ImageMatcherTest, TheFirstMatchingPartDecidesAndExcludesVeto)
+{
+    TPatternList includes(true, TPatternType::ptyInclude);
+    includes.Add(L"*.txt", TPatternTarget::ptaObjectName, TPatternType::ptyInclude, TPatternClass::pcWildcard);
+    includes.Add(L"notes", TPatternTarget::ptaObjectName, TPatternType::ptyInclude, TPatternClass::pcWildcard);
+    TExcludePatternList excludes(false, TPatternType::ptyExclude);
+    excludes.Add(L"report*", TPatternTarget::ptaObjectName, TPatternType::ptyExclude, TPatternClass::pcWildcard);
+    excludes.Add(L"budget1*", TPatternTarget::ptaParentFolderName, TPatternType::ptyExclude, TPatternClass::pcWildcard);
+    excludes.Add(L"IMG2*", TPatternTarget::ptaAnyParentFolderName, TPatternType::ptyExclude, TPatternClass::pcWildcard);
+    excludes.Add(L"x*", TPatternTarget::ptaFolderName, TPatternType::ptyExclude, TPatternClass::pcWildcard);
+    excludes.Add(L"*.log.txt", TPatternTarget::ptaFileName, TPatternType::ptyExclude, TPatternClass::pcWildcard);
+
+    const auto parentName = [](const std::wstring& pPath) {
+        const size_t end = pPath.rfind(L'\\');
+        const size_t start = pPath.rfind(L'\\', end - 1);
+        return end == std::wstring::npos || start == std::wstring::npos ? std::wstring()
+                                                                        : pPath.substr(start + 1, end - start - 1);
+    };
+    const auto anyParent = [](const std::wstring& pPath, const std::wstring& pMask) {
+        size_t start = pPath.find(L'\\');
+        for (size_t end; start != std::wstring::npos && (end = pPath.find(L'\\', start + 1)) != std::wstring::npos;
+             start = end)
+            if (Spec(pPath.substr(start + 1, end - start - 1), pMask))
+                return true;
+        return false;
+    };
+    int expectedExcluded = 0;
+    const auto oracle = [&](const TEntry& e) {
+        if (!Spec(e.Name, L"*.txt") && !Spec(e.Name, L"*notes*"))
+            return false;
+        const bool excluded = Spec(e.Name, L"report*") || Spec(parentName(e.FullPath), L"budget1*") ||
+                              anyParent(e.FullPath, L"IMG2*") || (e.Folder && Spec(e.Name, L"x*")) ||
+                              (!e.Folder && Spec(e.Name, L"*.log.txt"));
+        expectedExcluded += excluded;
+        return !excluded;
+    };
+    int excluded = 0;
+    const auto found = Search(includes, &excludes, true, true, &excluded);
+    EXPECT_EQ(found, Oracle(oracle, true, true));
+    EXPECT_EQ(excluded, expectedExcluded);
+    EXPECT_GT(excluded, 0);
+}
+
+TEST_F(ImageMatcherTest, StopsWhenAskedAndKeepsEachFoldersOrderReversed)
+{
+    TPatternList all(true, TPatternType::ptyInclude);
+    all.Add(L"*", TPatternTarget::ptaObjectName, TPatternType::ptyInclude, TPatternClass::pcWildcard);
+    TMatchCounters counters;
+    TImageMatcher matcher(*fFolders, L"N:\\", all, nullptr, counters);
+    std::vector<TMftItemData> results;
+    int asked = 0;
+    EXPECT_FALSE(matcher.SearchFiles(
+        *fFiles, [&] { return ++asked > 100; }, results));
+    EXPECT_EQ(results.size(), 100u);
+
+    results.clear();
+    const auto root = fFiles->Find(5);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(matcher.SearchFiles(
+        *fFiles, [] { return false; }, results));
+    std::vector<std::u16string> rootNames, expected;
+    for (const auto& item : results)
+        if (item.ParentMftRecordNumber() == 5)
+            rootNames.push_back(item.Name());
+    for (const TFileItem item : *root)
+        expected.insert(expected.begin(), std::u16string(item.Name()));
+    EXPECT_EQ(rootNames, expected);
+}
+
+} // namespace
+} // namespace zub

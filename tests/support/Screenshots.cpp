@@ -1,0 +1,26 @@
+#include "support/Screenshots.h"
+
+#include "platform/runtime/WinApi.h"
+
+namespace zub {
+
+std::wstring ScreenshotPath(const wchar_t* pName)
+{
+    wchar_t folder[MAX_PATH]{};
+    if (GetEnvironmentVariableW(L"ZUB_SCREENSHOTS", folder, MAX_PATH) > 0 && folder[0] == L'/') {
+        using TDosName = wchar_t*(CDECL*)(const char*);
+        const auto toDos =
+            reinterpret_cast<TDosName>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name"));
+        char host[MAX_PATH]{};
+        WideCharToMultiByte(CP_UTF8, 0, folder, -1, host, MAX_PATH, nullptr, nullptr);
+        if (wchar_t* dos = toDos ? toDos(host) : nullptr) {
+            const std::wstring path = std::wstring(dos) + L"\\" + pName;
+            HeapFree(GetProcessHeap(), 0, dos);
+            return path;
+        }
+    }
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    return std::wstring(folder) + L"\\" + pName;
+}
+
+} // namespace zub

@@ -1,0 +1,12 @@
+// Where tests save the pictures of their windows for people to look at.
+#pragma once
+
+#include <string>
+
+namespace zub {
+
+/// The file pName in the folder that ZUB_SCREENSHOTS names, else in the current one. The variable holds the host's
+/// path of the folder; under Wine the system turns it into a path of ours.
+std::wstring ScreenshotPath(const wchar_t* pName);
+
+} // namespace zub

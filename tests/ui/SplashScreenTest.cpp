@@ -1,0 +1,115 @@
+// The splash screen: the switches that suppress it, when it goes, its see-through icon surroundings, and its look.
+#include <gtest/gtest.h>
+
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Picture.h"
+#include "support/PumpUntil.h"
+#include "support/Screenshots.h"
+#include "ui/SplashScreen.h"
+#include "ui/ZUBForm.h"
+
+#include <vector>
+
+namespace zub {
+namespace {
+
+class SplashScreenTest : public testing::Test {
+protected:
+    void SetUp() override { TSplashScreen::SetArguments(std::vector<std::wstring>{L"Brisklocate.exe"}); }
+    void TearDown() override
+    {
+        TSplashScreen::Finalize();
+        TSplashScreen::SetArguments(std::nullopt);
+    }
+};
+
+TEST_F(SplashScreenTest, TheSwitchesThatSuppressItLeaveNoWindow)
+{
+    for (const wchar_t* argument : {L"/NOGUI", L"-nosplash", L"/InstallCertificate"}) {
+        TSplashScreen::SetArguments(std::vector<std::wstring>{L"Brisklocate.exe", argument});
+        TSplashScreen::InitSplashScreen();
+        TSplashScreen::Show();
+        EXPECT_EQ(TSplashScreen::Form(), nullptr) << argument;
+        TSplashScreen::Hide(150);
+    }
+    TSplashScreen::SetArguments(std::vector<std::wstring>{L"Brisklocate.exe", L"/TRAY"});
+    TSplashScreen::InitSplashScreen();
+    ASSERT_NE(TSplashScreen::Form(), nullptr);
+    EXPECT_FALSE(TSplashScreen::Form()->Visible());
+}
+
+TEST_F(SplashScreenTest, ADelayedHideRestartsOnlyForAnotherDelayAndZeroFreesAtOnce)
+{
+    TSplashScreen::Show();
+    ASSERT_NE(TSplashScreen::Form(), nullptr);
+    TTimer& timer = TSplashScreen::Form()->DestructionTimer();
+    TSplashScreen::Hide(150);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(timer.Interval(), 150u);
+    TSplashScreen::Hide(150); // the same delay leaves the count running
+    EXPECT_EQ(timer.Interval(), 150u);
+    TSplashScreen::Hide(500);
+    EXPECT_EQ(timer.Interval(), 500u);
+    EXPECT_TRUE(PumpUntil([] { return TSplashScreen::Form() == nullptr; }));
+
+    TSplashScreen::Show();
+    TSplashScreen::Hide(150);
+    TSplashScreen::Hide(0);
+    EXPECT_EQ(TSplashScreen::Form(), nullptr);
+    PumpFor(std::chrono::milliseconds(250)); // the stopped count never fires on a freed window
+    TSplashScreen::Hide(-1);
+    EXPECT_EQ(TSplashScreen::Form(), nullptr);
+}
+
+TEST_F(SplashScreenTest, ShowingABaseFormTakesTheSplashAwayAfterItsDelay)
+{
+    TSplashScreen::Show();
+    TZUBForm form;
+    form.Show();
+    ASSERT_NE(TSplashScreen::Form(), nullptr);
+    EXPECT_TRUE(PumpUntil([] { return TSplashScreen::Form() == nullptr; }));
+}
+
+TEST(SplashPictureTest, OnlyTheWhiteAroundAnIconBecomesSeeThrough)
+{
+    constexpr std::uint32_t W = 0x00FFFFFF, M = 0x00FF00FF, R = 0x000000FF;
+    // Four columns: all white, a dot in the middle with white above and below, white inside a ring, none white.
+    std::vector<std::uint32_t> pixels = {W, W, R, R, //
+                                         W, R, W, R, //
+                                         W, W, R, R, //
+                                         W, W, W, R};
+    MagentaWhiteSurroundings(pixels, 4, 4);
+    EXPECT_EQ(pixels, (std::vector<std::uint32_t>{M, M, R, R, //
+                                                  M, R, W, R, //
+                                                  M, M, R, R, //
+                                                  M, M, M, R}));
+}
+
+TEST(SplashPictureTest, TheWindowShowsTitleVersionAndIconOnItsCard)
+{
+    TSplashScreen::SetArguments(std::vector<std::wstring>{L"Brisklocate.exe"});
+    Application().SetTitle(L"Brisklocate");
+    TSplashScreen::Show();
+    TSplashForm* splash = TSplashScreen::Form();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->Title(), L"Brisklocate");
+    EXPECT_EQ(splash->StatusMessage(), L"Loading...");
+    EXPECT_TRUE(splash->LabelVersion().Text().starts_with(L"Version: "));
+    EXPECT_FALSE(splash->ApplicationIcon().Empty());
+    EXPECT_EQ(splash->Width(), 512);
+    splash->SetStatusMessage(L"Reading the drives...");
+    PumpFor(std::chrono::milliseconds(200));
+    SaveWindowPicture(splash->Handle(), ScreenshotPath(L"splash-96.png"));
+    TSplashScreen::Finalize();
+
+    TSplashForm large;
+    large.ScaleToPpi(144);
+    large.Show();
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(large.Width(), 768);
+    SaveWindowPicture(large.Handle(), ScreenshotPath(L"splash-144.png"));
+    TSplashScreen::SetArguments(std::nullopt);
+}
+
+} // namespace
+} // namespace zub

@@ -1,0 +1,269 @@
+// Progress displays: the silent counter, the panel's figures and times on an injected clock, the dialog that shows
+// itself only for slow work, and the shell's progress dialog with its automatic lines.
+#include <gtest/gtest.h>
+
+#include "platform/runtime/MainThread.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Picture.h"
+#include "support/FakeClock.h"
+#include "support/PumpUntil.h"
+#include "support/Screenshots.h"
+#include "ui/progress/ProgressPanel.h"
+
+#include <atomic>
+#include <thread>
+
+namespace zub {
+namespace {
+
+TEST(ProgressControlTest, TheDummyCountsAndIsNeverCancelled)
+{
+    TDummyProgressControl dummy;
+    IZubProgressControl& control = dummy;
+    control.Show();
+    control.StepIt();
+    control.StepIt();
+    control.StepIt(1, L"a", L"b");
+    control.StepBy(5);
+    EXPECT_EQ(dummy.Position(), 8);
+    control.SetMax(20);
+    EXPECT_EQ(control.GetMax(), 20);
+    EXPECT_FALSE(control.IsCancelled());
+}
+
+TEST(ProgressControlTest, TheBarLeavesItsMarqueeAtTheFirstStep)
+{
+    TZubProgressBar bar;
+    bar.SetMax(10);
+    bar.SetMarquee(true);
+    EXPECT_TRUE(bar.Marquee());
+    bar.StepIt();
+    EXPECT_FALSE(bar.Marquee());
+    EXPECT_EQ(bar.Position(), 1);
+    bar.SetCaption(L"Reading");
+    EXPECT_EQ(bar.Caption(), L"Reading");
+}
+
+TEST(ProgressPanelTest, TimesAreEstimatedFromThePartDone)
+{
+    const struct {
+        double milliseconds;
+        bool hours;
+        const wchar_t* text;
+    } cases[] = {{30'000, true, L"00:30"},
+                 {5'000'000, true, L"01:23:20"},
+                 {5'000'000, false, L"23:20"},
+                 {29'999.6, true, L"00:30"},
+                 {0, true, L"00:00"}};
+    for (const auto& [milliseconds, hours, text] : cases)
+        EXPECT_EQ(TProgressPanel::FormatTime(milliseconds, hours), text) << milliseconds;
+
+    TFakeClock clock;
+    TProgressPanel panel;
+    panel.SetMax(100);
+    panel.Start();
+    EXPECT_EQ(panel.TimeLeftText(), L"00:00");
+    EXPECT_EQ(panel.TimeNeededText(), L"00:00");
+    clock.Advance(10'000);
+    panel.StepBy(25);
+    EXPECT_EQ(panel.TimeLeftText(), L"00:30");
+    EXPECT_EQ(panel.TimeNeededText(), L"00:10");
+    EXPECT_EQ(panel.ItemsLeftText(), L"75");
+    EXPECT_EQ(panel.ItemsDoneText(), L"25");
+}
+
+TEST(ProgressPanelTest, FiguresRefreshAtMostEvery400MsButTheLastStepAlways)
+{
+    TFakeClock clock;
+    TProgressPanel panel;
+    panel.SetMax(2000);
+    panel.Start();
+    std::vector<std::wstring> shown;
+    for (int step = 0; step < 10; ++step) {
+        clock.Advance(100);
+        panel.StepBy(100);
+        if (shown.empty() || shown.back() != panel.ItemsDoneText())
+            shown.push_back(panel.ItemsDoneText());
+    }
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"0", L"500", L"1,000"}));
+    panel.SetPosition(2000);
+    EXPECT_EQ(panel.ItemsDoneText(), L"2,000");
+    // Without a total the total grows with the steps; a position above it is ignored.
+    panel.SetPosition(5000);
+    EXPECT_EQ(panel.Position(), 2000);
+    panel.StepBy(10);
+    EXPECT_EQ(panel.Max(), 2010);
+}
+
+class ProgressDialogTest : public testing::Test {
+protected:
+    TFakeClock fClock;
+};
+
+TEST_F(ProgressDialogTest, AQuickOperationNeverShowsTheWindow)
+{
+    TProgressDialog dialog(L"Copying", {}, {}, 1000);
+    dialog.SetMax(100);
+    dialog.Show();
+    for (int i = 0; i < 100; ++i) {
+        fClock.Advance(5);
+        dialog.StepIt();
+    }
+    dialog.Close();
+    ASSERT_NE(dialog.Window(), nullptr);
+    EXPECT_FALSE(dialog.Window()->Visible());
+}
+
+TEST_F(ProgressDialogTest, AfterTheDelayItShowsUnlessMoreThanHalfIsDone)
+{
+    TProgressDialog dialog(L"Copying", {}, {}, 1000);
+    dialog.SetMax(100);
+    dialog.Show();
+    fClock.Advance(1500);
+    dialog.StepBy(60);
+    EXPECT_FALSE(dialog.Window()->Visible());
+    dialog.StepBy(40);
+    EXPECT_TRUE(dialog.Window()->Visible());
+    dialog.Close();
+    EXPECT_FALSE(dialog.Window()->Visible());
+    // Unpausing after Close keeps the kept window hidden.
+    dialog.SetPaused(true);
+    dialog.SetPaused(false);
+    EXPECT_FALSE(dialog.Window()->Visible());
+
+    // Without a total, each step raises it, so the window shows once the delay has passed.
+    TProgressDialog open(L"Counting", {}, {}, 1000);
+    open.Show();
+    open.StepBy(3);
+    EXPECT_FALSE(open.Window()->Visible());
+    fClock.Advance(1001);
+    open.StepBy(3);
+    EXPECT_TRUE(open.Window()->Visible());
+    open.Close();
+}
+
+TEST_F(ProgressDialogTest, CancelIsClickableAndTheOtherWindowsComeBackAfterwards)
+{
+    TForm other;
+    other.SetBounds(10, 10, 200, 100);
+    other.Show();
+    TProgressDialog dialog;
+    dialog.SetDisableCancelButton(true); // before a window exists the value is only kept
+    dialog.SetDisableCancelButton(false);
+    dialog.SetMax(10);
+    dialog.Show();
+    fClock.Advance(2000);
+    dialog.StepIt();
+    ASSERT_TRUE(dialog.Window()->Visible());
+    EXPECT_FALSE(IsWindowEnabled(other.Handle()));
+    ASSERT_NE(dialog.CancelButton(), nullptr);
+    EXPECT_EQ(dialog.CancelButton()->Text(), L"Cancel");
+    SendMessageW(dialog.CancelButton()->Handle(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(dialog.IsCancelled());
+    EXPECT_FALSE(dialog.CancelButton()->Enabled());
+    SaveWindowPicture(dialog.Handle(), ScreenshotPath(L"progress-dialog-96.png"));
+    dialog.Close();
+    EXPECT_TRUE(IsWindowEnabled(other.Handle()));
+}
+
+TEST(WinProgressDialogTest, AWrongOwnerIsRefused)
+{
+    try {
+        TWinProgressDialog dialog(static_cast<TWidget*>(nullptr));
+        FAIL();
+    } catch (const EInvalidContainer& error) {
+        EXPECT_EQ(error.Message(), L"Error: Component must be owned by TForm or descendent of TForm nil");
+    }
+}
+
+TEST(WinProgressDialogTest, TheAutomaticLinesTellPositionAndTotalEvery500MsAtMost)
+{
+    TFakeClock clock;
+    TForm owner;
+    owner.Show();
+    TWinProgressDialog dialog(&owner);
+    dialog.SetStatusCaption(L"%pos% of %max% %unit%");
+    dialog.SetMax(20000);
+    ASSERT_TRUE(dialog.Execute(owner.Handle()));
+    dialog.SetPosition(1400);
+    clock.Advance(600);
+    dialog.StepIt(100, {}, {});
+    EXPECT_EQ(dialog.TextLine1(), L"1,500 of 20,000 Items");
+    EXPECT_EQ(dialog.TextLine2(), L"Items left: 18,500");
+    clock.Advance(100);
+    dialog.StepBy(500);
+    EXPECT_EQ(dialog.TextLine1(), L"1,500 of 20,000 Items") << "updated again within 500 ms";
+    EXPECT_FALSE(dialog.IsCancelled());
+    dialog.Close();
+}
+
+TEST(WinProgressDialogTest, ALineSetTwiceWithinTheDelayReachesTheShellOnce)
+{
+    TFakeClock clock;
+    TForm owner;
+    owner.Show();
+    TWinProgressDialog dialog(&owner);
+    dialog.SetCaption(L"Deleting");
+    ASSERT_TRUE(dialog.Execute(owner.Handle()));
+    HWND window = dialog.GetDialogHandle();
+    ASSERT_NE(window, nullptr);
+    auto shows = [window](const wchar_t* pText) {
+        struct TSearch {
+            const wchar_t* text;
+            bool found;
+        } search{pText, false};
+        EnumChildWindows(
+            window,
+            [](HWND pChild, LPARAM pData) -> BOOL {
+                auto& search = *reinterpret_cast<TSearch*>(pData);
+                wchar_t text[256]{};
+                GetWindowTextW(pChild, text, 256);
+                if (wcsstr(text, search.text))
+                    search.found = true;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    };
+    dialog.SetTextLine1(L"first line");
+    PumpFor(std::chrono::milliseconds(100));
+    dialog.SetTextLine1(L"second line");
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(shows(L"first line"));
+    EXPECT_FALSE(shows(L"second line"));
+    EXPECT_EQ(dialog.TextLine1(), L"second line");
+    clock.Advance(1100);
+    dialog.SetTextLine1(L"third line");
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(shows(L"third line"));
+    dialog.Close();
+}
+
+TEST(WinProgressDialogTest, TheLowerLayersDialogRunsOnTheMainThreadFromAWorker)
+{
+    InstallWinProgressDialogFactory();
+    std::atomic<bool> done = false;
+    bool cancelled = true;
+    int max = 0;
+    std::thread worker([&] {
+        std::shared_ptr<IZubProgressControl> progress =
+            CreateWinProgressDialog(nullptr, true, TCommonAVI::aviCopyFiles);
+        progress->SetMax(3);
+        progress->Show();
+        progress->StepIt(1, L"a.txt", L"C:\\To");
+        cancelled = progress->IsCancelled();
+        max = progress->GetMax();
+        progress->Close();
+        progress.reset();
+        done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }, std::chrono::milliseconds(10000)));
+    worker.join();
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(max, 3);
+    SetWinProgressDialogFactory(nullptr);
+    EXPECT_EQ(CreateWinProgressDialog(nullptr, false, TCommonAVI::aviNone), nullptr);
+}
+
+} // namespace
+} // namespace zub
