@@ -148,6 +148,8 @@ bool Wow64RedirectionRestore(bool pPrevious) noexcept;
 /// Sets pTarget (initialised empty by the caller) from pValue; text copies belong to pTarget, freed by
 /// PropVariantClear. Types that have no counterpart leave pTarget empty.
 void VariantToPropVariant(const VARIANT& pValue, PROPVARIANT& pTarget);
+/// The value as text by the system's variant conversion (booleans as words); '' when it has none.
+std::wstring VariantText(const VARIANT& pValue);
 /// The property system's display text of the value for the key; '' when the key has no description.
 std::wstring FormatPropertyForDisplay(const VARIANT& pValue, const PROPERTYKEY& pKey);
 
