@@ -26,6 +26,7 @@
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
+#include "shell/Cairnview.h"
 #include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
@@ -72,6 +73,7 @@ void StartUp()
     RegisterColumnClasses();
     InitializeShellApi();
     CreateGlobalThreadPool();
+    InitializeCairnview();
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -107,6 +109,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    FinalizeCairnview();
     FreeGlobalThreadPool();
     FinalizeShellApi();
     TDebug::Finalize();
