@@ -28,6 +28,7 @@
 #include "platform/runtime/MainThread.h"
 #include "shell/Cairnview.h"
 #include "shell/ShellApi.h"
+#include "shell/ShellViewWorkItems.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
 #include "system/WindowsEventLog.h"
@@ -74,6 +75,7 @@ void StartUp()
     InitializeShellApi();
     CreateGlobalThreadPool();
     InitializeCairnview();
+    InstallSlowFolderEnumerator(true);
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -109,6 +111,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    InstallSlowFolderEnumerator(false);
     FinalizeCairnview();
     FreeGlobalThreadPool();
     FinalizeShellApi();
