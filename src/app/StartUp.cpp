@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/SearchInclusion.h"
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
 #include "enumerators/FilterEnumerator.h"
@@ -22,6 +23,7 @@
 #include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
 #include "ntfs/index/MixedFileSystemEnumerator.h"
+#include "ntfs/search/MftImageSearch.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
@@ -31,6 +33,7 @@
 #include "shell/ShellViewWorkItems.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
+#include "system/User.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
 #include "ui/SplashScreen.h"
@@ -85,18 +88,23 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    SetUserImpersonation({.LogOn = [] { return TUser::LogOn(false); }, .LogOff = [] { TUser::LogOff(); }});
     RegisterFilterEnumerator();
     RegisterMixedFileSystemEnumerator();
     InstallMetaDataCache();
+    InstallSearchInclusionSource();
     SetHintPadder(PadTextToHintWidth);
     InstallWinProgressDialogFactory();
 }
 
 void ShutDown() noexcept
 {
+    TMftImageSearch::FreeInstance();
+    SetSearchInclusionSource(nullptr);
     SetWinProgressDialogFactory(nullptr);
     TSplashScreen::Finalize();
     SetHintPadder(nullptr);
+    SetUserImpersonation({});
     THierarchicalEnumeratorFactory::Clear();
     TMftStorage::FinalizePool();
     SetMetaDataCacheFactory(nullptr);

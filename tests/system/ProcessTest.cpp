@@ -5,15 +5,17 @@
 #include "foundation/files/Files.h"
 #include "foundation/text/Path.h"
 #include "foundation/text/StringUtils.h"
+#include "platform/runtime/TextCase.h"
 #include "support/HostCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <shellapi.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <thread>
 
 namespace zub {
 namespace {
@@ -159,7 +161,12 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
     TProcess idle(Child(), L"sleep 1");
     EXPECT_EQ(idle.Terminate(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 
-    TProcess sleeper(Child(), L"sleep 20000");
+    // A program of its own name: test programs run side by side, and their children too.
+    const std::wstring folder = TempFolder(L"sleeper");
+    const std::wstring name = L"sleeper_" + std::to_wstring(GetCurrentProcessId()) + L".exe";
+    const std::wstring program = folder + L"\\" + name;
+    ASSERT_TRUE(CopyFileW(Child().c_str(), program.c_str(), FALSE));
+    TProcess sleeper(program, L"sleep 20000");
     sleeper.SetUseShellExecute(false);
     sleeper.SetWindowStyle(TProcessWindowStyle::pwsHidden);
     EXPECT_EQ(sleeper.StartAndWaitFor(200), TWaitResult::wrTimeout);
@@ -167,14 +174,14 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
     ASSERT_NE(id, 0u);
     EXPECT_TRUE(TProcess::IsRunning(sleeper.Handle()));
     EXPECT_TRUE(TProcess::IsRunning(id));
-    EXPECT_EQ(TProcess::GetFileName(id), L"system_child.exe");
-    EXPECT_EQ(TProcess::GetPID(L"system_child.exe"), id);
-    EXPECT_EQ(TProcess::GetPID(Child()), id);
+    EXPECT_EQ(TProcess::GetFileName(id), name);
+    EXPECT_EQ(TProcess::GetPID(name), id);
+    EXPECT_EQ(TProcess::GetPID(program), id);
     TStringList list;
-    ASSERT_TRUE(TProcess::GetNameAndPIDList(list, L"SYSTEM_CHILD.EXE"));
+    ASSERT_TRUE(TProcess::GetNameAndPIDList(list, AsciiUpperCase(name)));
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(*list.ObjectAs<DWORD>(0), id);
-    EXPECT_GT(TProcess::GetMemoryUsage(L"system_child.exe"), 0u);
+    EXPECT_GT(TProcess::GetMemoryUsage(name), 0u);
     // The kept handle may only wait and terminate; a handle that may query reads the exit code.
     EXPECT_EQ(TProcess::GetExitCode(sleeper.Handle()), 0xFFFFFFFFu);
     const HANDLE query = TProcess::GetHandle(id, PROCESS_QUERY_LIMITED_INFORMATION);
@@ -183,7 +190,9 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
     EXPECT_EQ(sleeper.Terminate(), 0u);
     EXPECT_EQ(sleeper.Handle(), INVALID_HANDLE_VALUE);
     EXPECT_FALSE(TProcess::IsRunning(id));
-    EXPECT_EQ(TProcess::GetPID(L"system_child.exe"), 0xFFFFFFFFu);
+    EXPECT_EQ(TProcess::GetPID(name), 0xFFFFFFFFu);
+    DeleteFileW(program.c_str());
+    RemoveDirectoryW(folder.c_str());
 
     // A process that ended with the code that also means "still active" has ended.
     TProcess ended(Child(), L"exit 259");
@@ -202,13 +211,29 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
 
 TEST(ProcessTest, AWaitedShellStartKeepsWindowsResponsive)
 {
-    static int ticks = 0;
-    ticks = 0;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+    // A window of this thread, which a neighbour asks something while the start waits.
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = [](HWND pWindow, UINT pMessage, WPARAM pW, LPARAM pL) -> LRESULT {
+        return pMessage == WM_APP ? 42 : DefWindowProcW(pWindow, pMessage, pW, pL);
+    };
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"ZubResponsiveTest";
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    std::atomic<bool> answered{false};
+    std::thread neighbour([&] {
+        Sleep(300);
+        DWORD_PTR result = 0;
+        answered = SendMessageTimeoutW(window, WM_APP, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) && result == 42;
+    });
+    const DWORD started = GetTickCount();
     EXPECT_TRUE(TProcess::Start(Child(), L"sleep 1500", true, L"", true, L""));
-    KillTimer(nullptr, timer);
-    // The timer's messages were handled while the start waited.
-    EXPECT_GT(ticks, 5);
+    EXPECT_GE(GetTickCount() - started, 1400u);
+    neighbour.join();
+    DestroyWindow(window);
+    EXPECT_TRUE(answered);
 
     HANDLE handle = nullptr;
     EXPECT_TRUE(TProcess::Start(Child(), handle, L"exit 3", false, L"", true, L""));
