@@ -29,6 +29,7 @@
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
 #include "shell/Cairnview.h"
+#include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
 #include "shell/ShellViewWorkItems.h"
 #include "system/SystemAccount.h"
@@ -79,6 +80,7 @@ void StartUp()
     CreateGlobalThreadPool();
     InitializeCairnview();
     InstallSlowFolderEnumerator(true);
+    InstallDriveReconnection(true);
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -119,6 +121,7 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    InstallDriveReconnection(false);
     InstallSlowFolderEnumerator(false);
     FinalizeCairnview();
     FreeGlobalThreadPool();
