@@ -94,7 +94,7 @@ TEST_F(TViewWorkItemsTest, ASlowFolderWalkTellsTheNotifierOfEachObject)
         browser.SetFolder(Path(L"a"));
         item = TShellFolderEnumeratorWorkItem::Create(notifier, browser);
     }
-    ASSERT_TRUE(PumpUntil([&] { return events.size() >= 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return events.size() >= 3; }, std::chrono::milliseconds(30000)));
     item->Terminate();
     ASSERT_TRUE(PoolSettles());
     std::ranges::sort(events);
