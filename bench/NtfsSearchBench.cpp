@@ -10,26 +10,14 @@
 #include "ntfs/volume/ReadFileMftEnumerator.h"
 #include "support/ImageVolumeDevice.h"
 
+#include "BenchSupport.h"
+
 #include <chrono>
 #include <cstdio>
 #include <shlwapi.h>
 
 namespace zub {
 namespace {
-
-template <class TWork>
-double BestOfThree(TWork&& pWork)
-{
-    pWork();
-    double best = 1e300;
-    for (int round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        pWork();
-        best =
-            std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 struct TImage {
     TFolderDictionary Folders;
@@ -130,14 +118,5 @@ int Run(const std::wstring& pImage)
 
 int wmain(int pArgc, wchar_t** pArgv)
 {
-    if (pArgc != 2) {
-        std::fprintf(stderr, "usage: bench_ntfs_search IMAGE\n");
-        return 2;
-    }
-    try {
-        return zub::Run(pArgv[1]);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
+    return zub::RunOnImage(pArgc, pArgv, "bench_ntfs_search", zub::Run);
 }

@@ -9,8 +9,11 @@
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/MessageDialog.h"
 #include "platform/widgets/Widget.h"
 #include "shell/ShellPaths.h"
+
+#include <array>
 
 namespace zub {
 
@@ -356,7 +359,7 @@ bool TCairnview::BrowseObject()
         SetFolderIdList(AbsoluteItemIdList());
     } catch (const ECairnviewError& error) {
         if (fShowErrorMessages)
-            MessageBoxW(GetUIOwnerWindow(true), error.Message().c_str(), nullptr, MB_OK);
+            MessageDialog(error.Message(), TMsgDlgType::Information, std::array{TMsgDlgButton::Ok});
         return false;
     }
     return static_cast<bool>(fShellFolder);

@@ -62,6 +62,9 @@ using TNotifyHandler = std::function<void(TCairnview& pSender)>;
 /// the system's TrackPopupMenu unless a test has put another in its place.
 using TMenuTracker = std::function<UINT(HMENU pMenu, POINT pPoint, HWND pOwner)>;
 void SetMenuTracker(TMenuTracker pTracker);
+/// Gives the browsers their objects' context menus in place of the shell (tests); an empty source restores it.
+using TContextMenuSource = std::function<TComPtr<IContextMenu>(TCairnview& pBrowser)>;
+void SetContextMenuSource(TContextMenuSource pSource);
 
 /// The browser. Used by one thread at a time; it holds COM interfaces of the thread that bound them.
 class TCairnview {
@@ -162,6 +165,8 @@ public:
     /// Shows the shell menu of the object(s) merged with pMenu (optional) at a screen point; the verb that ran,
     /// cMenuError when the shell menu cannot be built, or ''.
     std::wstring ShowContextMenu(POINT pPoint, TPopupMenu* pMenu, TMenuItem* pShellMenuAnchor = nullptr);
+    /// The same with the items of the menu that holds pShellMenuAnchor.
+    std::wstring ShowContextMenu(POINT pPoint, TMenuItem& pShellMenuAnchor);
     std::wstring ShowBackgroundMenu(POINT pPoint, TPopupMenu* pMenu);
     void QueryBackgroundMenu(POINT pPoint);
     bool InvokeContextMenuCommand(std::wstring_view pVerb);
@@ -206,6 +211,7 @@ private:
     bool NextStep();
     bool PassesFileSystemOnly();
     TComPtr<IContextMenu> ObjectsContextMenu();
+    bool InvokeVerb(std::wstring_view pVerb, HRESULT& pFailure);
     std::wstring TrackShellContextMenu(POINT pPoint, TPopupMenu& pPopup, TMenuItem* pAnchor);
     std::vector<TPidl> SelectionItemLists(std::wstring& pMultiLevelPaths);
 

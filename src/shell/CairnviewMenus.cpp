@@ -219,6 +219,16 @@ std::wstring TCairnview::ShowContextMenu(POINT pPoint, TPopupMenu* pMenu, TMenuI
     return result;
 }
 
+std::wstring TCairnview::ShowContextMenu(POINT pPoint, TMenuItem& pShellMenuAnchor)
+{
+    TMenuItem* root = &pShellMenuAnchor;
+    while (root->Parent())
+        root = root->Parent();
+    TPopupMenu popup;
+    TMenuItem* anchor = CopyMenuItems(*root, popup.Items(), &pShellMenuAnchor);
+    return TrackShellContextMenu(pPoint, popup, anchor);
+}
+
 std::wstring TCairnview::ShowBackgroundMenu(POINT pPoint, TPopupMenu* pMenu)
 {
     const TComPtr<IShellFolder> folder = ShellFolder();

@@ -22,7 +22,18 @@ constexpr std::wstring_view cDelete = L"DELETE";
 constexpr UINT cFirstCommand = 1, cLastCommand = 0x7FFF;
 constexpr DWORD cRenameWaitMs = 300;
 
+TContextMenuSource& ContextMenuSource()
+{
+    static TContextMenuSource source;
+    return source;
+}
+
 } // namespace
+
+void SetContextMenuSource(TContextMenuSource pSource)
+{
+    ContextMenuSource() = std::move(pSource);
+}
 
 std::unique_ptr<TZubPathList> TCairnview::GetObjectPaths()
 {
@@ -56,6 +67,8 @@ bool TCairnview::DoBeforeShellCommand(const std::wstring& pVerb)
 
 TComPtr<IContextMenu> TCairnview::ObjectsContextMenu()
 {
+    if (ContextMenuSource())
+        return ContextMenuSource()(*this);
     if (NeedsMultiRootMenu())
         return CreateMultiRootContextMenu(*fMultiObjects, GetUIOwnerWindow(false));
     return GetUIObjectAs<IContextMenu>();
@@ -89,6 +102,16 @@ HRESULT TCairnview::InvokeShellCommand(IContextMenu* pMenu, const std::wstring& 
 }
 
 bool TCairnview::InvokeContextMenuCommand(std::wstring_view pVerb)
+{
+    // Set once everything is cleaned up, which may call the system and change the last error.
+    HRESULT failure = S_OK;
+    const bool done = InvokeVerb(pVerb, failure);
+    if (FAILED(failure))
+        SetLastError(static_cast<DWORD>(failure));
+    return done;
+}
+
+bool TCairnview::InvokeVerb(std::wstring_view pVerb, HRESULT& pFailure)
 {
     const TScopeGuard clearSelection([this] { fMultiObjects->Clear(); });
     std::wstring verb(pVerb);
@@ -136,8 +159,7 @@ bool TCairnview::InvokeContextMenuCommand(std::wstring_view pVerb)
         result =
             command == static_cast<UINT>(-1) ? E_FAIL : InvokeShellCommand(menu.Get(), {}, static_cast<int>(command));
     }
-    if (FAILED(result))
-        SetLastError(static_cast<DWORD>(result));
+    pFailure = result;
     return SUCCEEDED(result);
 }
 

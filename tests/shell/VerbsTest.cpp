@@ -6,6 +6,7 @@
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/PopupMenu.h"
 #include "support/FakeClipboard.h"
+#include "support/FakeContextMenu.h"
 
 namespace zub {
 
@@ -252,18 +253,115 @@ TEST_F(VerbsTest, DeleteRemovesTheChosenFilesAndNothingElse)
     EXPECT_TRUE(Exists(U() + L"\\s"));
 }
 
-TEST_F(VerbsTest, AShellEntryThatFailsGivesNoVerb)
+class FakeMenuTest : public VerbsTest {
+protected:
+    void Use(TFakeContextMenu& pMenu)
+    {
+        SetContextMenuSource([&pMenu](TCairnview&) { return TComPtr<IContextMenu>(&pMenu); });
+    }
+    void TearDown() override
+    {
+        SetContextMenuSource(nullptr);
+        VerbsTest::TearDown();
+    }
+};
+
+TEST_F(FakeMenuTest, AMenuEntryThatFailsGivesNoVerb)
 {
+    TFakeContextMenu menu({{L"copy", L"Copy", E_FAIL}, {L"link", L"Create link", S_OK}});
+    Use(menu);
     auto browser = Browser();
-    browser->SetFolder(U());
-    browser->SetObjectName(L"s");
-    EmptyClipboard();
-    fTracker.fChoice = L"Paste";
-    const std::wstring verb = browser->ShowContextMenu({10, 10}, nullptr);
-    if (!fTracker.Shows(L"Paste", true))
-        GTEST_SKIP() << "this system offers no paste on a folder";
-    // Nothing to paste: the shell fails, and the menu reports that nothing ran.
-    EXPECT_EQ(verb, L"");
+    browser->SetObjectName(A());
+    fTracker.fChoice = L"Copy";
+    EXPECT_EQ(browser->ShowContextMenu({1, 1}, nullptr), L"");
+    fTracker.fChoice = L"Create link";
+    EXPECT_EQ(browser->ShowContextMenu({1, 1}, nullptr), L"link");
+    EXPECT_EQ(menu.Invoked, (std::vector<std::wstring>{L"copy", L"link"}));
+
+    EXPECT_FALSE(browser->InvokeContextMenuCommand(L"copy"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(E_FAIL));
+}
+
+TEST_F(FakeMenuTest, ReadOnlyKeepsDestructiveEntriesFromRunning)
+{
+    TFakeContextMenu menu({{L"delete", L"Delete"}, {L"cut", L"Cut"}, {L"paste", L"Paste"}, {L"copy", L"Copy"}});
+    Use(menu);
+    auto browser = Browser();
+    browser->SetReadOnly(true);
+    browser->SetObjectName(A());
+    for (const wchar_t* caption : {L"Delete", L"Cut", L"Paste"}) {
+        fTracker.fChoice = caption;
+        EXPECT_EQ(browser->ShowContextMenu({1, 1}, nullptr), L"") << ToUtf8(caption);
+    }
+    fTracker.fChoice = L"Copy";
+    EXPECT_EQ(browser->ShowContextMenu({1, 1}, nullptr), L"copy");
+    EXPECT_EQ(menu.Invoked, std::vector<std::wstring>{L"copy"});
+}
+
+TEST_F(FakeMenuTest, RenameGoesToTheEventAndOpenOnSeveralPathsOpensEach)
+{
+    TFakeContextMenu menu({{L"rename", L"Rename"}, {L"open", L"Open", S_OK, true}});
+    Use(menu);
+    auto browser = Browser();
+    int renames = 0;
+    browser->SetOnRename([&](TCairnview&) { ++renames; });
+    browser->SetObjectName(A());
+    fTracker.fChoice = L"Rename";
+    EXPECT_EQ(browser->ShowContextMenu({1, 1}, nullptr), L"rename");
+    EXPECT_EQ(renames, 1);
+    EXPECT_TRUE(menu.Invoked.empty());
+
+    browser->SetFolder(fScratch.Path());
+    Select(*browser, {A(), B()});
+    fTracker.fChoice = L"Open";
+    EXPECT_EQ(browser->ShowContextMenu({1, 1}, nullptr), L"open");
+    EXPECT_EQ(menu.Invoked, (std::vector<std::wstring>{L"open", L"open"}));
+}
+
+TEST_F(FakeMenuTest, TheDefaultVerbRunsTheDefaultEntryOnly)
+{
+    TFakeContextMenu withDefault({{L"copy", L"Copy"}, {L"open", L"Open", S_OK, true}});
+    Use(withDefault);
+    auto browser = Browser();
+    browser->SetObjectName(A());
+    EXPECT_TRUE(browser->InvokeContextMenuCommand(L""));
+    EXPECT_EQ(withDefault.Invoked, std::vector<std::wstring>{L"open"});
+
+    TFakeContextMenu failing({{L"open", L"Open", E_ACCESSDENIED, true}});
+    Use(failing);
+    browser->SetObjectName(A());
+    EXPECT_FALSE(browser->InvokeContextMenuCommand(L"default"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(E_ACCESSDENIED));
+
+    TFakeContextMenu none({TFakeMenuEntry{L"copy", L"Copy"}});
+    Use(none);
+    browser->SetObjectName(A());
+    EXPECT_FALSE(browser->InvokeContextMenuCommand(L"default"));
+    EXPECT_TRUE(none.Invoked.empty());
+}
+
+TEST_F(FakeMenuTest, EntriesComeAfterTheProgramsOrRightAfterTheAnchorOrFirst)
+{
+    TFakeContextMenu menu({TFakeMenuEntry{L"copy", L"Copy"}});
+    Use(menu);
+    auto browser = Browser();
+    TPopupMenu program;
+    program.Items().Add(L"One");
+    TMenuItem& anchor = program.Items().Add(L"Two");
+    program.Items().Add(L"Three");
+    const struct {
+        bool onTop;
+        TMenuItem* anchor;
+        size_t position;
+    } cases[] = {{false, nullptr, 3}, {true, nullptr, 0}, {false, &anchor, 2}};
+    for (const auto& [onTop, anchorItem, position] : cases) {
+        browser->SetShowContextMenuOnTop(onTop);
+        browser->SetObjectName(A());
+        fTracker.fChoice.clear();
+        browser->ShowContextMenu({1, 1}, &program, anchorItem);
+        ASSERT_EQ(fTracker.fEntries.size(), 4u);
+        EXPECT_EQ(fTracker.fEntries[position].first, L"Copy") << onTop << " " << position;
+    }
 }
 
 } // namespace zub

@@ -143,6 +143,14 @@ TEST(ProcessTest, CapturesBothStreamsWithoutStallAndDecodesOnce)
     EXPECT_EQ(flood.StandardOutput().back(), std::wstring(98, L'x'));
     RecordProperty("FloodMilliseconds", static_cast<int>(GetTickCount() - started));
 
+    // The redirected input is empty, and the child sees its end.
+    TProcess reader(Child(), L"stdin");
+    reader.SetUseShellExecute(false);
+    reader.SetRedirectStandardInput(true);
+    reader.SetWait(true);
+    EXPECT_TRUE(reader.Start());
+    EXPECT_EQ(reader.ExitCode(), 0u);
+
     TProcess oem(Child(), L"oem");
     oem.SetUseShellExecute(false);
     oem.SetRedirectStandardOutput(true);
@@ -207,6 +215,24 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
     EXPECT_TRUE(user.empty() && domain.empty());
     EXPECT_GT(TProcess::GetMemoryUsage(), 1u << 20);
     EXPECT_NE(TProcess::GetElevationType(GetCurrentProcess(), false), TElevationType::elUnknown);
+    // Only a full token counts as elevated: an administrator whose token is not split does not.
+    const struct {
+        TElevationType type;
+        bool elevated;
+    } types[] = {{TElevationType::elDefault, false},
+                 {TElevationType::elFull, true},
+                 {TElevationType::elLimited, false},
+                 {TElevationType::elUnknown, false}};
+    for (const auto& [type, elevated] : types) {
+        HANDLE asked = nullptr;
+        SetElevationTypeReader([&asked, type](HANDLE pHandle) {
+            asked = pHandle;
+            return type;
+        });
+        EXPECT_EQ(TProcess::IsElevated(), elevated) << std::wstring(EnumName(type));
+        EXPECT_EQ(asked, GetCurrentProcess());
+    }
+    SetElevationTypeReader({});
 }
 
 TEST(ProcessTest, AWaitedShellStartKeepsWindowsResponsive)
@@ -234,6 +260,15 @@ TEST(ProcessTest, AWaitedShellStartKeepsWindowsResponsive)
     neighbour.join();
     DestroyWindow(window);
     EXPECT_TRUE(answered);
+
+    // Elevated through the shell's "runas"; an administrator is never refused, and the record gets the handle.
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(TProcess::Start(Child(), info, L"exit 4 /NOADMINCHECK ", false, L"", true, L"RunAs"));
+    ASSERT_NE(info.hProcess, nullptr);
+    WaitForSingleObject(info.hProcess, 10000);
+    EXPECT_EQ(TProcess::GetExitCode(info.hProcess), 4u);
+    CloseHandle(info.hProcess);
 
     HANDLE handle = nullptr;
     EXPECT_TRUE(TProcess::Start(Child(), handle, L"exit 3", false, L"", true, L""));

@@ -16,7 +16,7 @@ bool FoldsToAscii(wchar_t pCharacter) noexcept
 
 wchar_t LowerAscii(wchar_t pCharacter) noexcept
 {
-    return pCharacter >= L'A' && pCharacter <= L'Z' ? static_cast<wchar_t>(pCharacter + 32) : pCharacter;
+    return static_cast<unsigned>(pCharacter - L'A') < 26u ? static_cast<wchar_t>(pCharacter | 0x20) : pCharacter;
 }
 
 /// Characters a run may hold: plain ASCII that no mask or path rule treats specially.
@@ -139,23 +139,25 @@ void TNamePrefilter::TakeRunsOfExpression(std::wstring_view pExpression)
 bool TNamePrefilter::HoldsOrUnsure(std::wstring_view pText, std::wstring_view pLowerRun) noexcept
 {
     const size_t length = pLowerRun.size();
-    const wchar_t first = pLowerRun.front();
-    bool unsure = false;
-    for (size_t i = 0; i < pText.size(); ++i) {
-        const wchar_t character = pText[i];
-        if (character >= 0x80) {
-            unsure = unsure || FoldsToAscii(character);
-            continue;
+    if (length > 0 && pText.size() >= length) {
+        // The run's first and last characters are tested before the ones between.
+        const wchar_t first = pLowerRun.front();
+        const wchar_t last = pLowerRun.back();
+        const wchar_t* text = pText.data();
+        for (size_t start = 0, end = pText.size() - length; start <= end; ++start) {
+            if (LowerAscii(text[start]) != first || LowerAscii(text[start + length - 1]) != last)
+                continue;
+            size_t j = 1;
+            while (j + 1 < length && LowerAscii(text[start + j]) == pLowerRun[j])
+                ++j;
+            if (j + 1 >= length)
+                return true;
         }
-        if (LowerAscii(character) != first || pText.size() - i < length)
-            continue;
-        size_t j = 1;
-        while (j < length && LowerAscii(pText[i + j]) == pLowerRun[j])
-            ++j;
-        if (j == length)
-            return true;
     }
-    return unsure;
+    for (const wchar_t character : pText)
+        if (character >= 0x130 && FoldsToAscii(character))
+            return true;
+    return false;
 }
 
 bool TNamePrefilter::MayMatch(std::wstring_view pText) const noexcept
