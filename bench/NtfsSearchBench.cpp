@@ -72,6 +72,15 @@ int Run(const std::wstring& pImage)
         for (const auto& name : image.Names)
             wordMatches += word.Item(0)->MatchesString(name);
     });
+    size_t copied = 0;
+    const double copyOut = BestOfThree([&] {
+        std::vector<TMftItemData> items;
+        for (const auto& [parent, list] : image.Files)
+            for (const TFileItem item : list)
+                items.push_back(item.ToItemData(parent));
+        copied = items.size();
+    });
+    std::printf("copying every file out alone: %.0f ms (%zu)\n", copyOut, copied);
     std::printf("walking the dictionaries: %.0f ms; the word's own test on every name: %.0f ms (%zu)\n", walk, wordOnly,
                 wordMatches + walked * 0);
     std::printf("%-36s %9s %9s %10s %9s %8s\n", "search text", "matches", "ms", "PathMatch", "scan", "faster");

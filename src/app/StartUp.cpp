@@ -7,6 +7,8 @@
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
 #include "enumerators/MetaDataCache.h"
+#include "enumerators/NetworkComputerImageList.h"
+#include "enumerators/NetworkEnumerators.h"
 #include "enumerators/OfficeDocumentProperties.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/Core.h"
@@ -90,6 +92,7 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    RegisterNetworkEnumerators();
     SetUserImpersonation({.LogOn = [] { return TUser::LogOn(false); }, .LogOff = [] { TUser::LogOff(); }});
     RegisterFilterEnumerator();
     RegisterMixedFileSystemEnumerator();
@@ -111,6 +114,7 @@ void ShutDown() noexcept
     TMftStorage::FinalizePool();
     SetMetaDataCacheFactory(nullptr);
     TOfficeDocumentProperties::Finalize();
+    FreeNetworkComputerImages();
     InstallFileRoutineWait(false);
     InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});

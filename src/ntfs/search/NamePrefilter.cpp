@@ -19,6 +19,12 @@ wchar_t LowerAscii(wchar_t pCharacter) noexcept
     return static_cast<unsigned>(pCharacter - L'A') < 26u ? static_cast<wchar_t>(pCharacter | 0x20) : pCharacter;
 }
 
+bool IsWordCharacter(wchar_t pCharacter) noexcept
+{
+    return (pCharacter >= L'a' && pCharacter <= L'z') || (pCharacter >= L'A' && pCharacter <= L'Z') ||
+           (pCharacter >= L'0' && pCharacter <= L'9') || pCharacter == L'_';
+}
+
 /// Characters a run may hold: plain ASCII that no mask or path rule treats specially.
 bool IsRunCharacter(wchar_t pCharacter) noexcept
 {
@@ -98,9 +104,13 @@ void TNamePrefilter::TakeRunsOfExpression(std::wstring_view pExpression)
             return;
         }
         if (character == L'\\') {
-            // An escape is a class or a literal of its own; either ends the run.
+            // An escape is a class or a literal of its own; either ends the run. A letter may begin a longer one
+            // ("\x41", "\cA", "\12"), so the letters and digits after it count for nothing.
             endRun();
             ++i;
+            if (i < pExpression.size() && IsWordCharacter(pExpression[i]))
+                while (i + 1 < pExpression.size() && IsWordCharacter(pExpression[i + 1]))
+                    ++i;
             continue;
         }
         if (character == L'[') {
@@ -126,9 +136,7 @@ void TNamePrefilter::TakeRunsOfExpression(std::wstring_view pExpression)
                     ++i;
             continue;
         }
-        const bool literal = (character >= L'a' && character <= L'z') || (character >= L'A' && character <= L'Z') ||
-                             (character >= L'0' && character <= L'9') || character == L'_' || character == L'-';
-        if (literal)
+        if (IsWordCharacter(character) || character == L'-')
             run += LowerAscii(character);
         else
             endRun();

@@ -157,6 +157,7 @@ TEST_F(ImageMatcherTest, FindsWhatABruteForceScanOfTheSameNamesFinds)
         {L"*.", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName,
          [](const TEntry& e) { return e.Name.find(L'.') == std::wstring::npos; }},
         {L"setup1*.d*", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName, name(L"setup1*.d*")},
+        {L"^IMG\\x32\\d", TPatternClass::pcRegEx, TPatternTarget::ptaObjectName, expression(L"^IMG\\x32\\d", false)},
         {L"^x[0-9]{1,2}[.]lo?g$", TPatternClass::pcRegEx, TPatternTarget::ptaObjectName,
          expression(L"^x[0-9]{1,2}[.]lo?g$", false)},
         {L"notes4.*\\\\.*log", TPatternClass::pcRegEx, TPatternTarget::ptaFullPath,
