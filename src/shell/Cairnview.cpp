@@ -41,6 +41,12 @@ TUnitState& Unit()
     return state;
 }
 
+TNetConnectionDialog& NetConnectionDialog()
+{
+    static TNetConnectionDialog dialog;
+    return dialog;
+}
+
 } // namespace
 
 void InitializeCairnview()
@@ -365,9 +371,17 @@ bool TCairnview::BrowseObject()
     return static_cast<bool>(fShellFolder);
 }
 
+void SetNetConnectionDialog(TNetConnectionDialog pDialog)
+{
+    NetConnectionDialog() = std::move(pDialog);
+}
+
 bool TCairnview::ShowNetConnectionDialog()
 {
-    return WNetConnectionDialog(GetUIOwnerWindow(true), RESOURCETYPE_DISK) == NO_ERROR;
+    const HWND owner = GetUIOwnerWindow(true);
+    const DWORD result = NetConnectionDialog() ? NetConnectionDialog()(owner, RESOURCETYPE_DISK)
+                                               : WNetConnectionDialog(owner, RESOURCETYPE_DISK);
+    return result == NO_ERROR;
 }
 
 bool TCairnview::CheckIfValid(bool pFolderOnly)

@@ -65,6 +65,10 @@ void SetMenuTracker(TMenuTracker pTracker);
 /// Gives the browsers their objects' context menus in place of the shell (tests); an empty source restores it.
 using TContextMenuSource = std::function<TComPtr<IContextMenu>(TCairnview& pBrowser)>;
 void SetContextMenuSource(TContextMenuSource pSource);
+/// Shows the system's dialog that connects a network drive (WNetConnectionDialog); replaced in tests, an empty
+/// dialog restores the system's.
+using TNetConnectionDialog = std::function<DWORD(HWND pOwner, DWORD pResourceType)>;
+void SetNetConnectionDialog(TNetConnectionDialog pDialog);
 
 /// The browser. Used by one thread at a time; it holds COM interfaces of the thread that bound them.
 class TCairnview {
@@ -213,6 +217,9 @@ private:
     TComPtr<IContextMenu> ObjectsContextMenu();
     bool InvokeVerb(std::wstring_view pVerb, HRESULT& pFailure);
     std::wstring TrackShellContextMenu(POINT pPoint, TPopupMenu& pPopup, TMenuItem* pAnchor);
+    /// Tracks pMenu owned by a callback window that passes the menu messages to HandlePopupMessages.
+    UINT TrackWithCallbackWindow(HMENU pMenu, POINT pPoint);
+    TComPtr<IContextMenu> BackgroundContextMenu();
     std::vector<TPidl> SelectionItemLists(std::wstring& pMultiLevelPaths);
 
     TWidget* fOwner;

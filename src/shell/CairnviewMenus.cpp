@@ -127,13 +127,31 @@ std::optional<LRESULT> TCairnview::HandlePopupMessages(UINT pMessage, WPARAM pWP
     return std::nullopt;
 }
 
+UINT TCairnview::TrackWithCallbackWindow(HMENU pMenu, POINT pPoint)
+{
+    const TMessageWindow callback([this](UINT pMessage, WPARAM pWParam,
+                                         LPARAM pLParam) { return HandlePopupMessages(pMessage, pWParam, pLParam); },
+                                  TMessageWindowKind::Hidden);
+    fContextMenuCallbackWnd = callback.Handle();
+    const TScopeGuard forget([this] { fContextMenuCallbackWnd = nullptr; });
+    return TrackMenu(pMenu, pPoint, callback.Handle());
+}
+
+TComPtr<IContextMenu> TCairnview::BackgroundContextMenu()
+{
+    const TComPtr<IShellFolder> folder = ShellFolder();
+    TComPtr<IShellView> view;
+    TComPtr<IContextMenu> menu;
+    if (!folder || FAILED(folder->CreateViewObject(GetUIOwnerWindow(false), IID_IShellView, view.PutVoid())) || !view ||
+        FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IContextMenu, menu.PutVoid())))
+        menu.Reset();
+    return menu;
+}
+
 std::wstring TCairnview::TrackShellContextMenu(POINT pPoint, TPopupMenu& pPopup, TMenuItem* pAnchor)
 {
     std::optional<TWaitCursor> wait(std::in_place);
-    std::unique_ptr<TMessageWindow> callback;
     const TScopeGuard finish([&] {
-        callback.reset();
-        fContextMenuCallbackWnd = nullptr;
         fActiveContextMenu.Reset();
         fActivePopupMenu = nullptr;
         fMultiObjects->Clear();
@@ -159,14 +177,8 @@ std::wstring TCairnview::TrackShellContextMenu(POINT pPoint, TPopupMenu& pPopup,
     if (FAILED(GuardedQuery(menu.Get(), target, position, flags)))
         return std::wstring(cMenuError);
 
-    callback = std::make_unique<TMessageWindow>(
-        [this](UINT pMessage, WPARAM pWParam, LPARAM pLParam) {
-            return HandlePopupMessages(pMessage, pWParam, pLParam);
-        },
-        TMessageWindowKind::Hidden);
-    fContextMenuCallbackWnd = callback->Handle();
     wait.reset();
-    UINT command = TrackMenu(popupHandle, pPoint, callback->Handle());
+    UINT command = TrackWithCallbackWindow(popupHandle, pPoint);
     if (command > cLastShellCommand)
         command = ClickMenuCommand(pPopup.Items(), command);
     if (command < cFirstShellCommand || command > cLastShellCommand)
@@ -231,17 +243,11 @@ std::wstring TCairnview::ShowContextMenu(POINT pPoint, TMenuItem& pShellMenuAnch
 
 std::wstring TCairnview::ShowBackgroundMenu(POINT pPoint, TPopupMenu* pMenu)
 {
-    const TComPtr<IShellFolder> folder = ShellFolder();
-    TComPtr<IShellView> view;
-    TComPtr<IContextMenu> menu;
-    if (!folder || FAILED(folder->CreateViewObject(GetUIOwnerWindow(false), IID_IShellView, view.PutVoid())) || !view ||
-        FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IContextMenu, menu.PutVoid())) || !menu)
+    const TComPtr<IContextMenu> menu = BackgroundContextMenu();
+    if (!menu)
         return {};
     fActiveContextMenu = menu.TryAs<IContextMenu2>();
-    std::unique_ptr<TMessageWindow> callback;
     const TScopeGuard finish([&] {
-        callback.reset();
-        fContextMenuCallbackWnd = nullptr;
         fActiveContextMenu.Reset();
         fActivePopupMenu = nullptr;
     });
@@ -260,13 +266,7 @@ std::wstring TCairnview::ShowBackgroundMenu(POINT pPoint, TPopupMenu* pMenu)
     // The first three of the shell's own entries (the view choices) are the program's to offer.
     for (int i = 0; i < cShellBackgroundEntriesToDrop; ++i)
         DeleteMenu(handle, position, MF_BYPOSITION);
-    callback = std::make_unique<TMessageWindow>(
-        [this](UINT pMessage, WPARAM pWParam, LPARAM pLParam) {
-            return HandlePopupMessages(pMessage, pWParam, pLParam);
-        },
-        TMessageWindowKind::Hidden);
-    fContextMenuCallbackWnd = callback->Handle();
-    UINT command = TrackMenu(handle, pPoint, callback->Handle());
+    UINT command = TrackWithCallbackWindow(handle, pPoint);
     if (command > cLastShellCommand)
         command = ClickMenuCommand(popup.Items(), command);
     if (command < cFirstShellCommand || command > cLastShellCommand)
@@ -287,11 +287,8 @@ std::wstring TCairnview::ShowBackgroundMenu(POINT pPoint, TPopupMenu* pMenu)
 
 void TCairnview::QueryBackgroundMenu(POINT)
 {
-    const TComPtr<IShellFolder> folder = ShellFolder();
-    TComPtr<IShellView> view;
-    TComPtr<IContextMenu> menu;
-    if (!folder || FAILED(folder->CreateViewObject(GetUIOwnerWindow(false), IID_IShellView, view.PutVoid())) || !view ||
-        FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IContextMenu, menu.PutVoid())) || !menu)
+    const TComPtr<IContextMenu> menu = BackgroundContextMenu();
+    if (!menu)
         return;
     HMENU popup = CreatePopupMenu();
     GuardedQuery(menu.Get(), popup, 0, CMF_EXPLORE);

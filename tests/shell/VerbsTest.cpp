@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/runtime/TextCase.h"
+#include "platform/widgets/Application.h"
 #include "platform/widgets/PopupMenu.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeContextMenu.h"
@@ -27,10 +28,18 @@ std::wstring EntryText(HMENU pMenu, int pPosition)
 struct TChoosingTracker {
     std::wstring fChoice;
     std::vector<std::pair<std::wstring, UINT>> fEntries;
+    /// The status-line hint of each entry while the user is on it.
+    std::vector<std::wstring> fHints;
 
-    UINT operator()(HMENU pMenu, POINT, HWND)
+    UINT operator()(HMENU pMenu, POINT, HWND pOwner)
     {
         fEntries.clear();
+        fHints.clear();
+        for (int i = 0; i < GetMenuItemCount(pMenu); ++i) {
+            SendMessageW(pOwner, WM_MENUSELECT, MAKEWPARAM(GetMenuItemID(pMenu, i), MF_STRING),
+                         reinterpret_cast<LPARAM>(pMenu));
+            fHints.push_back(Application().Hint());
+        }
         UINT chosen = 0;
         for (int i = 0; i < GetMenuItemCount(pMenu); ++i) {
             const std::wstring text = EntryText(pMenu, i);
@@ -354,6 +363,7 @@ TEST_F(FakeMenuTest, EntriesComeAfterTheProgramsOrRightAfterTheAnchorOrFirst)
         TMenuItem* anchor;
         size_t position;
     } cases[] = {{false, nullptr, 3}, {true, nullptr, 0}, {false, &anchor, 2}};
+    program.Items().Item(0).SetHint(L"One|The first of ours");
     for (const auto& [onTop, anchorItem, position] : cases) {
         browser->SetShowContextMenuOnTop(onTop);
         browser->SetObjectName(A());
@@ -361,7 +371,28 @@ TEST_F(FakeMenuTest, EntriesComeAfterTheProgramsOrRightAfterTheAnchorOrFirst)
         browser->ShowContextMenu({1, 1}, &program, anchorItem);
         ASSERT_EQ(fTracker.fEntries.size(), 4u);
         EXPECT_EQ(fTracker.fEntries[position].first, L"Copy") << onTop << " " << position;
+        // The status line shows the shell's help text of its entry and the long hint of the program's.
+        EXPECT_EQ(fTracker.fHints[position], L"Copy");
+        EXPECT_EQ(fTracker.fHints[onTop ? 1 : 0], L"The first of ours");
     }
+}
+
+TEST(NetConnectionTest, TheDialogIsOwnedAndAsksForADisk)
+{
+    DWORD asked = 0;
+    DWORD answer = NO_ERROR;
+    SetNetConnectionDialog([&](HWND pOwner, DWORD pType) {
+        EXPECT_NE(pOwner, nullptr);
+        asked = pType;
+        return answer;
+    });
+    TCairnview browser;
+    browser.SetShowErrorMessages(false);
+    EXPECT_TRUE(browser.ShowNetConnectionDialog());
+    EXPECT_EQ(asked, static_cast<DWORD>(RESOURCETYPE_DISK));
+    answer = ERROR_CANCELLED;
+    EXPECT_FALSE(browser.ShowNetConnectionDialog());
+    SetNetConnectionDialog(nullptr);
 }
 
 } // namespace zub

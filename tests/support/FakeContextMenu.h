@@ -17,13 +17,15 @@ struct TFakeMenuEntry {
 };
 
 /// Lives on the test's stack; references are not counted.
-class TFakeContextMenu final : public IContextMenu {
+class TFakeContextMenu final : public IContextMenu2 {
 public:
     explicit TFakeContextMenu(std::vector<TFakeMenuEntry> pEntries) : fEntries(std::move(pEntries)) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID pInterface, void** pObject) override
     {
-        *pObject = pInterface == IID_IUnknown || pInterface == IID_IContextMenu ? this : nullptr;
+        const bool known =
+            pInterface == IID_IUnknown || pInterface == IID_IContextMenu || pInterface == IID_IContextMenu2;
+        *pObject = known ? static_cast<IContextMenu2*>(this) : nullptr;
         return *pObject ? S_OK : E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
@@ -71,6 +73,8 @@ public:
         lstrcpynW(reinterpret_cast<wchar_t*>(pText), text.c_str(), static_cast<int>(pLength));
         return S_OK;
     }
+
+    HRESULT STDMETHODCALLTYPE HandleMenuMsg(UINT, WPARAM, LPARAM) override { return S_OK; }
 
     std::vector<std::wstring> Invoked;
 
