@@ -2,6 +2,7 @@
 
 #include "foundation/process/ReportSender.h"
 #include "platform/runtime/Handle.h"
+#include "ui/dialogs/DialogEnvironment.h"
 
 #include <thread>
 
@@ -317,6 +318,9 @@ TCrashDialogChoice RunCrashDialog(const TExceptionInfo& pException)
 
 void ShowCrashDialog(const TExceptionInfo& pException)
 {
+    // An automated run has nobody to answer: the report is saved and logged only.
+    if (DialogEnvironment().NoGui())
+        return;
     switch (RunCrashDialog(pException)) {
     case TCrashDialogChoice::cdRestart:
         Services().Restart();

@@ -27,7 +27,7 @@ TCrashDialogServices SetCrashDialogServices(TCrashDialogServices pServices);
 /// returns the user's choice; the choice is not carried out.
 TCrashDialogChoice RunCrashDialog(const TExceptionInfo& pException);
 
-/// The crash reporter's hook: the dialog, then restart or close as chosen.
+/// The crash reporter's hook: the dialog, then restart or close as chosen; nothing with NOGUI.
 void ShowCrashDialog(const TExceptionInfo& pException);
 
 } // namespace zub

@@ -4,6 +4,7 @@
 #include "support/Screenshots.h"
 #include "ui/dialogs/CrashDialog.h"
 #include "ui/dialogs/DialogDriver.h"
+#include "ui/dialogs/DialogEnvironment.h"
 
 #include <atomic>
 
@@ -100,6 +101,11 @@ TEST_F(CrashDialogTest, RestartAndCloseAreCarriedOutByTheHook)
         EXPECT_EQ(fRestarts, restarts) << button;
         EXPECT_EQ(fCloses, closes) << button;
     }
+    TDialogEnvironment previous = SetDialogEnvironment({.NoGui = [] { return true; }});
+    fRestarts = fCloses = 0;
+    ShowCrashDialog(fException);
+    EXPECT_EQ(fRestarts + fCloses, 0) << "an automated run shows nothing and goes on";
+    SetDialogEnvironment(std::move(previous));
 }
 
 } // namespace zub
