@@ -11,3 +11,4 @@ zub_wine_prefix
 image="$ZUB_BUILD/drives/million.img"
 zub_drive_image "$ZUB_ROOT/tests/drives/large/million.drive" "$image"
 "$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/bench_ntfs_fill.exe" "Z:$image"
+"$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/bench_ntfs_search.exe" "Z:$image"

@@ -1,11 +1,14 @@
 #include "app/StartUp.h"
 
+#include "app/SearchInclusion.h"
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
 #include "enumerators/FilterEnumerator.h"
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
 #include "enumerators/MetaDataCache.h"
+#include "enumerators/NetworkComputerImageList.h"
+#include "enumerators/NetworkEnumerators.h"
 #include "enumerators/OfficeDocumentProperties.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/Core.h"
@@ -22,16 +25,23 @@
 #include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
 #include "ntfs/index/MixedFileSystemEnumerator.h"
+#include "ntfs/search/MftImageSearch.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
+#include "shell/Cairnview.h"
+#include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
+#include "shell/ShellViewWorkItems.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
+#include "system/User.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
 #include "ui/SplashScreen.h"
+#include "ui/dialogs/CrashDialog.h"
+#include "ui/dialogs/DialogService.h"
 #include "ui/progress/ProgressControls.h"
 
 namespace zub {
@@ -65,13 +75,16 @@ void StartUp()
     InitializeCore();
     TMainThread::Initialize();
     // The crash reporter comes first, so that a failure in any later step is reported.
-    TExceptionLogUtils::SetHooks({.WriteEventLogError = WriteCrashEntry});
+    TExceptionLogUtils::SetHooks({.ShowCrashDialog = ShowCrashDialog, .WriteEventLogError = WriteCrashEntry});
     TExceptionLogUtils::Initialize();
     TDebug::Initialize();
     InitializeOsFlags();
     RegisterColumnClasses();
     InitializeShellApi();
     CreateGlobalThreadPool();
+    InitializeCairnview();
+    InstallSlowFolderEnumerator(true);
+    InstallDriveReconnection(true);
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -81,22 +94,31 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    RegisterNetworkEnumerators();
+    SetUserImpersonation({.LogOn = [] { return TUser::LogOn(false); }, .LogOff = [] { TUser::LogOff(); }});
     RegisterFilterEnumerator();
     RegisterMixedFileSystemEnumerator();
     InstallMetaDataCache();
+    InstallSearchInclusionSource();
     SetHintPadder(PadTextToHintWidth);
     InstallWinProgressDialogFactory();
+    TDialogService::Install();
 }
 
 void ShutDown() noexcept
 {
+    TDialogService::Uninstall();
+    TMftImageSearch::FreeInstance();
+    SetSearchInclusionSource(nullptr);
     SetWinProgressDialogFactory(nullptr);
     TSplashScreen::Finalize();
     SetHintPadder(nullptr);
+    SetUserImpersonation({});
     THierarchicalEnumeratorFactory::Clear();
     TMftStorage::FinalizePool();
     SetMetaDataCacheFactory(nullptr);
     TOfficeDocumentProperties::Finalize();
+    FreeNetworkComputerImages();
     InstallFileRoutineWait(false);
     InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});
@@ -107,6 +129,9 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    InstallDriveReconnection(false);
+    InstallSlowFolderEnumerator(false);
+    FinalizeCairnview();
     FreeGlobalThreadPool();
     FinalizeShellApi();
     TDebug::Finalize();

@@ -83,6 +83,11 @@ SHCOLUMNID TShellColumnReader::MapColumn(int pColumnNumber)
 {
     if (pColumnNumber < 0 || pColumnNumber >= cSearchedColumns || !HasShellFolder2())
         return TShellColumns::Invalid();
+    return MappedColumn(pColumnNumber);
+}
+
+SHCOLUMNID TShellColumnReader::MappedColumn(int pColumnNumber)
+{
     auto& mapped = fMapped[static_cast<size_t>(pColumnNumber)];
     if (!mapped) {
         SHCOLUMNID id{};
@@ -95,8 +100,10 @@ SHCOLUMNID TShellColumnReader::MapColumn(int pColumnNumber)
 
 int TShellColumnReader::FindMappedColumn(const SHCOLUMNID& pColumnID)
 {
+    if (!HasShellFolder2())
+        return -1;
     for (int n = 0; n < cSearchedColumns; ++n)
-        if (SameId(MapColumn(n), pColumnID))
+        if (SameId(MappedColumn(n), pColumnID))
             return n;
     return -1;
 }
@@ -137,12 +144,10 @@ int TShellColumnReader::GetIndexOfShColumnId(const SHCOLUMNID& pColumnID)
     // sizes at their fixed places.
     if (SameId(pColumnID, TShellColumns::ElementType()) && !SameId(pColumnID, cOldTypeId))
         return FindMappedColumn(cOldTypeId);
-    if (fSource.ColumnSpecialFolder() == TZubShellFolder::SF_DRIVES && HasShellFolder2()) {
-        if (SameId(pColumnID, TShellColumns::FullCapacity()))
-            return cComputerCapacityColumn;
-        if (SameId(pColumnID, TShellColumns::FreeSize()))
-            return cComputerFreeColumn;
-    }
+    const bool capacity = SameId(pColumnID, TShellColumns::FullCapacity());
+    if ((capacity || SameId(pColumnID, TShellColumns::FreeSize())) && HasShellFolder2() &&
+        fSource.ColumnSpecialFolder() == TZubShellFolder::SF_DRIVES)
+        return capacity ? cComputerCapacityColumn : cComputerFreeColumn;
     return -1;
 }
 

@@ -56,6 +56,8 @@ private:
     std::wstring IdText(const SHCOLUMNID& pColumnID, bool pHeader, VARIANT& pColumnVariant, bool pMayMapToNumber);
     /// The folder's own mapping, without the program's columns.
     SHCOLUMNID MapColumn(int pColumnNumber);
+    /// The same, for a number in range once the folder is bound; each number is asked once per folder.
+    SHCOLUMNID MappedColumn(int pColumnNumber);
     int FindMappedColumn(const SHCOLUMNID& pColumnID);
     /// Before Vista folders lack "In Folder"; where a later one lacks it too, the program's column stands in.
     bool UsesOwnParentColumn();

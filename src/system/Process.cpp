@@ -9,6 +9,7 @@
 #include "foundation/text/StringUtils.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Handle.h"
+#include "platform/runtime/MainThread.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Form.h"
@@ -262,8 +263,11 @@ bool TProcess::ShellStart()
             return false;
         fHandle = info.hProcess ? info.hProcess : INVALID_HANDLE_VALUE;
         fProcessID = info.hProcess ? GetProcessId(info.hProcess) : 0;
-        TForm* form = Application().ActiveForm() ? Application().ActiveForm() : Application().MainForm();
-        fParentWindowHandle = form ? form->Handle() : Application().Handle();
+        // The application's windows belong to the main thread; a start on a worker must not create them there.
+        if (TMainThread::IsCurrent()) {
+            TForm* form = Application().ActiveForm() ? Application().ActiveForm() : Application().MainForm();
+            fParentWindowHandle = form ? form->Handle() : Application().Handle();
+        }
         // A document handed to a running program gives no process: nothing to wait for.
         if (!fWait || fHandle == INVALID_HANDLE_VALUE)
             return true;
@@ -314,7 +318,10 @@ bool TProcess::DirectStart()
         TCommonMessageManager::Write(exception, {});
     }
     const DWORD startError = created ? ERROR_SUCCESS : GetLastError();
-    // This process's copies of the write ends go first, so that the reads end when the child closes its own.
+    // Nothing is written to the child's input: closing this end at once lets a child that reads it see its end
+    // instead of waiting for ever. This process's copies of the output write ends go too, so that the reads end
+    // when the child closes its own.
+    input.Write.Reset();
     output.Write.Reset();
     error.Write.Reset();
     {

@@ -40,6 +40,12 @@ bool IsPowerShellScript(std::wstring_view pFileName);
 /// A program of the system folder by its full path ("cmd.exe" gives C:\Windows\System32\cmd.exe).
 std::wstring SystemProgramPath(std::wstring_view pProgram);
 
+/// The elevation type of a process's token (elUnknown when it cannot be read). Replaceable for tests: the test host
+/// runs every process as a full administrator.
+using TElevationTypeReader = std::function<TElevationType(HANDLE pProcessHandle)>;
+/// An empty reader restores the system's own.
+void SetElevationTypeReader(TElevationTypeReader pReader);
+
 /// Runs "schtasks.exe" with the arguments, waited and hidden; True when it was started. Replaceable for tests.
 using TSchtasksRunner = std::function<bool(std::wstring_view pArguments)>;
 /// An empty runner restores the system's own.

@@ -8,6 +8,7 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include <mutex>
 #include <vector>
 
 namespace zub {
@@ -60,6 +61,35 @@ bool ListProcessIds(std::vector<DWORD>& pIds)
         }
         pIds.assign(pIds.size() * 2, 0);
     }
+}
+
+TElevationType SystemElevationType(HANDLE pProcessHandle)
+{
+    HANDLE rawToken = nullptr;
+    if (!OpenProcessToken(pProcessHandle, TOKEN_QUERY, &rawToken))
+        return TElevationType::elUnknown;
+    const TKernelHandle token(rawToken);
+    TOKEN_ELEVATION_TYPE type{};
+    DWORD size = 0;
+    if (!GetTokenInformation(token.Get(), TokenElevationType, &type, sizeof type, &size))
+        return TElevationType::elUnknown;
+    switch (type) {
+    case TokenElevationTypeDefault:
+        return TElevationType::elDefault;
+    case TokenElevationTypeFull:
+        return TElevationType::elFull;
+    case TokenElevationTypeLimited:
+        return TElevationType::elLimited;
+    default:
+        return TElevationType::elUnknown;
+    }
+}
+
+std::mutex gElevationLock;
+TElevationTypeReader& ElevationReader()
+{
+    static TElevationTypeReader reader = SystemElevationType;
+    return reader;
 }
 
 } // namespace
@@ -248,31 +278,21 @@ DWORD TProcess::Terminate(std::wstring_view pProcessName)
 
 TElevationType TProcess::GetElevationType(HANDLE pProcessHandle, bool pCloseHandle)
 {
-    TElevationType result = TElevationType::elUnknown;
-    HANDLE rawToken = nullptr;
-    if (OpenProcessToken(pProcessHandle, TOKEN_QUERY, &rawToken)) {
-        const TKernelHandle token(rawToken);
-        TOKEN_ELEVATION_TYPE type{};
-        DWORD size = 0;
-        if (GetTokenInformation(token.Get(), TokenElevationType, &type, sizeof type, &size)) {
-            switch (type) {
-            case TokenElevationTypeDefault:
-                result = TElevationType::elDefault;
-                break;
-            case TokenElevationTypeFull:
-                result = TElevationType::elFull;
-                break;
-            case TokenElevationTypeLimited:
-                result = TElevationType::elLimited;
-                break;
-            default:
-                break;
-            }
-        }
+    TElevationTypeReader reader;
+    {
+        const std::lock_guard guard(gElevationLock);
+        reader = ElevationReader();
     }
+    const TElevationType result = reader(pProcessHandle);
     if (pCloseHandle)
         CloseHandle(pProcessHandle);
     return result;
+}
+
+void SetElevationTypeReader(TElevationTypeReader pReader)
+{
+    const std::lock_guard guard(gElevationLock);
+    ElevationReader() = pReader ? std::move(pReader) : TElevationTypeReader(SystemElevationType);
 }
 
 bool TProcess::IsElevated(HANDLE pProcessHandle, bool pCloseHandle)

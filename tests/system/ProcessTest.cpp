@@ -5,15 +5,17 @@
 #include "foundation/files/Files.h"
 #include "foundation/text/Path.h"
 #include "foundation/text/StringUtils.h"
+#include "platform/runtime/TextCase.h"
 #include "support/HostCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <shellapi.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <thread>
 
 namespace zub {
 namespace {
@@ -141,6 +143,14 @@ TEST(ProcessTest, CapturesBothStreamsWithoutStallAndDecodesOnce)
     EXPECT_EQ(flood.StandardOutput().back(), std::wstring(98, L'x'));
     RecordProperty("FloodMilliseconds", static_cast<int>(GetTickCount() - started));
 
+    // The redirected input is empty, and the child sees its end.
+    TProcess reader(Child(), L"stdin");
+    reader.SetUseShellExecute(false);
+    reader.SetRedirectStandardInput(true);
+    reader.SetWait(true);
+    EXPECT_TRUE(reader.Start());
+    EXPECT_EQ(reader.ExitCode(), 0u);
+
     TProcess oem(Child(), L"oem");
     oem.SetUseShellExecute(false);
     oem.SetRedirectStandardOutput(true);
@@ -159,7 +169,12 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
     TProcess idle(Child(), L"sleep 1");
     EXPECT_EQ(idle.Terminate(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 
-    TProcess sleeper(Child(), L"sleep 20000");
+    // A program of its own name: test programs run side by side, and their children too.
+    const std::wstring folder = TempFolder(L"sleeper");
+    const std::wstring name = L"sleeper_" + std::to_wstring(GetCurrentProcessId()) + L".exe";
+    const std::wstring program = folder + L"\\" + name;
+    ASSERT_TRUE(CopyFileW(Child().c_str(), program.c_str(), FALSE));
+    TProcess sleeper(program, L"sleep 20000");
     sleeper.SetUseShellExecute(false);
     sleeper.SetWindowStyle(TProcessWindowStyle::pwsHidden);
     EXPECT_EQ(sleeper.StartAndWaitFor(200), TWaitResult::wrTimeout);
@@ -167,14 +182,14 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
     ASSERT_NE(id, 0u);
     EXPECT_TRUE(TProcess::IsRunning(sleeper.Handle()));
     EXPECT_TRUE(TProcess::IsRunning(id));
-    EXPECT_EQ(TProcess::GetFileName(id), L"system_child.exe");
-    EXPECT_EQ(TProcess::GetPID(L"system_child.exe"), id);
-    EXPECT_EQ(TProcess::GetPID(Child()), id);
+    EXPECT_EQ(TProcess::GetFileName(id), name);
+    EXPECT_EQ(TProcess::GetPID(name), id);
+    EXPECT_EQ(TProcess::GetPID(program), id);
     TStringList list;
-    ASSERT_TRUE(TProcess::GetNameAndPIDList(list, L"SYSTEM_CHILD.EXE"));
+    ASSERT_TRUE(TProcess::GetNameAndPIDList(list, AsciiUpperCase(name)));
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(*list.ObjectAs<DWORD>(0), id);
-    EXPECT_GT(TProcess::GetMemoryUsage(L"system_child.exe"), 0u);
+    EXPECT_GT(TProcess::GetMemoryUsage(name), 0u);
     // The kept handle may only wait and terminate; a handle that may query reads the exit code.
     EXPECT_EQ(TProcess::GetExitCode(sleeper.Handle()), 0xFFFFFFFFu);
     const HANDLE query = TProcess::GetHandle(id, PROCESS_QUERY_LIMITED_INFORMATION);
@@ -183,7 +198,9 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
     EXPECT_EQ(sleeper.Terminate(), 0u);
     EXPECT_EQ(sleeper.Handle(), INVALID_HANDLE_VALUE);
     EXPECT_FALSE(TProcess::IsRunning(id));
-    EXPECT_EQ(TProcess::GetPID(L"system_child.exe"), 0xFFFFFFFFu);
+    EXPECT_EQ(TProcess::GetPID(name), 0xFFFFFFFFu);
+    DeleteFileW(program.c_str());
+    RemoveDirectoryW(folder.c_str());
 
     // A process that ended with the code that also means "still active" has ended.
     TProcess ended(Child(), L"exit 259");
@@ -198,17 +215,60 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
     EXPECT_TRUE(user.empty() && domain.empty());
     EXPECT_GT(TProcess::GetMemoryUsage(), 1u << 20);
     EXPECT_NE(TProcess::GetElevationType(GetCurrentProcess(), false), TElevationType::elUnknown);
+    // Only a full token counts as elevated: an administrator whose token is not split does not.
+    const struct {
+        TElevationType type;
+        bool elevated;
+    } types[] = {{TElevationType::elDefault, false},
+                 {TElevationType::elFull, true},
+                 {TElevationType::elLimited, false},
+                 {TElevationType::elUnknown, false}};
+    for (const auto& [type, elevated] : types) {
+        HANDLE asked = nullptr;
+        SetElevationTypeReader([&asked, type](HANDLE pHandle) {
+            asked = pHandle;
+            return type;
+        });
+        EXPECT_EQ(TProcess::IsElevated(), elevated) << std::wstring(EnumName(type));
+        EXPECT_EQ(asked, GetCurrentProcess());
+    }
+    SetElevationTypeReader({});
 }
 
 TEST(ProcessTest, AWaitedShellStartKeepsWindowsResponsive)
 {
-    static int ticks = 0;
-    ticks = 0;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+    // A window of this thread, which a neighbour asks something while the start waits.
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = [](HWND pWindow, UINT pMessage, WPARAM pW, LPARAM pL) -> LRESULT {
+        return pMessage == WM_APP ? 42 : DefWindowProcW(pWindow, pMessage, pW, pL);
+    };
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"ZubResponsiveTest";
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    std::atomic<bool> answered{false};
+    std::thread neighbour([&] {
+        Sleep(300);
+        DWORD_PTR result = 0;
+        answered = SendMessageTimeoutW(window, WM_APP, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) && result == 42;
+    });
+    const DWORD started = GetTickCount();
     EXPECT_TRUE(TProcess::Start(Child(), L"sleep 1500", true, L"", true, L""));
-    KillTimer(nullptr, timer);
-    // The timer's messages were handled while the start waited.
-    EXPECT_GT(ticks, 5);
+    EXPECT_GE(GetTickCount() - started, 1400u);
+    neighbour.join();
+    DestroyWindow(window);
+    EXPECT_TRUE(answered);
+
+    // Elevated through the shell's "runas"; an administrator is never refused, and the record gets the handle.
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(TProcess::Start(Child(), info, L"exit 4 /NOADMINCHECK ", false, L"", true, L"RunAs"));
+    ASSERT_NE(info.hProcess, nullptr);
+    WaitForSingleObject(info.hProcess, 10000);
+    EXPECT_EQ(TProcess::GetExitCode(info.hProcess), 4u);
+    CloseHandle(info.hProcess);
 
     HANDLE handle = nullptr;
     EXPECT_TRUE(TProcess::Start(Child(), handle, L"exit 3", false, L"", true, L""));

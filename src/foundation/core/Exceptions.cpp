@@ -41,6 +41,11 @@ EArgumentNilException::EArgumentNilException(std::wstring_view pParamName, std::
 {
 }
 
+EArgumentNilException::EArgumentNilException(std::wstring_view, std::wstring pMessage, std::source_location pWhere)
+    : EInvalidArgumentValue(std::move(pMessage), pWhere)
+{
+}
+
 EUnknownEnumException::EUnknownEnumException(std::wstring_view pEnumName, uint32_t pEnumOrder,
                                              std::source_location pWhere)
     : EException(FillEnumMessage(pEnumName, std::to_wstring(pEnumOrder)), pWhere)
@@ -56,6 +61,11 @@ EUnknownEnumException EUnknownEnumException::CreateForValue(std::wstring_view pT
                                                             std::source_location pWhere)
 {
     return EUnknownEnumException(TText{}, FillEnumMessage(pTypeName, pMemberName), pWhere);
+}
+
+EUnknownEnumException EUnknownEnumException::CreateWithText(std::wstring pMessage, std::source_location pWhere)
+{
+    return EUnknownEnumException(TText{}, std::move(pMessage), pWhere);
 }
 
 ENotImplemented::ENotImplemented(std::source_location pWhere)

@@ -35,6 +35,9 @@ public:
     /// "The parameter "NAME" was not assigned."
     explicit EArgumentNilException(std::wstring_view pParamName,
                                    std::source_location pWhere = std::source_location::current());
+    /// With a message of the caller's own.
+    EArgumentNilException(std::wstring_view pParamName, std::wstring pMessage,
+                          std::source_location pWhere = std::source_location::current());
 };
 
 /// A value that a look-up does not know; the caller gives the text.
@@ -63,6 +66,9 @@ public:
     {
         return CreateForValue(EnumTypeName<E>(), EnumName(pValue), pWhere);
     }
+    /// With a message of the caller's own, for conversions whose texts are fixed.
+    static EUnknownEnumException CreateWithText(std::wstring pMessage,
+                                                std::source_location pWhere = std::source_location::current());
 
 private:
     struct TText {};

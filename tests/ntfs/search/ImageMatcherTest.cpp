@@ -117,7 +117,7 @@ protected:
                 paths.insert(entry.FullPath);
         return paths;
     }
-    static bool Spec(std::wstring_view pText, const std::wstring& pMask)
+    static bool ShellMatches(std::wstring_view pText, const std::wstring& pMask)
     {
         return PathMatchSpecW(std::wstring(pText).c_str(), pMask.c_str());
     }
@@ -130,8 +130,12 @@ protected:
 
 TEST_F(ImageMatcherTest, FindsWhatABruteForceScanOfTheSameNamesFinds)
 {
-    const auto name = [](std::wstring pMask) { return [pMask](const TEntry& e) { return Spec(e.Name, pMask); }; };
-    const auto path = [](std::wstring pMask) { return [pMask](const TEntry& e) { return Spec(e.FullPath, pMask); }; };
+    const auto name = [](std::wstring pMask) {
+        return [pMask](const TEntry& e) { return ShellMatches(e.Name, pMask); };
+    };
+    const auto path = [](std::wstring pMask) {
+        return [pMask](const TEntry& e) { return ShellMatches(e.FullPath, pMask); };
+    };
     const auto expression = [](std::wstring pExpression, bool pPath) {
         const std::wregex regex(pExpression, std::regex::icase | std::regex::ECMAScript);
         return [regex, pPath](const TEntry& e) { return std::regex_search(pPath ? e.FullPath : e.Name, regex); };
@@ -154,6 +158,15 @@ TEST_F(ImageMatcherTest, FindsWhatABruteForceScanOfTheSameNamesFinds)
         {L"N:\\report1*", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath, path(L"N:\\report1*")},
         {L"setup4*\\*.txt", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath, path(L"*setup4*\\*.txt")},
         {L"\\\\img\\d+\\\\", TPatternClass::pcRegEx, TPatternTarget::ptaFullPath, expression(L"\\\\img\\d+\\\\", true)},
+        {L"*.", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName,
+         [](const TEntry& e) { return e.Name.find(L'.') == std::wstring::npos; }},
+        {L"setup1*.d*", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName, name(L"setup1*.d*")},
+        {L"^IMG\\x32\\d", TPatternClass::pcRegEx, TPatternTarget::ptaObjectName, expression(L"^IMG\\x32\\d", false)},
+        {L"^x[0-9]{1,2}[.]lo?g$", TPatternClass::pcRegEx, TPatternTarget::ptaObjectName,
+         expression(L"^x[0-9]{1,2}[.]lo?g$", false)},
+        {L"notes4.*\\\\.*log", TPatternClass::pcRegEx, TPatternTarget::ptaFullPath,
+         expression(L"notes4.*\\\\.*log", true)},
+        {L"*budget2*\\*.txt", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath, path(L"*budget2*\\*.txt")},
     };
     for (const auto& [text, patternClass, target, oracle] : cases) {
         TPatternList includes(true, TPatternType::ptyInclude);
@@ -187,17 +200,17 @@ TEST_F(ImageMatcherTest, TheFirstMatchingPartDecidesAndExcludesVeto)
         size_t start = pPath.find(L'\\');
         for (size_t end; start != std::wstring::npos && (end = pPath.find(L'\\', start + 1)) != std::wstring::npos;
              start = end)
-            if (Spec(pPath.substr(start + 1, end - start - 1), pMask))
+            if (ShellMatches(pPath.substr(start + 1, end - start - 1), pMask))
                 return true;
         return false;
     };
     int expectedExcluded = 0;
     const auto oracle = [&](const TEntry& e) {
-        if (!Spec(e.Name, L"*.txt") && !Spec(e.Name, L"*notes*"))
+        if (!ShellMatches(e.Name, L"*.txt") && !ShellMatches(e.Name, L"*notes*"))
             return false;
-        const bool excluded = Spec(e.Name, L"report*") || Spec(parentName(e.FullPath), L"budget1*") ||
-                              anyParent(e.FullPath, L"IMG2*") || (e.Folder && Spec(e.Name, L"x*")) ||
-                              (!e.Folder && Spec(e.Name, L"*.log.txt"));
+        const bool excluded = ShellMatches(e.Name, L"report*") || ShellMatches(parentName(e.FullPath), L"budget1*") ||
+                              anyParent(e.FullPath, L"IMG2*") || (e.Folder && ShellMatches(e.Name, L"x*")) ||
+                              (!e.Folder && ShellMatches(e.Name, L"*.log.txt"));
         expectedExcluded += excluded;
         return !excluded;
     };
@@ -217,8 +230,9 @@ TEST_F(ImageMatcherTest, StopsWhenAskedAndKeepsEachFoldersOrderReversed)
     std::vector<TMftItemData> results;
     int asked = 0;
     EXPECT_FALSE(matcher.SearchFiles(
-        *fFiles, [&] { return ++asked > 100; }, results));
-    EXPECT_EQ(results.size(), 100u);
+        *fFiles, [&] { return ++asked > 2; }, results));
+    EXPECT_EQ(asked, 3);
+    EXPECT_LT(results.size(), 2000u) << "asked every few hundred entries";
 
     results.clear();
     const auto root = fFiles->Find(5);

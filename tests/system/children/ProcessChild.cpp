@@ -30,7 +30,7 @@ std::string Utf8(const std::wstring& pText)
 
 /// report FILE EXIT: every argument and then the working folder, one a line, into FILE (UTF-8); exit code EXIT.
 /// flood BYTES: BYTES of lines on standard error, then as many on standard output. oem: a line in the OEM code page.
-/// sleep MS: sleeps. exit CODE: ends at once.
+/// stdin: reads its input to the end and ends with the number of bytes. sleep MS: sleeps. exit CODE: ends at once.
 int wmain(int pCount, wchar_t** pArguments)
 {
     if (pCount < 2)
@@ -68,6 +68,14 @@ int wmain(int pCount, wchar_t** pArguments)
                             nullptr);
         WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
         return 0;
+    }
+    if (mode == L"stdin") {
+        char buffer[256];
+        DWORD read = 0;
+        size_t total = 0;
+        while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) && read > 0)
+            total += read;
+        return static_cast<int>(total);
     }
     if (mode == L"sleep" && pCount >= 3) {
         Sleep(static_cast<DWORD>(_wtoi(pArguments[2])));
