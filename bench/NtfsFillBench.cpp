@@ -8,6 +8,8 @@
 #include "platform/runtime/Utf.h"
 #include "support/ImageVolumeDevice.h"
 
+#include "BenchSupport.h"
+
 #include <chrono>
 #include <cstdio>
 #include <psapi.h>
@@ -20,20 +22,6 @@ constexpr uint32_t cChunk = 256 * 1024;
 std::unique_ptr<IVolumeDevice> Device(const std::wstring& pImage)
 {
     return std::make_unique<TNtfsStandInDevice>(std::make_unique<TImageVolumeDevice>(pImage, ImageSectorSize(pImage)));
-}
-
-template <class TWork>
-double BestOfThree(TWork&& pWork)
-{
-    pWork();
-    double best = 1e300;
-    for (int round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        pWork();
-        best =
-            std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
 }
 
 size_t PeakWorkingSet()
@@ -96,14 +84,5 @@ int Run(const std::wstring& pImage)
 
 int wmain(int pArgc, wchar_t** pArgv)
 {
-    if (pArgc != 2) {
-        std::fprintf(stderr, "usage: bench_ntfs_fill IMAGE\n");
-        return 2;
-    }
-    try {
-        return zub::Run(pArgv[1]);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
+    return zub::RunOnImage(pArgc, pArgv, "bench_ntfs_fill", zub::Run);
 }

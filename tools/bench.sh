@@ -11,6 +11,7 @@ zub_wine_prefix
 image="$ZUB_BUILD/drives/million.img"
 zub_drive_image "$ZUB_ROOT/tests/drives/large/million.drive" "$image"
 "$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/bench_ntfs_fill.exe" "Z:$image"
+"$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/bench_ntfs_search.exe" "Z:$image"
 small="$ZUB_BUILD/drives/small.img"
 zub_drive_image "$ZUB_ROOT/tests/drives/large/small.drive" "$small"
 "$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/bench_ntfs_changes.exe" "Z:$image" "Z:$small"

@@ -1,11 +1,14 @@
 #include "app/StartUp.h"
 
+#include "app/SearchInclusion.h"
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
 #include "enumerators/FilterEnumerator.h"
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "enumerators/HierarchicalObject.h"
 #include "enumerators/MetaDataCache.h"
+#include "enumerators/NetworkComputerImageList.h"
+#include "enumerators/NetworkEnumerators.h"
 #include "enumerators/OfficeDocumentProperties.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/Core.h"
@@ -22,13 +25,17 @@
 #include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
 #include "ntfs/index/MixedFileSystemEnumerator.h"
+#include "ntfs/search/MftImageSearch.h"
 #include "ntfs/volume/ChangeJournal.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
+#include "shell/Cairnview.h"
+#include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
+#include "system/User.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
 #include "ui/SplashScreen.h"
@@ -72,6 +79,8 @@ void StartUp()
     RegisterColumnClasses();
     InitializeShellApi();
     CreateGlobalThreadPool();
+    InitializeCairnview();
+    InstallDriveReconnection(true);
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
@@ -81,22 +90,29 @@ void StartUp()
     SetXmlServices({.WriteEventLog = WriteXmlEntry});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
+    RegisterNetworkEnumerators();
+    SetUserImpersonation({.LogOn = [] { return TUser::LogOn(false); }, .LogOff = [] { TUser::LogOff(); }});
     RegisterFilterEnumerator();
     RegisterMixedFileSystemEnumerator();
     InstallMetaDataCache();
+    InstallSearchInclusionSource();
     SetHintPadder(PadTextToHintWidth);
     InstallWinProgressDialogFactory();
 }
 
 void ShutDown() noexcept
 {
+    TMftImageSearch::FreeInstance();
+    SetSearchInclusionSource(nullptr);
     SetWinProgressDialogFactory(nullptr);
     TSplashScreen::Finalize();
     SetHintPadder(nullptr);
+    SetUserImpersonation({});
     THierarchicalEnumeratorFactory::Clear();
     TMftStorage::FinalizePool();
     SetMetaDataCacheFactory(nullptr);
     TOfficeDocumentProperties::Finalize();
+    FreeNetworkComputerImages();
     InstallFileRoutineWait(false);
     InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});
@@ -107,6 +123,8 @@ void ShutDown() noexcept
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
+    InstallDriveReconnection(false);
+    FinalizeCairnview();
     FreeGlobalThreadPool();
     FinalizeShellApi();
     TDebug::Finalize();

@@ -15,6 +15,10 @@
 #include "foundation/text/Mask.h"
 #include "foundation/text/Path.h"
 #include "shell/ShellApi.h"
+#include "system/ObjectSecurity.h"
+#include "system/SID2Username.h"
+#include "system/Security.h"
+#include "system/User.h"
 
 #include <cmath>
 
@@ -58,19 +62,6 @@ const PROPERTYKEY cDescriptionKeys[] = {
     {cFmtIdVersion, 3},
 };
 
-TColumnAccountServices& AccountServices()
-{
-    static TColumnAccountServices services;
-    return services;
-}
-
-TColumnValue TextOrNull(const std::function<std::wstring(std::wstring_view)>& pService, std::wstring_view pArgument)
-{
-    if (!pService)
-        return {};
-    return pService(pArgument);
-}
-
 TColumnValue ReadThroughShell(std::wstring_view pPath, TViewType pViewType)
 {
     const SHCOLUMNID key = ViewTypeToColumnID(pViewType);
@@ -111,11 +102,11 @@ TColumnValue DescriptionValue(std::wstring_view pPath)
     for (const PROPERTYKEY& key : cDescriptionKeys)
         if (TColumnValue value = ColumnShell().GetItemString(pPath, key); !IsNull(value))
             return value;
+    // A recycle-bin folder of a user is named after the user's SID.
     const std::wstring name = TPath::ExtractFileName(pPath);
-    const auto& translate = AccountServices().SidAccountName;
-    if (name.starts_with(L"S-1") && translate)
-        if (const auto account = translate(name))
-            return std::wstring(cTranslatedSid) + L": " + *account;
+    TLocalSid sid;
+    if (name.starts_with(L"S-1") && StringToSid(sid, name))
+        return std::wstring(cTranslatedSid) + L": " + SidToUserName(SidOf(sid));
     return {};
 }
 
@@ -170,16 +161,11 @@ TColumnValue ComputeValue(std::wstring_view pPath, TViewType pViewType)
     case vt_CompressionRate:
         return CompressionRate(pPath);
     case vt_Permissions:
+        return TFileSecurity::GetPermissions(pPath, TAclInheritance::aiAll, {});
     case vt_InheritPermissions:
-    case vt_OwnPermissions: {
-        const auto& permissions = AccountServices().Permissions;
-        if (!permissions)
-            return {};
-        const TPermissionsScope scope = pViewType == vt_Permissions          ? TPermissionsScope::psAll
-                                        : pViewType == vt_InheritPermissions ? TPermissionsScope::psInherited
-                                                                             : TPermissionsScope::psOwn;
-        return permissions(pPath, scope);
-    }
+        return TFileSecurity::GetPermissions(pPath, TAclInheritance::aiInheritedOnly, {});
+    case vt_OwnPermissions:
+        return TFileSecurity::GetPermissions(pPath, TAclInheritance::aiNonInheritedOnly, {});
     case vt_DirLevel:
         return int64_t{TPath::GetDepth(pPath, true)};
     case vt_AverageFileSize: {
@@ -203,11 +189,9 @@ TColumnValue ComputeValue(std::wstring_view pPath, TViewType pViewType)
     case vt_SHA256:
         return TSHA256::Calculate(pPath, true);
     case vt_UserFullName:
-    case vt_UserComment: {
-        const std::wstring owner = GetFileOwnerName(pPath);
-        return TextOrNull(pViewType == vt_UserFullName ? AccountServices().UserFullName : AccountServices().UserComment,
-                          owner);
-    }
+        return TUser::GetUserFullName(GetFileOwnerName(pPath));
+    case vt_UserComment:
+        return TUser::GetUserComment(GetFileOwnerName(pPath));
     case vt_OfficeAuthor:
     case vt_OfficeLastSaveDate:
         return OfficeValue(pPath, pViewType);
@@ -225,11 +209,6 @@ TColumnValue ComputeValue(std::wstring_view pPath, TViewType pViewType)
 }
 
 } // namespace
-
-void SetColumnAccountServices(TColumnAccountServices pServices)
-{
-    AccountServices() = std::move(pServices);
-}
 
 SHCOLUMNID ViewTypeToColumnID(TViewType pViewType)
 {

@@ -6,29 +6,12 @@
 #include "enumerators/ColumnValue.h"
 #include "foundation/columns/ViewType.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include <shobjidl.h>
 
 namespace zub {
-
-/// Which access entries a permissions text lists.
-enum class TPermissionsScope : uint8_t { psAll, psInherited, psOwn };
-
-/// The account services the owner-derived columns use; the security layer installs them at start-up. Unset members
-/// give Null.
-struct TColumnAccountServices {
-    /// The permissions text of a path, default separator.
-    std::function<std::wstring(std::wstring_view pPath, TPermissionsScope pScope)> Permissions;
-    /// The full name and the comment of an account.
-    std::function<std::wstring(std::wstring_view pAccount)> UserFullName;
-    std::function<std::wstring(std::wstring_view pAccount)> UserComment;
-    /// The account name of a textual SID ("S-1-5-21-..."), or nullopt when the text is no SID.
-    std::function<std::optional<std::wstring>(std::wstring_view pSid)> SidAccountName;
-};
-void SetColumnAccountServices(TColumnAccountServices pServices);
 
 /// The shell's key of a view type; EInvalidArgumentValue for the view types that have none.
 SHCOLUMNID ViewTypeToColumnID(TViewType pViewType);

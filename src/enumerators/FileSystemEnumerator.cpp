@@ -70,6 +70,11 @@ void SetLinkTargetReader(TLinkTargetReader pReader) noexcept
     gLinkTargetReader = pReader;
 }
 
+TLinkTargetReader InstalledLinkTargetReader() noexcept
+{
+    return gLinkTargetReader;
+}
+
 TFileSystemEnumerator::TFileSystemEnumerator(std::wstring_view pPath, THierarchicalEnumeratorOptions pOptions)
     : TBaseVisualHierarchicalEnumerator(pOptions), fPath(pPath)
 {

@@ -35,6 +35,8 @@ void SetUserImpersonation(TUserImpersonation pImpersonation);
 using TLinkTargetReader = std::wstring (*)(std::wstring_view pLinkPath);
 /// Null restores the system's reader. Tests install one where the system makes links whose target it cannot read.
 void SetLinkTargetReader(TLinkTargetReader pReader) noexcept;
+/// The reader SetLinkTargetReader installed, or null for the system's; the other walks of a drive ask it too.
+TLinkTargetReader InstalledLinkTargetReader() noexcept;
 
 /// One thread at a time; the thread that read the first entry destroys it (impersonation is per thread).
 class TFileSystemEnumerator : public TBaseVisualHierarchicalEnumerator, public ICompressable {

@@ -73,7 +73,7 @@ IHierarchicalEnumeratorRef THierarchicalEnumeratorFactory::CreateForPath(std::ws
     const bool lastPartHasWildcard = HasMaskWildcards(lastPart);
 
     std::wstring_view workPath = pPath;
-    if (lastPartHasWildcard && !TRegEx::IsMatch(lastPart, cIpV4Wildcard, TRegExOption::IgnoreCase))
+    if (lastPartHasWildcard && !IsIpV4Pattern(lastPart))
         workPath = pPath.substr(0, trimmed.size() - lastPart.size());
 
     const TRegistry& registry = Registry();
@@ -105,6 +105,12 @@ IHierarchicalEnumeratorRef THierarchicalEnumeratorFactory::CreateFor(std::wstrin
             if (auto enumerator = enumeratorClass.CreateFor(pUrl, pOptions))
                 return enumerator;
     throw EInvalidArgumentValue(L"pURL", pUrl, cUnknownProtocol);
+}
+
+bool THierarchicalEnumeratorFactory::IsIpV4Pattern(std::wstring_view pText)
+{
+    static const TRegEx expression(cIpV4Wildcard, TRegExOption::IgnoreCase);
+    return expression.IsMatch(pText);
 }
 
 std::wstring THierarchicalEnumeratorFactory::ExtractPath(std::wstring_view pPrefix, std::wstring_view pUrl)

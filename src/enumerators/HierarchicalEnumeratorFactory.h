@@ -43,6 +43,8 @@ public:
     static IHierarchicalEnumeratorRef CreateForPath(std::wstring_view pPath, THierarchicalEnumeratorOptions pOptions);
     /// "file:" URLs are paths; any other scheme must be answered by a registered kind, else EInvalidArgumentValue.
     static IHierarchicalEnumeratorRef CreateFor(std::wstring_view pUrl, THierarchicalEnumeratorOptions pOptions);
+    /// Whether pText is an IPv4 address whose last part may hold wildcards ("192.168.1.2?"), ignoring case.
+    static bool IsIpV4Pattern(std::wstring_view pText);
     /// pUrl after the first pPrefix.size() characters (which are not compared), with one leading "//" removed.
     static std::wstring ExtractPath(std::wstring_view pPrefix, std::wstring_view pUrl);
     /// "exchange:[//]server;User:name;Pwd:password"; the key texts are skipped by their length, not compared.

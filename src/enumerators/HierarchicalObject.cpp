@@ -60,40 +60,6 @@ TZubFileTime DateOf(IHierarchicalObject& pObject, TViewType pViewType)
     }
 }
 
-/// Digits compare as numbers, the rest ignoring case; for a system without the shell's comparison.
-int CompareDigitsAsNumbers(std::wstring_view pText1, std::wstring_view pText2)
-{
-    size_t i = 0, j = 0;
-    while (i < pText1.size() && j < pText2.size()) {
-        if (std::iswdigit(pText1[i]) && std::iswdigit(pText2[j])) {
-            size_t endI = i, endJ = j;
-            while (endI < pText1.size() && std::iswdigit(pText1[endI]))
-                ++endI;
-            while (endJ < pText2.size() && std::iswdigit(pText2[endJ]))
-                ++endJ;
-            auto number1 = pText1.substr(i, endI - i), number2 = pText2.substr(j, endJ - j);
-            while (number1.size() > 1 && number1.front() == L'0')
-                number1.remove_prefix(1);
-            while (number2.size() > 1 && number2.front() == L'0')
-                number2.remove_prefix(1);
-            if (number1.size() != number2.size())
-                return number1.size() < number2.size() ? -1 : 1;
-            if (const int order = number1.compare(number2); order != 0)
-                return order < 0 ? -1 : 1;
-            i = endI;
-            j = endJ;
-            continue;
-        }
-        const auto char1 = std::towlower(pText1[i]), char2 = std::towlower(pText2[j]);
-        if (char1 != char2)
-            return char1 < char2 ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    const size_t rest1 = pText1.size() - i, rest2 = pText2.size() - j;
-    return rest1 == rest2 ? 0 : (rest1 < rest2 ? -1 : 1);
-}
-
 } // namespace
 
 TDateFormat ResultDateFormat() noexcept
@@ -109,27 +75,6 @@ void SetResultDateFormat(TDateFormat pDateFormat) noexcept
 void SetHintPadder(THintPadder pPadder) noexcept
 {
     gHintPadder = pPadder;
-}
-
-int CompareLogical(std::wstring_view pText1, std::wstring_view pText2)
-{
-    if (const auto compare = ShellEntryPoints().StrCmpLogicalW) {
-        const int order = compare(std::wstring(pText1).c_str(), std::wstring(pText2).c_str());
-        return order < 0 ? -1 : (order > 0 ? 1 : 0);
-    }
-    return CompareDigitsAsNumbers(pText1, pText2);
-}
-
-std::wstring FormatByteSize(int64_t pSize)
-{
-    if (pSize < 0)
-        return {};
-    if (const auto format = ShellEntryPoints().StrFormatByteSizeW) {
-        wchar_t buffer[64] = {};
-        if (format(pSize, buffer, static_cast<UINT>(std::size(buffer))))
-            return buffer;
-    }
-    return TSizeFormat::Default().Format(pSize);
 }
 
 TBaseHierarchicalObjectData::TBaseHierarchicalObjectData() noexcept = default;

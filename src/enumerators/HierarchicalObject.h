@@ -8,6 +8,7 @@
 #include "foundation/columns/ViewType.h"
 #include "foundation/text/DateUtils.h"
 #include "foundation/text/FileTime.h"
+#include "shell/ShellPaths.h"
 
 #include <cstdint>
 #include <optional>
@@ -129,10 +130,5 @@ protected:
     int64_t fSize = -1;
     std::optional<int64_t> fSizeOnDisk;
 };
-
-/// The shell's logical order: digits compare as numbers, case is ignored.
-int CompareLogical(std::wstring_view pText1, std::wstring_view pText2);
-/// The shell's byte-size text ("9.76 KB"); '' for a negative size.
-std::wstring FormatByteSize(int64_t pSize);
 
 } // namespace zub

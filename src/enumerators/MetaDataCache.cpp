@@ -76,6 +76,13 @@ std::optional<std::wstring> TCustomMetaDataCache::Cached(TViewType pViewType)
 
 // ---- TMetaDataCache ----
 
+TMetaDataCache::~TMetaDataCache()
+{
+    // The pool may hand out an item that its cancellation no longer sees; that item finds this cache gone.
+    if (fSelf)
+        *fSelf = nullptr;
+}
+
 std::wstring_view TMetaDataCache::CalculatingText() noexcept
 {
     return cCalculating;
@@ -98,7 +105,9 @@ std::wstring TMetaDataCache::GetMetaData(std::wstring_view pFullPath, TViewType 
             // One item per row and column: the bit stays set until the item's result is in.
             if ((fPending & Bit(pViewType)) == 0) {
                 fPending |= Bit(pViewType);
-                pool->AddWorkItem(std::make_shared<TQueryShellInformationWorkItem>(std::wstring(pFullPath), *this,
+                if (!fSelf)
+                    fSelf = std::make_shared<TMetaDataCache*>(this);
+                pool->AddWorkItem(std::make_shared<TQueryShellInformationWorkItem>(std::wstring(pFullPath), fSelf,
                                                                                    pViewType, TagOf(*this)));
             }
             return std::wstring(cCalculating);
@@ -109,6 +118,13 @@ std::wstring TMetaDataCache::GetMetaData(std::wstring_view pFullPath, TViewType 
     return text;
 }
 
+void TMetaDataCache::Invalidate()
+{
+    TCustomMetaDataCache::Invalidate();
+    // An item dropped from the queue never reports back: the next request queues a new one.
+    fPending = 0;
+}
+
 void TMetaDataCache::ItemDone(TViewType pViewType) noexcept
 {
     fPending &= ~Bit(pViewType);
@@ -116,10 +132,11 @@ void TMetaDataCache::ItemDone(TViewType pViewType) noexcept
 
 // ---- TQueryShellInformationWorkItem ----
 
-TQueryShellInformationWorkItem::TQueryShellInformationWorkItem(std::wstring pFilePath,
-                                                               TMetaDataCache& pShellInformationPresenter,
-                                                               TViewType pViewType, TWorkItemTag pTag)
-    : fFilePath(std::move(pFilePath)), fViewType(pViewType), fShellInformationPresenter(&pShellInformationPresenter)
+TQueryShellInformationWorkItem::TQueryShellInformationWorkItem(
+    std::wstring pFilePath, std::weak_ptr<TMetaDataCache*> pShellInformationPresenter, TViewType pViewType,
+    TWorkItemTag pTag)
+    : fFilePath(std::move(pFilePath)), fViewType(pViewType),
+      fShellInformationPresenter(std::move(pShellInformationPresenter))
 {
     SetTag(pTag);
     SetGroupTag(static_cast<TWorkItemTag>(pViewType));
@@ -138,21 +155,15 @@ void TQueryShellInformationWorkItem::DoWork()
     }
 }
 
-void TQueryShellInformationWorkItem::Terminate()
-{
-    TBasicWorkItem::Terminate();
-    fShellInformationPresenter = nullptr;
-}
-
 void TQueryShellInformationWorkItem::WorkDone()
 {
+    const std::shared_ptr<TMetaDataCache*> presenter = std::exchange(fShellInformationPresenter, {}).lock();
+    if (!presenter || !*presenter)
+        return;
+    (*presenter)->ItemDone(fViewType);
     if (Terminated())
         return;
-    TMetaDataCache* presenter = fShellInformationPresenter.exchange(nullptr);
-    if (!presenter)
-        return;
-    presenter->ItemDone(fViewType);
-    presenter->AddToCache(fViewType, fShellInformation);
+    (*presenter)->AddToCache(fViewType, fShellInformation);
     Repaint();
 }
 

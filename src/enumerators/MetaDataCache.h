@@ -6,7 +6,6 @@
 #include "foundation/threads/ThreadSafeCache.h"
 #include "foundation/threads/WorkItem.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,8 +49,12 @@ protected:
 class TMetaDataCache final : public TCustomMetaDataCache {
 public:
     TMetaDataCache() = default;
+    /// Its work items that are still to finish find it gone.
+    ~TMetaDataCache() override;
     std::wstring GetMetaData(std::wstring_view pFullPath, TViewType pViewType, bool pAllowAsyncCalculation,
                              bool pQueryDataIfNotCached) override;
+    /// Also forgets which columns are being computed.
+    void Invalidate() override;
 
     /// The placeholder of a column being computed.
     static std::wstring_view CalculatingText() noexcept;
@@ -63,26 +66,28 @@ private:
 
     /// Bit n: a work item for view type n is queued or running.
     uint64_t fPending = 0;
+    /// What the work items hold of this cache; emptied when it goes. Made with the first item.
+    std::shared_ptr<TMetaDataCache*> fSelf;
 };
 
 /// Computes one column text of one path on a worker; its completion hands the text to the cache on the main
 /// thread. Tag: the cache; group tag: the view type's ordinal.
 class TQueryShellInformationWorkItem final : public TBasicWorkItem {
 public:
-    TQueryShellInformationWorkItem(std::wstring pFilePath, TMetaDataCache& pShellInformationPresenter,
+    /// pShellInformationPresenter: the cache's own handle of itself, empty once the cache is gone.
+    TQueryShellInformationWorkItem(std::wstring pFilePath, std::weak_ptr<TMetaDataCache*> pShellInformationPresenter,
                                    TViewType pViewType, TWorkItemTag pTag);
 
     void DoWork() override;
-    /// Marks the item terminated and lets go of the cache, which is not written afterwards.
-    void Terminate() override;
 
 private:
+    /// Main thread, like the cache's destruction, so the cache it finds is alive; a terminated item writes nothing.
     void WorkDone();
 
     std::wstring fFilePath;
     std::wstring fShellInformation;
     TViewType fViewType;
-    std::atomic<TMetaDataCache*> fShellInformationPresenter;
+    std::weak_ptr<TMetaDataCache*> fShellInformationPresenter;
 };
 
 /// Start-up: result rows get a TMetaDataCache when they first need one.

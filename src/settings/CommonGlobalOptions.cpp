@@ -6,8 +6,6 @@
 #include "options/XmlServices.h"
 #include "platform/widgets/Dialogs.h"
 
-#include <winspool.h>
-
 #include <optional>
 #include <vector>
 
@@ -23,45 +21,6 @@ std::optional<bool>& AutomatedStartFlag() noexcept
 {
     static std::optional<bool> cFlag;
     return cFlag;
-}
-
-/// The printers the system knows, local and connected.
-std::vector<std::wstring> InstalledPrinters()
-{
-    std::vector<std::wstring> names;
-    DWORD needed = 0, count = 0;
-    constexpr DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-    EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
-    if (needed == 0)
-        return names;
-    std::vector<BYTE> buffer(needed);
-    if (!EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &count))
-        return names;
-    const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
-    for (DWORD i = 0; i < count; ++i)
-        if (printers[i].pPrinterName)
-            names.emplace_back(printers[i].pPrinterName);
-    return names;
-}
-
-std::wstring DefaultPrinterName()
-{
-    DWORD size = 0;
-    GetDefaultPrinterW(nullptr, &size);
-    if (size == 0)
-        return {};
-    std::wstring name(size, L'\0');
-    if (!GetDefaultPrinterW(name.data(), &size))
-        return {};
-    name.resize(wcslen(name.c_str()));
-    return name;
-}
-
-/// The printer chosen through the options; '' for the system's default one.
-std::wstring& SelectedPrinter()
-{
-    static std::wstring cName;
-    return cName;
 }
 
 } // namespace
@@ -166,9 +125,7 @@ void TZUBCommonGlobalOptions::SetMaximumThreads(int32_t pValue)
 std::wstring TZUBCommonGlobalOptions::PrinterName() const
 {
     try {
-        if (Printer().PrinterIndex() < 0)
-            return {};
-        return SelectedPrinter().empty() ? DefaultPrinterName() : SelectedPrinter();
+        return Printer().PrinterName();
     } catch (const std::exception&) {
         return {};
     }
@@ -179,13 +136,14 @@ void TZUBCommonGlobalOptions::SetPrinterName(std::wstring_view pValue)
     if (pValue.empty())
         return;
     try {
-        for (const std::wstring& name : InstalledPrinters())
-            if (name == pValue) {
-                SelectedPrinter() = name == DefaultPrinterName() ? std::wstring() : name;
+        const std::vector<std::wstring> printers = Printer().Printers();
+        for (size_t i = 0; i < printers.size(); ++i)
+            if (printers[i] == pValue) {
+                Printer().SetPrinterIndex(static_cast<int>(i));
                 return;
             }
     } catch (const std::exception&) {
-        // An unknown or unreachable printer leaves the current one selected.
+        // An unreachable printer, or one that is printing, keeps the current choice.
     }
 }
 

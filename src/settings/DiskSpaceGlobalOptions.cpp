@@ -37,6 +37,12 @@ constexpr TColor ColorOf(TRgb pRgb) noexcept
     return static_cast<TColor>(pRgb.r) | (static_cast<TColor>(pRgb.g) << 8) | (static_cast<TColor>(pRgb.b) << 16);
 }
 
+TZUBDiskSpaceGlobalOptions::TMailCreator& MailCreator()
+{
+    static TZUBDiskSpaceGlobalOptions::TMailCreator creator;
+    return creator;
+}
+
 bool IsSizeView(TViewType pViewType) noexcept
 {
     return pViewType == TViewType::vt_Size || pViewType == TViewType::vt_Alloc;
@@ -61,6 +67,38 @@ const TPropertyTable& TZUBDiskSpaceGlobalOptions::Properties()
         Property<&T::fHTMLStyleSheet>(L"HTMLStyleSheet").PublicOnly(),
         Property<&T::fDefaultExcelExportFile>(L"DefaultExcelExportFileW").PublicOnly(),
         Property<&T::fFileAgeStatistics>(L"FileAgeStatistics").PublicOnly(),
+        Property<&T::fChartOtherSliceColor>(L"ChartOtherSliceColor").PublicOnly(),
+        Property<&T::ChartTreemap3D, &T::SetChartTreemap3D>(L"ChartTreemap3D").PublicOnly(),
+        Property<&T::fTreeMap2DMinimumSize>(L"TreeMap2DMinimumSize").PublicOnly(),
+        Property<&T::ChartShowPointsInLineSeries, &T::SetChartShowPointsInLineSeries>(L"ChartShowPointsInLineSeries")
+            .PublicOnly(),
+        Property<&T::ChartShowZeroInHistory, &T::SetChartShowZeroInHistory>(L"ChartShowZeroInHistory").PublicOnly(),
+        Property<&T::ChartHistoryShowMarks, &T::SetChartHistoryShowMarks>(L"ChartHistoryShowMarks").PublicOnly(),
+        Property<&T::fChartHistoryEqualizeSeries>(L"ChartHistoryEqualizeSeries").PublicOnly(),
+        Property<&T::FollowReparsePoints, &T::SetFollowReparsePoints>(L"FollowReparsePoints").PublicOnly(),
+        Property<&T::ChartShowLegend, &T::SetChartShowLegend>(L"ChartShowLegend").PublicOnly(),
+        Property<&T::fChartShowLabels>(L"ChartShowLabels").PublicOnly(),
+        Property<&T::fChartShowFreeSpace>(L"ChartShowFreeSpace").PublicOnly(),
+        Property<&T::fChartShowGrid>(L"ChartShowGrid").PublicOnly(),
+        Property<&T::fChartTypeOnChartPage>(L"ChartTypeOnChartPage").PublicOnly(),
+        Property<&T::fChartZoom>(L"ChartZoom").PublicOnly(),
+        Property<&T::Chart3D, &T::SetChart3D>(L"Chart3D").PublicOnly(),
+        Property<&T::fChartVerticalGrid>(L"ChartVerticalGrid").PublicOnly(),
+        Property<&T::ChartHorizontalGrid, &T::SetChartHorizontalGrid>(L"ChartHorizontalGrid").PublicOnly(),
+        Property<&T::fChartShowGradient>(L"ChartShowGradient").PublicOnly(),
+        Property<&T::fChartOtherSliceValue>(L"ChartOtherSliceValue").PublicOnly(),
+        Property<&T::fChartSegmentsPerInterval>(L"ChartSegmentsPerInterval").PublicOnly(),
+        Property<&T::fChartShowLongTooltips>(L"ChartShowLongTooltips").PublicOnly(),
+        Property<&T::RestrictedMode>(L"RestrictedMode").PublicOnly(),
+        Property<&T::DefaultViewTypeForPercent>(L"DefaultViewTypeForPercent").PublicOnly(),
+        Property<&T::fLastListExportType>(L"LastListExportType").PublicOnly(),
+        Property<&T::fLastReportType>(L"LastReportType").PublicOnly(),
+        Property<&T::fDefaultScreenMediaType>(L"DefaultScreenMediaType").PublicOnly(),
+        Property<&T::fEmailTransportType>(L"EmailTransportType").PublicOnly(),
+        Property<&T::fMediaSettings>(L"Media").PublicOnly(),
+        Property<&T::fColumns>(L"Columns").PublicOnly(),
+        Property<&T::fMail>(L"Mail").PublicOnly(),
+        Property<&T::fCdoTransportSettings>(L"CdoTransportSettings").PublicOnly(),
     };
     return table;
 }
@@ -95,6 +133,13 @@ void TZUBDiskSpaceGlobalOptions::InitializeDefaults()
     fDefaultScreenMediaType = TMediaType::cmScreen;
     fDefaultExcelExportFile.clear();
     fCdoTransportSettings = std::make_shared<TCdoTransportSettings>();
+    if (!fMail) {
+        const TMailCreator& creator = MailCreator();
+        fMail = creator ? creator() : nullptr;
+        if (!fMail)
+            fMail = std::make_shared<TMail>();
+        fMail->SetFormat(TMailFormat::mfHtml);
+    }
     ResetChartColors();
     if (!fMediaSettings)
         fMediaSettings = std::make_unique<TMediaOptions>();
@@ -115,6 +160,12 @@ void TZUBDiskSpaceGlobalOptions::FreeOwnedObjects()
     fChartColors = TZubColorList();
     fMediaSettings.reset();
     fCdoTransportSettings.reset();
+    fMail.reset();
+}
+
+void TZUBDiskSpaceGlobalOptions::SetMailCreator(TMailCreator pCreator)
+{
+    MailCreator() = std::move(pCreator);
 }
 
 void TZUBDiskSpaceGlobalOptions::ResetToFactorySettings()

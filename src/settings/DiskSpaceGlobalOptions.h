@@ -12,9 +12,11 @@
 #include "options/ViewTypeColumns.h"
 #include "settings/CommonGlobalOptions.h"
 #include "system/AclStringFormat.h"
+#include "system/Mail.h"
 #include "system/MailTransportSettings.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace zub {
@@ -35,8 +37,6 @@ enum class TChartType : uint8_t {
 };
 ZUB_ENUM_INFO(TChartType, ctFoldersPie, ctFoldersBar, ctTreemap, ctExtensionsBar, ctUsersBar, ctAgeOfFiles, ctHistory,
               ctExtensionsPie, ctUsersPie, ctSizeDistribution)
-enum class TEmailTransportType : uint8_t { ettMapi, ettSmtp };
-ZUB_ENUM_INFO(TEmailTransportType, ettMapi, ettSmtp)
 
 /// Main thread only, except AsyncAllowed, BeginNoAsync and EndNoAsync, which any thread may call.
 class TZUBDiskSpaceGlobalOptions : public TZUBCommonGlobalOptions {
@@ -117,6 +117,14 @@ public:
         return fCdoTransportSettings;
     }
     void SetCdoTransportSettings(std::shared_ptr<TCdoTransportSettings> pValue);
+    /// The report mail: made by the mail creator when missing, in HTML.
+    const std::shared_ptr<TMail>& Mail() const noexcept { return fMail; }
+    /// Null makes a new one at the next defaults.
+    void SetMail(std::shared_ptr<TMail> pValue) noexcept { fMail = std::move(pValue); }
+    /// Makes the mail of the transport that sends reports; installed at start-up by the sender's owner. Until then,
+    /// and after an empty creator, the plain mail, which cannot send.
+    using TMailCreator = std::function<std::shared_ptr<TMail>()>;
+    static void SetMailCreator(TMailCreator pCreator);
     /// The export settings per medium; not stored with the options.
     TMediaOptions* Media() const noexcept { return fMediaSettings.get(); }
     /// The column table; the options take it over, but never make one.
@@ -206,6 +214,7 @@ private:
     std::wstring fDefaultExcelExportFile;
     TEmailTransportType fEmailTransportType = TEmailTransportType::ettMapi;
     std::shared_ptr<TCdoTransportSettings> fCdoTransportSettings;
+    std::shared_ptr<TMail> fMail;
     std::unique_ptr<TMediaOptions> fMediaSettings;
     std::unique_ptr<TViewTypeColumns> fColumns;
     THierarchicalEnumeratorFlags fHierarchicalEnumeratorOptions{THierarchicalEnumeratorFlag::heoUseBackupPrivilege};

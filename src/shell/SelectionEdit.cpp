@@ -237,6 +237,7 @@ void TZubSelectionList::StartSizeCalculation(std::wstring_view pPath, bool pSubt
         if (const std::shared_ptr<TZubBaseSelectionList*> list = lifetime.lock())
             static_cast<TZubSelectionList*>(*list)->AddCalculatedSizes(pItem, generation);
     });
+    ScanStarted();
     pool->AddWorkItem(std::move(item));
 }
 

@@ -39,7 +39,7 @@ void TZubBaseSelectionList::DoChange()
 void TZubBaseSelectionList::ResetCalculation()
 {
     ++fCalculationGeneration;
-    if (TWorkerThreadPool* pool = GlobalThreadPool())
+    if (TWorkerThreadPool* pool = GlobalThreadPool(); pool && fScansStarted)
         pool->TerminateWorkItems(0, reinterpret_cast<TWorkItemTag>(this));
     fSize = 0;
     fFileCount = 0;

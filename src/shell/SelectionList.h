@@ -102,6 +102,7 @@ protected:
     uint64_t CalculationGeneration() const noexcept { return fCalculationGeneration; }
     /// Lives as long as the list: a scan's result that arrives after the list is gone finds it expired.
     std::weak_ptr<TZubBaseSelectionList*> Lifetime() const { return fLifetime; }
+    void ScanStarted() noexcept { fScansStarted = true; }
 
     TStringList fList;
     TZubShellLink* fParent;
@@ -115,6 +116,8 @@ private:
     TNotifyEvent fOnChange;
     TNotifyEvent fOnCompletedCalculateFiles;
     uint64_t fCalculationGeneration = 0;
+    /// Copies that only answer states never queue a scan, so their end leaves the pool alone.
+    bool fScansStarted = false;
     std::shared_ptr<TZubBaseSelectionList*> fLifetime;
 };
 

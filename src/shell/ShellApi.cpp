@@ -201,17 +201,6 @@ std::unique_ptr<TStringList> FileGroupDescriptorNames(const STGMEDIUM& pMedium)
     return names;
 }
 
-std::wstring VariantText(const VARIANT& pValue)
-{
-    VARIANT text;
-    VariantInit(&text);
-    if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&pValue), VARIANT_ALPHABOOL, VT_BSTR)))
-        return {};
-    std::wstring result(text.bstrVal ? text.bstrVal : L"", text.bstrVal ? SysStringLen(text.bstrVal) : 0);
-    VariantClear(&text);
-    return result;
-}
-
 wchar_t* CoTaskCopy(std::wstring_view pText)
 {
     auto* copy = static_cast<wchar_t*>(CoTaskMemAlloc((pText.size() + 1) * sizeof(wchar_t)));
@@ -248,6 +237,17 @@ std::wstring CreateFreeShortcutFile(const std::wstring& pFolder)
 }
 
 } // namespace
+
+std::wstring VariantText(const VARIANT& pValue)
+{
+    VARIANT text;
+    VariantInit(&text);
+    if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&pValue), VARIANT_ALPHABOOL, VT_BSTR)))
+        return {};
+    std::wstring result(text.bstrVal ? text.bstrVal : L"", text.bstrVal ? SysStringLen(text.bstrVal) : 0);
+    VariantClear(&text);
+    return result;
+}
 
 std::wstring SystemFolder()
 {

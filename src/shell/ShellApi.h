@@ -31,8 +31,7 @@ struct TShellEntryPoints {
     using TPSGetPropertyDescription = HRESULT(WINAPI*)(REFPROPERTYKEY, REFIID, void**);
     using TChangeNotifyRegister = ULONG(WINAPI*)(HWND, int, LONG, UINT, int, const SHChangeNotifyEntry*);
     using TChangeNotifyDeregister = BOOL(WINAPI*)(ULONG);
-    using TCreateDataObject = HRESULT(WINAPI*)(PCIDLIST_ABSOLUTE, UINT, PCUITEMID_CHILD_ARRAY, IDataObject*, REFIID,
-                                               void**);
+    using TCreateDataObject = HRESULT(WINAPI*)(PCIDLIST_ABSOLUTE, UINT, PCUIDLIST_RELATIVE_ARRAY, IDataObject**);
     using TSimpleIdListFromPath = PIDLIST_ABSOLUTE(WINAPI*)(LPCWSTR);
     using TGetPathFromIdListEx = BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, PWSTR, DWORD, int);
     using TDoDragDrop = HRESULT(WINAPI*)(HWND, IDataObject*, IDropSource*, DWORD, DWORD*);
@@ -40,9 +39,9 @@ struct TShellEntryPoints {
     using TCreateItemFromIdList = HRESULT(WINAPI*)(PCIDLIST_ABSOLUTE, REFIID, void**);
     using TGetImageList = HRESULT(WINAPI*)(int, REFIID, void**);
     using TGetKnownFolderIdList = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PIDLIST_ABSOLUTE*);
-    using TCreateDefaultContextMenu = HRESULT(WINAPI*)(PCIDLIST_ABSOLUTE, HWND, LPFNDFMCALLBACK, IShellFolder*,
-                                                       PCIDLIST_ABSOLUTE, UINT, PCUITEMID_CHILD_ARRAY, UINT,
-                                                       const HKEY*);
+    using TCreateDefaultContextMenu = HRESULT(WINAPI*)(PCIDLIST_ABSOLUTE, HWND, UINT, PCUITEMID_CHILD_ARRAY,
+                                                       IShellFolder*, LPFNDFMCALLBACK, UINT, const HKEY*,
+                                                       IContextMenu**);
     using TFileIconInit = BOOL(WINAPI*)(BOOL);
     using TAutoComplete = HRESULT(WINAPI*)(HWND, DWORD);
     using TPathCombine = LPWSTR(WINAPI*)(LPWSTR, LPCWSTR, LPCWSTR);
@@ -148,6 +147,8 @@ bool Wow64RedirectionRestore(bool pPrevious) noexcept;
 /// Sets pTarget (initialised empty by the caller) from pValue; text copies belong to pTarget, freed by
 /// PropVariantClear. Types that have no counterpart leave pTarget empty.
 void VariantToPropVariant(const VARIANT& pValue, PROPVARIANT& pTarget);
+/// The value as text by the system's variant conversion (booleans as words); '' when it has none.
+std::wstring VariantText(const VARIANT& pValue);
 /// The property system's display text of the value for the key; '' when the key has no description.
 std::wstring FormatPropertyForDisplay(const VARIANT& pValue, const PROPERTYKEY& pKey);
 

@@ -22,9 +22,15 @@ bool ShellOpenFolderAndSelect(std::wstring_view pPath)
     return item && SUCCEEDED(SHOpenFolderAndSelectItems(item.get(), 0, nullptr, 0));
 }
 
+bool ShellStart(std::wstring_view pFileName, std::wstring_view pParameters, bool pWait,
+                std::wstring_view pExecutingPath, bool pHideWindow, std::wstring_view pOperation)
+{
+    return TProcess::Start(pFileName, pParameters, pWait, pExecutingPath, pHideWindow, pOperation);
+}
+
 TShellRoutineHooks& Hooks()
 {
-    static TShellRoutineHooks hooks{ShellOpenFolderAndSelect, TProcess::Start};
+    static TShellRoutineHooks hooks{ShellOpenFolderAndSelect, ShellStart};
     return hooks;
 }
 
@@ -34,7 +40,7 @@ void SetShellRoutineHooks(TShellRoutineHooks pHooks)
 {
     Hooks().OpenFolderAndSelect =
         pHooks.OpenFolderAndSelect ? std::move(pHooks.OpenFolderAndSelect) : ShellOpenFolderAndSelect;
-    Hooks().Start = pHooks.Start ? std::move(pHooks.Start) : TProcess::Start;
+    Hooks().Start = pHooks.Start ? std::move(pHooks.Start) : ShellStart;
 }
 
 bool SelectInWindowsExplorer(std::wstring_view pPath)

@@ -4,9 +4,9 @@
 #include "foundation/text/DateUtils.h"
 #include "options/CommandLineParser.h"
 #include "platform/runtime/FormatSettings.h"
-#include "platform/runtime/Handle.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
+#include "system/User.h"
 
 #include <map>
 #include <string>
@@ -25,26 +25,6 @@ TMailSwitches& InstalledMail()
 {
     static TMailSwitches cMail;
     return cMail;
-}
-
-/// The system's logon; a successful logon's token is kept for the rest of the process, per user name.
-uint32_t SystemLogon(std::wstring_view pUserName, std::wstring_view pPassword)
-{
-    static std::map<std::wstring, TKernelHandle> cTokens;
-    const std::wstring key = AsciiUpperCase(pUserName);
-    if (cTokens.contains(key))
-        return 0;
-    const size_t slash = pUserName.find(L'\\');
-    const std::wstring domain =
-        slash == std::wstring_view::npos ? std::wstring() : std::wstring(pUserName.substr(0, slash));
-    const std::wstring user(slash == std::wstring_view::npos ? pUserName : pUserName.substr(slash + 1));
-    const std::wstring password(pPassword);
-    HANDLE token = nullptr;
-    if (!LogonUserW(user.c_str(), domain.empty() ? nullptr : domain.c_str(), password.c_str(),
-                    LOGON32_LOGON_INTERACTIVE, LOGON32_PROVIDER_DEFAULT, &token))
-        return GetLastError();
-    cTokens.emplace(key, TKernelHandle(token));
-    return 0;
 }
 
 /// The first character that is no ASCII letter, digit or underscore (a regular expression's "\W").
@@ -109,7 +89,7 @@ void HandleStandardOptions()
                 if (InstalledLogon())
                     InstalledLogon()(user, at(i));
                 else
-                    SystemLogon(user, at(i));
+                    TUser::SupplyUser(user, at(i));
             } else
                 continue;
         }

@@ -14,8 +14,8 @@ using TLogonUser = std::function<uint32_t(std::wstring_view pUserName, std::wstr
 /// Handles the mail switches of the process arguments.
 using TMailSwitches = std::function<void()>;
 
-/// Installed at start-up by the security and mail services; an empty function restores the default: the logon
-/// is the system's own (the token kept per user name for the process), and no mail switch is handled.
+/// Installed by tests and the mail services; an empty function restores the default: the logon is
+/// TUser::SupplyUser (the token cached per user name), and no mail switch is handled.
 void SetStandardOptionsLogon(TLogonUser pLogon);
 void SetStandardOptionsMail(TMailSwitches pMail);
 

@@ -4,6 +4,7 @@
 
 #include <winspool.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zub {
@@ -11,6 +12,8 @@ namespace zub {
 namespace {
 
 constexpr std::wstring_view cOrientationWhilePrinting = L"Cannot change the orientation while printing.";
+constexpr std::wstring_view cPrinterWhilePrinting = L"Cannot change the printer while printing.";
+constexpr std::wstring_view cNoSuchPrinter = L"Printer index out of range.";
 
 /// Closes a printer handle of the print spooler.
 struct TSpoolerPrinter {
@@ -54,9 +57,44 @@ TPrinter::~TPrinter()
     Abort();
 }
 
+std::vector<std::wstring> TPrinter::Printers() const
+{
+    return fSource.Printers();
+}
+
 int TPrinter::PrinterIndex() const
 {
-    return fSource.DefaultPrinter().empty() ? -1 : 0;
+    const std::wstring name = PrinterName();
+    if (name.empty())
+        return -1;
+    const std::vector<std::wstring> printers = Printers();
+    const auto found = std::ranges::find(printers, name);
+    // A default printer that the list leaves out still prints.
+    return found == printers.end() ? 0 : static_cast<int>(found - printers.begin());
+}
+
+void TPrinter::SetPrinterIndex(int pIndex)
+{
+    if (Printing())
+        throw EPrinterError(std::wstring(cPrinterWhilePrinting));
+    if (pIndex < 0) {
+        fChosen.clear();
+        return;
+    }
+    const std::vector<std::wstring> printers = Printers();
+    if (pIndex >= static_cast<int>(printers.size()))
+        throw EPrinterError(std::wstring(cNoSuchPrinter));
+    fChosen = printers[static_cast<size_t>(pIndex)];
+}
+
+std::wstring TPrinter::PrinterName() const
+{
+    if (!fChosen.empty()) {
+        const std::vector<std::wstring> printers = Printers();
+        if (std::ranges::find(printers, fChosen) != printers.end())
+            return fChosen;
+    }
+    return fSource.DefaultPrinter();
 }
 
 void TPrinter::SetOrientation(TPrinterOrientation pOrientation)
@@ -70,7 +108,7 @@ void TPrinter::SetOrientation(TPrinterOrientation pOrientation)
 
 void TPrinter::BeginDoc()
 {
-    auto canvas = std::make_unique<TPrinterCanvas>(fSource);
+    auto canvas = std::make_unique<TPrinterCanvas>(fSource, PrinterName());
     ApplyOrientation(canvas->Handle(), canvas->Printer(), fOrientation);
     canvas->BeginDoc(fTitle);
     fCanvas = std::move(canvas);

@@ -1,5 +1,5 @@
-// The program's one printer: the system's default printer, its job title and page orientation, and the document
-// printing on it.
+// The program's one printer: the printer chosen among the system's (its default one unless another was chosen),
+// its job title and page orientation, and the document printing on it.
 #pragma once
 
 #include "platform/runtime/EnumInfo.h"
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zub {
 
@@ -22,8 +23,15 @@ public:
     TPrinter(const TPrinter&) = delete;
     TPrinter& operator=(const TPrinter&) = delete;
 
-    /// 0 while the system has a default printer, -1 when it has none.
+    /// The printers that can be chosen, in the system's order.
+    std::vector<std::wstring> Printers() const;
+    /// The chosen printer's place in Printers(): the default printer's unless another was chosen; -1 when there is
+    /// none (or the chosen one is gone and the system has no default).
     int PrinterIndex() const;
+    /// -1 goes back to the default printer. EPrinterError for an index outside Printers() and while printing.
+    void SetPrinterIndex(int pIndex);
+    /// The printer the next document goes to; '' when there is none.
+    std::wstring PrinterName() const;
     /// The name the next document gets in the print queue.
     const std::wstring& Title() const noexcept { return fTitle; }
     void SetTitle(std::wstring pTitle) { fTitle = std::move(pTitle); }
@@ -41,6 +49,8 @@ public:
 
 private:
     IPrinterDcSource& fSource;
+    /// '' for the system's default printer.
+    std::wstring fChosen;
     std::wstring fTitle;
     TPrinterOrientation fOrientation = TPrinterOrientation::poPortrait;
     std::unique_ptr<TPrinterCanvas> fCanvas;

@@ -121,7 +121,8 @@ TEST(ApplicationTest, StartsShowsItsMainWindowAndCloses)
     wchar_t title[128] = {};
     GetWindowTextW(product.Window, title, 128);
     EXPECT_STREQ(title, cMainWindowTitle);
-    EXPECT_TRUE(IsWindowVisible(product.Window));
+    // The window is found as soon as it exists; it is shown a moment later, later still on a busy machine.
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(product.Window) != FALSE; }, std::chrono::seconds(10)));
 
     // A picture of the whole test display, for people to look at (build/screenshots).
     wchar_t folder[MAX_PATH] = {};

@@ -35,11 +35,7 @@ std::wstring HostDigest(const char* pTool, const std::wstring& pPath)
 
 class FileInformationColumnsTest : public testing::Test {
 protected:
-    void TearDown() override
-    {
-        SetColumnAccountServices({});
-        SetOsFlagsForTests(true, true, true);
-    }
+    void TearDown() override { SetOsFlagsForTests(true, true, true); }
     TFileScratch fScratch;
 };
 
@@ -172,12 +168,10 @@ TEST_F(FileInformationColumnsTest, DescriptionIsCommentTitleOrFileDescriptionOrT
     EXPECT_EQ(GetColumnText(both, vt_Description), L"the comment");
     EXPECT_EQ(GetColumnText(titled, vt_Description), L"the title");
 
-    SetColumnAccountServices({.SidAccountName = [](std::wstring_view pSid) -> std::optional<std::wstring> {
-        if (pSid == L"S-1-5-21-7-1001")
-            return L"PC\\ann";
-        return std::nullopt;
-    }});
-    EXPECT_EQ(GetColumnText(L"C:\\$Recycle.Bin\\S-1-5-21-7-1001", vt_Description), L"Translated SID: PC\\ann");
+    // A recycle-bin folder is named after its user's SID.
+    const std::wstring everyone = GetColumnText(L"C:\\$Recycle.Bin\\S-1-1-0", vt_Description);
+    EXPECT_TRUE(everyone.starts_with(L"Translated SID: ")) << ToUtf8(everyone);
+    EXPECT_NE(everyone.find(L"Everyone"), std::wstring::npos) << ToUtf8(everyone);
     EXPECT_EQ(GetColumnText(L"C:\\$Recycle.Bin\\S-1-nothing", vt_Description), L"");
 }
 

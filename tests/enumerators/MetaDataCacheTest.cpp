@@ -52,10 +52,11 @@ TEST_F(MetaDataCacheTest, ASlowColumnAnswersAtOnceAndQueuesOneItem)
 
 TEST_F(MetaDataCacheTest, ARowDestroyedWhileItsColumnsAreComputedIsSafe)
 {
-    // Large enough that the hashes are still running when the rows go.
+    // Large enough that the hashes are still running when the rows go, and rows enough that some go while the
+    // pool is handing their items to a worker.
     const std::wstring large = fScratch / L"large.bin";
-    Host({"/bin/sh", "-c", "head -c 30000000 /dev/zero > '" + HostPath(large) + "'"});
-    for (int row = 0; row < 20; ++row) {
+    Host({"/bin/sh", "-c", "head -c 3000000 /dev/zero > '" + HostPath(large) + "'"});
+    for (int row = 0; row < 300; ++row) {
         auto data = std::make_unique<TFileSystemData>(large);
         data->GetFormattedString(vt_MD5);
         data->GetFormattedString(vt_SHA256);

@@ -34,6 +34,12 @@ protected:
         if (test::SamplesFolder().empty())
             GTEST_SKIP() << "the shared office samples are not here";
     }
+    void TearDown() override { TOfficeDocumentProperties::Finalize(); }
+};
+
+class OfficeDocumentPropertiesPackageTest : public testing::Test {
+protected:
+    void TearDown() override { TOfficeDocumentProperties::Finalize(); }
 };
 
 TEST_F(OfficeDocumentPropertiesTest, ReadsTheAuthorsOfCompoundAndPackagedDocuments)
@@ -70,7 +76,7 @@ TEST_F(OfficeDocumentPropertiesTest, TheEntitiesOfACorePropertiesFileAreNeverRes
     EXPECT_EQ(TOfficeDocumentProperties::ReadDocumentLastSaveTime(copy), TZubFileTime());
 }
 
-TEST(OfficeDocumentPropertiesPackageTest, ReadsAPackageZippedByAnOutsideTool)
+TEST_F(OfficeDocumentPropertiesPackageTest, ReadsAPackageZippedByAnOutsideTool)
 {
     const TFileScratch scratch;
     const std::string script =
@@ -101,9 +107,15 @@ TEST(OfficeDocumentPropertiesPackageTest, ReadsAPackageZippedByAnOutsideTool)
     }
     EXPECT_EQ(TOfficeDocumentProperties::ReadOfficeOpenXmlCoreProperty(other, cPidAuthor), L"Ann");
     EXPECT_EQ(TOfficeDocumentProperties::ReadOfficeOpenXmlCoreProperty(other, 7), L"");
+
+    // What was extracted goes with the program.
+    const std::wstring folder = TOfficeDocumentProperties::ExtractionFolder();
+    EXPECT_TRUE(FileExistsLong(folder + L"\\Report.docx\\core.xml"));
+    TOfficeDocumentProperties::Finalize();
+    EXPECT_FALSE(LongPathDirectoryExists(folder));
 }
 
-TEST(OfficeDocumentPropertiesPackageTest, DamagedAndPlainFilesGiveEmptyValues)
+TEST_F(OfficeDocumentPropertiesPackageTest, DamagedAndPlainFilesGiveEmptyValues)
 {
     const TFileScratch scratch;
     for (const wchar_t* name : {L"broken.docx", L"broken.doc", L"notes.txt"}) {
@@ -118,7 +130,7 @@ TEST(OfficeDocumentPropertiesPackageTest, DamagedAndPlainFilesGiveEmptyValues)
         L"");
 }
 
-TEST(OfficeDocumentPropertiesPackageTest, TakesTheW3CDateByPosition)
+TEST_F(OfficeDocumentPropertiesPackageTest, TakesTheW3CDateByPosition)
 {
     const struct {
         const wchar_t* text;

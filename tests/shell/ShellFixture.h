@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/files/FileFixture.h"
+#include "shell/Cairnview.h"
 #include "shell/ShellApi.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,16 @@ namespace zub {
 
 class TShellApiEnvironment : public testing::Environment {
 public:
-    void SetUp() override { InitializeShellApi(); }
-    void TearDown() override { FinalizeShellApi(); }
+    void SetUp() override
+    {
+        InitializeShellApi();
+        InitializeCairnview();
+    }
+    void TearDown() override
+    {
+        FinalizeCairnview();
+        FinalizeShellApi();
+    }
 };
 
 /// Registered once for the whole test program.

@@ -13,6 +13,7 @@ namespace zub {
 class TFakePrinterDcSource final : public IPrinterDcSource {
 public:
     std::wstring DefaultPrinter() override { return fDefault; }
+    std::vector<std::wstring> Printers() override { return {fPrinters.begin(), fPrinters.end()}; }
     HDC CreateDc(const std::wstring& pPrinter) override
     {
         if (!fPrinters.contains(pPrinter))

@@ -230,6 +230,9 @@ TEST(RealFileSecurityTest, ReadsAFilesOwnerAndPermissions)
     const std::wstring text = TFileSecurity::GetPermissions(file, TAclInheritance::aiAll, L"");
     EXPECT_NE(text.find(L"SYSTEM"), std::wstring::npos) << text;
     EXPECT_NE(text.find(L"Everyone"), std::wstring::npos) << text;
+    // The write road runs through the system too (which keeps only what its file modes can hold).
+    EXPECT_TRUE(TFileSecurity::SetUserAccessRights(file, FILE_GENERIC_READ | FILE_GENERIC_WRITE, L""));
+    EXPECT_EQ(TFileSecurity(file).GetOwner(), user);
     EXPECT_EQ(TFileSecurity::GetPermissions(folder + L"\\missing.txt", TAclInheritance::aiAll, L""),
               SystemErrorMessage(ERROR_FILE_NOT_FOUND));
     DeleteFileLong(file, true);

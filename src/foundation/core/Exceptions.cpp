@@ -41,6 +41,11 @@ EArgumentNilException::EArgumentNilException(std::wstring_view pParamName, std::
 {
 }
 
+EArgumentNilException::EArgumentNilException(std::wstring_view, std::wstring pMessage, std::source_location pWhere)
+    : EInvalidArgumentValue(std::move(pMessage), pWhere)
+{
+}
+
 EUnknownEnumException::EUnknownEnumException(std::wstring_view pEnumName, uint32_t pEnumOrder,
                                              std::source_location pWhere)
     : EException(FillEnumMessage(pEnumName, std::to_wstring(pEnumOrder)), pWhere)

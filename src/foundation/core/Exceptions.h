@@ -35,6 +35,9 @@ public:
     /// "The parameter "NAME" was not assigned."
     explicit EArgumentNilException(std::wstring_view pParamName,
                                    std::source_location pWhere = std::source_location::current());
+    /// With a message of the caller's own.
+    EArgumentNilException(std::wstring_view pParamName, std::wstring pMessage,
+                          std::source_location pWhere = std::source_location::current());
 };
 
 /// A value that a look-up does not know; the caller gives the text.

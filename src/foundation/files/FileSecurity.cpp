@@ -59,6 +59,9 @@ bool TFileSecurityDescriptor::GrandFullAccessPermissions(std::wstring_view pPath
                               &descriptor) != ERROR_SUCCESS)
         return false;
     const TLocalMemory descriptorOwner(descriptor);
+    // Without a DACL the account has full access already; a DACL of this one entry would lock all others out.
+    if (!acl)
+        return true;
     EXPLICIT_ACCESSW access{};
     access.grfAccessPermissions = GENERIC_ALL;
     access.grfAccessMode = GRANT_ACCESS;

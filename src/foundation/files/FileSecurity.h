@@ -25,7 +25,8 @@ public:
     void SetOwner(PSID pSid) const;
     void SetAccessControlList(PACL pAcl) const;
 
-    /// Adds an entry that grants pSid full access, inherited by files and folders below; false on failure.
+    /// Adds an entry that grants pSid full access, inherited by files and folders below; false on failure. A path
+    /// without DACL, which grants everybody everything, stays as it is.
     static bool GrandFullAccessPermissions(std::wstring_view pPath, PSID pSid);
 
 private:

@@ -1,10 +1,13 @@
 #include "foundation/files/PathChecks.h"
 
+#include "foundation/core/OsFlags.h"
 #include "foundation/files/SpecialFolders.h"
 #include "foundation/text/Path.h"
 #include "foundation/text/PathTests.h"
 #include "platform/runtime/ComPtr.h"
 #include "platform/runtime/TextCase.h"
+
+#include <shlobj.h>
 
 namespace zub {
 
@@ -18,6 +21,12 @@ std::wstring ReplaceText(std::wstring pText, std::wstring_view pName, std::wstri
     for (size_t at = FindText(pText, pName); at != std::wstring::npos; at = FindText(pText, pName, at + pValue.size()))
         pText.replace(at, pName.size(), pValue);
     return pText;
+}
+
+TDriveReconnector& DriveReconnector()
+{
+    static TDriveReconnector reconnector;
+    return reconnector;
 }
 
 std::wstring TwoDigits(int pValue)
@@ -80,9 +89,21 @@ bool IsDriveAccessible(std::wstring_view pPath)
     ULARGE_INTEGER available{}, total{}, free{};
     if (GetDiskFreeSpaceExW(root.c_str(), &available, &total, &free))
         return true;
-    // A drive that wants credentials first: the browser's reconnecting step belongs to the shell layer, so here the
-    // answer is whether the system reports a logon failure.
-    return GetLastError() == ERROR_LOGON_FAILURE;
+    const DWORD error = GetLastError();
+    // An elevated administrator does not see the drives the user mapped: the shell may connect them again.
+    const bool mayReconnect = error == ERROR_LOGON_FAILURE || (IsWin7OrHigher() && IsUserAnAdmin() &&
+                                                               StartsWithDriveLetter(pPath) && IsNetworkPath(pPath));
+    if (!mayReconnect)
+        return false;
+    if (const TDriveReconnector& reconnect = DriveReconnector())
+        if (const std::optional<bool> answer = reconnect(pPath))
+            return *answer;
+    return error == ERROR_LOGON_FAILURE;
+}
+
+void SetDriveReconnector(TDriveReconnector pReconnector)
+{
+    DriveReconnector() = std::move(pReconnector);
 }
 
 std::wstring GetWindowsDirectoryPath()

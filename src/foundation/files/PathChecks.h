@@ -5,6 +5,8 @@
 #include "platform/runtime/Exception.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +24,13 @@ std::wstring ExpandPathPlaceholders(std::wstring_view pValue);
 /// A drive or share root answers, anything else is found; critical-error boxes stay off.
 bool PathExists(std::wstring_view pPath);
 /// A bare server counts as accessible; otherwise the drive reports its free space. A drive that asks for credentials
-/// counts only while the system reports a logon failure.
+/// (or an elevated administrator's mapped drive, which the elevated session lacks) is reconnected where the
+/// reconnector can, else counts only while the system reports a logon failure.
 bool IsDriveAccessible(std::wstring_view pPath);
+/// Lets the shell ask for credentials or reconnect the drive of pPath and tells whether it answers then; nullopt
+/// where it cannot ask (off the main thread, no form of the program active). Installed at start-up.
+using TDriveReconnector = std::function<std::optional<bool>(std::wstring_view pPath)>;
+void SetDriveReconnector(TDriveReconnector pReconnector);
 /// The system's Windows folder; "C:\Windows" when it cannot be asked.
 std::wstring GetWindowsDirectoryPath();
 /// Creates a folder with its missing parents; True when it exists afterwards. Raises EInvalidOperation for ''.

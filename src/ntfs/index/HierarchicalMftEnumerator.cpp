@@ -312,6 +312,8 @@ bool THierarchicalMftEnumerator::UseBackupPrivilege() const noexcept
 
 std::wstring THierarchicalMftEnumerator::ReadLinkTarget()
 {
+    if (const TLinkTargetReader reader = InstalledLinkTargetReader())
+        return reader(GetFullPath());
     try {
         std::wstring target = GetReparsePointTarget(GetFullPath(), false);
         if (target.empty() && TSystem::IsAccessDeniedError(GetLastError()) && UseBackupPrivilege() &&

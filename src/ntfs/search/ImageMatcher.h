@@ -5,6 +5,7 @@
 #include "ntfs/index/FileDictionary.h"
 #include "ntfs/index/FolderDictionary.h"
 #include "ntfs/patterns/PatternList.h"
+#include "ntfs/search/NamePrefilter.h"
 
 #include <atomic>
 #include <functional>
@@ -20,14 +21,16 @@ struct TMatchCounters {
 };
 
 /// Reads the dictionaries only: the caller keeps writers off them for the whole pass. The patterns are tried in
-/// the order of the search text; the first include that matches decides, then any exclude vetoes.
+/// the order of the search text; the first include that matches decides, then any exclude vetoes. A folder's path is
+/// built once for all its entries, and only when a pattern needs it.
 class TImageMatcher {
 public:
     /// pIncludes in the reverse order of the search text (the last is tried first); pExcludes may be null.
     TImageMatcher(const TFolderDictionary& pFolders, std::wstring pDriveName, const TPatternList& pIncludes,
                   const TPatternList* pExcludes, TMatchCounters& pCounters);
+    ~TImageMatcher();
 
-    /// Asked before each entry; True stops the pass.
+    /// Asked every few hundred entries; True stops the pass.
     using TStopped = std::function<bool()>;
     /// The files of pFiles, each folder's list from its last entry to its first. False when stopped.
     bool SearchFiles(const TFileDictionary& pFiles, const TStopped& pStopped, std::vector<TMftItemData>& pResults);
@@ -35,10 +38,23 @@ public:
     bool SearchFolders(const TStopped& pStopped, std::vector<TMftItemData>& pResults);
 
 private:
+    struct TPrepared;
+    class TFolderPath;
+    class TSubject;
+    static std::vector<TPrepared> Prepare(const TPatternList& pPatterns, bool pLastFirst);
+    /// The first of pPatterns that matches, given the folder's path.
+    static bool AnyMatches(std::vector<TPrepared>& pPatterns, std::wstring_view pName, bool pIsFolder,
+                           TFolderPath& pFolderPath);
+    /// The entry passes the includes and the excludes; counts an exclusion.
+    bool Accepts(std::wstring_view pName, bool pIsFolder, TFolderPath& pFolderPath);
+
     const TFolderDictionary& fFolders;
     std::wstring fDriveName;
-    const TPatternList& fIncludes;
-    const TPatternList* fExcludes;
+    std::vector<TPrepared> fIncludes;
+    std::vector<TPrepared> fExcludes;
+    bool fMatchesAll = false;
+    /// Numbers the folders of this pass, so that a pattern knows which folder its cached runs belong to.
+    uint64_t fFolderCount = 0;
     TMatchCounters& fCounters;
 };
 

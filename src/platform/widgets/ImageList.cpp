@@ -43,6 +43,13 @@ void TImageList::SetSize(int pWidth, int pHeight)
     Create();
 }
 
+void TImageList::SetColorDepth(int pColorDepth)
+{
+    fColorDepth = pColorDepth;
+    fShared = nullptr;
+    Create();
+}
+
 int TImageList::Count() const
 {
     return ImageList_GetImageCount(Handle());

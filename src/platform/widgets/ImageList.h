@@ -26,6 +26,8 @@ public:
     int ColorDepth() const noexcept { return fColorDepth; }
     /// Empties the list and makes it again with a new image size.
     void SetSize(int pWidth, int pHeight);
+    /// Empties the list and makes it again with pColorDepth bits per pixel (32 with alpha, else masked).
+    void SetColorDepth(int pColorDepth);
     int Count() const;
     void Clear();
 

@@ -117,6 +117,12 @@ public:
     void SetPopupComponent(TWidget* pComponent) noexcept { fPopupComponent = pComponent; }
     /// Raised before every opening; the handler may rebuild the items.
     void SetOnPopup(std::function<void(TPopupMenu&)> pHandler) { fOnPopup = std::move(pHandler); }
+    /// Raises the opening event without opening, for a menu whose items are shown merged into another.
+    void DoPopup()
+    {
+        if (fOnPopup)
+            fOnPopup(*this);
+    }
 
     /// Opens the menu at a screen point and runs the chosen item's click; returns that item or nullptr.
     TMenuItem* Popup(int pX, int pY);

@@ -42,6 +42,23 @@ public:
         name.resize(size > 0 ? size - 1 : 0);
         return name;
     }
+    std::vector<std::wstring> Printers() override
+    {
+        std::vector<std::wstring> names;
+        DWORD needed = 0, count = 0;
+        constexpr DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+        EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
+        if (needed == 0)
+            return names;
+        std::vector<BYTE> buffer(needed);
+        if (!EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &count))
+            return names;
+        const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
+        for (DWORD i = 0; i < count; ++i)
+            if (printers[i].pPrinterName)
+                names.emplace_back(printers[i].pPrinterName);
+        return names;
+    }
     HDC CreateDc(const std::wstring& pPrinter) override
     {
         return CreateDCW(L"WINSPOOL", pPrinter.c_str(), nullptr, nullptr);

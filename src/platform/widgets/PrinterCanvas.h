@@ -5,6 +5,7 @@
 #include "platform/widgets/Font.h"
 
 #include <string>
+#include <vector>
 
 namespace zub {
 
@@ -15,6 +16,12 @@ public:
     virtual ~IPrinterDcSource() = default;
     /// The default printer's name; empty when there is none.
     virtual std::wstring DefaultPrinter() = 0;
+    /// The names of the printers that can be chosen; a source that knows no others has the default one alone.
+    virtual std::vector<std::wstring> Printers()
+    {
+        std::wstring printer = DefaultPrinter();
+        return printer.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{std::move(printer)};
+    }
     /// A device context for pPrinter, or null. The source deletes it again in DeleteDc.
     virtual HDC CreateDc(const std::wstring& pPrinter) = 0;
     virtual void DeleteDc(HDC pDc) noexcept = 0;

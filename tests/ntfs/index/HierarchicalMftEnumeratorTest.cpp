@@ -1,5 +1,6 @@
 #include "ntfs/index/HierarchicalMftEnumerator.h"
 
+#include "enumerators/FileSystemEnumerator.h"
 #include "foundation/columns/SizeData.h"
 #include "ntfs/volume/NtfsStandInDevice.h"
 #include "support/ImageVolumeDevice.h"
@@ -168,6 +169,98 @@ TEST_F(HierarchicalMftEnumeratorTest, ChildrenAndClonesWalkTheRightFolders)
     while (top.Next() && top.IsFolder()) {
     }
     EXPECT_FALSE(top.GetChildHierachicalEnumerator()) << "a file has no children";
+}
+
+/// A storage made in memory, always filled.
+class TMemoryStorage final : public IMFTStorage {
+public:
+    void AddItem(const TMftItemData& pItem) override
+    {
+        if (pItem.IsFolder())
+            fFolders.AddOrSetValue(pItem.MftHardlinkData);
+        else
+            fFiles.Add(pItem);
+    }
+    std::vector<TMftHardlinkData> GetFolders(int64_t pParent) const override
+    {
+        std::vector<TMftHardlinkData> folders;
+        for (const auto& [record, folder] : fFolders)
+            if (folder.ParentMftRecordNumber() == pParent)
+                folders.push_back(folder.ToHardlinkData(record));
+        std::sort(folders.begin(), folders.end(), [](const auto& pLeft, const auto& pRight) {
+            return pLeft.MftCommonHardlinkData.MftRecordNumber < pRight.MftCommonHardlinkData.MftRecordNumber;
+        });
+        return folders;
+    }
+    TFolderDictionary* GetFolderDictionary() override { return &fFolders; }
+    TSubFolderDictionary* GetSubFolderMftRecordNumbers() override { return nullptr; }
+    TFileDictionary* GetFileDictionary() override { return &fFiles; }
+    std::optional<TFileListView> GetFiles(int64_t pParent) const override { return fFiles.Find(pParent); }
+    int64_t GetTotalMftItemCount() const override { return 0; }
+    void Fill(bool) override {}
+    void Refresh(bool) override {}
+    void SetState(TStorageState) override {}
+    TStorageState GetState() const override { return TStorageState::ssFilled; }
+    THierarchicalEnumeratorFlags GetOptions() const override { return {}; }
+    const std::wstring& GetDrive() const override { return fDrive; }
+
+    void AddFolder(int64_t pRecord, std::u16string pName, TAttributes pAttributes)
+    {
+        TMftItemData item;
+        item.MftHardlinkData.MftUniqueHardlinkData = {5, std::move(pName)};
+        item.MftHardlinkData.MftCommonHardlinkData.MftRecordNumber = pRecord;
+        item.MftHardlinkData.MftCommonHardlinkData.Attributes = pAttributes;
+        AddItem(item);
+    }
+
+private:
+    TFolderDictionary fFolders;
+    TFileDictionary fFiles;
+    std::wstring fDrive = L"Q:\\";
+};
+
+std::wstring LinkTarget(std::wstring_view pLink)
+{
+    if (pLink.ends_with(L"ToRoot"))
+        return L"Q:\\";
+    if (pLink.ends_with(L"ToInside"))
+        return L"Q:\\Plain";
+    if (pLink.ends_with(L"ToOutside"))
+        return L"C:\\Elsewhere";
+    return {};
+}
+
+TEST(HierarchicalMftEnumeratorLinkTest, FollowsOnlyLinksThatLeadOutOfTheWalk)
+{
+    auto storage = std::make_shared<TMemoryStorage>();
+    storage->AddFolder(10, u"ToRoot", 0x410);
+    storage->AddFolder(11, u"ToInside", 0x410);
+    storage->AddFolder(12, u"ToOutside", 0x410);
+    storage->AddFolder(13, u"Plain", 0x10);
+    storage->AddFolder(14, u"Unreadable", 0x410);
+    SetLinkTargetReader(LinkTarget);
+    const struct {
+        THierarchicalEnumeratorFlags flags;
+        std::vector<std::string> children;
+    } cases[] = {
+        {{TFlag::heoFollowLinks}, {"none", "none", "file system", "table", "file system"}},
+        {{}, {"table", "table", "table", "table", "table"}},
+    };
+    for (const auto& [flags, children] : cases) {
+        auto root = THierarchicalMftEnumerator::CreateForFolder(storage, L"Q:\\", L"Q:\\", {flags, 4096});
+        std::vector<std::string> kinds;
+        std::vector<bool> enter;
+        while (root->Next()) {
+            const auto child = root->GetChildHierachicalEnumerator();
+            kinds.push_back(!child                                                         ? "none"
+                            : std::dynamic_pointer_cast<THierarchicalMftEnumerator>(child) ? "table"
+                                                                                           : "file system");
+            enter.push_back(root->CanEnterFolder());
+        }
+        EXPECT_EQ(kinds, children);
+        EXPECT_EQ(enter, (std::vector<bool>{false, false, !flags.IsEmpty(), true, !flags.IsEmpty()}));
+    }
+    SetLinkTargetReader(nullptr);
 }
 
 } // namespace

@@ -154,6 +154,15 @@ TEST_F(ImageMatcherTest, FindsWhatABruteForceScanOfTheSameNamesFinds)
         {L"N:\\report1*", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath, path(L"N:\\report1*")},
         {L"setup4*\\*.txt", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath, path(L"*setup4*\\*.txt")},
         {L"\\\\img\\d+\\\\", TPatternClass::pcRegEx, TPatternTarget::ptaFullPath, expression(L"\\\\img\\d+\\\\", true)},
+        {L"*.", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName,
+         [](const TEntry& e) { return e.Name.find(L'.') == std::wstring::npos; }},
+        {L"setup1*.d*", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName, name(L"setup1*.d*")},
+        {L"^IMG\\x32\\d", TPatternClass::pcRegEx, TPatternTarget::ptaObjectName, expression(L"^IMG\\x32\\d", false)},
+        {L"^x[0-9]{1,2}[.]lo?g$", TPatternClass::pcRegEx, TPatternTarget::ptaObjectName,
+         expression(L"^x[0-9]{1,2}[.]lo?g$", false)},
+        {L"notes4.*\\\\.*log", TPatternClass::pcRegEx, TPatternTarget::ptaFullPath,
+         expression(L"notes4.*\\\\.*log", true)},
+        {L"*budget2*\\*.txt", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath, path(L"*budget2*\\*.txt")},
     };
     for (const auto& [text, patternClass, target, oracle] : cases) {
         TPatternList includes(true, TPatternType::ptyInclude);
@@ -217,8 +226,9 @@ TEST_F(ImageMatcherTest, StopsWhenAskedAndKeepsEachFoldersOrderReversed)
     std::vector<TMftItemData> results;
     int asked = 0;
     EXPECT_FALSE(matcher.SearchFiles(
-        *fFiles, [&] { return ++asked > 100; }, results));
-    EXPECT_EQ(results.size(), 100u);
+        *fFiles, [&] { return ++asked > 2; }, results));
+    EXPECT_EQ(asked, 3);
+    EXPECT_LT(results.size(), 2000u) << "asked every few hundred entries";
 
     results.clear();
     const auto root = fFiles->Find(5);

@@ -1,0 +1,42 @@
+// A cheap test that rules most names out before a pattern's own match: the plain characters that every text a
+// pattern matches must hold, sought with ASCII case folding.
+#pragma once
+
+#include "ntfs/patterns/Pattern.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zub {
+
+/// Never rules out a text the pattern matches: a text with one of the few characters outside ASCII that fold to an
+/// ASCII letter always passes.
+class TNamePrefilter {
+public:
+    /// Sought in the name for expressions on names, in the folder's path or the name for full-path wildcards;
+    /// nothing is sought for other patterns, whose every text passes.
+    explicit TNamePrefilter(const IPattern& pPattern);
+
+    /// The runs of lower-case characters that a text must hold; empty when nothing can be told.
+    const std::vector<std::wstring>& Runs() const noexcept { return fRuns; }
+    bool OnPath() const noexcept { return fOnPath; }
+    /// Whether pText may match: it holds every run (or a character outside ASCII).
+    bool MayMatch(std::wstring_view pText) const noexcept;
+    /// For a full-path wildcard: which runs the folder's path already holds, one bit each.
+    uint64_t RunsIn(std::wstring_view pFolderPath) const noexcept;
+    /// Whether a path of that folder may match: the name holds every run its folder's path lacks.
+    bool MayMatch(uint64_t pRunsInFolder, std::wstring_view pName) const noexcept;
+
+    /// Whether pText holds pLowerRun ignoring case; True also when pText has a character that folds to ASCII.
+    static bool HoldsOrUnsure(std::wstring_view pText, std::wstring_view pLowerRun) noexcept;
+
+private:
+    void TakeRunsOfMask(std::wstring_view pMask);
+    void TakeRunsOfExpression(std::wstring_view pExpression);
+
+    std::vector<std::wstring> fRuns;
+    bool fOnPath = false;
+};
+
+} // namespace zub
