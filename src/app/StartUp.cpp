@@ -33,6 +33,7 @@
 #include "shell/Cairnview.h"
 #include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
+#include "shell/ShellViewWorkItems.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
 #include "system/User.h"
@@ -80,6 +81,7 @@ void StartUp()
     InitializeShellApi();
     CreateGlobalThreadPool();
     InitializeCairnview();
+    InstallSlowFolderEnumerator(true);
     InstallDriveReconnection(true);
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
@@ -124,6 +126,7 @@ void ShutDown() noexcept
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);
     InstallDriveReconnection(false);
+    InstallSlowFolderEnumerator(false);
     FinalizeCairnview();
     FreeGlobalThreadPool();
     FinalizeShellApi();

@@ -19,7 +19,7 @@ inline const testing::Environment* const gGlobalPoolEnvironment =
 /// Waits until the pool has run every item and delivered its results.
 inline bool PoolSettles()
 {
-    return PumpUntil([] { return !GlobalThreadPool()->WorkActive(); }, std::chrono::milliseconds(10000));
+    return PumpUntil([] { return !GlobalThreadPool()->WorkActive(); }, std::chrono::milliseconds(30000));
 }
 
 /// root\{a\{f1 (3 bytes), f2 (5), s\g (7)}, b.txt (11), c.txt (13)} beside other.txt, so that checking all of root

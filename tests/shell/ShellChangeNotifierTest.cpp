@@ -59,6 +59,22 @@ TEST_F(TNotifierTest, RealShellEventsArriveOnlyWhileEnabled)
     EXPECT_EQ(reports.size(), 1u);
 }
 
+TEST_F(TNotifierTest, RealShellEventsAreFilteredAndRepeatsReportedOnce)
+{
+    const std::wstring file = scratch / L"f.txt";
+    Touch(file);
+    notifier.AddPath(scratch.Path());
+    notifier.SetEventFilter(cDefaultEventFilter & ~EventBit(neFolderUpdate));
+    notifier.SetEnabled(true);
+    SHChangeNotify(SHCNE_UPDATEITEM, SHCNF_PATHW | SHCNF_FLUSH, scratch.Path().c_str(), nullptr);
+    SHChangeNotify(SHCNE_ATTRIBUTES, SHCNF_PATHW | SHCNF_FLUSH, file.c_str(), nullptr);
+    SHChangeNotify(SHCNE_ATTRIBUTES, SHCNF_PATHW | SHCNF_FLUSH, file.c_str(), nullptr);
+    SHChangeNotify(SHCNE_DELETE, SHCNF_PATHW | SHCNF_FLUSH, file.c_str(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return reports.size() >= 2; }));
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(reports, (std::vector<TReport>{{neAttributesChange, file, {}}, {neFileDelete, file, {}}}));
+}
+
 TEST_F(TNotifierTest, WithoutFoldersItWatchesTheComputerUntilAFolderIsAdded)
 {
     notifier.SetEnabled(true);

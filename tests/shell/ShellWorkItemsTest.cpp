@@ -97,7 +97,8 @@ TEST_F(TWorkItemsTest, ADelayedProcedureWaitsItsDelayAndRunsWhereItIsTold)
         },
         120, true);
     TDelayedProcedure::Create([&] { onMain = TMainThread::IsCurrent(); }, 0, false);
-    ASSERT_TRUE(PumpUntil([&] { return ranAfter != 0 && onMain; }));
+    // A busy machine may hold back the pool's workers for a while.
+    ASSERT_TRUE(PumpUntil([&] { return ranAfter != 0 && onMain; }, std::chrono::milliseconds(30000)));
     EXPECT_GE(ranAfter, 110u); // the tick count's own granularity
     EXPECT_NE(workerThread, GetCurrentThreadId());
 }

@@ -377,6 +377,28 @@ TEST_F(FakeMenuTest, EntriesComeAfterTheProgramsOrRightAfterTheAnchorOrFirst)
     }
 }
 
+TEST_F(FakeMenuTest, ShiftAsksForExtendedVerbsAndASynchronousDeleteThatLeftTheFileGivesNoVerb)
+{
+    TFakeContextMenu menu({TFakeMenuEntry{L"delete", L"Delete"}});
+    Use(menu);
+    auto browser = Browser();
+    browser->SetObjectName(A());
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    fTracker.fChoice = L"Delete";
+    EXPECT_EQ(browser->ShowContextMenu({1, 1}, nullptr), L"");
+    EXPECT_NE(menu.QueryFlags & CMF_EXTENDEDVERBS, 0u);
+    EXPECT_EQ(menu.Invoked, std::vector<std::wstring>{L"delete"});
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    browser->SetObjectName(A());
+    browser->SetAsyncContextMenuOperations(true);
+    EXPECT_EQ(browser->ShowContextMenu({1, 1}, nullptr), L"delete");
+    EXPECT_EQ(menu.QueryFlags & CMF_EXTENDEDVERBS, 0u);
+}
+
 TEST(NetConnectionTest, TheDialogIsOwnedAndAsksForADisk)
 {
     DWORD asked = 0;

@@ -33,6 +33,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryContextMenu(HMENU pMenu, UINT pIndex, UINT pFirst, UINT, UINT pFlags) override
     {
+        QueryFlags = pFlags;
         UINT added = 0;
         for (size_t i = 0; i < fEntries.size(); ++i) {
             const TFakeMenuEntry& entry = fEntries[i];
@@ -77,6 +78,7 @@ public:
     HRESULT STDMETHODCALLTYPE HandleMenuMsg(UINT, WPARAM, LPARAM) override { return S_OK; }
 
     std::vector<std::wstring> Invoked;
+    UINT QueryFlags = 0;
 
 private:
     std::vector<TFakeMenuEntry> fEntries;
