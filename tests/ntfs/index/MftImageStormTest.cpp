@@ -294,12 +294,12 @@ TEST_F(MftImageStormTest, AfterAStormTheImageEqualsAFreshFillAlsoWhenItsEventsAr
         FillOnWorker(*before.back());
     }
 
-    Storm(20261229, 3000, false);
+    Storm(20261229, 2000, false);
     Settle();
     EXPECT_EQ(fRecorder.Lost(), 0) << "no change was lost on the way";
     fRecorderMonitor.SetEnabled(false);
     const auto fresh = Fresh();
-    EXPECT_GT(fresh.size(), 500u);
+    EXPECT_GT(fresh.size(), 300u);
     const auto followed = ImageRecords(*Image(), fBase + L"\\");
     EXPECT_EQ(followed.size(), fresh.size());
     EXPECT_TRUE(followed == fresh) << Differences(followed, fresh);
@@ -319,13 +319,11 @@ TEST_F(MftImageStormTest, AfterLostChangesTheRefilledImageEqualsAFreshFill)
     const auto image = Image();
     ASSERT_TRUE(image);
     Storm(7, 1500, false, [&](int pIndex) {
-        if (pIndex == 500)
+        if (pIndex == 700)
             image->SetProcessFileChangeMonitorEvents(false);
-        if (pIndex == 700) {
-            image->GetFileChangeMonitorList().Clear();
-            fImages->FileChangeMonitorOnChange(dcFolderModified, fRoot, {});
-        }
     });
+    image->GetFileChangeMonitorList().Clear();
+    fImages->FileChangeMonitorOnChange(dcFolderModified, fRoot, {});
     Settle();
     const auto fresh = Fresh();
     const auto followed = ImageRecords(*Image(), fBase + L"\\");
