@@ -40,6 +40,8 @@
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
 #include "ui/SplashScreen.h"
+#include "ui/dialogs/CrashDialog.h"
+#include "ui/dialogs/DialogService.h"
 #include "ui/progress/ProgressControls.h"
 
 namespace zub {
@@ -73,7 +75,7 @@ void StartUp()
     InitializeCore();
     TMainThread::Initialize();
     // The crash reporter comes first, so that a failure in any later step is reported.
-    TExceptionLogUtils::SetHooks({.WriteEventLogError = WriteCrashEntry});
+    TExceptionLogUtils::SetHooks({.ShowCrashDialog = ShowCrashDialog, .WriteEventLogError = WriteCrashEntry});
     TExceptionLogUtils::Initialize();
     TDebug::Initialize();
     InitializeOsFlags();
@@ -100,10 +102,12 @@ void StartUp()
     InstallSearchInclusionSource();
     SetHintPadder(PadTextToHintWidth);
     InstallWinProgressDialogFactory();
+    TDialogService::Install();
 }
 
 void ShutDown() noexcept
 {
+    TDialogService::Uninstall();
     TMftImageSearch::FreeInstance();
     SetSearchInclusionSource(nullptr);
     SetWinProgressDialogFactory(nullptr);
