@@ -68,6 +68,8 @@ TEST_F(AccountsTest, UnmappedAndFailingLookupsSayWhy)
     fAccounts.AddAccount({L"filer", L"FILER", L"bob", L"S-1-5-21-7-7-7-1002"});
     TSidBytes bob = SidFromText(L"S-1-5-21-7-7-7-1002");
     EXPECT_EQ(TSID2Username::GetUserNameFromCache(Raw(bob), L"\\\\filer\\share\\x.txt"), L"bob");
+    // The local attempt's 1332 is gone: the name was found.
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
 
     fAccounts.SetFailure(RPC_S_SERVER_UNAVAILABLE);
     TSidBytes other = SidFromText(L"S-1-5-21-7-7-7-1003");
