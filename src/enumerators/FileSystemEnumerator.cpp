@@ -188,7 +188,7 @@ bool TFileSystemEnumerator::FirstRead()
 
 bool TFileSystemEnumerator::FindNext()
 {
-    if (FileServices().FindNextFile(fFindHandle.Get(), fWin32FindData))
+    if (FileServices().NextFindEntry(fFindHandle.Get(), fWin32FindData))
         return true;
     const DWORD error = GetLastError();
     if (error == ERROR_NO_MORE_FILES)

@@ -364,6 +364,7 @@ TEST_F(FileSystemEnumeratorTest, CompressedFalseUncompressesAndClearsTheBit)
     WriteBytes(path, 10);
     TFakeFileServices services;
     TFileSystemData data(path);
+    EXPECT_EQ(data.GetAttributes() & FILE_ATTRIBUTE_COMPRESSED, 0u);
     data.SetCompressed(true);
     EXPECT_TRUE(data.Compressed());
     EXPECT_TRUE(data.GetAttributes() & FILE_ATTRIBUTE_COMPRESSED);

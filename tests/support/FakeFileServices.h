@@ -17,13 +17,13 @@ public:
     TFakeFileServices(const TFakeFileServices&) = delete;
     TFakeFileServices& operator=(const TFakeFileServices&) = delete;
 
-    bool FindNextFile(HANDLE pFindHandle, WIN32_FIND_DATAW& pFindData) override
+    bool NextFindEntry(HANDLE pFindHandle, WIN32_FIND_DATAW& pFindData) override
     {
         if (FindNextError && fNextCalls++ >= FindNextSucceeding) {
             SetLastError(*FindNextError);
             return false;
         }
-        return SystemFileServices().FindNextFile(pFindHandle, pFindData);
+        return SystemFileServices().NextFindEntry(pFindHandle, pFindData);
     }
     DWORD SetCompression(HANDLE, USHORT pCompressionFormat) override
     {

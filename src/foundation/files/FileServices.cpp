@@ -14,9 +14,9 @@ constexpr DWORD cStreamHeaderSize = 20;
 
 class TSystemFileServices final : public IFileServices {
 public:
-    bool FindNextFile(HANDLE pFindHandle, WIN32_FIND_DATAW& pFindData) override
+    bool NextFindEntry(HANDLE pFindHandle, WIN32_FIND_DATAW& pFindData) override
     {
-        return FindNextFileW(pFindHandle, &pFindData) != FALSE;
+        return ::FindNextFileW(pFindHandle, &pFindData) != FALSE;
     }
     DWORD SetCompression(HANDLE pFile, USHORT pCompressionFormat) override
     {

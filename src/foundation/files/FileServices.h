@@ -13,7 +13,7 @@ class IFileServices {
 public:
     virtual ~IFileServices() = default;
     /// FindNextFileW: true with the next entry, else false with the thread's last error set.
-    virtual bool FindNextFile(HANDLE pFindHandle, WIN32_FIND_DATAW& pFindData) = 0;
+    virtual bool NextFindEntry(HANDLE pFindHandle, WIN32_FIND_DATAW& pFindData) = 0;
     /// FSCTL_SET_COMPRESSION on an open handle: 0 or the system error code.
     virtual DWORD SetCompression(HANDLE pFile, USHORT pCompressionFormat) = 0;
     /// The total length of the named streams of a file opened for a backup read; pHasStreams: it has one or more.
