@@ -42,12 +42,12 @@ TEST(PathChecksTest, ForceDirectoriesDoesNotTakeAFileForAFolder)
 {
     const std::wstring root = TempFolder() + L"force-file-" + std::to_wstring(GetCurrentProcessId());
     ASSERT_TRUE(ZubForceDirectories(root));
-    const std::wstring file = root + L"\taken";
+    const std::wstring file = root + L"\\taken";
     const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     CloseHandle(handle);
     EXPECT_FALSE(ZubForceDirectories(file));
-    EXPECT_FALSE(ZubForceDirectories(file + L"\below"));
+    EXPECT_FALSE(ZubForceDirectories(file + L"\\below"));
     EXPECT_EQ(GetFileSizeOfPath(file), 0);
     DeleteFileW(file.c_str());
     RemoveDirectoryW(root.c_str());
