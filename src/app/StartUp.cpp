@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/SearchInclusion.h"
+#include "enumerators/DirectoryGroupEnumerators.h"
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
 #include "enumerators/FilterEnumerator.h"
@@ -34,12 +35,16 @@
 #include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
 #include "shell/ShellViewWorkItems.h"
+#include "system/SID2Username.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
 #include "system/User.h"
+#include "system/UserServices.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
 #include "ui/SplashScreen.h"
+#include "ui/dialogs/CrashDialog.h"
+#include "ui/dialogs/DialogService.h"
 #include "ui/progress/ProgressControls.h"
 
 namespace zub {
@@ -73,7 +78,7 @@ void StartUp()
     InitializeCore();
     TMainThread::Initialize();
     // The crash reporter comes first, so that a failure in any later step is reported.
-    TExceptionLogUtils::SetHooks({.WriteEventLogError = WriteCrashEntry});
+    TExceptionLogUtils::SetHooks({.ShowCrashDialog = ShowCrashDialog, .WriteEventLogError = WriteCrashEntry});
     TExceptionLogUtils::Initialize();
     TDebug::Initialize();
     InitializeOsFlags();
@@ -86,6 +91,8 @@ void StartUp()
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
+    SetOwnerAccounts(&CachedOwnerAccounts());
+    SetGroupsOf(DirectoryGroupsOf());
     InstallBackupPrivilegeRequest(true);
     InstallFileRoutineWait(true);
     SetOptionsUpdateStatusTrigger(TUpdateStatusAction::Trigger);
@@ -100,10 +107,12 @@ void StartUp()
     InstallSearchInclusionSource();
     SetHintPadder(PadTextToHintWidth);
     InstallWinProgressDialogFactory();
+    TDialogService::Install();
 }
 
 void ShutDown() noexcept
 {
+    TDialogService::Uninstall();
     TMftImageSearch::FreeInstance();
     SetSearchInclusionSource(nullptr);
     SetWinProgressDialogFactory(nullptr);
@@ -122,6 +131,8 @@ void ShutDown() noexcept
     SetXmlServices({});
     TWindowsEventLog::Finalize();
     SetOptionsUpdateStatusTrigger(nullptr);
+    SetGroupsOf({});
+    SetOwnerAccounts(nullptr);
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);

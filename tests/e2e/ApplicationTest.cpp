@@ -165,6 +165,43 @@ TEST(ApplicationTest, TheDebugSwitchWritesTheStartUpLinesToTheDesktop)
     EXPECT_EQ(text.find(L"topsecret"), std::wstring::npos);
 }
 
+/// Waits for the crash dialog of the process and clicks its button with that caption.
+bool PressCrashDialogButton(DWORD pProcessId, const std::wstring& pCaption)
+{
+    struct TSearch {
+        DWORD ProcessId;
+        const std::wstring& Caption;
+        HWND Button = nullptr;
+    } search{pProcessId, pCaption};
+    for (int i = 0; i < 300 && !search.Button; ++i) {
+        EnumWindows(
+            [](HWND pWindow, LPARAM pSearch) -> BOOL {
+                auto& state = *reinterpret_cast<TSearch*>(pSearch);
+                DWORD process = 0;
+                GetWindowThreadProcessId(pWindow, &process);
+                if (process != state.ProcessId || !IsWindowVisible(pWindow))
+                    return TRUE;
+                for (HWND child = FindWindowExW(pWindow, nullptr, L"Button", nullptr); child;
+                     child = FindWindowExW(pWindow, child, L"Button", nullptr)) {
+                    wchar_t text[128]{};
+                    SendMessageTimeoutW(child, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000,
+                                        nullptr);
+                    if (state.Caption == text) {
+                        state.Button = child;
+                        return FALSE;
+                    }
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (!search.Button)
+            Sleep(100);
+    }
+    if (search.Button)
+        PostMessageW(search.Button, BM_CLICK, 0, 0);
+    return search.Button != nullptr;
+}
+
 TEST(ApplicationTest, ACrashInTheProgramIsWrittenToItsBugReport)
 {
     const std::wstring report = TProgramFolders::GetSpecialFolderPath(CSIDL_APPDATA) + L"\\" +
@@ -176,6 +213,8 @@ TEST(ApplicationTest, ACrashInTheProgramIsWrittenToItsBugReport)
     TKernelHandle crashing(CreateRemoteThread(product.Process.Get(), nullptr, 0,
                                               reinterpret_cast<LPTHREAD_START_ROUTINE>(0x10), nullptr, 0, nullptr));
     ASSERT_TRUE(crashing) << GetLastError();
+    // The report is written before the crash dialog shows; the user closes the program there.
+    EXPECT_TRUE(PressCrashDialogButton(product.ProcessId, L"close application"));
     ASSERT_EQ(WaitForSingleObject(product.Process.Get(), 30000), WAIT_OBJECT_0) << "the program did not end";
     ASSERT_TRUE(FileExistsLong(report)) << ToUtf8(report);
     const std::wstring text = ReadTextFile(report);

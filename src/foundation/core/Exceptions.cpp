@@ -63,6 +63,11 @@ EUnknownEnumException EUnknownEnumException::CreateForValue(std::wstring_view pT
     return EUnknownEnumException(TText{}, FillEnumMessage(pTypeName, pMemberName), pWhere);
 }
 
+EUnknownEnumException EUnknownEnumException::CreateWithText(std::wstring pMessage, std::source_location pWhere)
+{
+    return EUnknownEnumException(TText{}, std::move(pMessage), pWhere);
+}
+
 ENotImplemented::ENotImplemented(std::source_location pWhere)
     : EException(L"Not implemented:\r\n" + TCallStackTexts::GetExceptionCallStackText(2), pWhere)
 {

@@ -66,6 +66,9 @@ public:
     {
         return CreateForValue(EnumTypeName<E>(), EnumName(pValue), pWhere);
     }
+    /// With a message of the caller's own, for conversions whose texts are fixed.
+    static EUnknownEnumException CreateWithText(std::wstring pMessage,
+                                                std::source_location pWhere = std::source_location::current());
 
 private:
     struct TText {};

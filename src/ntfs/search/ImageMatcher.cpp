@@ -102,9 +102,9 @@ std::vector<TImageMatcher::TPrepared> TImageMatcher::Prepare(const TPatternList&
 }
 
 bool TImageMatcher::AnyMatches(std::vector<TPrepared>& pPatterns, std::wstring_view pName, bool pIsFolder,
-                               TFolderPath& pFolderPath)
+                               TFolderPath& pFolderPath, std::optional<TSubject>& pSubject)
 {
-    std::optional<TSubject> subject;
+    std::optional<TSubject>& subject = pSubject;
     for (TPrepared& pattern : pPatterns) {
         if (pattern.All)
             return true;
@@ -139,9 +139,11 @@ bool TImageMatcher::Accepts(std::wstring_view pName, bool pIsFolder, TFolderPath
 {
     if (pName.empty())
         return false;
-    if (!fMatchesAll && !AnyMatches(fIncludes, pName, pIsFolder, pFolderPath))
+    // One subject for includes and excludes, so that an entry's full path is built at most once.
+    std::optional<TSubject> subject;
+    if (!fMatchesAll && !AnyMatches(fIncludes, pName, pIsFolder, pFolderPath, subject))
         return false;
-    if (!fExcludes.empty() && AnyMatches(fExcludes, pName, pIsFolder, pFolderPath)) {
+    if (!fExcludes.empty() && AnyMatches(fExcludes, pName, pIsFolder, pFolderPath, subject)) {
         fCounters.Excluded.fetch_add(1, std::memory_order_relaxed);
         return false;
     }

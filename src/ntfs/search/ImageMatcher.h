@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ private:
     static std::vector<TPrepared> Prepare(const TPatternList& pPatterns, bool pLastFirst);
     /// The first of pPatterns that matches, given the folder's path.
     static bool AnyMatches(std::vector<TPrepared>& pPatterns, std::wstring_view pName, bool pIsFolder,
-                           TFolderPath& pFolderPath);
+                           TFolderPath& pFolderPath, std::optional<TSubject>& pSubject);
     /// The entry passes the includes and the excludes; counts an exclusion.
     bool Accepts(std::wstring_view pName, bool pIsFolder, TFolderPath& pFolderPath);
 

@@ -1,5 +1,7 @@
 #include "ntfs/search/NamePrefilter.h"
 
+#include "platform/runtime/TextCase.h"
+
 namespace zub {
 
 namespace {
@@ -12,11 +14,6 @@ constexpr size_t cMaximumRuns = 8;
 bool FoldsToAscii(wchar_t pCharacter) noexcept
 {
     return pCharacter == 0x130 || pCharacter == 0x131 || pCharacter == 0x17F || pCharacter == 0x212A;
-}
-
-wchar_t LowerAscii(wchar_t pCharacter) noexcept
-{
-    return static_cast<unsigned>(pCharacter - L'A') < 26u ? static_cast<wchar_t>(pCharacter | 0x20) : pCharacter;
 }
 
 bool IsWordCharacter(wchar_t pCharacter) noexcept
@@ -79,7 +76,7 @@ void TNamePrefilter::TakeRunsOfMask(std::wstring_view pMask)
             return;
         }
         if (IsRunCharacter(character))
-            run += LowerAscii(character);
+            run += AsciiLower(character);
         else
             endRun();
     }
@@ -137,7 +134,7 @@ void TNamePrefilter::TakeRunsOfExpression(std::wstring_view pExpression)
             continue;
         }
         if (IsWordCharacter(character) || character == L'-')
-            run += LowerAscii(character);
+            run += AsciiLower(character);
         else
             endRun();
     }
@@ -153,10 +150,10 @@ bool TNamePrefilter::HoldsOrUnsure(std::wstring_view pText, std::wstring_view pL
         const wchar_t last = pLowerRun.back();
         const wchar_t* text = pText.data();
         for (size_t start = 0, end = pText.size() - length; start <= end; ++start) {
-            if (LowerAscii(text[start]) != first || LowerAscii(text[start + length - 1]) != last)
+            if (AsciiLower(text[start]) != first || AsciiLower(text[start + length - 1]) != last)
                 continue;
             size_t j = 1;
-            while (j + 1 < length && LowerAscii(text[start + j]) == pLowerRun[j])
+            while (j + 1 < length && AsciiLower(text[start + j]) == pLowerRun[j])
                 ++j;
             if (j + 1 >= length)
                 return true;

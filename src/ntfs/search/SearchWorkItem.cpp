@@ -83,9 +83,11 @@ void TSearchMftImageWorkItem::DoWork()
     try {
         Match();
     } catch (const std::exception& error) {
-        // Out of memory while collecting: the results are incomplete, so there are none.
+        // Out of memory while collecting, or a pattern that can't be tested: the results are incomplete, so there are
+        // none; the search still learns that this drive has ended.
         TDebug::Write(L"<" + std::wstring(cClassName) + L".DoWork: " + ExceptionMessage(error) + L">");
         fState = TSearchState::ssSearchFailed;
+        fFailedByError = true;
     }
     if (fState == TSearchState::ssSearchFailed)
         fSearchResultList.reset();
@@ -125,8 +127,14 @@ void TSearchMftImageWorkItem::Match()
 void TSearchMftImageWorkItem::SearchWorkDone()
 {
     // A stopped item touches nothing: neither the search's register nor its listeners.
-    if (fState == TSearchState::ssSearchFailed || IsTerminating())
+    if (IsTerminating())
         return;
+    if (fState == TSearchState::ssSearchFailed) {
+        // One that failed by an error hands its empty result over, so that the search does not wait for it for ever.
+        if (fFailedByError && fOnFinished)
+            fOnFinished(*this);
+        return;
+    }
     if (fOnFinished)
         fOnFinished(*this);
     fState = TSearchState::ssSearchFinished;

@@ -88,6 +88,8 @@ private:
     std::unique_ptr<std::vector<TMftItemData>> fSearchResultList;
     std::shared_ptr<TSearchTicks> fTicks;
     TFinished fOnFinished;
+    /// Matching ended by an error, not by a stop.
+    bool fFailedByError = false;
 };
 
 } // namespace zub

@@ -32,7 +32,7 @@ public:
         if (!pRequest.Title.empty())
             dialog->SetTitle(pRequest.Title.c_str());
         std::vector<COMDLG_FILTERSPEC> specs;
-        for (const TFileFilter& filter : pRequest.Filters)
+        for (const TFileDialogFilter& filter : pRequest.Filters)
             specs.push_back({filter.Name.c_str(), filter.Mask.c_str()});
         if (!specs.empty()) {
             dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());

@@ -11,7 +11,7 @@
 
 namespace zub {
 
-struct TFileFilter {
+struct TFileDialogFilter {
     std::wstring Name;
     std::wstring Mask; ///< "*.txt;*.log"
 };
@@ -25,7 +25,7 @@ public:
         std::wstring Folder;
         std::wstring FileName;
         std::wstring DefaultExt;
-        std::vector<TFileFilter> Filters;
+        std::vector<TFileDialogFilter> Filters;
         /// 1-based, within the filters.
         int FilterIndex = 1;
         bool OverwritePrompt = true;
@@ -50,7 +50,7 @@ ICommonDialogs& SystemCommonDialogs();
 /// The shell's save dialog (IFileSaveDialog).
 class TSaveDialog {
 public:
-    using TFilter = TFileFilter;
+    using TFilter = TFileDialogFilter;
     explicit TSaveDialog(ICommonDialogs& pDialogs = SystemCommonDialogs()) : fDialogs(pDialogs) {}
 
     void SetTitle(std::wstring pTitle) { fTitle = std::move(pTitle); }

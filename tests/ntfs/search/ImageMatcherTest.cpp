@@ -117,7 +117,7 @@ protected:
                 paths.insert(entry.FullPath);
         return paths;
     }
-    static bool Spec(std::wstring_view pText, const std::wstring& pMask)
+    static bool ShellMatches(std::wstring_view pText, const std::wstring& pMask)
     {
         return PathMatchSpecW(std::wstring(pText).c_str(), pMask.c_str());
     }
@@ -130,8 +130,12 @@ protected:
 
 TEST_F(ImageMatcherTest, FindsWhatABruteForceScanOfTheSameNamesFinds)
 {
-    const auto name = [](std::wstring pMask) { return [pMask](const TEntry& e) { return Spec(e.Name, pMask); }; };
-    const auto path = [](std::wstring pMask) { return [pMask](const TEntry& e) { return Spec(e.FullPath, pMask); }; };
+    const auto name = [](std::wstring pMask) {
+        return [pMask](const TEntry& e) { return ShellMatches(e.Name, pMask); };
+    };
+    const auto path = [](std::wstring pMask) {
+        return [pMask](const TEntry& e) { return ShellMatches(e.FullPath, pMask); };
+    };
     const auto expression = [](std::wstring pExpression, bool pPath) {
         const std::wregex regex(pExpression, std::regex::icase | std::regex::ECMAScript);
         return [regex, pPath](const TEntry& e) { return std::regex_search(pPath ? e.FullPath : e.Name, regex); };
@@ -196,17 +200,17 @@ TEST_F(ImageMatcherTest, TheFirstMatchingPartDecidesAndExcludesVeto)
         size_t start = pPath.find(L'\\');
         for (size_t end; start != std::wstring::npos && (end = pPath.find(L'\\', start + 1)) != std::wstring::npos;
              start = end)
-            if (Spec(pPath.substr(start + 1, end - start - 1), pMask))
+            if (ShellMatches(pPath.substr(start + 1, end - start - 1), pMask))
                 return true;
         return false;
     };
     int expectedExcluded = 0;
     const auto oracle = [&](const TEntry& e) {
-        if (!Spec(e.Name, L"*.txt") && !Spec(e.Name, L"*notes*"))
+        if (!ShellMatches(e.Name, L"*.txt") && !ShellMatches(e.Name, L"*notes*"))
             return false;
-        const bool excluded = Spec(e.Name, L"report*") || Spec(parentName(e.FullPath), L"budget1*") ||
-                              anyParent(e.FullPath, L"IMG2*") || (e.Folder && Spec(e.Name, L"x*")) ||
-                              (!e.Folder && Spec(e.Name, L"*.log.txt"));
+        const bool excluded = ShellMatches(e.Name, L"report*") || ShellMatches(parentName(e.FullPath), L"budget1*") ||
+                              anyParent(e.FullPath, L"IMG2*") || (e.Folder && ShellMatches(e.Name, L"x*")) ||
+                              (!e.Folder && ShellMatches(e.Name, L"*.log.txt"));
         expectedExcluded += excluded;
         return !excluded;
     };

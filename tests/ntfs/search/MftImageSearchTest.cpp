@@ -1,5 +1,8 @@
 #include "ntfs/search/MftImageSearch.h"
 
+#include "ntfs/patterns/Pattern.h"
+#include "platform/runtime/Exception.h"
+
 #include "foundation/threads/ThreadPool.h"
 #include "ntfs/index/MftImage.h"
 #include "ntfs/volume/NtfsStandInDevice.h"
@@ -21,8 +24,8 @@ namespace {
 
 using namespace test;
 
-/// Two images of one generated volume, as drives Q: and R:, searched through the global pool; the volume's listing
-/// as the host's tools give it is the oracle.
+/// Two images of one generated volume, as drives Q: and R:, searched through the global pool. The expected results
+/// are the shell's own mask matching (PathMatchSpecW) over the volume's listing as the table reader gives it.
 class MftImageSearchTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -140,7 +143,7 @@ protected:
     std::map<std::wstring, std::multiset<std::wstring>> fFound;
 };
 
-bool Spec(const std::wstring& pText, const wchar_t* pMask)
+bool ShellMatches(const std::wstring& pText, const wchar_t* pMask)
 {
     return PathMatchSpecW(pText.c_str(), pMask) != FALSE;
 }
@@ -148,7 +151,7 @@ bool Spec(const std::wstring& pText, const wchar_t* pMask)
 TEST_F(MftImageSearchTest, FindsOnEveryDriveWhatABruteForceScanOfTheListingFinds)
 {
     const auto byName = [](const wchar_t* pMask) {
-        return [pMask](const TListed& pEntry) { return !pEntry.Folder && Spec(pEntry.Name, pMask); };
+        return [pMask](const TListed& pEntry) { return !pEntry.Folder && ShellMatches(pEntry.Name, pMask); };
     };
     const struct {
         const wchar_t* text;
@@ -158,11 +161,15 @@ TEST_F(MftImageSearchTest, FindsOnEveryDriveWhatABruteForceScanOfTheListingFinds
         {L"report", byName(L"*report*"), false},
         {L"*.log", byName(L"*.log"), false},
         {L"/^report-[0-9]+[.]txt$/", byName(L"report-????.txt"), false},
-        {L"/Old\\\\report/", [](const TListed& e) { return !e.Folder && Spec(e.Path, L"*\\Old\\report*"); }, false},
-        {L"Docs\\*.txt", [](const TListed& e) { return !e.Folder && Spec(e.Path, L"*Docs\\*.txt"); }, false},
-        {L"Old", [](const TListed& e) { return e.Folder && Spec(e.Name, L"*Old*"); }, true},
+        {L"/Old\\\\report/", [](const TListed& e) { return !e.Folder && ShellMatches(e.Path, L"*\\Old\\report*"); },
+         false},
+        {L"Docs\\*.txt", [](const TListed& e) { return !e.Folder && ShellMatches(e.Path, L"*Docs\\*.txt"); }, false},
+        {L"Old", [](const TListed& e) { return e.Folder && ShellMatches(e.Name, L"*Old*"); }, true},
         {L"*.log;report",
-         [](const TListed& e) { return !e.Folder && (Spec(e.Name, L"*.log") || Spec(e.Name, L"*report*")); }, false},
+         [](const TListed& e) {
+             return !e.Folder && (ShellMatches(e.Name, L"*.log") || ShellMatches(e.Name, L"*report*"));
+         },
+         false},
     };
     for (const auto& [text, oracle, folders] : cases) {
         SetSearchInclusionSource([folders = folders] { return TSearchInclusion{!folders, folders}; });
@@ -185,8 +192,8 @@ TEST_F(MftImageSearchTest, FindsOnEveryDriveWhatABruteForceScanOfTheListingFinds
         return pPath.substr(pPath.rfind(L'\\', end - 1) + 1, end - pPath.rfind(L'\\', end - 1) - 1);
     };
     const auto kept = Expected([&](const TListed& e) {
-        return !e.Folder && Spec(e.Name, L"*report*") &&
-               (e.Path.find(L'\\', 1) == std::wstring::npos || !Spec(parentName(e.Path), L"*Old*"));
+        return !e.Folder && ShellMatches(e.Name, L"*report*") &&
+               (e.Path.find(L'\\', 1) == std::wstring::npos || !ShellMatches(parentName(e.Path), L"*Old*"));
     });
     EXPECT_EQ(fFound[L"Q:\\"], kept);
     EXPECT_TRUE(kept.contains(L"\\Docs\\report.txt"));
@@ -199,7 +206,7 @@ TEST_F(MftImageSearchTest, ARootedPathSearchesItsDriveOnlyAndAnUnknownDriveNothi
     ASSERT_EQ(fFinished.size(), 1u);
     EXPECT_EQ(fFinished[0].Drive, L"R:\\");
     EXPECT_EQ(fFound[L"R:\\"],
-              Expected([](const TListed& e) { return !e.Folder && Spec(L"R:" + e.Path, L"R:\\Docs\\*"); }));
+              Expected([](const TListed& e) { return !e.Folder && ShellMatches(L"R:" + e.Path, L"R:\\Docs\\*"); }));
     EXPECT_TRUE(fFound[L"R:\\"].contains(L"\\Docs\\report.txt"));
 
     fFinished.clear();
@@ -257,6 +264,29 @@ TEST_F(MftImageSearchTest, SearchesWhileChangesAreAppliedToTheImage)
     EXPECT_GT(renames, 20);
     if (renames % 2 == 1)
         image->RenameFileEntry(docs, u"renamed.dat", u"report.txt");
+}
+
+/// An exclude whose test fails, as a pattern that can't be evaluated would.
+class TFailingPattern final : public TCustomPattern {
+public:
+    TFailingPattern() { Initialize(L"broken", TPatternTarget::ptaObjectName, TPatternType::ptyExclude); }
+    bool MatchesString(std::wstring_view) const override { throw EConvertError(L"The pattern can't be tested."); }
+    bool Matches(TPatternSubject&, bool) const override { throw EConvertError(L"The pattern can't be tested."); }
+    TPatternClass PatternClass() const noexcept override { return TPatternClass::pcExact; }
+    std::wstring_view ClassName() const noexcept override { return L"TExactPattern"; }
+};
+
+TEST_F(MftImageSearchTest, ASearchThatFailsByAnErrorStillEndsWithAnEmptyResult)
+{
+    TExcludePatternList excludes(false, TPatternType::ptyExclude);
+    excludes.Add(std::make_shared<TFailingPattern>());
+    SearchAndWait(L"report", &excludes);
+    ASSERT_EQ(fFinished.size(), 2u);
+    EXPECT_TRUE(fFound.empty());
+    EXPECT_EQ(fSearch->Count(), 0);
+    // The next search runs as usual.
+    SearchAndWait(L"report");
+    EXPECT_FALSE(fFound[L"Q:\\"].empty());
 }
 
 TEST_F(MftImageSearchTest, CountsAndProgressFollowTheOptions)

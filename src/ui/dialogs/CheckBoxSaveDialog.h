@@ -1,0 +1,67 @@
+// The shell's save dialog that keeps the chosen file type and the name's extension in step, and the record that
+// carries a save dialog's settings through the program.
+#pragma once
+
+#include "ui/dialogs/CheckBoxOpenDialog.h"
+
+namespace zub {
+
+class TZUBCheckBoxSaveDialog;
+
+/// A caller keeps one per output kind and hands it to a save dialog; the outcome flows back into it.
+struct TZubSaveDialogProperties {
+    std::wstring FileName;
+    std::wstring CheckBoxCaption1;
+    std::wstring CheckBoxCaption2;
+    bool CheckState1 = false;
+    bool CheckState2 = false;
+    /// Carried along; the dialogs here do not read it.
+    bool ShowFileTypeExtensions = false;
+    TFileDialogOptions Options = 0;
+    TFileFilters FileFilters{TFileFilter::ffAllFiles};
+    TFileFilter FileFilterSelected = TFileFilter::ffAllFiles;
+    /// Without dot; empty: that of FileFilterSelected.
+    std::wstring DefaultExtension;
+    std::wstring Title;
+    bool IsSubComponent = false;
+    std::wstring DefaultFolder;
+
+    /// The file name is the application's title and " Export".
+    static TZubSaveDialogProperties Create(std::wstring pTitle);
+    /// Picture types, Bitmap proposed, and the box "O&pen file after saving".
+    static TZubSaveDialogProperties GraphicExport(std::wstring pFileName, bool pOpenAfterSavingChecked);
+    void AssignTo(TZUBCheckBoxOpenDialog& pDialog) const;
+};
+
+struct TZUBCheckBoxSaveDialogResult {
+    std::wstring FileName;
+    TFileFilter FileType = TFileFilter::ffUndefined;
+    bool Checked1 = false;
+    bool Checked2 = false;
+};
+
+class TZUBCheckBoxSaveDialog : public TZUBCheckBoxOpenDialog {
+public:
+    explicit TZUBCheckBoxSaveDialog(HWND pOwner = nullptr);
+    /// The record's settings, and pCustomAction (when given) as a push button.
+    TZUBCheckBoxSaveDialog(HWND pOwner, const TZubSaveDialogProperties& pProperties, TAction* pCustomAction);
+
+    /// On success FileType is the chosen entry's type and the name carries its extension.
+    bool Execute() override;
+
+    /// pResult's file name is emptied first; pShowFileTypeExtension is not used.
+    static bool ShowCheckBoxDialog(HWND pOwner, TZUBCheckBoxSaveDialogResult& pResult, TFileFilters pFileFilters,
+                                   TFileFilter pDefaultFilter, const std::wstring& pCaption1, bool pChecked1,
+                                   const std::wstring& pCaption2, bool pChecked2, bool pShowFileTypeExtension,
+                                   TFileDialogOptions pOptions, TAction* pCustomAction);
+    static bool ShowCheckBoxDialog(HWND pOwner, TZubSaveDialogProperties& pProperties, TAction* pCustomAction);
+
+protected:
+    bool IsSaveDialog() const noexcept override { return true; }
+
+private:
+    /// The type of a name chosen under "All Files", or from the classic dialog.
+    void TakeTypeOfName();
+};
+
+} // namespace zub

@@ -1,0 +1,50 @@
+// How the open dialogs run one request of their class functions.
+#include "ui/dialogs/CheckBoxOpenDialog.h"
+#include "ui/dialogs/CheckBoxOpenDialogOld.h"
+
+namespace zub {
+
+namespace {
+
+/// The boxes in, the dialog run, the files and the boxes out.
+template <class TDialogClass>
+bool Run(TDialogClass& pDialog, const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
+{
+    pDialog.SetTitle(pRequest.Title);
+    pDialog.InitCheckBoxes(pRequest.CheckBox1, pRequest.CheckState1 && *pRequest.CheckState1, pRequest.CheckBox2,
+                           pRequest.CheckState2 && *pRequest.CheckState2);
+    if (!pDialog.Execute())
+        return false;
+    pFiles = pDialog.Files();
+    if (pRequest.CheckState1)
+        *pRequest.CheckState1 = pDialog.Checked1();
+    if (pRequest.CheckState2)
+        *pRequest.CheckState2 = pDialog.Checked2();
+    return true;
+}
+
+} // namespace
+
+bool TZUBCheckBoxOpenDialog::RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
+{
+    // The options of a request have no effect on the shell's dialog.
+    TZUBCheckBoxOpenDialog dialog;
+    dialog.SetFileFilters(pRequest.Filters);
+    if (!pRequest.InitialDir.empty())
+        dialog.SetDefaultFolder(pRequest.InitialDir);
+    return Run(dialog, pRequest, pFiles);
+}
+
+bool TZUBCheckBoxOpenDialog_OLD::RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
+{
+    TZUBCheckBoxOpenDialog_OLD dialog;
+    dialog.SetFilter(TFileFilterUtils::GetFilterString(pRequest.Filters, true));
+    if (!pRequest.Filters.IsEmpty())
+        dialog.SetDefaultExt(TFileFilterUtils::GetDefaultExt(pRequest.Filters));
+    dialog.SetOptions(pRequest.Options);
+    if (!pRequest.InitialDir.empty())
+        dialog.SetInitialDir(pRequest.InitialDir);
+    return Run(dialog, pRequest, pFiles);
+}
+
+} // namespace zub
