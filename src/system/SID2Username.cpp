@@ -156,4 +156,35 @@ bool UserNameToSid(TLocalSid& pSid, std::wstring_view pUserName)
     return true;
 }
 
+namespace {
+
+class TCachedOwnerAccounts final : public IOwnerAccounts {
+public:
+    std::wstring NameOfSid(PSID pSid, std::wstring_view pFilePath) override
+    {
+        return TSID2Username::GetUserNameFromCache(pSid, pFilePath);
+    }
+
+    DWORD SidOfName(std::wstring_view pAccountName, std::vector<BYTE>& pSid) override
+    {
+        TLocalSid sid;
+        SetLastError(ERROR_SUCCESS);
+        if (!UserNameToSid(sid, pAccountName)) {
+            const DWORD error = GetLastError();
+            pSid.clear();
+            return error ? error : ERROR_NONE_MAPPED;
+        }
+        pSid = SidBytesOf(SidOf(sid));
+        return ERROR_SUCCESS;
+    }
+};
+
+} // namespace
+
+IOwnerAccounts& CachedOwnerAccounts() noexcept
+{
+    static TCachedOwnerAccounts accounts;
+    return accounts;
+}
+
 } // namespace zub
