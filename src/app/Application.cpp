@@ -1,24 +1,17 @@
 #include "app/Application.h"
 
+#include "app/MainForm.h"
 #include "app/ResourceIds.h"
 #include "app/StartUp.h"
+#include "ntfs/index/MftImages.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/widgets/Application.h"
 
 namespace zub {
 
 namespace {
 
-constexpr wchar_t cMainWindowClass[] = L"TBrisklocateMainForm";
-constexpr wchar_t cMainWindowTitle[] = L"Brisklocate";
-
-LRESULT CALLBACK MainWindowProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam)
-{
-    if (pMessage == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(pWindow, pMessage, pWParam, pLParam);
-}
+constexpr wchar_t cApplicationTitle[] = L"Brisklocate";
 
 } // namespace
 
@@ -26,26 +19,18 @@ int RunApplication(HINSTANCE pInstance, int pShow)
 {
     StartUp();
     const TScopeGuard shutDown([] { ShutDown(); });
-    WNDCLASSEXW windowClass{sizeof(windowClass)};
-    windowClass.lpfnWndProc = MainWindowProc;
-    windowClass.hInstance = pInstance;
-    windowClass.hIcon = LoadIconW(pInstance, MAKEINTRESOURCEW(IDI_MAIN));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = cMainWindowClass;
-    if (!RegisterClassExW(&windowClass))
-        return 1;
-    HWND window = CreateWindowExW(0, cMainWindowClass, cMainWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 900, 600, nullptr, nullptr, pInstance, nullptr);
-    if (!window)
-        return 1;
-    ShowWindow(window, pShow);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return static_cast<int>(message.wParam);
+    TApplication& application = Application();
+    application.SetTitle(cApplicationTitle);
+    application.SetIcon(LoadIconW(pInstance, MAKEINTRESOURCEW(IDI_MAIN)));
+    TMainForm& form = application.CreateForm<TMainForm>();
+    if (pShow == SW_SHOWMINNOACTIVE || pShow == SW_MINIMIZE || pShow == SW_SHOWMINIMIZED)
+        form.SetWindowState(TWindowState::Minimized);
+    application.Run();
+    // The window goes before the services it uses.
+    application.ReleaseForm(form);
+    application.ProcessMessages();
+    TMftImages::FreeInstance();
+    return 0;
 }
 
 } // namespace zub

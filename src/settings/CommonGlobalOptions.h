@@ -15,8 +15,8 @@ namespace zub {
 
 class ICommonDialogs;
 
-enum class TThreadPriority : uint8_t { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
-ZUB_ENUM_INFO(TThreadPriority, tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical)
+enum class TOptionThreadPriority : uint8_t { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+ZUB_ENUM_INFO(TOptionThreadPriority, tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical)
 
 /// Main thread only, as its base.
 class TZUBCommonGlobalOptions : public TZubGlobalOptions {
@@ -48,8 +48,8 @@ public:
     virtual int32_t MaximumThreads() const { return fMaximumThreads; }
     virtual void SetMaximumThreads(int32_t pValue);
     /// Kept only; the options do not apply it.
-    virtual TThreadPriority ThreadPriority() const { return fThreadPriority; }
-    virtual void SetThreadPriority(TThreadPriority pValue) { fThreadPriority = pValue; }
+    virtual TOptionThreadPriority ThreadPriority() const { return fThreadPriority; }
+    virtual void SetThreadPriority(TOptionThreadPriority pValue) { fThreadPriority = pValue; }
     /// The printer the program prints on; '' when there is none. A name that is not installed changes nothing.
     virtual std::wstring PrinterName() const;
     virtual void SetPrinterName(std::wstring_view pValue);
@@ -95,7 +95,7 @@ private:
     bool fAskForRestartAsAdministrator = true;
     std::unique_ptr<TRecentlyUsedPaths> fRecentlyUsedFilePaths;
     int32_t fMaximumThreads = 8;
-    TThreadPriority fThreadPriority = TThreadPriority::tpNormal;
+    TOptionThreadPriority fThreadPriority = TOptionThreadPriority::tpNormal;
     std::wstring fApplicationPath;
     int32_t fPrintMarginLeft = 1000;
     int32_t fPrintMarginRight = 1000;

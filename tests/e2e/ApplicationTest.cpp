@@ -15,7 +15,7 @@
 namespace zub {
 namespace {
 
-constexpr wchar_t cMainWindowClass[] = L"TBrisklocateMainForm";
+constexpr wchar_t cMainWindowClass[] = L"Brisklocate";
 constexpr wchar_t cMainWindowTitle[] = L"Brisklocate";
 
 std::wstring ProductPath()

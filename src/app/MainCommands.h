@@ -1,0 +1,93 @@
+// The commands of the main window: its actions with their update handlers, the menu bar and the pop-up menus, the
+// keys the window answers itself, sorting, size units and date formats, the include and exclude options, the
+// Explorer entries, auto-start, the elevation task and the rescan of the volume images.
+#pragma once
+
+#include "platform/runtime/Timer.h"
+#include "platform/widgets/Action.h"
+#include "platform/widgets/PopupMenu.h"
+
+#include <functional>
+#include <string>
+
+namespace zub {
+
+class TMainForm;
+class TGlobalOptions;
+enum class TSizeUnit : uint8_t;
+
+/// What the commands ask of the system beyond the window; tests put their own answers in.
+struct TCommandServices {
+    /// The elevation task of this user exists; creating or deleting it.
+    std::function<bool()> ElevationTaskExists;
+    std::function<void(bool pCreate)> SetElevationTask;
+    std::function<bool()> AutoStartExists;
+    std::function<void(bool pCreate)> SetAutoStart;
+    std::function<bool(std::wstring_view pEntry)> ExplorerEntryExists;
+    std::function<void(bool pCreate, std::wstring_view pEntry)> SetExplorerEntry;
+    static TCommandServices System();
+};
+
+/// Main thread only.
+class TMainCommands {
+public:
+    explicit TMainCommands(TMainForm& pForm, TCommandServices pServices = TCommandServices::System());
+    TMainCommands(const TMainCommands&) = delete;
+    TMainCommands& operator=(const TMainCommands&) = delete;
+    ~TMainCommands();
+
+    TActionList& Actions() noexcept { return fActions; }
+    /// The action of that name; raises when there is none.
+    TAction& Action(std::wstring_view pName) const;
+    TPopupMenu& SearchListPopupMenu() noexcept { return fSearchListPopupMenu; }
+    TPopupMenu& DriveListPopupMenu() noexcept { return fDriveListPopupMenu; }
+    TPopupMenu& ToolBarPopupMenu() noexcept { return fToolBarPopupMenu; }
+
+    /// The settings objects of the controls, registered with the options and read at once.
+    void RegisterSettings();
+    /// Date format and size unit from the options.
+    void ApplyDisplayOptions();
+    bool ElevationTaskExists() const;
+    void DrivesPanelShown(bool pVisible);
+    void EnableDrivesPanelAction(bool pEnabled);
+
+    /// Files or folders switched; the other kind comes on when both would be off. Searches again.
+    void SetIncludeOption(bool pFiles, bool pChecked);
+    /// The check box "Use" changed.
+    void ExcludeFilterSwitched();
+    void OpenExcludeFilterDialog();
+    /// Sorts by a column: a new column takes its first direction, the current one flips.
+    void SortByColumn(int pColumn);
+    /// 0 ascending, 1 descending.
+    void SetSortDirection(int pDirection);
+    void ChangeSizeUnit(TSizeUnit pUnit);
+    void SetDateFormat(int pTag);
+    /// Drops every image and fills each again, then searches.
+    void RescanMft();
+    void ToggleExplorerEntry(std::wstring_view pEntry);
+    void ToggleElevationTask();
+    void ToggleAutoStart();
+    /// The window's own keys; true when taken.
+    bool KeyDown(WORD pKey, TShiftState pShift);
+    /// The captions of the date items show the current date and time in each format.
+    void UpdateDateTimeMenu();
+
+private:
+    TAction& Add(std::wstring pName, std::wstring pCaption, TShortCut pShortCut,
+                 std::function<void(TAction& pAction)> pExecute, std::function<void(TAction& pAction)> pUpdate = {});
+    void CreateActions();
+    void CreateMenus();
+
+    TMainForm& fForm;
+    TGlobalOptions& fOptions;
+    TCommandServices fServices;
+    TActionList fActions;
+    TPopupMenu fSearchListPopupMenu;
+    TPopupMenu fDriveListPopupMenu;
+    TPopupMenu fToolBarPopupMenu;
+    TTimer fUpdateDateTimeMenuTimer;
+    TAction* fDateActions[3] = {};
+    bool fExcludeDialogOpen = false;
+};
+
+} // namespace zub

@@ -1,0 +1,465 @@
+#include "app/MainForm.h"
+#include "app/SearchTaskRules.h"
+
+#include "app/MainCommands.h"
+#include "app/MainFormFolderChoice.h"
+#include "app/MainFormPlainResults.h"
+#include "app/MainFormTexts.h"
+#include "app/TrayIcon.h"
+#include "foundation/process/ApplicationHelper.h"
+#include "foundation/process/ExceptionLog.h"
+#include "foundation/threads/ThreadPool.h"
+#include "ntfs/index/MftImages.h"
+#include "ntfs/search/MftImageSearch.h"
+#include "options/CommandLineParser.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Registry.h"
+#include "platform/widgets/Application.h"
+#include "settings/GlobalOptions.h"
+#include "ui/ControlRoutines.h"
+
+namespace zub {
+
+namespace {
+
+constexpr wchar_t cTray[] = L"TRAY";
+constexpr wchar_t cMinimized[] = L"MINIMIZED";
+constexpr wchar_t cMaximized[] = L"MAXIMIZED";
+constexpr wchar_t cNoGui[] = L"NOGUI";
+constexpr wchar_t cInstall[] = L"INSTALL";
+
+} // namespace
+
+TMainForm::TMainForm(std::wstring pCommandLine)
+    : fOptions(TGlobalOptions::GetInstance()), fImages(TMftImages::GetInstance()),
+      fSearch(TMftImageSearch::GetInstance()),
+      fCommandLine(pCommandLine.empty() ? std::wstring(GetCommandLineW()) : std::move(pCommandLine))
+{
+    SetName(L"MainForm");
+    SetWindowClassName(Application().Title().empty() ? L"Brisklocate" : Application().Title());
+    SetHelpContext(cHelpContext);
+    SetKeyPreview(true);
+    SetDoubleBuffered(true);
+    SetClientSize(TMainFormLayout::cClientWidth, TMainFormLayout::cClientHeight);
+    SetConstraints({.MinWidth = TMainFormLayout::cMinWidth, .MinHeight = TMainFormLayout::cMinHeight});
+    fControls.Build(*this);
+    fTray = std::make_unique<TMainFormTray>(*this);
+    fCommands = std::make_unique<TMainCommands>(*this);
+    SetMenuBar(fControls.MainMenuBar);
+    WireControls();
+}
+
+TMainForm::~TMainForm()
+{
+    // The hand-over file of an elevated start was deleted when it was read; nothing of it is left to delete here.
+    if (fSearchTask)
+        fSearchTask->StopSearch();
+    fSearchTask.reset();
+    fResults.reset();
+    fDriveListPresenter.reset();
+}
+
+bool TMainForm::HasSwitch(std::wstring_view pSwitch) const
+{
+    return TCommandLineParser::FindSwitch(pSwitch, fCommandLine);
+}
+
+void TMainForm::CreateParams(TCreateParams& pParams)
+{
+    TZUBForm::CreateParams(pParams);
+    pParams.ClassName = WindowClassName();
+}
+
+void TMainForm::DoCreate()
+{
+    TZUBForm::DoCreate();
+    // A second start without administrator rights hands its command line over to this elevated window.
+    ChangeWindowMessageFilterEx(Handle(), WM_COPYDATA, MSGFLT_ALLOW, nullptr);
+    InitializeMainForm();
+}
+
+void TMainForm::WireControls()
+{
+    TMainFormControls& c = fControls;
+    c.DriveList->SetOnAddItem([this](TDriveListRow& pItem, bool& pCanAdd) { DriveListAddItem(pItem, pCanAdd); });
+    c.DriveList->SetOnDeletion([this](const std::wstring& pPath) {
+        if (fDriveListPresenter)
+            fDriveListPresenter->RemoveDriveItem(pPath);
+    });
+    c.DriveList->SetOnCheckStateChanged(
+        [this](const std::wstring& pPath, bool pChecked) { DriveListCheckStateChanged(pPath, pChecked); });
+    c.DriveList->SetOnDblClick([this](TWidget&) {
+        if (!fDriveListPresenter)
+            return;
+        fDriveListPresenter->DoubleClick();
+        if (fOptions.MinimizeOnOpen())
+            fTray->MinimizeMainWindow();
+    });
+    c.DriveList->SetOnEnter([this](TWidget&) {
+        if (fDriveListPresenter)
+            fDriveListPresenter->Enter();
+    });
+    c.SearchComboBox->AddMessageHook([this](TMessage& pMessage) {
+        if (pMessage.Msg == Reflected(WM_COMMAND) && HIWORD(pMessage.WParam) == CBN_SELENDOK && fSearchTask)
+            PostMessageW(Handle(), WM_APP, 0, 0);
+        return false;
+    });
+    c.SearchComboBox->SetOnExit([this](TWidget&) {
+        if (fSearchTask && !Application().Terminated())
+            fSearchTask->AddSearchHistory(fControls.SearchComboBox->Text());
+    });
+    c.IncludeFilesCheckBox->SetOnClick([this](TWidget&) {
+        if (!fSettingOptionBoxes)
+            ApplyIncludeOption(true, fControls.IncludeFilesCheckBox->Checked());
+    });
+    c.IncludeFoldersCheckBox->SetOnClick([this](TWidget&) {
+        if (!fSettingOptionBoxes)
+            ApplyIncludeOption(false, fControls.IncludeFoldersCheckBox->Checked());
+    });
+    c.ExcludeFilterCheckbox->SetOnClick([this](TWidget&) { ExcludeFilterSwitched(); });
+    c.SearchResultListView->SetOnMouseMove([this](TWidget&, TShiftState, int pX, int pY) {
+        if (auto* plain = dynamic_cast<TMainFormPlainResults*>(fResults.get()))
+            fSearchTask->SetStatusBarHintText(plain->GetStatusTextAt(pX, pY));
+    });
+    c.SearchResultListView->OnScroll = [this] {
+        if (fResults && fResults->RowCount() == 0)
+            fControls.SearchResultListView->Invalidate();
+    };
+    c.SearchResultListView->Model().OnChange = [this](TVirtualNode) {
+        if (fSearchTask)
+            fSearchTask->ResultSelectionChanged();
+    };
+    SetOnResize([this](TWidget&) { fLayout.AdjustSearchBandWidth(); });
+}
+
+void TMainForm::InitializeMainForm()
+{
+    fTray->RegisterShortcut(fOptions.ActivateShortcut());
+    if (fLoadingFinished || fInitialized)
+        return;
+    fInitialized = true;
+    TExceptionLogUtils::SetOutOfMemoryMessage(Format(MainFormTexts::cOutOfMemory, Application().Title()));
+    fIsLimitToDirUsed = false;
+    fTray->RememberStartupState();
+    fMousePos = {-1, -1};
+    SetFormCaption({});
+    Application().SetOnHint([this] { ShowHint(*this); });
+    fControls.SearchComboBox->SetDropDownCount(fOptions.SearchHistoryPatternsCount());
+
+    fResults = std::make_unique<TMainFormPlainResults>(*fControls.SearchResultListView, *fControls.SearchComboBox,
+                                                       fSearch, fOptions);
+    fDriveListPresenter = std::make_unique<TDriveListPresenter>(*fControls.DriveList, fImages, fOptions);
+    fSearchTask = std::make_unique<TSearchTask>(TSearchTaskParts{
+        .SearchBox = *fControls.SearchComboBox,
+        .ProgressBar = *fControls.SearchProgressBar,
+        .StatusBar = *fControls.StatusBar,
+        .Results = *fResults,
+        .Drives = *fDriveListPresenter,
+        .Images = fImages,
+        .Search = fSearch,
+        .Options = fOptions,
+        .LoadingFinished = [this] { return fLoadingFinished; },
+        .StatusPanelsChanged = [this] { fLayout.AdjustStatusPanels(); },
+        .Terminate = [] { TApplicationHelper::TerminateDelayed(); },
+    });
+    fSearchTask->SetCommandLine(fCommandLine);
+    fImages.SetOnAfterFill([this](TMftImages&) { fSearchTask->ExecuteMftImagesOnAfterFill(); });
+    fSearch.SetOnAfterSearch([this](ISearchMftImageWorkItem&) { fSearchTask->UpdateResultListTextOnAfterSearch(); });
+    fImages.SetItemAmount(&fOptions.ItemAmount());
+
+    fTray->ApplyStartupSwitches(fCommandLine);
+    SetShowDrivesPanel(fOptions.ShowDrivesPanel());
+    fControls.SearchComboBox->SetVisible(true);
+    fControls.SearchComboBox->SetEnabled(true);
+    fControls.SearchComboBox->SetAutoComplete(fOptions.AutoCompleteEnabled());
+    fSearchTask->LoadSearchHistory();
+    fSearchTask->SetSearchTask(TBrisklocateTask::csDoNothing);
+    fLayout.AdjustCoolBarBands();
+    // The drive list offers its drives now, while they count as the first ones.
+    fControls.DriveList->Populate();
+    UpdateDrivesPanelAction();
+}
+
+void TMainForm::DriveListAddItem(TDriveListRow& pItem, bool& pCanAdd)
+{
+    if (!fDriveListPresenter)
+        InitializeMainForm();
+    fDriveListPresenter->AddDriveItem(pItem, !fLoadingFinished, pCanAdd);
+}
+
+void TMainForm::DriveListCheckStateChanged(const std::wstring& pPath, bool pChecked)
+{
+    if (!fDriveListPresenter)
+        return;
+    fResults->Clear();
+    fDriveListPresenter->CheckStateChanged(pPath, pChecked);
+    UpdateDrivesPanelAction();
+    fSearchTask->RequestSearchTask(pChecked ? TBrisklocateTask::csDoImageFillBeforeSearch
+                                            : TBrisklocateTask::csDoSearch);
+}
+
+void TMainForm::DoShow()
+{
+    TZUBForm::DoShow();
+    if (!fLoadingFinished)
+        FirstShow();
+}
+
+void TMainForm::ParseCommandLine()
+{
+    TZUBForm::ParseCommandLine();
+    if (Application().Terminated())
+        return;
+    TWindowState state = TWindowState::Normal;
+    if (HasSwitch(cTray))
+        state = TWindowState::Minimized;
+    if (HasSwitch(cMinimized))
+        state = TWindowState::Minimized;
+    if (HasSwitch(cMaximized))
+        state = TWindowState::Maximized;
+    fTray->ApplyStartupSwitches(fCommandLine);
+    AddParamsToSearchPattern(fCommandLine, state);
+}
+
+void TMainForm::FirstShow()
+{
+    LoadSettings();
+    fLayout.AdjustLayout();
+    if (fDriveListPresenter->CheckedDrives().empty())
+        SetShowDrivesPanel(true);
+    ForceForeground();
+    if (fIsLimitToDirUsed) {
+        fSearchTask->SelectSearchTextEnd();
+        fIsLimitToDirUsed = false;
+    }
+    fControls.OptionsPanel->SetVisible(fOptions.ShowOptionsToolbar());
+    fLoadingFinished = true;
+    // A search asked for while the window loaded (a folder of the command line) waits for the fill's end; without
+    // a fill it runs now.
+    if (fSearchTask->Task() == TBrisklocateTask::csDoSearch && !fImages.IsCurrentlyFilling())
+        fSearchTask->RunSearchTask();
+}
+
+void TMainForm::LoadSettings()
+{
+    fOptions.ReadOptions(true);
+    // Reading the options again must not undo this run's "TRAY".
+    fTray->ApplyStartupSwitches(fCommandLine);
+    fCommands->RegisterSettings();
+    if (!fOptions.AutoSort())
+        fResults->SetSortColumn(-1);
+    for (int index = fControls.DriveList->DriveCount(); index-- > 0;)
+        if (!fDriveListPresenter->IsValidBLDrive(fControls.DriveList->DrivePath(index)))
+            fControls.DriveList->DeleteItem(index);
+    if (fOptions.DriveListPanelHeight() > 0)
+        fControls.DriveListPanel->SetHeight(fOptions.DriveListPanelHeight());
+    fCommands->ApplyDisplayOptions();
+    fSettingOptionBoxes = true;
+    fControls.IncludeFilesCheckBox->SetChecked(fOptions.IncludeFiles());
+    fControls.IncludeFoldersCheckBox->SetChecked(fOptions.IncludeFolders());
+    fSettingOptionBoxes = false;
+    fControls.ExcludeFilterCheckbox->SetOnClick({});
+    fControls.ExcludeFilterCheckbox->SetChecked(fOptions.UseExcludeFilter());
+    fControls.ExcludeFilterCheckbox->SetOnClick([this](TWidget&) { ExcludeFilterSwitched(); });
+    SetStatusBarFilterStatus(fOptions.UseExcludeFilter() ? MainFormTexts::cFilterActive : L"");
+}
+
+void TMainForm::ForceForeground()
+{
+    if (fCommands->ElevationTaskExists())
+        TApplicationHelper::ForceForeground(Handle());
+    else
+        SetFocus();
+    FocusControl(*fControls.SearchComboBox);
+}
+
+void TMainForm::SetShowDrivesPanel(bool pVisible)
+{
+    fOptions.SetShowDrivesPanel(pVisible);
+    fLayout.ShowDrivesPanel(pVisible);
+    fCommands->DrivesPanelShown(pVisible);
+}
+
+void TMainForm::UpdateDrivesPanelAction()
+{
+    const bool anyChecked = fDriveListPresenter && !fDriveListPresenter->CheckedDrives().empty();
+    if (!anyChecked && fControls.DriveListPanel->Visible()) {
+        fCommands->EnableDrivesPanelAction(false);
+    } else {
+        if (!anyChecked)
+            fLayout.ShowDrivesPanel(true);
+        fCommands->EnableDrivesPanelAction(true);
+    }
+}
+
+void TMainForm::SetStatusBarFilterStatus(const std::wstring& pText)
+{
+    fControls.StatusBar->SetPanelText(TSearchTask::cFilterPanel, pText);
+}
+
+void TMainForm::ApplyIncludeOption(bool pFiles, bool pChecked)
+{
+    fCommands->SetIncludeOption(pFiles, pChecked);
+}
+
+void TMainForm::ExcludeFilterSwitched()
+{
+    fCommands->ExcludeFilterSwitched();
+}
+
+void TMainForm::AddParamsToSearchPattern(const std::wstring& pCommandLine, TWindowState pState)
+{
+    const std::wstring pattern = GetLimitToDirPattern(pCommandLine);
+    if (!pattern.empty()) {
+        fIsLimitToDirUsed = true;
+        fControls.SearchComboBox->SetText(pattern);
+        fSearchTask->CheckDrivesOfSearchPattern(pattern, true, false);
+        fSearchTask->RequestSearchTask(TBrisklocateTask::csDoSearch);
+    }
+    if (pState == TWindowState::Minimized && !HasSwitch(cTray)) {
+        Minimize();
+    } else if (pState != TWindowState::Minimized) {
+        fTray->RestoreFromTray(pState == TWindowState::Maximized);
+    }
+    fSearchTask->SelectSearchTextEnd();
+}
+
+void TMainForm::ShowHint(TWidget&)
+{
+    if (Application().Terminated() || !fControls.StatusBar || !fSearchTask)
+        return;
+    std::wstring hint = Application().Hint();
+    if (hint.empty())
+        return;
+    for (const wchar_t* lineBreak : {L"\r\n", L"\n", L"\r"})
+        for (size_t at = hint.find(lineBreak); at != std::wstring::npos; at = hint.find(lineBreak, at))
+            hint.replace(at, wcslen(lineBreak), L" ");
+    fSearchTask->SetStatusBarHintText(std::wstring(TrimmedText(hint)));
+}
+
+bool TMainForm::CloseQuery()
+{
+    if (fOptions.RunAsTrayIcon() && !fClosed) {
+        fTray->MinimizeMainWindow();
+        return false;
+    }
+    return TZUBForm::CloseQuery();
+}
+
+void TMainForm::DoClose(TCloseAction& pAction)
+{
+    FormClose();
+    TZUBForm::DoClose(pAction);
+}
+
+void TMainForm::FormClose()
+{
+    if (fClosed)
+        return;
+    fClosed = true;
+    if (fSearchTask && fOptions.HistoryEnabled() && !TrimmedText(fControls.SearchComboBox->Text()).empty())
+        fSearchTask->AddSearchHistory(fControls.SearchComboBox->Text());
+    if (fSearchTask)
+        fSearchTask->StopSearch();
+    if (TWorkerThreadPool* pool = GlobalThreadPool())
+        pool->TerminateThreads(false);
+    SaveSettings();
+    fTray->UnregisterShortcut();
+}
+
+void TMainForm::SaveSettings()
+{
+    if (!fDriveListPresenter)
+        return;
+    TZubPathList& drives = fOptions.SearchDrives();
+    drives.Clear();
+    for (const std::wstring& drive : fDriveListPresenter->CheckedDrives())
+        drives.Add(drive);
+    fOptions.SetDriveListPanelHeight(fControls.DriveListPanel->Height());
+    fTray->RestoreStoredTrayOption();
+    if (!HasSwitch(cNoGui) && !HasSwitch(cInstall))
+        fOptions.WriteOptionsIfIntended();
+}
+
+void TMainForm::ExitApplication()
+{
+    SaveWindowPlacement();
+    FormClose();
+    Application().ProcessMessages();
+    TApplicationHelper::TerminateDelayed();
+}
+
+void TMainForm::WndProc(TMessage& pMessage)
+{
+    switch (pMessage.Msg) {
+    case WM_APP:
+        if (fSearchTask)
+            fSearchTask->SearchBoxChoice();
+        return;
+    case WM_COPYDATA:
+        CopyData(pMessage);
+        return;
+    case WM_HOTKEY:
+        fTray->HotKey(static_cast<int>(pMessage.WParam));
+        return;
+    case WM_SYSCOMMAND:
+        if (fTray->SystemCommand(pMessage.WParam))
+            return;
+        break;
+    case WM_QUERYENDSESSION:
+        ExitApplication();
+        pMessage.Result = TRUE;
+        return;
+    default:
+        break;
+    }
+    TZUBForm::WndProc(pMessage);
+}
+
+bool TMainForm::PreTranslateMessage(MSG& pMessage)
+{
+    if ((pMessage.message == WM_KEYDOWN || pMessage.message == WM_KEYUP) && fSearchTask) {
+        const HWND box = fControls.SearchComboBox->HandleIfAllocated();
+        if (box && (pMessage.hwnd == box || GetParent(pMessage.hwnd) == box)) {
+            if (pMessage.message == WM_KEYDOWN)
+                fSearchTask->SearchBoxKeyDown();
+            else
+                fSearchTask->SearchBoxKeyUp(static_cast<WORD>(pMessage.wParam), KeyboardShiftState());
+        }
+    }
+    return TZUBForm::PreTranslateMessage(pMessage);
+}
+
+bool TMainForm::KeyDown(WORD& pKey, TShiftState pShift)
+{
+    if (fCommands->KeyDown(pKey, pShift))
+        return true;
+    return TZUBForm::KeyDown(pKey, pShift);
+}
+
+void TMainForm::BrowseForFolder()
+{
+    const int selected = fControls.DriveList->SelectedDrive();
+    wchar_t system[MAX_PATH] = L"C:\\";
+    GetSystemWindowsDirectoryW(system, MAX_PATH);
+    const std::wstring start = selected >= 0 ? fControls.DriveList->DrivePath(selected) : std::wstring(system, 3);
+    if (const std::optional<std::wstring> folder = ChooseFolder(Handle(), MainFormTexts::cBrowseTitle, start))
+        fSearchTask->ApplyChosenFolder(*folder);
+}
+
+void TMainForm::CopyData(TMessage& pMessage)
+{
+    // A lower-rights sender may hand anything: only a record of whole characters up to 64 KiB is read, and no
+    // further than it says.
+    const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(pMessage.LParam);
+    if (!record || !record->lpData || record->cbData == 0 || record->cbData % sizeof(wchar_t) != 0 ||
+        record->cbData > 65536)
+        return;
+    std::wstring text(static_cast<const wchar_t*>(record->lpData), record->cbData / sizeof(wchar_t));
+    text.resize(wcsnlen(text.c_str(), text.size()));
+    fTray->RestoreFromTray(false);
+    AddParamsToSearchPattern(text, TWindowState::Normal);
+    pMessage.Result = 1;
+}
+
+} // namespace zub

@@ -1,0 +1,176 @@
+#include "app/MainFormLayout.h"
+
+#include "app/MainFormTexts.h"
+#include "platform/widgets/Form.h"
+#include "ui/ControlRoutines.h"
+
+#include <cmath>
+
+namespace zub {
+
+namespace {
+
+constexpr int cMenuBandMinWidth = 300;
+constexpr int cMenuBandHeight = 24;
+constexpr int cSearchBandMinWidth = 770;
+constexpr int cSearchBandHeight = 32;
+constexpr int cOptionsBandMinWidth = 295;
+constexpr int cProgressLeftExtra = 180;
+
+template <class T, class... TArgs>
+T& Make(TWidget& pParent, std::wstring pName, TArgs&&... pArgs)
+{
+    T& widget = pParent.Add<T>(std::forward<TArgs>(pArgs)...);
+    widget.SetName(std::move(pName));
+    return widget;
+}
+
+} // namespace
+
+void TMainFormControls::Build(TForm& pForm)
+{
+    using namespace MainFormTexts;
+    // Bottom and client controls are placed first: the layout takes them in the order they were placed.
+    CoolBar = &Make<TCoolBar>(pForm, L"CoolBar");
+    CoolBar->SetAlign(TAlign::Top);
+    StatusBar = &Make<TStatusBar>(pForm, L"StatusBar");
+    StatusBar->SetAlign(TAlign::Bottom);
+    StatusBar->AddPanel({cSearchResults, TMainFormLayout::cResultPanelWidth});
+    StatusBar->AddPanel({{}, TMainFormLayout::cFilterPanelWidth, true});
+    StatusBar->AddPanel({{}, TMainFormLayout::cHintPanelWidth});
+    SearchProgressBar = &Make<TZubProgressBar>(*StatusBar, L"SearchProgressBar");
+    SearchProgressBar->SetRange(0, 100);
+    SearchProgressBar->SetVisible(false);
+    SearchProgressBar->SetShowInTaskbar(true);
+
+    MainMenuBar = &Make<TMenuBar>(*CoolBar, L"MainMenuBar");
+    SearchInputPanel = &Make<TPanel>(*CoolBar, L"SearchInputPanel");
+    SearchInputPanel->SetBevelOuter(TBevel::None);
+    SearchInputPanel->SetShowCaption(false);
+    SearchInputPanel->SetBounds(0, 0, cSearchBandMinWidth, cSearchBandHeight);
+    FindText = &Make<TLabel>(*SearchInputPanel, L"FindText", cFind);
+    FindText->SetAlign(TAlign::Left);
+    FindText->SetMargins({6, 8, 6, 4});
+    SearchComboBoxPanel = &Make<TPanel>(*SearchInputPanel, L"SearchComboBoxPanel");
+    SearchComboBoxPanel->SetBevelOuter(TBevel::None);
+    SearchComboBoxPanel->SetShowCaption(false);
+    SearchComboBoxPanel->SetAlign(TAlign::Client);
+    SearchComboBoxPanel->SetPadding({0, 4, 4, 0});
+    FolderBrowseButton = &Make<TButton>(*SearchComboBoxPanel, L"FolderBrowseButton", L"...");
+    FolderBrowseButton->SetBounds(0, 0, 24, 24);
+    FolderBrowseButton->SetAlign(TAlign::Right);
+    SearchComboBox = &Make<TZubComboBox>(*SearchComboBoxPanel, L"SearchComboBox");
+    SearchComboBox->SetAlign(TAlign::Client);
+    SearchComboBox->SetDropDownCount(10);
+    SearchComboBox->SetTabStop(true);
+
+    OptionsPanel = &Make<TPanel>(*CoolBar, L"OptionsPanel");
+    OptionsPanel->SetBevelOuter(TBevel::None);
+    OptionsPanel->SetShowCaption(false);
+    OptionsPanel->SetBounds(0, 0, cOptionsBandMinWidth, cMenuBandHeight);
+    IncludeFilesCheckBox = &Make<TCheckBox>(*OptionsPanel, L"IncludeFilesCheckBox", cFiles);
+    IncludeFilesCheckBox->SetBounds(6, 2, 60, 20);
+    IncludeFoldersCheckBox = &Make<TCheckBox>(*OptionsPanel, L"IncludeFoldersCheckBox", cFolders);
+    IncludeFoldersCheckBox->SetBounds(72, 2, 70, 20);
+    ExcludeFilterPanel = &Make<TPanel>(*OptionsPanel, L"ExcludeFilterPanel");
+    ExcludeFilterPanel->SetBevelOuter(TBevel::None);
+    ExcludeFilterPanel->SetShowCaption(false);
+    ExcludeFilterPanel->SetBounds(148, 0, 140, 24);
+    ExcludeFilterCheckbox = &Make<TCheckBox>(*ExcludeFilterPanel, L"ExcludeFilterCheckbox", cUse);
+    ExcludeFilterCheckbox->SetBounds(0, 2, 46, 20);
+    ExcludeFilterText = &Make<TLabel>(*ExcludeFilterPanel, L"ExcludeFilterText", cExcludeFilter);
+    ExcludeFilterText->SetBounds(48, 5, 90, 16);
+    ExcludeFilterText->SetCursor(LoadCursorW(nullptr, IDC_HAND));
+
+    ResultPanel = &Make<TPanel>(pForm, L"ResultPanel");
+    ResultPanel->SetBevelOuter(TBevel::None);
+    ResultPanel->SetShowCaption(false);
+    ResultPanel->SetAlign(TAlign::Client);
+    DriveListPanel = &Make<TPanel>(*ResultPanel, L"DriveListPanel");
+    DriveListPanel->SetBevelOuter(TBevel::None);
+    DriveListPanel->SetShowCaption(false);
+    DriveListPanel->SetAlign(TAlign::Bottom);
+    DriveListPanel->SetHeight(TMainFormLayout::cDriveListPanelHeight);
+    DriveListPanel->SetConstraints({.MinHeight = TMainFormLayout::cDriveListPanelMinHeight});
+    DriveList = &Make<TMainFormDriveList>(*DriveListPanel, L"DriveList");
+    DriveList->SetAlign(TAlign::Client);
+    DriveList->SetHint(cDriveListHint);
+    DriveListSplitter = &Make<TSplitter>(*ResultPanel, L"DriveListSplitter");
+    DriveListSplitter->SetAlign(TAlign::Bottom);
+    DriveListSplitter->SetHeight(3);
+    DriveListSplitter->SetMinSize(TMainFormLayout::cDriveListPanelMinHeight);
+    SearchResultListView = &Make<TVirtualStringTree>(*ResultPanel, L"SearchResultListView");
+    SearchResultListView->SetAlign(TAlign::Client);
+    SearchResultListView->SetMultiSelect(true);
+    SearchResultListView->SetRightClickSelect(true);
+
+    CoolBar->AddBand(*MainMenuBar, cMenuBandMinWidth, cMenuBandHeight);
+    CoolBar->AddBand(*SearchInputPanel, cSearchBandMinWidth, cSearchBandHeight);
+    CoolBar->AddBand(*OptionsPanel, cOptionsBandMinWidth, cMenuBandHeight);
+}
+
+int TMainFormLayout::Scaled(int pLength) const
+{
+    return ScaleForDpi(nullptr, pLength);
+}
+
+void TMainFormLayout::AdjustCoolBarBands()
+{
+    TCoolBar& bar = *fControls.CoolBar;
+    const int menu = bar.IndexOfControl(L"MainMenuBar");
+    const int search = bar.IndexOfControl(L"SearchInputPanel");
+    const int options = bar.IndexOfControl(L"OptionsPanel");
+    if (menu >= 0)
+        bar.SetBandMinSize(menu, Scaled(cMenuBandMinWidth), Scaled(cMenuBandHeight));
+    if (search >= 0) {
+        fControls.SearchInputPanel->SetHeight(Scaled(cSearchBandHeight));
+        bar.SetBandMinSize(search, bar.Band(search).MinWidth, Scaled(cSearchBandHeight));
+    }
+    if (options >= 0) {
+        const TCheckBox& box = *fControls.IncludeFilesCheckBox;
+        const int height = box.Height() + box.Margins().Top + box.Margins().Bottom;
+        const TPanel& exclude = *fControls.ExcludeFilterPanel;
+        bar.SetBandMinSize(options, exclude.Left() + exclude.Width() + Scaled(2), height);
+        fControls.OptionsPanel->SetHeight(height);
+    }
+}
+
+void TMainFormLayout::AdjustSearchBandWidth()
+{
+    TCoolBar& bar = *fControls.CoolBar;
+    if (const int search = bar.IndexOfControl(L"SearchInputPanel"); search >= 0)
+        bar.SetBandMinSize(search, std::max(0, fForm.Width() - Scaled(30)), bar.Band(search).MinHeight);
+    AdjustStatusPanels();
+}
+
+void TMainFormLayout::AdjustStatusPanels()
+{
+    TStatusBar& status = *fControls.StatusBar;
+    const int first = status.Panel(0).Width;
+    const int second = status.Panel(1).Width;
+    status.SetPanelWidth(2, std::max(0, status.Width() - first - second - 20));
+    TZubProgressBar& progress = *fControls.SearchProgressBar;
+    const int left = first + second + cProgressLeftExtra;
+    progress.SetBounds(left, 2, std::max(0, fForm.Width() - left - 30), std::max(0, status.Height() - 4));
+}
+
+void TMainFormLayout::AdjustLayout()
+{
+    TStatusBar& status = *fControls.StatusBar;
+    status.SetHeight(Scaled(cStatusBarHeight));
+    status.SetPanelWidth(0, Scaled(cResultPanelWidth));
+    status.SetPanelWidth(1, Scaled(cFilterPanelWidth));
+    AdjustCoolBarBands();
+    AdjustSearchBandWidth();
+}
+
+void TMainFormLayout::ShowDrivesPanel(bool pVisible)
+{
+    fControls.DriveListSplitter->SetVisible(pVisible);
+    fControls.DriveListPanel->SetVisible(pVisible);
+    fControls.DriveList->SetVisible(pVisible);
+    if (pVisible)
+        fControls.DriveListSplitter->SetTop(fControls.DriveListPanel->Top() - 1);
+}
+
+} // namespace zub

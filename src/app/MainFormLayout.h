@@ -1,0 +1,78 @@
+// The controls of the main window and the rules that size them: the cool bar's bands, the status panels and the
+// progress bar over the status bar, all scaled to the screen's resolution.
+#pragma once
+
+#include "app/MainFormDriveList.h"
+#include "platform/widgets/CommonControls.h"
+#include "platform/widgets/Containers.h"
+#include "platform/widgets/MenuBar.h"
+#include "platform/widgets/StdControls.h"
+#include "platform/widgets/VirtualStringTree.h"
+#include "ui/ComboBox.h"
+#include "ui/progress/ProgressControls.h"
+
+namespace zub {
+
+class TForm;
+
+/// The main window's controls, made in their places by Build; all are owned by the form.
+struct TMainFormControls {
+    TCoolBar* CoolBar = nullptr;
+    TMenuBar* MainMenuBar = nullptr;
+    TPanel* SearchInputPanel = nullptr;
+    TLabel* FindText = nullptr;
+    TPanel* SearchComboBoxPanel = nullptr;
+    TZubComboBox* SearchComboBox = nullptr;
+    TButton* FolderBrowseButton = nullptr;
+    TPanel* OptionsPanel = nullptr;
+    TCheckBox* IncludeFilesCheckBox = nullptr;
+    TCheckBox* IncludeFoldersCheckBox = nullptr;
+    TPanel* ExcludeFilterPanel = nullptr;
+    TCheckBox* ExcludeFilterCheckbox = nullptr;
+    TLabel* ExcludeFilterText = nullptr;
+    TPanel* ResultPanel = nullptr;
+    TVirtualStringTree* SearchResultListView = nullptr;
+    TSplitter* DriveListSplitter = nullptr;
+    TPanel* DriveListPanel = nullptr;
+    TMainFormDriveList* DriveList = nullptr;
+    TStatusBar* StatusBar = nullptr;
+    TZubProgressBar* SearchProgressBar = nullptr;
+
+    void Build(TForm& pForm);
+};
+
+/// The sizes of the main window's parts; lengths are at 96 dots per inch and scaled.
+class TMainFormLayout {
+public:
+    static constexpr int cClientWidth = 814;
+    static constexpr int cClientHeight = 575;
+    static constexpr int cMinWidth = 830;
+    static constexpr int cMinHeight = 480;
+    static constexpr int cDriveListPanelHeight = 102;
+    static constexpr int cDriveListPanelMinHeight = 71;
+    static constexpr int cStatusBarHeight = 20;
+    static constexpr int cResultPanelWidth = 340;
+    static constexpr int cFilterPanelWidth = 80;
+    static constexpr int cHintPanelWidth = 360;
+
+    TMainFormLayout(TForm& pForm, TMainFormControls& pControls) : fForm(pForm), fControls(pControls) {}
+
+    /// The cool bar's bands: minimum sizes by their content.
+    void AdjustCoolBarBands();
+    /// The search band takes the window's width, then the status panels follow.
+    void AdjustSearchBandWidth();
+    /// The hint panel takes the rest of the status bar; the progress bar lies over its right part.
+    void AdjustStatusPanels();
+    /// Status bar height and fixed panels, then bands and panels.
+    void AdjustLayout();
+    /// Shows or hides the drive panel with its splitter, the splitter just above the panel.
+    void ShowDrivesPanel(bool pVisible);
+
+private:
+    int Scaled(int pLength) const;
+
+    TForm& fForm;
+    TMainFormControls& fControls;
+};
+
+} // namespace zub

@@ -1,0 +1,42 @@
+// What the main window and its search task ask of the result side: the list of found rows and the presenter
+// behind it, behind one interface so that the window does not depend on how the rows are kept.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zub {
+
+class TWidget;
+class TGlobalOptions;
+
+/// Main thread only.
+class IMainFormResults {
+public:
+    virtual ~IMainFormResults() = default;
+    /// The list control, which the window places.
+    virtual TWidget& Control() = 0;
+    virtual void Clear() = 0;
+    /// The number of top-level rows.
+    virtual int RowCount() const = 0;
+    virtual int SelectedCount() const = 0;
+    /// The text the empty list shows, centred.
+    virtual void SetEmptyListMessage(std::wstring pText) = 0;
+    /// The search box holds nothing but '"', '/' and ';'.
+    virtual bool IsSearchFieldEmpty() const = 0;
+    /// The status text while searching and the label of the result count, by what a search includes.
+    virtual std::wstring GetSearchMessage() const = 0;
+    virtual std::wstring GetResultMessage() const = 0;
+    /// Entries that the exclude patterns rejected in the current search; 0 while the list or the box is empty.
+    virtual int ExcludedItems() = 0;
+    virtual void SetExcludedItems(int pCount) = 0;
+    /// The full paths of the selected rows, in list order.
+    virtual std::vector<std::wstring> SelectedPaths() const = 0;
+    virtual void SelectAll() = 0;
+    virtual void InvertSelection() = 0;
+    /// -1: unsorted.
+    virtual int SortColumn() const = 0;
+    virtual void SetSortColumn(int pColumn) = 0;
+};
+
+} // namespace zub
