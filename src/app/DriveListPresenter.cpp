@@ -139,13 +139,13 @@ bool TDriveListPresenter::DriveMatchesSearch(std::wstring_view pSearchPatterns) 
     std::wstring_view rest = pSearchPatterns;
     while (true) {
         const size_t end = rest.find(L';');
-        parts.emplace_back(TrimmedText(rest.substr(0, end)));
+        // An empty part is no pattern.
+        if (const std::wstring_view part = TrimmedText(rest.substr(0, end)); !part.empty())
+            parts.emplace_back(part);
         if (end == std::wstring_view::npos)
             break;
         rest.remove_prefix(end + 1);
     }
-    if (!parts.empty() && parts.back().empty())
-        parts.pop_back();
     return std::ranges::any_of(parts, [this](const std::wstring& pPart) {
         if (TPath::IsRelative(pPart))
             return true;

@@ -139,15 +139,15 @@ void TMainCommands::CreateActions()
         },
         hasRows);
     for (const auto& unit : cUnits) {
-        TAction& action =
-            Add(L"", unit.Caption, Ctrl(unit.Key), [this, unit = unit.Unit](TAction&) { ChangeSizeUnit(unit); });
+        TAction& action = Add(std::wstring(), unit.Caption, Ctrl(unit.Key),
+                              [this, unit = unit.Unit](TAction&) { ChangeSizeUnit(unit); });
         action.SetGroupIndex(1);
         action.SetOnUpdate(
             [&action, &options, unit = unit.Unit](TBasicAction&) { action.SetChecked(options.SizeUnit() == unit); });
     }
     for (int tag = 0; tag < 3; ++tag) {
         TAction& action = Add(
-            L"", cDateCaptions[tag], 0, [this, tag](TAction&) { SetDateFormat(tag); },
+            std::wstring(), cDateCaptions[tag], 0, [this, tag](TAction&) { SetDateFormat(tag); },
             [&options, tag](TAction& pAction) { pAction.SetChecked(options.DateTimeFormat() == cDateFormats[tag]); });
         action.SetTag(tag);
         fDateActions[tag] = &action;
@@ -176,7 +176,7 @@ void TMainCommands::CreateActions()
         [&form, &options](TAction&) { form.SetShowDrivesPanel(!options.ShowDrivesPanel()); });
     for (int column = 0; column < 10; ++column)
         Add(
-            L"", cSortCaptions[column], 0, [this, column](TAction&) { SortByColumn(column); },
+            std::wstring(), cSortCaptions[column], 0, [this, column](TAction&) { SortByColumn(column); },
             [&form, column](TAction& pAction) { pAction.SetChecked(form.Results().SortColumn() == column); })
             .SetTag(column);
     Add(
@@ -275,7 +275,8 @@ void TMainCommands::CreateActions()
         [&options](TAction& pAction) { pAction.SetChecked(options.AutoCheckDrives()); });
     for (int choice = 0; choice <= TMainFormTray::cNoHotKey; ++choice) {
         TAction& action = Add(
-            L"", cShortcutCaptions[choice], 0, [&form, choice](TAction&) { form.Tray().RegisterShortcut(choice); },
+            std::wstring(), cShortcutCaptions[choice], 0,
+            [&form, choice](TAction&) { form.Tray().RegisterShortcut(choice); },
             [&options, choice](TAction& pAction) { pAction.SetChecked(options.ActivateShortcut() == choice); });
         action.SetTag(choice);
         action.SetGroupIndex(2);

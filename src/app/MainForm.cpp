@@ -37,6 +37,7 @@ TMainForm::TMainForm(std::wstring pCommandLine)
 {
     SetName(L"MainForm");
     SetWindowClassName(Application().Title().empty() ? L"Brisklocate" : Application().Title());
+    SetCaption(Application().Title());
     SetHelpContext(cHelpContext);
     SetKeyPreview(true);
     SetDoubleBuffered(true);

@@ -32,13 +32,17 @@ TMainFormDriveList::TMainFormDriveList()
 
 void TMainFormDriveList::Populate()
 {
-    wchar_t roots[512] = {};
-    const DWORD length = GetLogicalDriveStringsW(static_cast<DWORD>(std::size(roots)), roots);
-    if (length == 0 || length >= std::size(roots))
-        return;
+    // Wine leaves a drive linked after its server started out of the logical-drive mask; the type still answers.
+    const DWORD mask = GetLogicalDrives();
+    std::vector<std::wstring> roots;
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+        const std::wstring root = {letter, L':', L'\\'};
+        if ((mask & (1u << (letter - L'A'))) != 0 || GetDriveTypeW(root.c_str()) > DRIVE_NO_ROOT_DIR)
+            roots.push_back(root);
+    }
     fPopulating = true;
     const TScopeGuard done([this] { fPopulating = false; });
-    for (const wchar_t* root = roots; *root; root += wcslen(root) + 1) {
+    for (const std::wstring& root : roots) {
         TDriveListRow row{root};
         bool exists = false;
         for (int index = 0; index < ItemCount() && !exists; ++index)

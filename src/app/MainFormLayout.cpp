@@ -17,6 +17,20 @@ constexpr int cSearchBandHeight = 32;
 constexpr int cOptionsBandMinWidth = 295;
 constexpr int cProgressLeftExtra = 180;
 
+struct TResultColumn {
+    const wchar_t* Caption;
+    int Width;
+    bool RightAligned;
+    bool Visible;
+};
+/// The result list's columns; the index is the sort key of the commands and the presenter.
+constexpr TResultColumn cResultColumns[] = {
+    {L"Name", 185, false, true},         {L"Path", 250, false, true},         {L"Size", 75, true, true},
+    {L"Last Change", 100, false, true},  {L"Last Access", 100, false, false}, {L"Creation Date", 100, false, false},
+    {L"File Type", 110, false, true},    {L"Attributes", 60, false, false},   {L"Hardlinks", 70, true, false},
+    {L"File Version", 50, false, false},
+};
+
 template <class T, class... TArgs>
 T& Make(TWidget& pParent, std::wstring pName, TArgs&&... pArgs)
 {
@@ -103,6 +117,16 @@ void TMainFormControls::Build(TForm& pForm)
     SearchResultListView->SetAlign(TAlign::Client);
     SearchResultListView->SetMultiSelect(true);
     SearchResultListView->SetRightClickSelect(true);
+    SearchResultListView->SetEditable(true);
+    std::vector<TVirtualTreeColumn> columns;
+    for (const TResultColumn& column : cResultColumns)
+        columns.push_back(
+            {.Text = column.Caption,
+             .Width = column.Width,
+             .Alignment = column.RightAligned ? TColumnAlignment::taRightJustify : TColumnAlignment::taLeftJustify,
+             .Visible = column.Visible,
+             .Position = static_cast<unsigned>(columns.size())});
+    SearchResultListView->SetColumns(std::move(columns));
 
     CoolBar->AddBand(*MainMenuBar, cMenuBandMinWidth, cMenuBandHeight);
     CoolBar->AddBand(*SearchInputPanel, cSearchBandMinWidth, cSearchBandHeight);

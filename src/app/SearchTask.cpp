@@ -139,12 +139,13 @@ void TSearchTask::SearchBoxKeyUp(WORD pKey, TShiftState pShift)
     if (text == fOldSearchPattern && pKey != VK_RETURN && !pasted)
         return;
     fOldSearchPattern = text;
-    if (!fParts.ProgressBar.Visible() && fParts.Images.Count() > 0) {
-        ShowProgress();
-    } else if (NothingToSearch()) {
+    // Nothing to search ends here at once, not after the delay.
+    if (NothingToSearch()) {
         StopAndClear();
         return;
     }
+    if (fParts.Images.Count() > 0)
+        ShowProgress();
     if (fParts.Images.IsCurrentlyFilling()) {
         SetSearchTask(TBrisklocateTask::csDoSearchAfterImageFill);
         return;

@@ -26,7 +26,7 @@ TEST(SearchTaskRulesTest, TheFolderOfLimitToDirRunsToItsClosingQuoteOrTheNextSwi
         {LR"("B.exe" /limittodir "C:\")", LR"(C:\*)"},
         {LR"("B.exe" /LIMITTODIR "C:\$Data\Ünïcode folder" /TRAY)", LR"(C:\$Data\Ünïcode folder\*)"},
         {LR"("B.exe" /LIMITTODIR C:\$Data /TRAY)", LR"(C:\$Data\*)"},
-        {LR"("B.exe" /LIMITTODIR D:\Music\*.mp3)", LR"(D:\Music\*.mp3)"},
+        {LR"("B.exe" /LIMITTODIR D:\Music\*)", LR"(D:\Music\*)"},
         {LR"("B.exe" /LIMITTODIR "")", L""},
         {LR"("B.exe" /TRAY)", L""},
         {LR"("B.exe" /LIMITTODIR "C:\Open quote)", LR"(C:\Open quote\*)"},

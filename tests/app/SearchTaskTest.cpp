@@ -1,0 +1,188 @@
+// The search task over real controls and a generated volume: the delays, searching once a fill has ended, the
+// status texts and the history of the search box.
+#include "app/SearchTask.h"
+
+#include "app/MainFormFixture.h"
+#include "app/MainFormPlainResults.h"
+#include "platform/runtime/Utf.h"
+#include "platform/widgets/CommonControls.h"
+#include "platform/widgets/Form.h"
+#include "ui/ComboBox.h"
+#include "ui/progress/ProgressControls.h"
+
+#include <gtest/gtest.h>
+
+namespace zub {
+namespace {
+
+using enum TBrisklocateTask;
+
+class SearchTaskTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        fBox.SetParent(&fForm);
+        fProgress.SetParent(&fStatus);
+        fStatus.SetParent(&fForm);
+        for (int panel = 0; panel < 3; ++panel)
+            fStatus.AddPanel({});
+        fList.SetParent(&fForm);
+        fForm.Show();
+        fResults = std::make_unique<TMainFormPlainResults>(fList, fBox, *fSearch, *fOptions);
+        fPresenter = std::make_unique<TDriveListPresenter>(fDriveList, *fImages, *fOptions, Facts());
+        fTask = std::make_unique<TSearchTask>(TSearchTaskParts{
+            .SearchBox = fBox,
+            .ProgressBar = fProgress,
+            .StatusBar = fStatus,
+            .Results = *fResults,
+            .Drives = *fPresenter,
+            .Images = *fImages,
+            .Search = *fSearch,
+            .Options = *fOptions,
+            .LoadingFinished = [] { return true; },
+            .StatusPanelsChanged = {},
+            .Terminate = [this] { ++fTerminations; },
+        });
+        fImages->SetOnAfterFill([this](TMftImages&) { fTask->ExecuteMftImagesOnAfterFill(); });
+        fSearch->SetOnAfterSearch([this](ISearchMftImageWorkItem&) { fTask->UpdateResultListTextOnAfterSearch(); });
+        fDriveList.Rows.push_back({L"X:\\"});
+        fDriveList.OnCheckStateChanged = [this](const std::wstring& pPath, bool pChecked) {
+            fResults->Clear();
+            fPresenter->CheckStateChanged(pPath, pChecked);
+            fTask->RequestSearchTask(pChecked ? csDoImageFillBeforeSearch : csDoSearch);
+        };
+    }
+    void TearDown() override
+    {
+        fTask.reset();
+        fPresenter.reset();
+        fResults.reset();
+        MainFormTest::TearDown();
+    }
+    /// Types pText into the box as a user would: the key goes down, the text changes, the key comes up.
+    void Type(const std::wstring& pText, WORD pKey = 'A', TShiftState pShift = 0)
+    {
+        fTask->SearchBoxKeyDown();
+        fBox.SetText(pText);
+        fTask->SearchBoxKeyUp(pKey, pShift);
+    }
+    bool WaitForSearch()
+    {
+        return PumpUntil([&] { return fTask->Task() == csDoAfterSearch; }, std::chrono::milliseconds(20000));
+    }
+
+    TForm fForm;
+    TZubComboBox fBox;
+    TStatusBar fStatus;
+    TZubProgressBar fProgress;
+    TVirtualStringTree fList;
+    std::unique_ptr<TMainFormPlainResults> fResults;
+    std::unique_ptr<TDriveListPresenter> fPresenter;
+    std::unique_ptr<TSearchTask> fTask;
+    int fTerminations = 0;
+};
+
+TEST_F(SearchTaskTest, TypingWaitsByTheTextLengthAndFindsTheRows)
+{
+    fDriveList.SetDriveChecked(0, true);
+    ASSERT_TRUE(WaitForFills());
+    EXPECT_EQ(fTask->Task(), csDoNothing);
+    const struct {
+        const wchar_t* text;
+        WORD key;
+        TShiftState shift;
+        unsigned delay;
+    } cases[] = {{L"a", 'A', 0, 2000},
+                 {L"al", 'L', 0, 1000},
+                 {L"alp", 'P', 0, 250},
+                 {L"alpha", 'V', static_cast<TShiftState>(TShift::Ctrl), 10}};
+    for (const auto& [text, key, shift, delay] : cases) {
+        Type(text, key, shift);
+        EXPECT_EQ(fTask->Task(), csDoSearch) << ToUtf8(text);
+        EXPECT_TRUE(fTask->DelayTimerEnabled()) << ToUtf8(text);
+        EXPECT_EQ(fTask->DelayInterval(), delay) << ToUtf8(text);
+    }
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_FALSE(fTask->DelayTimerEnabled());
+    EXPECT_FALSE(fProgress.Visible());
+    EXPECT_EQ(fResults->RowCount(), 2);
+    EXPECT_EQ(fStatus.Panel(0).Text, L"Search Results:    2 Files found   0 Excluded");
+}
+
+TEST_F(SearchTaskTest, AKeyThatLeavesTheTextAloneSearchesOnlyWhenItIsEnter)
+{
+    fDriveList.SetDriveChecked(0, true);
+    ASSERT_TRUE(WaitForFills());
+    Type(L"beta");
+    ASSERT_TRUE(WaitForSearch());
+    Type(L"beta ", VK_RIGHT);
+    EXPECT_EQ(fTask->Task(), csDoAfterSearch);
+    EXPECT_FALSE(fTask->DelayTimerEnabled());
+    Type(L"beta", VK_RETURN);
+    EXPECT_EQ(fTask->Task(), csDoSearch);
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(fResults->RowCount(), 1);
+}
+
+TEST_F(SearchTaskTest, TypingDuringAFillSearchesWhenItEnds)
+{
+    fDriveList.SetDriveChecked(0, true);
+    ASSERT_TRUE(fImages->IsCurrentlyFilling());
+    Type(L"alpha");
+    EXPECT_EQ(fTask->Task(), csDoSearchAfterImageFill);
+    EXPECT_FALSE(fTask->DelayTimerEnabled());
+    EXPECT_EQ(fStatus.Panel(2).Text, L"Scanning MFT ...");
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(fResults->RowCount(), 2);
+}
+
+TEST_F(SearchTaskTest, EmptyTextOrAnUntickedDriveClearsTheList)
+{
+    fDriveList.SetDriveChecked(0, true);
+    ASSERT_TRUE(WaitForFills());
+    Type(L"alpha");
+    ASSERT_TRUE(WaitForSearch());
+    Type(L"Y:\\Top\\*");
+    fTask->DelayTimerFired();
+    EXPECT_EQ(fTask->Task(), csDoNothing);
+    EXPECT_EQ(fResults->RowCount(), 0);
+    EXPECT_TRUE(fList.EmptyListMessage().starts_with(L"The entered search path does not match the selected drives."));
+    Type(L"");
+    EXPECT_EQ(fTask->Task(), csDoNothing);
+    EXPECT_TRUE(fList.EmptyListMessage().starts_with(L"Please enter a search pattern to start the search."));
+}
+
+TEST_F(SearchTaskTest, APathOnAnUntickedDriveTicksIt)
+{
+    fDriveList.Rows.push_back({L"Y:\\"});
+    fDriveList.SetDriveChecked(0, true);
+    ASSERT_TRUE(WaitForFills());
+    EXPECT_TRUE(fTask->CheckDrivesOfSearchPattern(L"y:\\Top\\*.txt;R:\\x", false, true));
+    EXPECT_TRUE(fDriveList.DriveChecked(0));
+    EXPECT_TRUE(fDriveList.DriveChecked(1));
+    EXPECT_TRUE(fTask->CheckDrivesOfSearchPattern(L"Y:\\Top\\*.txt", true, true));
+    EXPECT_FALSE(fDriveList.DriveChecked(0));
+    EXPECT_TRUE(fDriveList.DriveChecked(1));
+    ASSERT_TRUE(WaitForFills());
+}
+
+TEST_F(SearchTaskTest, TheHistoryKeepsItsBoundAndTheNewestEntries)
+{
+    fOptions->SetSearchHistoryPatternsCount(2);
+    fOptions->SearchHistory().Clear();
+    for (const wchar_t* text : {L"one", L"two", L"three", L" two "}) {
+        fBox.SetText(text);
+        fTask->AddSearchHistory(text);
+    }
+    EXPECT_EQ(fBox.Count(), 2);
+    EXPECT_EQ(fBox.IndexOf(L"one"), -1);
+    EXPECT_GE(fBox.IndexOf(L"three"), 0);
+    fTask->ClearSearchHistory();
+    EXPECT_EQ(fBox.Count(), 0);
+    EXPECT_EQ(fOptions->SearchHistory().GetCount(), 0);
+    EXPECT_EQ(fBox.Text(), L" two ");
+}
+
+} // namespace
+} // namespace zub

@@ -1,0 +1,128 @@
+// The main road through the real program: a folder of the command line ticks its drive, the fill ends, the rows
+// appear; typing into the search box searches again after the delay; a picture of each state is taken.
+#include "e2e/ProductProcess.h"
+#include "foundation/files/SpecialFolders.h"
+#include "platform/runtime/Utf.h"
+#include "support/HostCommand.h"
+#include "support/TestDrive.h"
+
+#include <commctrl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace zub {
+namespace {
+
+/// The child windows of pParent of a class, in z-order.
+std::vector<HWND> ChildrenOfClass(HWND pParent, std::wstring_view pClass)
+{
+    struct TSearch {
+        std::wstring_view Class;
+        std::vector<HWND> Found;
+    } search{pClass, {}};
+    EnumChildWindows(
+        pParent,
+        [](HWND pWindow, LPARAM pSearch) -> BOOL {
+            auto& s = *reinterpret_cast<TSearch*>(pSearch);
+            wchar_t name[64] = {};
+            GetClassNameW(pWindow, name, 64);
+            if (s.Class == name)
+                s.Found.push_back(pWindow);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+std::wstring WindowText(HWND pWindow)
+{
+    wchar_t text[512] = {};
+    SendMessageTimeoutW(pWindow, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, nullptr);
+    return text;
+}
+
+class MainWindowTest : public TDriveTest {
+protected:
+    void SetUp() override
+    {
+        TDriveTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        // A store of its own: no drive ticked from an earlier run.
+        const std::wstring folder = TProgramFolders::GetAppDataPath(L"Brisklocate", false, true);
+        std::ofstream(std::filesystem::path(folder + L"Settings.xml"), std::ios::binary | std::ios::trunc)
+            << "<GlobalOptions Version=\"2\" AppVersion=\"1\" Type=\"TGlobalOptions\">\n"
+               "  <SearchDrives Type=\"TStringList\"/>\n</GlobalOptions>\n";
+    }
+    /// The result list: the taller of the window's two lists.
+    HWND ResultList() const
+    {
+        HWND tallest = nullptr;
+        int height = -1;
+        for (HWND list : ChildrenOfClass(fProduct.Window, L"SysListView32")) {
+            RECT bounds{};
+            GetWindowRect(list, &bounds);
+            if (bounds.bottom - bounds.top > height) {
+                height = bounds.bottom - bounds.top;
+                tallest = list;
+            }
+        }
+        return tallest;
+    }
+    int RowCount() const
+    {
+        DWORD_PTR count = 0;
+        SendMessageTimeoutW(ResultList(), LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 5000, &count);
+        return static_cast<int>(count);
+    }
+    std::wstring StatusText() const
+    {
+        const std::vector<HWND> bars = ChildrenOfClass(fProduct.Window, L"msctls_statusbar32");
+        return bars.empty() ? std::wstring() : WindowText(bars.front());
+    }
+    void Screenshot(const std::wstring& pName)
+    {
+        wchar_t folder[MAX_PATH] = {};
+        if (GetEnvironmentVariableW(L"ZUB_SCREENSHOTS", folder, MAX_PATH) == 0)
+            return;
+        PumpFor(std::chrono::milliseconds(300));
+        RunOnHost({L"import", L"-window", L"root", std::wstring(folder) + L"/" + pName + L".png"});
+    }
+
+    TStartedProduct fProduct;
+};
+
+TEST_F(MainWindowTest, AFolderOfTheCommandLineAndTypingGiveTheirRows)
+{
+    const std::wstring folder = Drive().Root() + L"Documents";
+    ASSERT_TRUE(StartProduct(fProduct, L"/LIMITTODIR \"" + folder + L"\""));
+    ASSERT_TRUE(PumpUntil([&] { return RowCount() > 0; }, std::chrono::seconds(40))) << ToUtf8(StatusText());
+    // Readme.txt, the report, Notes.txt and its hard link.
+    EXPECT_TRUE(PumpUntil([&] { return RowCount() == 4; }, std::chrono::seconds(5))) << RowCount();
+    EXPECT_TRUE(StatusText().starts_with(L"Search Results:    4 Files found")) << ToUtf8(StatusText());
+    const std::vector<HWND> boxes = ChildrenOfClass(fProduct.Window, L"ComboBox");
+    ASSERT_FALSE(boxes.empty());
+    const std::vector<HWND> edits = ChildrenOfClass(boxes.front(), L"Edit");
+    ASSERT_FALSE(edits.empty());
+    EXPECT_EQ(WindowText(edits.front()), folder + L"\\*");
+    Screenshot(L"MainWindowTest-LimitToDir");
+
+    // Typing, key by key, over the selected text: the window translates each key into its character.
+    SendMessageTimeoutW(edits.front(), EM_SETSEL, 0, -1, SMTO_NORMAL, 5000, nullptr);
+    for (const wchar_t letter : std::wstring_view(L"INSIDE")) {
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(letter, MAPVK_VK_TO_VSC)) << 16;
+        // The character that the key down turns into is queued behind what is queued already: the key up waits.
+        PostMessageW(edits.front(), WM_KEYDOWN, letter, 1 | scan);
+        PumpFor(std::chrono::milliseconds(150));
+        PostMessageW(edits.front(), WM_KEYUP, letter, 1 | scan | 0xC0000000);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return RowCount() == 1; }, std::chrono::seconds(20))) << RowCount();
+    EXPECT_TRUE(StatusText().starts_with(L"Search Results:    1 Files found")) << ToUtf8(StatusText());
+    EXPECT_EQ(WindowText(edits.front()), L"inside");
+    Screenshot(L"MainWindowTest-Typed");
+    EXPECT_EQ(CloseProduct(fProduct), 0u);
+}
+
+} // namespace
+} // namespace zub
