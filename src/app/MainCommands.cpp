@@ -264,7 +264,7 @@ void TMainCommands::CreateActions()
     Add(
         L"RunAsTrayIconAction", L"&Minimize to a System &Tray Icon", 0,
         [&form](TAction&) { form.Tray().ToggleRunAsTrayIcon(); },
-        [&options](TAction& pAction) { pAction.SetChecked(options.RunAsTrayIcon()); });
+        [&form](TAction& pAction) { pAction.SetChecked(form.Tray().TrayMode()); });
     Add(
         L"MinimizeOnOpenFile", L"Minimize on &Double Click", 0,
         [&options](TAction&) { options.SetMinimizeOnOpen(!options.MinimizeOnOpen()); },

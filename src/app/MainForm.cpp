@@ -27,6 +27,9 @@ constexpr wchar_t cMinimized[] = L"MINIMIZED";
 constexpr wchar_t cMaximized[] = L"MAXIMIZED";
 constexpr wchar_t cNoGui[] = L"NOGUI";
 constexpr wchar_t cInstall[] = L"INSTALL";
+/// Work the window posts to itself: a drop-down choice once the box holds it, the tray after the first show.
+constexpr UINT cSearchBoxChoice = WM_APP;
+constexpr UINT cGoToTray = WM_APP + 1;
 
 } // namespace
 
@@ -102,7 +105,7 @@ void TMainForm::WireControls()
     });
     c.SearchComboBox->AddMessageHook([this](TMessage& pMessage) {
         if (pMessage.Msg == Reflected(WM_COMMAND) && HIWORD(pMessage.WParam) == CBN_SELENDOK && fSearchTask)
-            PostMessageW(Handle(), WM_APP, 0, 0);
+            PostMessageW(Handle(), cSearchBoxChoice, 0, 0);
         return false;
     });
     c.SearchComboBox->SetOnExit([this](TWidget&) {
@@ -239,13 +242,16 @@ void TMainForm::FirstShow()
     // a fill it runs now.
     if (fSearchTask->Task() == TBrisklocateTask::csDoSearch && !fImages.IsCurrentlyFilling())
         fSearchTask->RunSearchTask();
+    // Started for the tray, the window goes there as soon as its show is complete.
+    if (HasSwitch(cTray) && fTray->TrayMode())
+        PostMessageW(Handle(), cGoToTray, 0, 0);
 }
 
 void TMainForm::LoadSettings()
 {
     fOptions.ReadOptions(true);
-    // Reading the options again must not undo this run's "TRAY".
-    fTray->ApplyStartupSwitches(fCommandLine);
+    // Reading the options again must not undo this run's "TRAY": the tray keeps the run's choice.
+    fOptions.SetRunAsTrayIcon(fTray->TrayMode());
     fCommands->RegisterSettings();
     if (!fOptions.AutoSort())
         fResults->SetSortColumn(-1);
@@ -340,7 +346,7 @@ void TMainForm::ShowHint(TWidget&)
 
 bool TMainForm::CloseQuery()
 {
-    if (fOptions.RunAsTrayIcon() && !fClosed) {
+    if (fTray->TrayMode() && !fClosed) {
         fTray->MinimizeMainWindow();
         return false;
     }
@@ -384,6 +390,9 @@ void TMainForm::SaveSettings()
 
 void TMainForm::ExitApplication()
 {
+    // A second request while the window closes has nothing left to do.
+    if (fClosed)
+        return;
     SaveWindowPlacement();
     FormClose();
     Application().ProcessMessages();
@@ -393,9 +402,12 @@ void TMainForm::ExitApplication()
 void TMainForm::WndProc(TMessage& pMessage)
 {
     switch (pMessage.Msg) {
-    case WM_APP:
+    case cSearchBoxChoice:
         if (fSearchTask)
             fSearchTask->SearchBoxChoice();
+        return;
+    case cGoToTray:
+        fTray->MinimizeMainWindow();
         return;
     case WM_COPYDATA:
         CopyData(pMessage);

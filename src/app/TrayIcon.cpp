@@ -106,6 +106,7 @@ void TMainFormTray::RememberStartupState()
 {
     fTrayIconStatusOnStartup = fOptions.RunAsTrayIcon();
     fTrayIconStatusManuallyChanged = false;
+    fTrayMode = fTrayIconStatusOnStartup;
 }
 
 void TMainFormTray::ApplyStartupSwitches(const std::wstring& pCommandLine)
@@ -122,18 +123,20 @@ void TMainFormTray::ApplyStartupSwitches(const std::wstring& pCommandLine)
 
 void TMainFormTray::RestoreStoredTrayOption()
 {
-    if (TCommandLineParser::FindSwitch(L"TRAY", fCommandLine) && !fTrayIconStatusManuallyChanged)
-        fOptions.SetRunAsTrayIcon(fTrayIconStatusOnStartup);
+    // Whatever read the options meanwhile, the stored choice is this run's unless "TRAY" made it.
+    const bool traySwitch = TCommandLineParser::FindSwitch(L"TRAY", fCommandLine) && !fTrayIconStatusManuallyChanged;
+    fOptions.SetRunAsTrayIcon(traySwitch ? fTrayIconStatusOnStartup : fTrayMode);
 }
 
 void TMainFormTray::ToggleRunAsTrayIcon()
 {
     fTrayIconStatusManuallyChanged = true;
-    SetRunAsTrayIcon(!fOptions.RunAsTrayIcon());
+    SetRunAsTrayIcon(!fTrayMode);
 }
 
 void TMainFormTray::SetRunAsTrayIcon(bool pOn)
 {
+    fTrayMode = pOn;
     fOptions.SetRunAsTrayIcon(pOn);
     if (!pOn)
         fOptions.SetShowBalloonTips(true);
@@ -143,7 +146,7 @@ void TMainFormTray::SetRunAsTrayIcon(bool pOn)
 
 void TMainFormTray::MinimizeMainWindow()
 {
-    if (!fOptions.RunAsTrayIcon()) {
+    if (!fTrayMode) {
         fForm.Minimize();
         return;
     }

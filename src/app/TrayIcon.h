@@ -54,6 +54,8 @@ public:
     /// The user's choice of tray mode.
     void ToggleRunAsTrayIcon();
     void SetRunAsTrayIcon(bool pOn);
+    /// Tray mode in this run: the switches' choice, or the user's, over what the options store says.
+    bool TrayMode() const noexcept { return fTrayMode; }
 
     void MinimizeMainWindow();
     void ToggleMainWindow();
@@ -69,6 +71,7 @@ private:
     TPopupMenu fPopupMenu;
     bool fTrayIconStatusOnStartup = false;
     bool fTrayIconStatusManuallyChanged = false;
+    bool fTrayMode = false;
     std::wstring fCommandLine;
     std::function<void()> fOnAbout, fOnExit;
 };

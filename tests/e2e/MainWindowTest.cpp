@@ -90,6 +90,21 @@ protected:
         RunOnHost({L"import", L"-window", L"root", std::wstring(folder) + L"/" + pName + L".png"});
     }
 
+    std::wstring SettingsFile() const
+    {
+        return TProgramFolders::GetAppDataPath(L"Brisklocate", false, true) + L"Settings.xml";
+    }
+    /// Hands a copy-data record to the window as a second start does, with at most pBytes of pText.
+    LRESULT CopyData(const void* pData, DWORD pBytes)
+    {
+        COPYDATASTRUCT record{0, pBytes, const_cast<void*>(pData)};
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(fProduct.Window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record), SMTO_NORMAL, 5000,
+                            &result);
+        return static_cast<LRESULT>(result);
+    }
+    bool Alive() const { return WaitForSingleObject(fProduct.Process.Get(), 0) == WAIT_TIMEOUT; }
+
     TStartedProduct fProduct;
 };
 
@@ -122,6 +137,61 @@ TEST_F(MainWindowTest, AFolderOfTheCommandLineAndTypingGiveTheirRows)
     EXPECT_EQ(WindowText(edits.front()), L"inside");
     Screenshot(L"MainWindowTest-Typed");
     EXPECT_EQ(CloseProduct(fProduct), 0u);
+}
+
+TEST_F(MainWindowTest, ASecondStartsRecordIsReadNoFurtherThanItsSize)
+{
+    ASSERT_TRUE(StartProduct(fProduct));
+    const std::wstring folder = Drive().Root() + L"Documents";
+    const std::wstring commandLine = L"\"B.exe\" /LIMITTODIR \"" + folder + L"\"";
+    const auto bytes = static_cast<DWORD>(commandLine.size() * sizeof(wchar_t));
+    std::vector<wchar_t> huge(40000, L'x');
+    // No data, an odd size, an oversized record: refused, and the program lives on.
+    EXPECT_EQ(CopyData(nullptr, 12), 0);
+    EXPECT_EQ(CopyData(commandLine.c_str(), bytes - 1), 0);
+    EXPECT_EQ(CopyData(huge.data(), static_cast<DWORD>(huge.size() * sizeof(wchar_t))), 0);
+    EXPECT_TRUE(Alive());
+    // Without its terminating null, the record counts as far as its size says.
+    EXPECT_EQ(CopyData(commandLine.c_str(), bytes), 1);
+    EXPECT_TRUE(PumpUntil([&] { return RowCount() == 4; }, std::chrono::seconds(40))) << ToUtf8(StatusText());
+    EXPECT_EQ(CloseProduct(fProduct), 0u);
+}
+
+TEST_F(MainWindowTest, InTrayModeClosingHidesTheWindowTheHotKeyBringsItBackAndTheSwitchIsNotSaved)
+{
+    ASSERT_TRUE(StartProduct(fProduct, L"/TRAY"));
+    // Started for the tray, the window is hidden once it has loaded.
+    PumpFor(std::chrono::seconds(3));
+    EXPECT_FALSE(IsWindowVisible(fProduct.Window));
+    // Ctrl+Shift+U, the default hot key; pressed again should the first press go astray.
+    const auto pressHotKey = [] {
+        keybd_event(VK_CONTROL, 0, 0, 0);
+        keybd_event(VK_SHIFT, 0, 0, 0);
+        keybd_event('U', 0, 0, 0);
+        keybd_event('U', 0, KEYEVENTF_KEYUP, 0);
+        keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+        keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+    };
+    bool shown = false;
+    for (int press = 0; press < 3 && !shown; ++press) {
+        pressHotKey();
+        shown = PumpUntil([&] { return IsWindowVisible(fProduct.Window) != FALSE; }, std::chrono::seconds(4));
+    }
+    EXPECT_TRUE(shown);
+    Screenshot(L"MainWindowTest-BackFromTheTray");
+    PostMessageW(fProduct.Window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(fProduct.Window); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(Alive());
+    // The end of the Windows session is the exit command.
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(fProduct.Window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer);
+    EXPECT_EQ(answer, TRUE);
+    ASSERT_EQ(WaitForSingleObject(fProduct.Process.Get(), 20000), WAIT_OBJECT_0);
+    const std::string settings = [&] {
+        std::ifstream file{std::filesystem::path(SettingsFile())};
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }();
+    EXPECT_NE(settings.find("<RunAsTrayIcon>False</RunAsTrayIcon>"), std::string::npos) << settings.substr(0, 2000);
 }
 
 } // namespace
