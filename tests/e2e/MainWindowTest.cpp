@@ -49,11 +49,15 @@ protected:
         TDriveTest::SetUp();
         if (IsSkipped() || HasFailure())
             return;
-        // A store of its own: no drive ticked from an earlier run.
-        const std::wstring folder = TProgramFolders::GetAppDataPath(L"Brisklocate", false, true);
-        std::ofstream(std::filesystem::path(folder + L"Settings.xml"), std::ios::binary | std::ios::trunc)
+        WriteSettings({});
+    }
+    /// A store of its own: no drive ticked from an earlier run, and pLines.
+    void WriteSettings(const std::string& pLines)
+    {
+        std::ofstream(std::filesystem::path(SettingsFile()), std::ios::binary | std::ios::trunc)
             << "<GlobalOptions Version=\"2\" AppVersion=\"1\" Type=\"TGlobalOptions\">\n"
-               "  <SearchDrives Type=\"TStringList\"/>\n</GlobalOptions>\n";
+               "  <SearchDrives Type=\"TStringList\"/>\n"
+            << pLines << "</GlobalOptions>\n";
     }
     /// The result list: the taller of the window's two lists.
     HWND ResultList() const
@@ -159,25 +163,19 @@ TEST_F(MainWindowTest, ASecondStartsRecordIsReadNoFurtherThanItsSize)
 
 TEST_F(MainWindowTest, InTrayModeClosingHidesTheWindowTheHotKeyBringsItBackAndTheSwitchIsNotSaved)
 {
+    // Alt+Shift+U: other instances of the program that tests run meanwhile hold the default key.
+    WriteSettings("  <ActivateShortcut>1</ActivateShortcut>\n");
     ASSERT_TRUE(StartProduct(fProduct, L"/TRAY"));
     // Started for the tray, the window is hidden once it has loaded.
     PumpFor(std::chrono::seconds(3));
     EXPECT_FALSE(IsWindowVisible(fProduct.Window));
-    // Ctrl+Shift+U, the default hot key; pressed again should the first press go astray.
-    const auto pressHotKey = [] {
-        keybd_event(VK_CONTROL, 0, 0, 0);
-        keybd_event(VK_SHIFT, 0, 0, 0);
-        keybd_event('U', 0, 0, 0);
-        keybd_event('U', 0, KEYEVENTF_KEYUP, 0);
-        keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
-        keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
-    };
-    bool shown = false;
-    for (int press = 0; press < 3 && !shown; ++press) {
-        pressHotKey();
-        shown = PumpUntil([&] { return IsWindowVisible(fProduct.Window) != FALSE; }, std::chrono::seconds(4));
-    }
-    EXPECT_TRUE(shown);
+    keybd_event(VK_MENU, 0, 0, 0);
+    keybd_event(VK_SHIFT, 0, 0, 0);
+    keybd_event('U', 0, 0, 0);
+    keybd_event('U', 0, KEYEVENTF_KEYUP, 0);
+    keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+    keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(fProduct.Window) != FALSE; }, std::chrono::seconds(10)));
     Screenshot(L"MainWindowTest-BackFromTheTray");
     PostMessageW(fProduct.Window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(fProduct.Window); }, std::chrono::seconds(10)));
