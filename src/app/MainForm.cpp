@@ -33,7 +33,7 @@ constexpr UINT cGoToTray = WM_APP + 1;
 
 } // namespace
 
-TMainForm::TMainForm(std::wstring pCommandLine)
+TMainForm::TMainForm(std::wstring pCommandLine, INotifyArea& pNotifyArea)
     : fOptions(TGlobalOptions::GetInstance()), fImages(TMftImages::GetInstance()),
       fSearch(TMftImageSearch::GetInstance()),
       fCommandLine(pCommandLine.empty() ? std::wstring(GetCommandLineW()) : std::move(pCommandLine))
@@ -47,9 +47,10 @@ TMainForm::TMainForm(std::wstring pCommandLine)
     SetClientSize(TMainFormLayout::cClientWidth, TMainFormLayout::cClientHeight);
     SetConstraints({.MinWidth = TMainFormLayout::cMinWidth, .MinHeight = TMainFormLayout::cMinHeight});
     fControls.Build(*this);
-    fTray = std::make_unique<TMainFormTray>(*this);
+    fTray = std::make_unique<TMainFormTray>(*this, pNotifyArea);
     fCommands = std::make_unique<TMainCommands>(*this);
     SetMenuBar(fControls.MainMenuBar);
+    fTray->SetOnExit([this] { ExitApplication(); });
     WireControls();
 }
 

@@ -7,6 +7,7 @@
 #include "app/MainFormLayout.h"
 #include "app/MainFormResults.h"
 #include "app/SearchTask.h"
+#include "platform/widgets/NotifyArea.h"
 #include "ui/ZUBForm.h"
 
 #include <memory>
@@ -28,7 +29,7 @@ public:
 
     /// pCommandLine: the switches of this start (the hand-over text of an elevated relaunch, else the process's
     /// own command line).
-    explicit TMainForm(std::wstring pCommandLine = {});
+    explicit TMainForm(std::wstring pCommandLine = {}, INotifyArea& pNotifyArea = SystemNotifyArea());
     ~TMainForm() override;
     std::wstring_view ClassName() const noexcept override { return cClassName; }
 

@@ -1,0 +1,109 @@
+// The main window in the notification area: the one-time balloon, the hot-key choices and their hint, and "/TRAY"
+// as a choice of one run.
+#include "app/MainForm.h"
+
+#include "app/TrayIcon.h"
+#include "ntfs/index/MftImages.h"
+#include "ntfs/search/MftImageSearch.h"
+#include "settings/SettingsFixture.h"
+#include "support/FakeNotifyArea.h"
+#include "support/PumpUntil.h"
+
+#include <gtest/gtest.h>
+
+namespace zub {
+namespace {
+
+class MainFormTrayTest : public SettingsTest {
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        TGlobalOptions::GetInstance().SearchDrives().Clear();
+    }
+    void TearDown() override
+    {
+        fForm.reset();
+        PumpFor(std::chrono::milliseconds(50));
+        TMftImageSearch::FreeInstance();
+        TMftImages::FreeInstance();
+        TGlobalOptions::FreeInstance();
+        SettingsTest::TearDown();
+    }
+    TMainForm& Open(std::wstring pCommandLine = L"\"B.exe\"")
+    {
+        fForm = std::make_unique<TMainForm>(std::move(pCommandLine), fArea);
+        fForm->EnsureCreated();
+        fForm->Show();
+        return *fForm;
+    }
+    TGlobalOptions& Options() { return TGlobalOptions::GetInstance(); }
+
+    TFakeNotifyArea fArea;
+    std::unique_ptr<TMainForm> fForm;
+};
+
+TEST_F(MainFormTrayTest, TheBalloonComesOnceUntilTrayModeIsSwitchedOffAndOnAgain)
+{
+    TMainForm& form = Open();
+    TMainFormTray& tray = form.Tray();
+    tray.SetRunAsTrayIcon(true);
+    ASSERT_EQ(fArea.Icons().size(), 1u);
+    form.Close();
+    EXPECT_FALSE(IsWindowVisible(form.Handle()));
+    EXPECT_TRUE(GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_EQ(fArea.Only().Balloons, 1);
+    EXPECT_EQ(fArea.Only().BalloonText, L"Brisklocate has been minimized to the tray.");
+    tray.ToggleMainWindow();
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_FALSE(GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    form.Close();
+    EXPECT_EQ(fArea.Only().Balloons, 1);
+    tray.ToggleMainWindow();
+    tray.ToggleRunAsTrayIcon();
+    EXPECT_TRUE(fArea.Icons().empty());
+    tray.ToggleRunAsTrayIcon();
+    // A minimise of the system menu goes to the tray too, and the icon added again shows the balloon again.
+    form.Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(IsWindowVisible(form.Handle()));
+    EXPECT_EQ(fArea.Only().Balloons, 1);
+}
+
+TEST_F(MainFormTrayTest, AHotKeyChoiceIsKeptAndNamedInTheHint)
+{
+    TMainForm& form = Open();
+    TMainFormTray& tray = form.Tray();
+    tray.SetRunAsTrayIcon(true);
+    const struct {
+        int choice, stored;
+        const wchar_t* hint;
+    } cases[] = {
+        {0, 0, L"Brisklocate - Double click to open\r\nor use Ctrl+U"},
+        {4, 4, L"Brisklocate - Double click to open"},
+        {3, 3, L"Brisklocate - Double click to open\r\nor use Win+Shift+U"},
+        {9, 3, L"Brisklocate - Double click to open\r\nor use Win+Shift+U"},
+    };
+    for (const auto& [choice, stored, hint] : cases) {
+        tray.RegisterShortcut(choice);
+        EXPECT_EQ(Options().ActivateShortcut(), stored) << choice;
+        EXPECT_EQ(tray.Icon().Hint(), hint) << choice;
+    }
+}
+
+TEST_F(MainFormTrayTest, TheTraySwitchHoldsForTheRunAndIsNotSaved)
+{
+    Options().SetRunAsTrayIcon(false);
+    TMainForm& form = Open(L"\"B.exe\" /TRAY");
+    EXPECT_TRUE(form.Tray().TrayMode());
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(form.Handle()); }, std::chrono::seconds(5)));
+    form.SaveSettings();
+    EXPECT_FALSE(Options().RunAsTrayIcon());
+    // Toggled by the user, the choice is the user's.
+    form.Tray().ToggleRunAsTrayIcon();
+    form.Tray().ToggleRunAsTrayIcon();
+    form.SaveSettings();
+    EXPECT_TRUE(Options().RunAsTrayIcon());
+}
+
+} // namespace
+} // namespace zub
