@@ -152,11 +152,14 @@ uint32_t MoveToRecycleBin(const TOperationCallRef& pCall, const TZubFileOperatio
     if (call.Flags.Contains(fofDeleteEmptyFolders))
         flags.Include(fofDeleteEmptyFolders);
     // The follow-up writes to this operation's log, which is closed for that time.
-    if (call.Log)
+    std::wstring logName;
+    if (call.Log) {
+        logName = call.Log->FileName();
         call.Log->Suspend();
+    }
     result = TFileOperation::Execute(copy.get(), {}, TFileOperationType::foDelete, flags,
-                                     TFileCollisionBehavior::fcbKeepExisting, {}, call.Log ? call.Log->FileName() : L"",
-                                     call.Handle, 0, call.Errors, {}, 0);
+                                     TFileCollisionBehavior::fcbKeepExisting, {}, logName, call.Handle, 0, call.Errors,
+                                     {}, 0);
     if (call.Log)
         call.Log->Resume();
     return result;

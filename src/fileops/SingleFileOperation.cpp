@@ -23,21 +23,40 @@ TLinkType LinkTypeOf(TFileOperationFlags pFlags)
     return pFlags.Contains(fofCreateLinks) ? TLinkType::ltAuto : TLinkType::ltNone;
 }
 
+/// A link to a folder is renamed as a link, never entered. Some systems move the link's target instead (Wine does,
+/// and cannot tell the target of such a link): a link whose target is unknown is refused, and a target that moved
+/// is put back.
+uint32_t MoveFolderLink(const std::wstring& pSource, const std::wstring& pDestination)
+{
+    const std::wstring target = GetReparsePointTarget(pSource, false);
+    if (target.empty())
+        return ERROR_NOT_A_REPARSE_POINT;
+    if (!MoveFileExW(TPath::GetUnicodeAPICallPath(pSource).c_str(), TPath::GetUnicodeAPICallPath(pDestination).c_str(),
+                     0))
+        return GetLastError();
+    if (IsReparsePoint(pDestination))
+        return 0;
+    if (!LongPathDirectoryExists(target))
+        MoveFileExW(TPath::GetUnicodeAPICallPath(pDestination).c_str(), TPath::GetUnicodeAPICallPath(target).c_str(),
+                    0);
+    return ERROR_NOT_A_REPARSE_POINT;
+}
+
 uint32_t MoveOne(const std::wstring& pSource, const std::wstring& pDestination, TFileOperationFlags pFlags,
                  int& pRemovedFolders)
 {
-    // A folder link is renamed as a link (never entered); across volumes the system refuses, and that is recorded.
     if (LongPathDirectoryExists(pSource))
-        return MoveFileExW(TPath::GetUnicodeAPICallPath(pSource).c_str(),
-                           TPath::GetUnicodeAPICallPath(pDestination).c_str(), 0)
-                   ? 0
-                   : GetLastError();
+        return MoveFolderLink(pSource, pDestination);
+    const bool existed = FileExistsLong(pDestination);
     try {
         MoveFileLong(pSource, pDestination, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED, true,
                      pFlags.Contains(fofPreservePermissions), LinkTypeOf(pFlags),
                      pFlags.Contains(fofDeleteEmptyFolders), pRemovedFolders, false, true);
         return 0;
     } catch (const EOSError& error) {
+        // A move across volumes that failed half-way leaves its partial copy behind; the source is still whole.
+        if (!existed && FileExistsLong(pSource) && FileExistsLong(pDestination))
+            DeleteFileLong(pDestination, false);
         return error.Code();
     }
 }

@@ -171,7 +171,11 @@ TEST(CopyMoveOperationTest, AMovedFolderLinkIsRenamedNotEmptied)
     MakeHostLink(scratch / L"target", scratch / L"link");
     ForceDirectoriesLong(scratch / L"dst");
     TPaths list({scratch / L"link"});
-    RunOperation(foMove, list, scratch / L"dst", {fofNoErrors}, fcbKeepExisting);
+    const uint32_t result = RunOperation(foMove, list, scratch / L"dst", {fofNoErrors}, fcbKeepExisting);
+    // Windows renames the link; Wine would move its target, and the move is refused.
+    ASSERT_TRUE(result == 0 || result == ERROR_NOT_A_REPARSE_POINT) << result;
+    EXPECT_EQ(IsReparsePoint(scratch / L"dst\\link"), result == 0);
+    EXPECT_EQ(IsReparsePoint(scratch / L"link"), result != 0);
     EXPECT_EQ(Content(scratch / L"target\\keep.txt"), "kept");
 }
 
