@@ -234,9 +234,9 @@ void TZubBaseSelectionList::LoadFromIniFile(const std::wstring& pFileName, std::
         lines.LoadFromFile(pFileName, TEncoding::Ansi());
         bool inSection = false;
         for (const std::wstring& raw : lines) {
-            const std::wstring_view line = Trimmed(raw);
+            const std::wstring_view line = string_detail::Trimmed(raw);
             if (line.size() >= 2 && line.front() == L'[' && line.back() == L']') {
-                inSection = LocaleSameText(Trimmed(line.substr(1, line.size() - 2)), pSection);
+                inSection = LocaleSameText(string_detail::Trimmed(line.substr(1, line.size() - 2)), pSection);
                 continue;
             }
             const size_t equals = raw.rfind(L'=');
