@@ -219,8 +219,10 @@ void TZubBaseSelectionList::SaveToIniFile(const std::wstring& pFileName, std::ws
     text += L"[" + std::wstring(pSection) + L"]\r\n";
     for (const std::wstring& entry : fList)
         text += entry + L"=\r\n";
-    ini.SetText(text);
-    ini.UpdateFile();
+    // The ini writer would parse the lines again and trim the blanks that belong to a path.
+    TStringList lines;
+    lines.SetText(text);
+    lines.SaveToFile(pFileName, ini.Encoding());
 }
 
 void TZubBaseSelectionList::LoadFromIniFile(const std::wstring& pFileName, std::wstring_view pSection)
