@@ -4,6 +4,8 @@
 #include "app/MainForm.h"
 #include "app/MainFormTexts.h"
 #include "app/TrayIcon.h"
+#include "app/export/TreePrint.h"
+#include "app/export/TreeSaveAction.h"
 #include "foundation/drives/RegUtils.h"
 #include "foundation/messages/Debug.h"
 #include "foundation/text/DateUtils.h"
@@ -12,10 +14,14 @@
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/Dialogs.h"
 #include "settings/GlobalOptions.h"
 #include "system/ShellRoutines.h"
 #include "ui/ControlRoutines.h"
+#include "ui/PrintJob.h"
 
 namespace zub {
 
@@ -123,6 +129,11 @@ void TMainCommands::CreateActions()
     const auto hasRows = [&form](TAction& pAction) { pAction.SetEnabled(form.Results().RowCount() > 0); };
     const auto hasSelection = [&form](TAction& pAction) { pAction.SetEnabled(form.Results().SelectedCount() > 0); };
 
+    CreateListActions();
+    Add(
+        L"FilePrintSetup", L"Print Set&up...", 0,
+        [this, &form](TAction&) { TPrinterSetupDialog(fPrintAction->Dialog()).Execute(form.Handle()); },
+        [](TAction& pAction) { pAction.SetEnabled(PrinterAvailable(false)); });
     Add(L"StdActionExit", L"E&xit", 0, [&form](TAction&) { form.ExitApplication(); });
     Add(
         L"SelectAllSearchResultsAction", L"Select &All", 0,
@@ -302,6 +313,54 @@ void TMainCommands::CreateActions()
     Add(L"BrowseForFolder", L"...", 0, [&form](TAction&) { form.BrowseForFolder(); });
 }
 
+std::wstring SaveSeparator(std::wstring_view pFileName, const TMediaOptions& pMedia)
+{
+    const auto endsWith = [pFileName](std::wstring_view pExtension) {
+        return pFileName.size() >= pExtension.size() &&
+               SameText(pFileName.substr(pFileName.size() - pExtension.size()), pExtension);
+    };
+    if (endsWith(L".txt"))
+        return pMedia.Settings(TMediaType::cmText).ListSeparator();
+    if (endsWith(L".csv")) {
+        const std::wstring separator = pMedia.Settings(TMediaType::cmCSV).ListSeparator();
+        const std::wstring decimal(1, TFormatSettings::FromLocale().DecimalSeparator);
+        return separator == decimal ? L";" : separator;
+    }
+    return {};
+}
+
+void TMainCommands::CreateListActions()
+{
+    TMainForm& form = fForm;
+    TVirtualStringTree* list = form.Controls().SearchResultListView;
+    auto& save = fActions.Add<TVirtualStringTreeSave>();
+    save.SetName(L"SaveSearchResults");
+    save.SetCaption(L"&Save List...");
+    save.SetShortCut(Ctrl('S'));
+    save.SetTree(list);
+    save.SetSelectedOnly(true);
+    save.OnFileNameSelected = [this](TVirtualStringTreeSave& pSender, std::wstring& pFileName) {
+        if (TMediaOptions* media = fOptions.Media())
+            if (std::wstring separator = SaveSeparator(pFileName, *media); !separator.empty())
+                pSender.SetSeparator(std::move(separator));
+    };
+    auto& copy = fActions.Add<TVirtualStringTreeCopy>();
+    copy.SetName(L"CopySearchResultsToClipBoard");
+    copy.SetCaption(L"&Copy List to Clipboard");
+    copy.SetShortCut(Ctrl('C', true));
+    copy.SetTree(list);
+    copy.SetSelectedOnly(true);
+    auto& print = fActions.Add<TVirtualStringTreePrintAction>();
+    print.SetName(L"PrintSearchResults");
+    print.SetCaption(L"&Print List...");
+    print.SetShortCut(Ctrl('P'));
+    print.SetTree(list);
+    print.OnBeforePrint = [&form](TVirtualStringTreeCustomPrintAction& pSender, TVirtualStringTree*) {
+        pSender.SetHeaderLine(Application().Title() + L" : " + form.Controls().SearchComboBox->Text());
+    };
+    fPrintAction = &print;
+}
+
 void TMainCommands::CreateMenus()
 {
     TMenuItem& bar = fForm.Controls().MainMenuBar->Items();
@@ -322,6 +381,12 @@ void TMainCommands::CreateMenus()
     };
 
     TMenuItem& file = bar.Add(L"&File");
+    item(file, L"SaveSearchResults");
+    item(file, L"CopySearchResultsToClipBoard");
+    file.AddSeparator();
+    item(file, L"PrintSearchResults");
+    item(file, L"FilePrintSetup");
+    file.AddSeparator();
     item(file, L"StdActionExit");
     TMenuItem& edit = bar.Add(L"&Edit");
     item(edit, L"SelectAllSearchResultsAction");
@@ -374,8 +439,13 @@ void TMainCommands::CreateMenus()
     item(list, L"OpenInExplorerAction");
     item(list, L"CopyPathToClipboardAction");
     list.AddSeparator();
+    item(list, L"SaveSearchResults");
+    item(list, L"CopySearchResultsToClipBoard");
+    item(list, L"PrintSearchResults");
+    list.AddSeparator();
     item(list, L"RefreshResultsAction");
     item(list, L"RefreshIndexAction");
+    list.AddSeparator();
     item(fDriveListPopupMenu.Items(), L"DriveListCheckAllAction");
     item(fToolBarPopupMenu.Items(), L"ShowOptionsToolbarAction").SetCaption(L"&Hide Toolbar");
     item(fToolBarPopupMenu.Items(), L"ResetToolbarsAction");

@@ -13,6 +13,8 @@
 namespace zub {
 
 class TMainForm;
+class TMediaOptions;
+class TVirtualStringTreePrintAction;
 class TGlobalOptions;
 enum class TSizeUnit : uint8_t;
 
@@ -27,6 +29,10 @@ struct TCommandServices {
     std::function<void(bool pCreate, std::wstring_view pEntry)> SetExplorerEntry;
     static TCommandServices System();
 };
+
+/// The separator of a list saved to pFileName: that of text files for ".txt", that of CSV files for ".csv" (";"
+/// where it equals the locale's decimal separator); empty for other files, which keep the action's own.
+std::wstring SaveSeparator(std::wstring_view pFileName, const TMediaOptions& pMedia);
 
 /// Main thread only.
 class TMainCommands {
@@ -76,6 +82,8 @@ private:
     TAction& Add(std::wstring pName, std::wstring pCaption, TShortCut pShortCut,
                  std::function<void(TAction& pAction)> pExecute, std::function<void(TAction& pAction)> pUpdate = {});
     void CreateActions();
+    /// Save, copy and print of the result list.
+    void CreateListActions();
     void CreateMenus();
 
     TMainForm& fForm;
@@ -87,6 +95,7 @@ private:
     TPopupMenu fToolBarPopupMenu;
     TTimer fUpdateDateTimeMenuTimer;
     TAction* fDateActions[3] = {};
+    TVirtualStringTreePrintAction* fPrintAction = nullptr;
     bool fExcludeDialogOpen = false;
 };
 

@@ -2,11 +2,8 @@
 // as a choice of one run.
 #include "app/MainForm.h"
 
+#include "app/MainWindowFixture.h"
 #include "app/TrayIcon.h"
-#include "ntfs/index/MftImages.h"
-#include "ntfs/search/MftImageSearch.h"
-#include "settings/SettingsFixture.h"
-#include "support/FakeNotifyArea.h"
 #include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
@@ -14,34 +11,7 @@
 namespace zub {
 namespace {
 
-class MainFormTrayTest : public SettingsTest {
-protected:
-    void SetUp() override
-    {
-        SettingsTest::SetUp();
-        TGlobalOptions::GetInstance().SearchDrives().Clear();
-    }
-    void TearDown() override
-    {
-        fForm.reset();
-        PumpFor(std::chrono::milliseconds(50));
-        TMftImageSearch::FreeInstance();
-        TMftImages::FreeInstance();
-        TGlobalOptions::FreeInstance();
-        SettingsTest::TearDown();
-    }
-    TMainForm& Open(std::wstring pCommandLine = L"\"B.exe\"")
-    {
-        fForm = std::make_unique<TMainForm>(std::move(pCommandLine), fArea);
-        fForm->EnsureCreated();
-        fForm->Show();
-        return *fForm;
-    }
-    TGlobalOptions& Options() { return TGlobalOptions::GetInstance(); }
-
-    TFakeNotifyArea fArea;
-    std::unique_ptr<TMainForm> fForm;
-};
+class MainFormTrayTest : public TMainWindowTest {};
 
 TEST_F(MainFormTrayTest, TheBalloonComesOnceUntilTrayModeIsSwitchedOffAndOnAgain)
 {

@@ -1,0 +1,43 @@
+// What the tests of the whole main window share: the window made in the test's own settings folders.
+#pragma once
+
+#include "app/MainForm.h"
+#include "ntfs/index/MftImages.h"
+#include "ntfs/search/MftImageSearch.h"
+#include "settings/SettingsFixture.h"
+#include "support/FakeNotifyArea.h"
+#include "support/PumpUntil.h"
+
+namespace zub {
+
+/// A main window of its own over the program's singletons, with no drive ticked and a notification area in memory.
+class TMainWindowTest : public SettingsTest {
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        TGlobalOptions::GetInstance().SearchDrives().Clear();
+    }
+    void TearDown() override
+    {
+        fForm.reset();
+        PumpFor(std::chrono::milliseconds(50));
+        TMftImageSearch::FreeInstance();
+        TMftImages::FreeInstance();
+        TGlobalOptions::FreeInstance();
+        SettingsTest::TearDown();
+    }
+    TMainForm& Open(std::wstring pCommandLine = L"\"B.exe\"")
+    {
+        fForm = std::make_unique<TMainForm>(std::move(pCommandLine), fArea);
+        fForm->EnsureCreated();
+        fForm->Show();
+        return *fForm;
+    }
+    TGlobalOptions& Options() { return TGlobalOptions::GetInstance(); }
+
+    TFakeNotifyArea fArea;
+    std::unique_ptr<TMainForm> fForm;
+};
+
+} // namespace zub
