@@ -35,6 +35,16 @@ protected:
         return *fForm;
     }
     TGlobalOptions& Options() { return TGlobalOptions::GetInstance(); }
+    /// Closes the window as the user does, and makes the options be read again from their file.
+    void CloseAndForget()
+    {
+        fForm->Close();
+        fForm.reset();
+        PumpFor(std::chrono::milliseconds(50));
+        TMftImageSearch::FreeInstance();
+        TMftImages::FreeInstance();
+        TGlobalOptions::FreeInstance();
+    }
 
     TFakeNotifyArea fArea;
     std::unique_ptr<TMainForm> fForm;

@@ -107,6 +107,11 @@ protected:
                             &result);
         return static_cast<LRESULT>(result);
     }
+    std::string SettingsText() const
+    {
+        std::ifstream file{std::filesystem::path(SettingsFile())};
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
     bool Alive() const { return WaitForSingleObject(fProduct.Process.Get(), 0) == WAIT_TIMEOUT; }
 
     TStartedProduct fProduct;
@@ -141,6 +146,12 @@ TEST_F(MainWindowTest, AFolderOfTheCommandLineAndTypingGiveTheirRows)
     EXPECT_EQ(WindowText(edits.front()), L"inside");
     Screenshot(L"MainWindowTest-Typed");
     EXPECT_EQ(CloseProduct(fProduct), 0u);
+    // The ticked drive and the history are kept for the next start.
+    const std::string settings = SettingsText();
+    const size_t drives = settings.find("<SearchDrives");
+    ASSERT_NE(drives, std::string::npos);
+    EXPECT_NE(settings.find(ToUtf8(Drive().Root()), drives), std::string::npos) << settings.substr(drives, 300);
+    EXPECT_NE(settings.find("inside"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, ASecondStartsRecordIsReadNoFurtherThanItsSize)
@@ -185,10 +196,7 @@ TEST_F(MainWindowTest, InTrayModeClosingHidesTheWindowTheHotKeyBringsItBackAndTh
     SendMessageTimeoutW(fProduct.Window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer);
     EXPECT_EQ(answer, TRUE);
     ASSERT_EQ(WaitForSingleObject(fProduct.Process.Get(), 20000), WAIT_OBJECT_0);
-    const std::string settings = [&] {
-        std::ifstream file{std::filesystem::path(SettingsFile())};
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }();
+    const std::string settings = SettingsText();
     EXPECT_NE(settings.find("<RunAsTrayIcon>False</RunAsTrayIcon>"), std::string::npos) << settings.substr(0, 2000);
 }
 
