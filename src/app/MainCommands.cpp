@@ -311,6 +311,21 @@ void TMainCommands::CreateActions()
     Add(L"TrayIconShowHideAction", L"Minimize Brisklocate", 0, [&form](TAction&) { form.Tray().ToggleMainWindow(); });
     Add(L"DriveListCheckAllAction", L"Check all", 0, [&form](TAction&) { form.Controls().DriveList->CheckAll(); });
     Add(L"BrowseForFolder", L"...", 0, [&form](TAction&) { form.BrowseForFolder(); });
+    Add(L"HelpAction", L"&Help", ShortCut(VK_F1, 0), [&form](TAction&) { form.ShowHelp(form); });
+    Add(
+        L"CheckForUpdateAction", L"Check for &Update...", 0,
+        [this](TAction&) {
+            if (fServices.CheckForUpdate)
+                fServices.CheckForUpdate();
+        },
+        [this](TAction& pAction) { pAction.SetEnabled(static_cast<bool>(fServices.CheckForUpdate)); });
+    Add(
+        L"AboutAction", L"&About...", 0,
+        [this](TAction&) {
+            if (fServices.ShowAbout)
+                fServices.ShowAbout();
+        },
+        [this](TAction& pAction) { pAction.SetEnabled(static_cast<bool>(fServices.ShowAbout)); });
 }
 
 std::wstring SaveSeparator(std::wstring_view pFileName, const TMediaOptions& pMedia)
@@ -433,6 +448,10 @@ void TMainCommands::CreateMenus()
     TMenuItem& shortcut = options.Add(L"&Brisklocate Keyboard Shortcut");
     for (TTexts caption : cShortcutCaptions)
         byCaption(shortcut, caption).SetRadioItem(true);
+    TMenuItem& help = bar.Add(L"&Help");
+    item(help, L"HelpAction");
+    item(help, L"CheckForUpdateAction");
+    item(help, L"AboutAction");
     fForm.Controls().MainMenuBar->Rebuild();
 
     TMenuItem& list = fSearchListPopupMenu.Items();

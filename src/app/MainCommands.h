@@ -27,6 +27,9 @@ struct TCommandServices {
     std::function<void(bool pCreate)> SetAutoStart;
     std::function<bool(std::wstring_view pEntry)> ExplorerEntryExists;
     std::function<void(bool pCreate, std::wstring_view pEntry)> SetExplorerEntry;
+    /// The about box and the update check; their commands stay disabled until the start-up installs them.
+    std::function<void()> ShowAbout;
+    std::function<void()> CheckForUpdate;
     static TCommandServices System();
 };
 
@@ -43,6 +46,8 @@ public:
     ~TMainCommands();
 
     TActionList& Actions() noexcept { return fActions; }
+    /// The start-up installs the services that live above the window here.
+    TCommandServices& Services() noexcept { return fServices; }
     /// The action of that name; raises when there is none.
     TAction& Action(std::wstring_view pName) const;
     TPopupMenu& SearchListPopupMenu() noexcept { return fSearchListPopupMenu; }

@@ -51,6 +51,10 @@ TMainForm::TMainForm(std::wstring pCommandLine, INotifyArea& pNotifyArea)
     fCommands = std::make_unique<TMainCommands>(*this);
     SetMenuBar(fControls.MainMenuBar);
     fTray->SetOnExit([this] { ExitApplication(); });
+    fTray->SetOnAbout([this] {
+        if (fCommands->Services().ShowAbout)
+            fCommands->Services().ShowAbout();
+    });
     WireControls();
 }
 
