@@ -34,10 +34,12 @@ TEST(ResultShellTest, RowsReachTheShellAsTheirFiles)
 {
     TFileScratch scratch;
     const std::wstring first = scratch / L"first.txt";
+    const std::wstring beside = scratch / L"beside.txt";
     const std::wstring second = scratch / L"sub";
     CreateDirectoryW(second.c_str(), nullptr);
     const std::wstring inner = second + L"\\inner.txt";
     Touch(first);
+    Touch(beside);
     Touch(inner);
     const std::unique_ptr<IResultShell> shell = CreateResultShell();
 
@@ -50,12 +52,13 @@ TEST(ResultShellTest, RowsReachTheShellAsTheirFiles)
     EXPECT_EQ(Names(GetFileNamesFromDataObject(data.Get()).get()),
               (std::vector<std::wstring>{Upper(first), Upper(inner)}));
 
+    // The verb runs in the rows' common folder.
     OleSetClipboard(nullptr);
-    shell->InvokeVerb(scratch.Path(), {first, inner}, L"copy");
+    shell->InvokeVerb(scratch.Path(), {first, beside}, L"copy");
     TComPtr<IDataObject> clipboard;
     ASSERT_TRUE(SUCCEEDED(OleGetClipboard(clipboard.Put())) && clipboard);
     EXPECT_EQ(Names(GetFileNamesFromDataObject(clipboard.Get()).get()),
-              (std::vector<std::wstring>{Upper(first), Upper(inner)}));
+              (std::vector<std::wstring>{Upper(beside), Upper(first)}));
     OleSetClipboard(nullptr);
 }
 
