@@ -59,6 +59,12 @@ TShellLibraryFactory& ShellLibraryFactory()
     return factory;
 }
 
+TPropertyDescriptionSource& PropertyDescriptionSource()
+{
+    static TPropertyDescriptionSource source;
+    return source;
+}
+
 TNetResourceReader& NetResourceReader()
 {
     static TNetResourceReader reader;
@@ -464,9 +470,13 @@ void VariantToPropVariant(const VARIANT& pValue, PROPVARIANT& pTarget)
 
 std::wstring FormatPropertyForDisplay(const VARIANT& pValue, const PROPERTYKEY& pKey)
 {
-    const auto describe = ShellEntryPoints().PSGetPropertyDescription;
     TComPtr<IPropertyDescription> description;
-    if (!describe || FAILED(describe(pKey, IID_IPropertyDescription, description.PutVoid())) || !description)
+    HRESULT found = E_NOTIMPL;
+    if (const TPropertyDescriptionSource& source = PropertyDescriptionSource(); source)
+        found = source(pKey, IID_IPropertyDescription, description.PutVoid());
+    else if (const auto describe = ShellEntryPoints().PSGetPropertyDescription; describe)
+        found = describe(pKey, IID_IPropertyDescription, description.PutVoid());
+    if (FAILED(found) || !description)
         return {};
     PROPVARIANT value;
     PropVariantInit(&value);
@@ -563,6 +573,11 @@ void RunNewShortcutWizard(std::wstring_view pFolder)
         hook(program, parameters);
     else
         StartHidden(program, parameters);
+}
+
+void SetPropertyDescriptionSource(TPropertyDescriptionSource pSource)
+{
+    PropertyDescriptionSource() = std::move(pSource);
 }
 
 void SetShellLibraryFactory(TShellLibraryFactory pFactory)
