@@ -99,6 +99,7 @@ struct TShellTexts {
     std::wstring ViewMenu; ///< the background menu's view submenu and its entries
     std::wstring ViewEntry1, ViewEntry2, ViewEntry3, ViewEntry4;
     std::wstring Refresh, Paste, Properties; ///< command entries of the background menu
+    std::wstring Shortcut;                   ///< the shortcut entry of the new-item submenu
     std::wstring PasteShortcut;              ///< the shortcut entry, joined to the lower-cased paste text
     std::wstring NewMenu, NewFolderEntry;    ///< the new-item submenu and its folder entry
     std::wstring SortMenu;                   ///< caption of the sort submenu

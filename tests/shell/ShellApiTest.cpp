@@ -60,6 +60,8 @@ TEST(ShellApiTest, BindsTheEntryPointsAndCaptions)
     EXPECT_FALSE(ShellTexts().InFolder.empty());
     EXPECT_FALSE(ShellTexts().NewFolder.empty());
     EXPECT_FALSE(ShellTexts().SortMenu.empty());
+    EXPECT_EQ(ShellTexts().PasteShortcut, L"Paste shortcut");
+    EXPECT_EQ(ShellTexts().Shortcut, L"Shortcut");
 }
 
 TEST(ShellApiTest, SmallRoutines)
