@@ -193,13 +193,13 @@ void TMainCommands::CreateActions()
     Add(
         L"SortAscendingAction", L"Asc&ending", 0, [this](TAction&) { SetSortDirection(0); },
         [&form](TAction& pAction) {
-            const auto& list = *form.Controls().SearchResultListView;
+            const auto& list = *form.Controls().ResultTree;
             pAction.SetChecked(list.SortColumn() >= 0 && list.SortDirection() == TSortDirection::sdAscending);
         });
     Add(
         L"SortDescendingAction", L"&Descending", 0, [this](TAction&) { SetSortDirection(1); },
         [&form](TAction& pAction) {
-            const auto& list = *form.Controls().SearchResultListView;
+            const auto& list = *form.Controls().ResultTree;
             pAction.SetChecked(list.SortColumn() >= 0 && list.SortDirection() == TSortDirection::sdDescending);
         });
     Add(
@@ -207,7 +207,7 @@ void TMainCommands::CreateActions()
         [&form, &options](TAction&) {
             options.SetAutoSort(!options.AutoSort());
             if (options.AutoSort())
-                form.Controls().SearchResultListView->SortTree();
+                form.Controls().ResultTree->SortTree();
         },
         [&options](TAction& pAction) {
             pAction.SetChecked(options.AutoSort());
@@ -347,7 +347,7 @@ std::wstring SaveSeparator(std::wstring_view pFileName, const TMediaOptions& pMe
 void TMainCommands::CreateListActions()
 {
     TMainForm& form = fForm;
-    TVirtualStringTree* list = form.Controls().SearchResultListView;
+    TVirtualStringTree* list = form.Controls().ResultTree;
     auto& save = fActions.Add<TVirtualStringTreeSave>();
     save.SetName(L"SaveSearchResults");
     save.SetCaption(L"&Save List...");
@@ -468,7 +468,7 @@ void TMainCommands::CreateMenus()
     item(fDriveListPopupMenu.Items(), L"DriveListCheckAllAction");
     item(fToolBarPopupMenu.Items(), L"ShowOptionsToolbarAction").SetCaption(L"&Hide Toolbar");
     item(fToolBarPopupMenu.Items(), L"ResetToolbarsAction");
-    fForm.Controls().SearchResultListView->SetPopupMenu(&fSearchListPopupMenu);
+    fForm.Controls().ResultTree->SetPopupMenu(&fSearchListPopupMenu);
     fForm.Controls().DriveList->SetPopupMenu(&fDriveListPopupMenu);
     fForm.Controls().OptionsPanel->SetPopupMenu(&fToolBarPopupMenu);
     fForm.Controls().FolderBrowseButton->SetAction(&Action(L"BrowseForFolder"));
@@ -478,8 +478,8 @@ void TMainCommands::RegisterSettings()
 {
     TMainFormControls& c = fForm.Controls();
     fOptions.RegisterObject(&c.DriveList->Header(), L"DriveList");
-    fOptions.RegisterObject(&c.SearchResultListView->Header(), L"SearchResultListView.Header");
-    fOptions.RegisterObject(&c.SearchResultListView->Header().Columns(), L"SearchResultListView.Header.Columns");
+    fOptions.RegisterObject(&c.ResultTree->Header(), L"SearchResultListView.Header");
+    fOptions.RegisterObject(&c.ResultTree->Header().Columns(), L"SearchResultListView.Header.Columns");
 }
 
 void TMainCommands::ApplyDisplayOptions()
@@ -559,7 +559,7 @@ void TMainCommands::OpenExcludeFilterDialog()
 void TMainCommands::SortByColumn(int pColumn)
 {
     const TWaitCursor wait;
-    TVirtualStringTree& list = *fForm.Controls().SearchResultListView;
+    TVirtualStringTree& list = *fForm.Controls().ResultTree;
     if (list.SortColumn() == pColumn) {
         list.SetSortDirection(list.SortDirection() == TSortDirection::sdAscending ? TSortDirection::sdDescending
                                                                                   : TSortDirection::sdAscending);
@@ -572,7 +572,7 @@ void TMainCommands::SortByColumn(int pColumn)
 
 void TMainCommands::SetSortDirection(int pDirection)
 {
-    TVirtualStringTree& list = *fForm.Controls().SearchResultListView;
+    TVirtualStringTree& list = *fForm.Controls().ResultTree;
     const TSortDirection direction = pDirection == 0 ? TSortDirection::sdAscending : TSortDirection::sdDescending;
     if (list.SortColumn() >= 0 && list.SortDirection() == direction)
         return;
@@ -599,7 +599,7 @@ void TMainCommands::ChangeSizeUnit(TSizeUnit pUnit)
         throw EException(Format(MainFormTexts::cUnknownUnit, static_cast<int>(pUnit)));
     }
     fOptions.SetSizeUnit(pUnit);
-    fForm.Controls().SearchResultListView->Invalidate();
+    fForm.Controls().ResultTree->Invalidate();
 }
 
 void TMainCommands::SetDateFormat(int pTag)
@@ -608,7 +608,7 @@ void TMainCommands::SetDateFormat(int pTag)
         return;
     if (fOptions.DateTimeFormat() != cDateFormats[pTag])
         fOptions.SetDateTimeFormat(cDateFormats[pTag]);
-    fForm.Controls().SearchResultListView->Invalidate();
+    fForm.Controls().ResultTree->Invalidate();
 }
 
 void TMainCommands::UpdateDateTimeMenu()

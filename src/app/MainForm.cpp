@@ -3,7 +3,6 @@
 
 #include "app/MainCommands.h"
 #include "app/MainFormFolderChoice.h"
-#include "app/MainFormPlainResults.h"
 #include "app/MainFormTexts.h"
 #include "app/TrayIcon.h"
 #include "foundation/process/ApplicationHelper.h"
@@ -16,6 +15,7 @@
 #include "platform/runtime/Registry.h"
 #include "platform/widgets/Application.h"
 #include "settings/GlobalOptions.h"
+#include "shell/SystemImageList.h"
 #include "ui/ControlRoutines.h"
 
 namespace zub {
@@ -126,17 +126,13 @@ void TMainForm::WireControls()
             ApplyIncludeOption(false, fControls.IncludeFoldersCheckBox->Checked());
     });
     c.ExcludeFilterCheckbox->SetOnClick([this](TWidget&) { ExcludeFilterSwitched(); });
-    c.SearchResultListView->SetOnMouseMove([this](TWidget&, TShiftState, int pX, int pY) {
-        if (auto* plain = dynamic_cast<TMainFormPlainResults*>(fResults.get()))
-            fSearchTask->SetStatusBarHintText(plain->GetStatusTextAt(pX, pY));
+    c.ResultTree->SetOnMouseMove([this](TWidget&, TShiftState, int pX, int pY) {
+        if (fResults && fSearchTask)
+            fSearchTask->SetStatusBarHintText(fResults->StatusTextAt(pX, pY));
     });
-    c.SearchResultListView->OnScroll = [this] {
+    c.ResultTree->OnScroll = [this] {
         if (fResults && fResults->RowCount() == 0)
-            fControls.SearchResultListView->Invalidate();
-    };
-    c.SearchResultListView->Model().OnChange = [this](TVirtualNode) {
-        if (fSearchTask)
-            fSearchTask->ResultSelectionChanged();
+            fControls.ResultTree->Invalidate();
     };
     SetOnResize([this](TWidget&) { fLayout.AdjustSearchBandWidth(); });
 }
@@ -155,8 +151,16 @@ void TMainForm::InitializeMainForm()
     Application().SetOnHint([this] { ShowHint(*this); });
     fControls.SearchComboBox->SetDropDownCount(fOptions.SearchHistoryPatternsCount());
 
-    fResults = std::make_unique<TMainFormPlainResults>(*fControls.SearchResultListView, *fControls.SearchComboBox,
-                                                       fSearch, fOptions);
+    fResults = MakeMainFormListResults(fControls);
+    fResults->SetOnChange([this] {
+        if (fSearchTask)
+            fSearchTask->ResultSelectionChanged();
+    });
+    fResults->SetOnOpened([this] {
+        if (fOptions.MinimizeOnOpen())
+            fTray->MinimizeMainWindow();
+    });
+    fControls.ResultTree->SetImages(TZubSystemImageList::GetInstance().Handle());
     fDriveListPresenter = std::make_unique<TDriveListPresenter>(*fControls.DriveList, fImages, fOptions);
     fSearchTask = std::make_unique<TSearchTask>(TSearchTaskParts{
         .SearchBox = *fControls.SearchComboBox,

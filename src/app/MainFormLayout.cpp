@@ -1,6 +1,7 @@
 #include "app/MainFormLayout.h"
 
 #include "app/MainFormTexts.h"
+#include "app/results/HierachicalObjectResultList.h"
 #include "platform/widgets/Form.h"
 #include "ui/ControlRoutines.h"
 
@@ -113,11 +114,12 @@ void TMainFormControls::Build(TForm& pForm)
     DriveListSplitter->SetAlign(TAlign::Bottom);
     DriveListSplitter->SetHeight(3);
     DriveListSplitter->SetMinSize(TMainFormLayout::cDriveListPanelMinHeight);
-    SearchResultListView = &Make<TVirtualStringTree>(*ResultPanel, L"SearchResultListView");
-    SearchResultListView->SetAlign(TAlign::Client);
-    SearchResultListView->SetMultiSelect(true);
-    SearchResultListView->SetRightClickSelect(true);
-    SearchResultListView->SetEditable(true);
+    SearchResultListView = &Make<THierachicalObjectResultList>(*ResultPanel, L"SearchResultListView");
+    ResultTree = SearchResultListView;
+    ResultTree->SetAlign(TAlign::Client);
+    ResultTree->SetMultiSelect(true);
+    ResultTree->SetRightClickSelect(true);
+    ResultTree->SetEditable(true);
     std::vector<TVirtualTreeColumn> columns;
     for (const TResultColumn& column : cResultColumns)
         columns.push_back(
@@ -126,7 +128,7 @@ void TMainFormControls::Build(TForm& pForm)
              .Alignment = column.RightAligned ? TColumnAlignment::taRightJustify : TColumnAlignment::taLeftJustify,
              .Visible = column.Visible,
              .Position = static_cast<unsigned>(columns.size())});
-    SearchResultListView->SetColumns(std::move(columns));
+    ResultTree->SetColumns(std::move(columns));
 
     CoolBar->AddBand(*MainMenuBar, cMenuBandMinWidth, cMenuBandHeight);
     CoolBar->AddBand(*SearchInputPanel, cSearchBandMinWidth, cSearchBandHeight);

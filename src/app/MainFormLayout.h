@@ -14,6 +14,7 @@
 namespace zub {
 
 class TForm;
+class THierachicalObjectResultList;
 
 /// The main window's controls, made in their places by Build; all are owned by the form.
 struct TMainFormControls {
@@ -31,7 +32,9 @@ struct TMainFormControls {
     TCheckBox* ExcludeFilterCheckbox = nullptr;
     TLabel* ExcludeFilterText = nullptr;
     TPanel* ResultPanel = nullptr;
-    TVirtualStringTree* SearchResultListView = nullptr;
+    /// The result list, and the same control as the tree it is built on, for those who need no more of it.
+    THierachicalObjectResultList* SearchResultListView = nullptr;
+    TVirtualStringTree* ResultTree = nullptr;
     TSplitter* DriveListSplitter = nullptr;
     TPanel* DriveListPanel = nullptr;
     TMainFormDriveList* DriveList = nullptr;

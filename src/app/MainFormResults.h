@@ -2,6 +2,8 @@
 // behind it, behind one interface so that the window does not depend on how the rows are kept.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,20 @@ public:
     virtual std::vector<std::wstring> SelectedPaths() const = 0;
     virtual void SelectAll() = 0;
     virtual void InvertSelection() = 0;
+    /// The full path of the row at a client point of the list; empty where there is none.
+    virtual std::wstring StatusTextAt(int pX, int pY) = 0;
+    /// After a double click opened rows.
+    virtual void SetOnOpened(std::function<void()> pHandler) = 0;
+    /// After the selection or the focused row changed.
+    virtual void SetOnChange(std::function<void()> pHandler) = 0;
     /// -1: unsorted.
     virtual int SortColumn() const = 0;
     virtual void SetSortColumn(int pColumn) = 0;
 };
+
+struct TMainFormControls;
+
+/// The result list of the window's controls with the search result presenter behind it.
+std::unique_ptr<IMainFormResults> MakeMainFormListResults(TMainFormControls& pControls);
 
 } // namespace zub

@@ -35,7 +35,7 @@ TEST_F(MainCommandsTest, ANewSortColumnTakesItsFirstDirectionAndAClickOnItFlipsI
 {
     TMainForm& form = Open();
     TMainCommands& commands = form.Commands();
-    const TVirtualStringTree& list = *form.Controls().SearchResultListView;
+    const TVirtualStringTree& list = *form.Controls().ResultTree;
     const struct {
         int column;
         TSortDirection direction;

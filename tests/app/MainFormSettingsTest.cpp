@@ -16,8 +16,8 @@ TEST_F(MainFormSettingsTest, ColumnsHistoryExcludeListAndPanelHeightSurviveARest
     {
         TMainForm& form = Open();
         TMainFormControls& c = form.Controls();
-        c.SearchResultListView->SetColumnWidth(1, 321);
-        c.SearchResultListView->SetColumnVisible(7, true);
+        c.ResultTree->SetColumnWidth(1, 321);
+        c.ResultTree->SetColumnVisible(7, true);
         c.SearchComboBox->SetText(L"alpha");
         form.SearchTask().AddSearchHistory(L"alpha");
         Options().ExcludePatterns().Clear();
@@ -29,9 +29,9 @@ TEST_F(MainFormSettingsTest, ColumnsHistoryExcludeListAndPanelHeightSurviveARest
     }
     TMainForm& form = Open();
     TMainFormControls& c = form.Controls();
-    EXPECT_EQ(c.SearchResultListView->Columns()[1].Width, 321);
-    EXPECT_TRUE(c.SearchResultListView->Columns()[7].Visible);
-    EXPECT_FALSE(c.SearchResultListView->Columns()[4].Visible);
+    EXPECT_EQ(c.ResultTree->Columns()[1].Width, 321);
+    EXPECT_TRUE(c.ResultTree->Columns()[7].Visible);
+    EXPECT_FALSE(c.ResultTree->Columns()[4].Visible);
     EXPECT_GE(c.SearchComboBox->IndexOf(L"alpha"), 0);
     EXPECT_EQ(Options().ExcludePatterns().Count(), 1);
     EXPECT_EQ(c.DriveListPanel->Height(), 140);
@@ -41,7 +41,7 @@ TEST_F(MainFormSettingsTest, AFirstStartShowsTheFiveUsualColumns)
 {
     TMainForm& form = Open();
     std::vector<std::wstring> shown;
-    for (const TVirtualTreeColumn& column : form.Controls().SearchResultListView->Columns())
+    for (const TVirtualTreeColumn& column : form.Controls().ResultTree->Columns())
         if (column.Visible)
             shown.push_back(column.Text);
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"Name", L"Path", L"Size", L"Last Change", L"File Type"}));

@@ -2,8 +2,8 @@
 // status texts and the history of the search box.
 #include "app/SearchTask.h"
 
+#include "app/FakeMainFormResults.h"
 #include "app/MainFormFixture.h"
-#include "app/MainFormPlainResults.h"
 #include "platform/runtime/Utf.h"
 #include "platform/widgets/CommonControls.h"
 #include "platform/widgets/Form.h"
@@ -29,7 +29,7 @@ protected:
             fStatus.AddPanel({});
         fList.SetParent(&fForm);
         fForm.Show();
-        fResults = std::make_unique<TMainFormPlainResults>(fList, fBox, *fSearch, *fOptions);
+        fResults = std::make_unique<TFakeMainFormResults>(fList, fBox, *fSearch, *fOptions);
         fPresenter = std::make_unique<TDriveListPresenter>(fDriveList, *fImages, *fOptions, Facts());
         fTask = std::make_unique<TSearchTask>(TSearchTaskParts{
             .SearchBox = fBox,
@@ -77,7 +77,7 @@ protected:
     TStatusBar fStatus;
     TZubProgressBar fProgress;
     TVirtualStringTree fList;
-    std::unique_ptr<TMainFormPlainResults> fResults;
+    std::unique_ptr<TFakeMainFormResults> fResults;
     std::unique_ptr<TDriveListPresenter> fPresenter;
     std::unique_ptr<TSearchTask> fTask;
     int fTerminations = 0;
