@@ -1,5 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
+#include "foundation/network/HttpGet.h"
+
 #include <winsock2.h>
 
 #include "platform/runtime/WinApi.h"
@@ -96,35 +98,14 @@ void TLoopbackHttpServer::Serve()
     }
 }
 
-namespace {
-
-constexpr wchar_t cInternetSettings[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-
-void WriteProxy(DWORD pEnable, const std::wstring& pServer)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, cInternetSettings, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, L"ProxyEnable", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&pEnable), sizeof pEnable);
-    RegSetValueExW(key, L"ProxyServer", 0, REG_SZ, reinterpret_cast<const BYTE*>(pServer.c_str()),
-                   static_cast<DWORD>((pServer.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
-
-} // namespace
-
 TLoopbackProxySetting::TLoopbackProxySetting(uint16_t pPort)
-    : fTurn(CreateMutexW(nullptr, FALSE, L"Local\\ZubLoopbackProxySetting"))
 {
-    WaitForSingleObject(fTurn.Get(), INFINITE);
-    WriteProxy(1, L"127.0.0.1:" + std::to_wstring(pPort));
+    SetHttpProxy(L"127.0.0.1:" + std::to_wstring(pPort));
 }
 
 TLoopbackProxySetting::~TLoopbackProxySetting()
 {
-    WriteProxy(0, std::wstring());
-    ReleaseMutex(fTurn.Get());
+    SetHttpProxy({});
 }
 
 } // namespace zub

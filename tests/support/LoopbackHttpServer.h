@@ -1,8 +1,6 @@
-// A web server on a loopback port for the tests of HTTP requests, and the system proxy setting that sends every
-// host name to it.
+// A web server on a loopback port for the tests of HTTP requests, and the proxy setting that sends every host name
+// to it.
 #pragma once
-
-#include "platform/runtime/Handle.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -54,18 +52,14 @@ private:
     std::thread fThread;
 };
 
-/// Sends every request of the system's Internet services through a proxy at 127.0.0.1:pPort, for its lifetime:
-/// the requests cannot name a port of their own. The setting is the user's, shared by every test process of the
-/// prefix, so one of them holds it at a time and the others wait for their turn.
+/// Sends this process's HTTP GET requests through a proxy at 127.0.0.1:pPort for its lifetime: the requests cannot
+/// name a port of their own, and the user's proxy settings would reach every other test process too.
 class TLoopbackProxySetting {
 public:
     explicit TLoopbackProxySetting(uint16_t pPort);
     TLoopbackProxySetting(const TLoopbackProxySetting&) = delete;
     TLoopbackProxySetting& operator=(const TLoopbackProxySetting&) = delete;
     ~TLoopbackProxySetting();
-
-private:
-    TKernelHandle fTurn;
 };
 
 } // namespace zub

@@ -6,6 +6,7 @@
 #include "foundation/core/Maker.h"
 #include "foundation/threads/ThreadPool.h"
 #include "platform/runtime/Utf.h"
+#include "platform/widgets/Application.h"
 #include "support/FakeClock.h"
 #include "support/FakeEventLog.h"
 #include "support/LoopbackHttpServer.h"
@@ -37,6 +38,9 @@ class CheckForUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The settings key is named by the title; test processes running beside each other keep their own.
+        fTitle = Application().Title();
+        Application().SetTitle(fTitle + L" " + std::to_wstring(GetCurrentProcessId()));
         CreateGlobalThreadPool();
         RegDeleteTreeW(HKEY_CURRENT_USER, SettingsKey().c_str());
         SetUpdateCheckServices({.OwnVersion = [] { return TVersion(2, 0, 3, 332); },
@@ -58,6 +62,7 @@ protected:
         SetUpdateCheckServices({});
         RegDeleteTreeW(HKEY_CURRENT_USER, SettingsKey().c_str());
         FreeGlobalThreadPool();
+        Application().SetTitle(fTitle);
     }
 
     /// An action without its automatic check, for the checks the user asks for.
@@ -85,6 +90,7 @@ protected:
         return value;
     }
 
+    std::wstring fTitle;
     TLoopbackHttpServer fServer;
     TLoopbackProxySetting fProxy{fServer.Port()};
     TRecordingDialogs fDialogs;

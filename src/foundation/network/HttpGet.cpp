@@ -26,6 +26,12 @@ constexpr DWORD cErrorDialogFlags =
     FLAGS_ERROR_UI_FILTER_FOR_ERRORS | FLAGS_ERROR_UI_FLAGS_CHANGE_OPTIONS | FLAGS_ERROR_UI_FLAGS_GENERATE_DATA;
 constexpr DWORD cNoCacheFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;
 
+std::wstring& Proxy()
+{
+    static std::wstring cProxy;
+    return cProxy;
+}
+
 bool StartsWithIgnoringCase(std::wstring_view pText, std::wstring_view pStart)
 {
     return pText.size() >= pStart.size() && std::equal(pStart.begin(), pStart.end(), pText.begin(),
@@ -75,8 +81,10 @@ std::wstring HttpGetText(std::wstring_view pURL, bool pNoCache, int pMaxLength)
     try {
         const bool secure = StartsWithIgnoringCase(pURL, L"https:");
         const std::wstring agent = ApplicationTitle();
-        const TInternetHandle root(InternetOpenW(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr,
-                                                 secure ? INTERNET_FLAG_SECURE : 0));
+        const std::wstring& proxy = Proxy();
+        const TInternetHandle root(
+            InternetOpenW(agent.c_str(), proxy.empty() ? INTERNET_OPEN_TYPE_PRECONFIG : INTERNET_OPEN_TYPE_PROXY,
+                          proxy.empty() ? nullptr : proxy.c_str(), nullptr, secure ? INTERNET_FLAG_SECURE : 0));
         if (!root)
             return {};
         DWORD flags = secure ? INTERNET_FLAG_SECURE | INTERNET_FLAG_KEEP_CONNECTION
@@ -107,6 +115,11 @@ std::wstring HttpGetText(std::wstring_view pURL, bool pNoCache, int pMaxLength)
     } catch (const std::exception&) {
         return {};
     }
+}
+
+void SetHttpProxy(std::wstring pProxy)
+{
+    Proxy() = std::move(pProxy);
 }
 
 } // namespace zub

@@ -14,4 +14,9 @@ namespace zub {
 /// The body of any status is returned; '' when the request fails. Blocks the calling thread; any thread.
 std::wstring HttpGetText(std::wstring_view pURL, bool pNoCache, int pMaxLength);
 
+/// Sends this process's requests through the proxy "host:port" in place of the system's settings, which are the
+/// user's and shared with every other program; '' restores them. Tests reach a loopback server this way: the
+/// system's requests cannot name a port of their own. Before any request runs.
+void SetHttpProxy(std::wstring pProxy);
+
 } // namespace zub
