@@ -7,6 +7,7 @@
 #include "foundation/text/PathTests.h"
 #include "foundation/threads/ThreadPool.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TextCase.h"
 #include "shell/ShellPaths.h"
 
 namespace zub {
@@ -90,23 +91,8 @@ TZubFileListItem* TZubCustomFileList::Add(const std::wstring& pPath, bool)
             return existing;
     auto& row = static_cast<TZubFileListItem&>(AddItem());
     row.SetPath(pPath);
-    if (OnAddItem) {
-        bool canAdd = true;
-        OnAddItem(row, canAdd);
-        if (!canAdd) {
-            DeleteRow(row);
-            return nullptr;
-        }
-        MoveCustomSubItems(row);
-    }
-    if (OnAddPath) {
-        bool canAdd = true;
-        OnAddPath(row.Path(), canAdd);
-        if (!canAdd) {
-            DeleteRow(row);
-            return nullptr;
-        }
-    }
+    if (!AdmitRow(row))
+        return nullptr;
     if (fCheckIfExists)
         if (TWorkerThreadPool* pool = GlobalThreadPool()) {
             auto check = std::make_shared<TPathExistsWorkItem>(pPath, this, reinterpret_cast<TWorkItemTag>(&row),
@@ -117,6 +103,28 @@ TZubFileListItem* TZubCustomFileList::Add(const std::wstring& pPath, bool)
     if (AutomaticRefresh() && !IsDestroying() && !ShellChangeNotifier().Enabled())
         ShellChangeNotifier().SetEnabled(true);
     return &row;
+}
+
+bool TZubCustomFileList::AdmitRow(TZubFileListItem& pRow)
+{
+    if (OnAddItem) {
+        bool canAdd = true;
+        OnAddItem(pRow, canAdd);
+        if (!canAdd) {
+            DeleteRow(pRow);
+            return false;
+        }
+        MoveCustomSubItems(pRow);
+    }
+    if (OnAddPath) {
+        bool canAdd = true;
+        OnAddPath(pRow.Path(), canAdd);
+        if (!canAdd) {
+            DeleteRow(pRow);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TZubCustomFileList::AddStrings(const TStringList& pPaths, bool pInitiallyChecked)
@@ -219,19 +227,27 @@ TStringList TZubCustomFileList::SelectedRowPaths() const
 
 // ----- The live lists -----
 
+TStringList& TZubCustomFileList::RebuildList(std::unique_ptr<TStringList>& pList, bool pSelectedOnly,
+                                             void (TZubCustomFileList::*pApply)())
+{
+    if (!pList)
+        pList = std::make_unique<TStringList>();
+    fFillingLists = true;
+    pList->SetOnChange({});
+    pList->Clear();
+    for (int i = ItemCount() - 1; i >= 0; --i)
+        if (!pSelectedOnly || FileItem(i).Selected())
+            pList->Add(FileItem(i).Path());
+    pList->Sort();
+    fFillingLists = false;
+    // Only what the caller changes from now on reaches the rows.
+    pList->SetOnChange([this, pApply](TStringList&) { (this->*pApply)(); });
+    return *pList;
+}
+
 TStringList& TZubCustomFileList::Paths()
 {
-    if (!fPathList)
-        fPathList = std::make_unique<TStringList>();
-    fFillingLists = true;
-    fPathList->SetOnChange({});
-    fPathList->Clear();
-    for (int i = ItemCount() - 1; i >= 0; --i)
-        fPathList->Add(FileItem(i).Path());
-    fPathList->Sort();
-    fFillingLists = false;
-    fPathList->SetOnChange([this](TStringList&) { ApplyPathsChange(); });
-    return *fPathList;
+    return RebuildList(fPathList, false, &TZubCustomFileList::ApplyPathsChange);
 }
 
 void TZubCustomFileList::ApplyPathsChange()
@@ -245,18 +261,7 @@ void TZubCustomFileList::ApplyPathsChange()
 
 TStringList& TZubCustomFileList::SelectedPaths()
 {
-    if (!fSelectedList)
-        fSelectedList = std::make_unique<TStringList>();
-    fFillingLists = true;
-    fSelectedList->SetOnChange({});
-    fSelectedList->Clear();
-    for (int i = ItemCount() - 1; i >= 0; --i)
-        if (FileItem(i).Selected())
-            fSelectedList->Add(FileItem(i).Path());
-    fSelectedList->Sort();
-    fFillingLists = false;
-    fSelectedList->SetOnChange([this](TStringList&) { ApplySelectedPathsChange(); });
-    return *fSelectedList;
+    return RebuildList(fSelectedList, true, &TZubCustomFileList::ApplySelectedPathsChange);
 }
 
 void TZubCustomFileList::ApplySelectedPathsChange()
@@ -271,8 +276,7 @@ void TZubCustomFileList::ApplySelectedPathsChange()
     for (int i = 0; i < ItemCount(); ++i) {
         const std::wstring path = FileItem(i).Path();
         for (int j = 0; j < fSelectedList->Count(); ++j)
-            if (CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, path.c_str(), -1, fSelectedList->Get(j).c_str(),
-                               -1) == CSTR_EQUAL) {
+            if (LocaleSameText(path, fSelectedList->Get(j))) {
                 FileItem(i).SetSelected(true);
                 break;
             }

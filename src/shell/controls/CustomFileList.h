@@ -121,6 +121,8 @@ protected:
     virtual int CompareItems(TZubFileListItem& pFirst, TZubFileListItem& pSecond);
     /// The hint of the row under the mouse.
     virtual std::wstring RowHint(TZubFileListItem& pItem);
+    /// Asks OnAddItem and OnAddPath; a refused row is deleted and false returned.
+    bool AdmitRow(TZubFileListItem& pRow);
     /// Deletes a row through the list view, raising OnDeletion.
     void DeleteRow(TZubFileListItem& pItem) { TListView::DeleteItem(pItem.Index()); }
     /// The paths of the selected rows, in row order.
@@ -133,6 +135,8 @@ protected:
     bool fRecreating = false;
 
 private:
+    TStringList& RebuildList(std::unique_ptr<TStringList>& pList, bool pSelectedOnly,
+                             void (TZubCustomFileList::*pApply)());
     void ApplyPathsChange();
     void ApplySelectedPathsChange();
     void RunCommand(const std::wstring& pCommand);

@@ -5,6 +5,7 @@
 #include "foundation/text/Path.h"
 #include "foundation/text/PathTests.h"
 #include "foundation/threads/ThreadPool.h"
+#include "platform/runtime/TextCase.h"
 #include "shell/FolderSizeWorkItem.h"
 #include "shell/ShellApi.h"
 #include "shell/ShellPaths.h"
@@ -187,9 +188,7 @@ int TZubFileListItem::Compare(TZubFileListItem& pOtherItem)
         const auto& theirs = pOtherItem.SubItems();
         if (sortColumn > 0 && sortColumn - 1 < static_cast<int>(mine.size()) &&
             sortColumn - 1 < static_cast<int>(theirs.size()))
-            return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, mine[sortColumn - 1].c_str(), -1,
-                                  theirs[sortColumn - 1].c_str(), -1) -
-                   CSTR_EQUAL;
+            return CompareText(mine[sortColumn - 1], theirs[sortColumn - 1]);
         return CompareLogical(GetCaption(), pOtherItem.GetCaption());
     }
 }
