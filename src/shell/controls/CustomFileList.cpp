@@ -306,6 +306,9 @@ void TZubCustomFileList::InitItem(TZubCheckableListItem& pItem)
     const std::wstring path = row.Path();
     if (path.empty())
         return;
+    // A linked row takes its first state from the selection, as it answered while it was not initialised.
+    if (Checkboxes() && ShellLink() && row.StateIndex() == 0)
+        row.SetCheckState(ShellLink()->SelectionList().IsPathSelected(path));
     TZubBaseShellListView::InitItem(row);
     if (fCheckIfExists && !row.PathExistsWorkItem())
         FillSubItems(row, -1);

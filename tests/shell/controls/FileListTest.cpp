@@ -305,3 +305,48 @@ TEST_F(TFileListTest, ASmallThumbnailSitsOnTheBottomEdgeCentredInItsFrame)
 
 } // namespace
 } // namespace zub
+
+namespace zub {
+namespace {
+
+TEST_F(TFileListTest, AClickOnALinkedBoxTogglesTheSelectedRowsOrTheClickedOneAlone)
+{
+    TZubShellLink link;
+    TShown<TTestFileList> shown(scratch.Path());
+    TTestFileList& list = shown.list;
+    list.SetShellLink(&link);
+    list.SetCheckboxes(true);
+    for (const wchar_t* name : {L"b.log", L"file2.txt", L"file10.txt"})
+        list.Add(Path(name), false);
+    ASSERT_TRUE(PoolSettles());
+    UpdateWindow(shown.Window());
+    const auto clickBox = [&](int pRow) {
+        const RECT icon = list.FileItem(pRow).DisplayRect(LVIR_ICON);
+        list.CheckBoxClick(icon.left - 6, icon.bottom - 3);
+        ASSERT_TRUE(PoolSettles());
+    };
+    const auto states = [&] {
+        std::vector<TZubSelectionState> result;
+        for (int i = 0; i < list.ItemCount(); ++i)
+            result.push_back(list.FileItem(i).CheckState());
+        return result;
+    };
+    constexpr auto cOn = TZubSelectionState::ssChecked;
+    constexpr auto cOff = TZubSelectionState::ssUnChecked;
+    list.FileItem(0).SetSelected(true);
+    list.FileItem(1).SetSelected(true);
+    clickBox(1);
+    EXPECT_EQ(states(), (std::vector{cOn, cOn, cOff})) << "both selected rows";
+    clickBox(2);
+    EXPECT_EQ(states(), (std::vector{cOn, cOn, cOn})) << "an unselected row alone";
+    const RECT icon = list.FileItem(2).DisplayRect(LVIR_ICON);
+    list.CheckBoxClick(icon.right + 20, icon.bottom - 3);
+    EXPECT_EQ(states(), (std::vector{cOn, cOn, cOn})) << "beside the box nothing changes";
+    list.FileItem(2).SetCheckState(TZubSelectionState::ssDisabled);
+    clickBox(2);
+    EXPECT_EQ(list.FileItem(2).CheckState(), TZubSelectionState::ssDisabled);
+    list.SetShellLink(nullptr);
+}
+
+} // namespace
+} // namespace zub
