@@ -1,6 +1,8 @@
 #include "shell/controls/DriveList.h"
 #include "ControlsFixture.h"
+#include "platform/widgets/Picture.h"
 #include "shell/ShellPaths.h"
+#include "support/Screenshots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +73,8 @@ TEST_F(TDriveListTest, ShowsEveryDriveWithTheSizesTheSystemReports)
         const std::wstring shownPercent = shown.TextOf(i, percentage);
         EXPECT_EQ(shownPercent.substr(shownPercent.size() - 2), L" %") << path;
     }
+    UpdateWindow(shown.Window());
+    SaveWindowPicture(shown.host.Handle(), ScreenshotPath(L"drive-list.png"));
     for (int i = 1; i < list.ItemCount(); ++i)
         EXPECT_LT(
             CompareStringOrdinal(list.DriveItem(i - 1).Path().c_str(), -1, list.DriveItem(i).Path().c_str(), -1, TRUE),
