@@ -321,12 +321,16 @@ void TZubCustomFileList::InitItem(TZubCheckableListItem& pItem)
                                                                   reinterpret_cast<TWorkItemTag>(this)));
     }
     if (fShowOverlayIcons && Enabled() && row.OverlayIndex() <= 0) {
-        Browser().SetObjectName(path);
-        TCairnviewPictures pictures(Browser());
-        if (const int overlay = pictures.GetOverlayIndex(); overlay >= 0)
-            row.SetOverlayIndex(overlay + 1);
-        if (Browser().GetAttributes(SFGAO_HIDDEN | SFGAO_GHOSTED))
-            row.SetCut(true);
+        try {
+            Browser().SetObjectName(path);
+            TCairnviewPictures pictures(Browser());
+            if (const int overlay = pictures.GetOverlayIndex(); overlay >= 0)
+                row.SetOverlayIndex(overlay + 1);
+            if (Browser().GetAttributes(SFGAO_HIDDEN | SFGAO_GHOSTED))
+                row.SetCut(true);
+        } catch (const ECairnviewError&) {
+            // A path the shell cannot find shows without an overlay.
+        }
     }
 }
 

@@ -243,8 +243,12 @@ void TZubCustomFileList::StartOleDrag(TMouseButton pButton)
         TZubFileListItem& row = FileItem(i);
         if (!row.Selected() || (!fCheckIfExists && !PathExists(row.Path())))
             continue;
+        try {
+            browser.SetObjectName(row.Path());
+        } catch (const ECairnviewError&) {
+            continue;
+        }
         objects.Add(row.Path());
-        browser.SetObjectName(row.Path());
         effects &= browser.GetAttributes(SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK);
     }
     if (objects.Empty())

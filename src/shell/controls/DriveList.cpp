@@ -329,7 +329,11 @@ void TZubDriveList::ProcessShellNotification(TNotificationEvent pEvent, const st
     case TNotificationEvent::neShellDriveAdd:
     case TNotificationEvent::neMediaInsert:
         if (IsDriveAccessible(pPath)) {
-            Browser().SetObjectName(pPath);
+            try {
+                Browser().SetObjectName(pPath);
+            } catch (const ECairnviewError&) {
+                // A drive the Computer folder does not list yet is added by its path all the same.
+            }
             AddDrive(pPath, false);
         }
         break;
