@@ -350,3 +350,21 @@ TEST_F(TFileListTest, AClickOnALinkedBoxTogglesTheSelectedRowsOrTheClickedOneAlo
 
 } // namespace
 } // namespace zub
+
+namespace zub {
+namespace {
+
+TEST_F(TFileListTest, ANewWindowEndsTheWorkQueuedForTheList)
+{
+    TShown<TTestFileList> shown(scratch.Path());
+    bool ran = false;
+    auto late = std::make_shared<TDelayedProcedure>([&ran] { ran = true; }, 300, false);
+    late->SetGroupTag(reinterpret_cast<TWorkItemTag>(static_cast<TZubBaseShellListView*>(&shown.list)));
+    GlobalThreadPool()->AddWorkItem(late);
+    shown.list.RecreateWindow();
+    PumpFor(std::chrono::milliseconds(600));
+    EXPECT_FALSE(ran) << "work of the list is cancelled by its group";
+}
+
+} // namespace
+} // namespace zub
