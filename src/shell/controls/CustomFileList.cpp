@@ -17,6 +17,14 @@ namespace {
 /// Last writes this close to now (17.28 seconds, in days) count as a change a smart refresh shows.
 constexpr double cRecentWriteDays = 0.0002;
 
+/// The form in which SamePath sees a path: one trailing delimiter less, ASCII letters in upper case.
+std::wstring PathKey(std::wstring_view pPath)
+{
+    if (!pPath.empty() && (pPath.back() == L'\\' || pPath.back() == L'/'))
+        pPath.remove_suffix(1);
+    return AsciiUpperCase(pPath);
+}
+
 double NowAsLocalDays()
 {
     SYSTEMTIME now{};
@@ -164,10 +172,38 @@ TZubFileListItem* TZubCustomFileList::ReturnItemInList(const std::wstring& pFile
 {
     if (pFileName.empty())
         return nullptr;
-    for (int i = 0; i < ItemCount(); ++i)
-        if (SamePath(FileItem(i).Path(), pFileName))
-            return &FileItem(i);
-    return nullptr;
+    const auto found = fPathIndex.find(PathKey(pFileName));
+    if (found == fPathIndex.end())
+        return nullptr;
+    TZubFileListItem* first = nullptr;
+    for (TZubFileListItem* row : found->second)
+        if (!first || row->Index() < first->Index())
+            first = row;
+    return first;
+}
+
+void TZubCustomFileList::RowPathChanged(TZubFileListItem& pRow, const std::wstring& pOldPath)
+{
+    if (!pOldPath.empty()) {
+        const auto found = fPathIndex.find(PathKey(pOldPath));
+        if (found != fPathIndex.end()) {
+            std::erase(found->second, &pRow);
+            if (found->second.empty())
+                fPathIndex.erase(found);
+        }
+    }
+    if (!pRow.GetPath().empty())
+        fPathIndex[PathKey(pRow.GetPath())].push_back(&pRow);
+}
+
+void TZubCustomFileList::RowGone(TZubFileListItem& pRow)
+{
+    const auto found = fPathIndex.find(PathKey(pRow.GetPath()));
+    if (found == fPathIndex.end())
+        return;
+    std::erase(found->second, &pRow);
+    if (found->second.empty())
+        fPathIndex.erase(found);
 }
 
 void TZubCustomFileList::DeleteItem(const std::wstring& pFullPath)

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace zub {
 
@@ -70,6 +72,10 @@ public:
     void StartOleDrag(TMouseButton pButton) override;
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* pDataObject, DWORD pKeyState, POINTL pPoint, DWORD* pEffect) override;
     void SetAutomaticRefresh(bool pValue) override;
+
+    /// The rows keep the list's index of paths current.
+    void RowPathChanged(TZubFileListItem& pRow, const std::wstring& pOldPath);
+    void RowGone(TZubFileListItem& pRow);
 
     // IPathExistsViewer, IIconViewer.
     void PathExistsReady(TPathExistsWorkItem& pItem) override;
@@ -154,6 +160,8 @@ private:
     bool fAllowDuplicates = false;
     bool fRunningFullRefresh = false;
     bool fFillingLists = false;
+    /// The rows by their path as SamePath compares it, so that adding many paths stays linear.
+    std::unordered_map<std::wstring, std::vector<TZubFileListItem*>> fPathIndex;
 };
 
 } // namespace zub

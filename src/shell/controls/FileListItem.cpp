@@ -18,6 +18,15 @@ TZubFileListItem::~TZubFileListItem()
 {
     if (fFolderSizeWorkItem)
         fFolderSizeWorkItem->Terminate();
+    if (TZubCustomFileList* list = FileList())
+        list->RowGone(*this);
+}
+
+void TZubFileListItem::SetPath(std::wstring pPath)
+{
+    std::wstring old = std::exchange(fPath, std::move(pPath));
+    if (TZubCustomFileList* list = FileList())
+        list->RowPathChanged(*this, old);
 }
 
 TZubCustomFileList* TZubFileListItem::FileList() const noexcept
@@ -62,9 +71,9 @@ void TZubFileListItem::ResetItem()
 {
     TZubCheckableListItem::ResetItem();
     if (fAbsoluteItemIdList && !fAbsoluteItemIdList->IsInvalid()) {
-        const std::wstring path = fAbsoluteItemIdList->Path();
-        if (!path.empty())
-            fPath = path;
+        std::wstring path = fAbsoluteItemIdList->Path();
+        if (!path.empty() && path != fPath)
+            SetPath(std::move(path));
     }
 }
 
