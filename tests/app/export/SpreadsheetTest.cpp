@@ -51,15 +51,18 @@ TEST(SpreadsheetTest, CellTextsBecomeNumbersDatesLinksOrTexts)
     ASSERT_EQ(sheet.Hyperlinks().size(), 1u);
     EXPECT_EQ(sheet.Hyperlinks()[0].Address, L"C:\\Temp\\a.txt");
 
+    // The first column stays text.
+    book->Text2Cell(L"42", 0, row, sheet, 2);
+    EXPECT_EQ(sheet.FindCell(0, row)->Kind, TCellKind::ckString);
+
     // In a German locale a version number is no grouped number.
     const TCurrentSettingsScope german(GermanSettings());
-    book->Text2Cell(L"6.1", 1, row, sheet, 2);
-    EXPECT_EQ(sheet.FindCell(1, row)->Kind, TCellKind::ckString);
-    book->Text2Cell(L"1.234,5 KB", 1, ++row, sheet, 2);
-    EXPECT_DOUBLE_EQ(sheet.FindCell(1, row)->Number, 1234.5);
-    // The first column stays text.
-    book->Text2Cell(L"42", 0, ++row, sheet, 2);
-    EXPECT_EQ(sheet.FindCell(0, row)->Kind, TCellKind::ckString);
+    auto germanBook = TZUBXLSReadWrite::CreateForFile(folder.File(L"german.xlsx"), L"Author");
+    TWorksheet& germanSheet = germanBook->AddSheetWithName(L"S", 0);
+    germanBook->Text2Cell(L"6.1", 1, 0, germanSheet, 2);
+    EXPECT_EQ(germanSheet.FindCell(1, 0)->Kind, TCellKind::ckString);
+    germanBook->Text2Cell(L"1.234,5 KB", 1, 1, germanSheet, 2);
+    EXPECT_DOUBLE_EQ(germanSheet.FindCell(1, 1)->Number, 1234.5);
 }
 
 TEST(SpreadsheetTest, SheetNamesAreValidUniqueAndShort)
