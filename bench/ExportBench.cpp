@@ -2,10 +2,10 @@
 // memory a CSV export adds beyond the rows' snapshot.
 //
 // Usage: bench_export
+#include "BenchSupport.h"
 #include "app/export/SheetExport.h"
 #include "app/export/TreeFileExport.h"
 #include "app/export/XLSReadWrite.h"
-#include "BenchSupport.h"
 
 #include "foundation/files/ProgressControl.h"
 
@@ -117,7 +117,8 @@ int Run()
     book->Write();
     const double file = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("fetching %u rows of 4 cell texts: %.0f ms (%zu characters)\n", cRows, fetch, sink / 4);
-    std::printf("CSV: %.0f ms, %.2f times the fetch; memory while writing beyond the start %.1f MB (the snapshot holds %.1f MB)\n",
+    std::printf("CSV: %.0f ms, %.2f times the fetch; memory while writing beyond the start %.1f MB (the snapshot holds "
+                "%.1f MB)\n",
                 toCsv, toCsv / fetch, (peak - std::min(peak, before)) / 1048576.0, cRows * 12 / 1048576.0);
     std::printf("xlsx: %.0f ms, %.2f times the fetch (typed cells %.0f ms, file %.0f ms)\n", toXlsx, toXlsx / fetch,
                 cells, file);

@@ -109,6 +109,26 @@ std::unique_ptr<TZUBXLSReadWrite> TZUBXLSReadWrite::CreateForFile(const std::wst
     return book;
 }
 
+std::wstring TZUBXLSReadWrite::SaveFilterString()
+{
+    return TFileFilterUtils::GetFilterString(SaveFilters(), true);
+}
+
+std::wstring TZUBXLSReadWrite::OpenFilterString()
+{
+    return TFileFilterUtils::GetFilterString(OpenFilters(), true);
+}
+
+void TZUBXLSReadWrite::SaveFilterTypes(TFileTypeItems& pFilters)
+{
+    TFileFilterUtils::ApplyFileTypeItems(pFilters, SaveFilters(), true);
+}
+
+void TZUBXLSReadWrite::OpenFilterTypes(TFileTypeItems& pFilters)
+{
+    TFileFilterUtils::ApplyFileTypeItems(pFilters, OpenFilters(), true);
+}
+
 TWorksheet* TZUBXLSReadWrite::GetSheetByName(std::wstring_view pSheetName) const
 {
     for (const auto& sheet : fBook.Sheets())

@@ -5,6 +5,7 @@
 
 #include "app/export/Workbook.h"
 #include "foundation/columns/FileFilter.h"
+#include "foundation/dialogs/FileFilters.h"
 #include "options/MediaSettings.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/FormatSettings.h"
@@ -59,6 +60,11 @@ public:
 
     static TFileFilters SaveFilters() { return {TFileFilter::ffAllFiles, TFileFilter::ffExcelSave}; }
     static TFileFilters OpenFilters() { return {TFileFilter::ffAllFiles, TFileFilter::ffExcelOpen}; }
+    /// The filter texts and file-type entries of these sets for the file dialogs.
+    static std::wstring SaveFilterString();
+    static std::wstring OpenFilterString();
+    static void SaveFilterTypes(TFileTypeItems& pFilters);
+    static void OpenFilterTypes(TFileTypeItems& pFilters);
 
     const std::wstring& FileName() const noexcept { return fFileName; }
     bool UseExcel2007() const noexcept { return fUseExcel2007; }

@@ -302,7 +302,8 @@ std::string SheetXml(const TWorksheet& pSheet, uint32_t pFirstCellFormat)
                 xml += '"';
             }
             if (cell.Kind == TCellKind::ckString) {
-                const bool padded = !cell.Text.empty() && (IsXmlBlank(cell.Text.front()) || IsXmlBlank(cell.Text.back()));
+                const bool padded =
+                    !cell.Text.empty() && (IsXmlBlank(cell.Text.front()) || IsXmlBlank(cell.Text.back()));
                 xml += padded ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
                 AppendEscaped(xml, cell.Text);
                 xml += "</t></is></c>";

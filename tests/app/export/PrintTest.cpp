@@ -1,5 +1,5 @@
-#include "app/export/TreePrint.h"
 #include "ExportFixture.h"
+#include "app/export/TreePrint.h"
 #include "ui/PrintJob.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +59,8 @@ private:
             self.Pages.emplace_back();
         if (pRecord->iType == EMR_EXTTEXTOUTW && !self.Pages.empty()) {
             const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
-            const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(pRecord) +
-                                                                 text->emrtext.offString);
+            const auto* chars =
+                reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(pRecord) + text->emrtext.offString);
             self.Pages.back().emplace_back(chars, text->emrtext.nChars);
         }
         return 1;
