@@ -1,5 +1,6 @@
 #include "ExportFixture.h"
 #include "app/export/TreePrint.h"
+#include "support/FakePrinterDcSource.h"
 #include "ui/PrintJob.h"
 
 #include <gtest/gtest.h>
@@ -33,20 +34,7 @@ public:
     int EndPage(HDC) override { return 1; }
     int EndDoc(HDC) override { return 1; }
     int AbortDoc(HDC) noexcept override { return 1; }
-    int DeviceCaps(HDC pDc, int pIndex) override
-    {
-        switch (pIndex) {
-        case HORZRES:
-            return 4960;
-        case VERTRES:
-            return 7016;
-        case LOGPIXELSX:
-        case LOGPIXELSY:
-            return 600;
-        default:
-            return GetDeviceCaps(pDc, pIndex);
-        }
-    }
+    int DeviceCaps(HDC pDc, int pIndex) override { return A4DeviceCaps(pDc, pIndex); }
 
     /// The texts of each page.
     std::vector<std::vector<std::wstring>> Pages;
