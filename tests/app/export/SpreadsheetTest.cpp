@@ -5,6 +5,7 @@
 #include "platform/runtime/ScratchFolder.h"
 #include "support/HostCommand.h"
 #include "support/TextSettings.h"
+#include "support/VolumeListing.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,45 @@ TEST(SpreadsheetTest, ASecondExportAddsAFrontSheetThatOutsideReadersSee)
                                      L" b.font_list[b.xf_list[s.cell_xf_index(0,0)].font_index].weight)",
                                      folder.File(L"list.xls"));
     EXPECT_EQ(xls.Output, "['Second', 'First']\nsecond =file0.txt 1.5 True file:///C:/Data/file0.txt 700\n");
+}
+
+TEST(SpreadsheetTest, WorkbooksOfOtherProgramsKeepTheirSheetsOrAreLeftAlone)
+{
+    const std::wstring samples = test::SamplesFolder();
+    if (samples.empty())
+        GTEST_SKIP() << "no sample documents here";
+    const TCurrentSettingsScope settings(EnglishSettings());
+    TScratchFolder folder;
+    TTypedList list;
+    for (const wchar_t* name :
+         {L"SampleSS.xls", L"TestUnicode.xls", L"SampleSS.xlsx", L"OPCCompliance_NoCoreProperties.xlsx"}) {
+        const std::wstring original = samples + L"\\office\\" + name;
+        const std::wstring copy = folder.File(name);
+        ASSERT_TRUE(CopyFileW(original.c_str(), copy.c_str(), FALSE)) << ToUtf8(name);
+        SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+        const std::string before = FileText(copy);
+        const uint32_t result = ExportSheet(list, copy, L"New");
+        if (result != 0) {
+            // Refused: the file is as it was.
+            EXPECT_EQ(FileText(copy), before) << ToUtf8(name);
+            continue;
+        }
+        // The old sheets read as before, behind the new one.
+        const THostResult compared =
+            RunOnHost({L"/usr/bin/python3", L"-c",
+                       L"import sys,xlrd,openpyxl\n"
+                       L"def dump(p):\n"
+                       L"  if p.endswith('.xls'):\n"
+                       L"    b=xlrd.open_workbook(p)\n"
+                       L"    return [(s.name,[s.row_values(r) for r in range(s.nrows)]) for s in b.sheets()]\n"
+                       L"  b=openpyxl.load_workbook(p)\n"
+                       L"  return [(s.title,[[c.value for c in r] for r in s.iter_rows()]) for s in b.worksheets]\n"
+                       L"old=dump(sys.argv[1]);new=dump(sys.argv[2])\n"
+                       L"print('OK' if new[1:]==old and new[0][0]=='New' and new[0][1][1][0]=='=file0.txt' else "
+                       L"repr(new[0][:1]))",
+                       HostPathOfWindowsPath(original), HostPathOfWindowsPath(copy)});
+        EXPECT_EQ(compared.Output, "OK\n") << ToUtf8(name);
+    }
 }
 
 TEST(SpreadsheetTest, RowsBeyondAnXlsSheetContinueOnASecondSheet)
