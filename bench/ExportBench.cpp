@@ -22,7 +22,7 @@ size_t PrivateBytes()
 {
     PROCESS_MEMORY_COUNTERS_EX counters{};
     GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-    return counters.PrivateUsage;
+    return counters.PagefileUsage;
 }
 
 /// Samples the process's memory while an export steps through the rows.
@@ -117,9 +117,10 @@ int Run()
     book->Write();
     const double file = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("fetching %u rows of 4 cell texts: %.0f ms (%zu characters)\n", cRows, fetch, sink / 4);
-    std::printf("CSV: %.0f ms, %.2f times the fetch; memory while writing beyond the start %.1f MB (the snapshot holds "
-                "%.1f MB)\n",
-                toCsv, toCsv / fetch, (peak - std::min(peak, before)) / 1048576.0, cRows * 12 / 1048576.0);
+    std::printf("CSV: %.0f ms, %.2f times the fetch; memory while writing %.1f MB beyond the %.1f MB "
+                "at the start (the snapshot holds %.1f MB)\n",
+                toCsv, toCsv / fetch, (peak - std::min(peak, before)) / 1048576.0, before / 1048576.0,
+                cRows * 12 / 1048576.0);
     std::printf("xlsx: %.0f ms, %.2f times the fetch (typed cells %.0f ms, file %.0f ms)\n", toXlsx, toXlsx / fetch,
                 cells, file);
     DeleteFileW(csv.c_str());
