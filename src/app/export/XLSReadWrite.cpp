@@ -144,6 +144,11 @@ std::wstring TZUBXLSReadWrite::GetUniqueSheetName(std::wstring_view pSheetNamePr
         if (cSheetNameInvalid.find(c) != std::wstring_view::npos)
             c = L'_';
     name = Cut(name, cMaxSheetName);
+    // A sheet name may neither begin nor end with an apostrophe.
+    if (!name.empty() && name.front() == L'\'')
+        name.front() = L'_';
+    if (!name.empty() && name.back() == L'\'')
+        name.back() = L'_';
     if (!pAlwaysAddDate && !name.empty() && !GetSheetByName(name))
         return name;
     if (!name.empty())

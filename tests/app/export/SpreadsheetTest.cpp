@@ -71,6 +71,7 @@ TEST(SpreadsheetTest, SheetNamesAreValidUniqueAndShort)
     TScratchFolder folder;
     auto book = TZUBXLSReadWrite::CreateForFile(folder.File(L"names.xlsx"), L"");
     EXPECT_EQ(book->GetUniqueSheetName(L"Results: a/b", false), L"Results_ a_b");
+    EXPECT_EQ(book->GetUniqueSheetName(L"'quoted'", false), L"_quoted_");
     const std::wstring dated = book->GetUniqueSheetName(L"", true);
     EXPECT_EQ(dated.size(), 19u) << ToUtf8(dated);
     const std::wstring forty(40, L'x');
