@@ -59,11 +59,3 @@ inline constexpr std::wstring_view cXlsNotCarried =
     L"was left unchanged.";
 
 } // namespace zub::export_texts
-
-namespace zub::export_texts {
-
-inline constexpr std::wstring_view cCopyListCaption = L"&Copy List to Clipboard";
-inline constexpr std::wstring_view cPrintListCaption = L"&Print List...";
-inline constexpr std::wstring_view cHeadingSeparator = L" : ";
-
-} // namespace zub::export_texts

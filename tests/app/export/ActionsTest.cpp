@@ -1,8 +1,6 @@
 #include "ExportFixture.h"
-#include "app/export/ResultListActions.h"
 #include "app/export/TreePrint.h"
 #include "app/export/TreeSaveAction.h"
-#include "foundation/core/ApplicationInfo.h"
 #include "foundation/dialogs/Dialog.h"
 #include "platform/runtime/ScratchFolder.h"
 #include "support/FakeClipboard.h"
@@ -198,31 +196,6 @@ TEST(ActionsTest, PrintingBreaksPagesAndRepeatsNothingButTheColumnHeader)
     EXPECT_EQ(std::count(source.fCalls.begin(), source.fCalls.end(), L"StartPage"), 1);
 
     SetPrinterErrorDialog(previousDialog);
-    InstallPrinter(previous);
-}
-
-TEST(ActionsTest, TheResultListCommandsAreMadeAsTheWindowOffersThem)
-{
-    TFakePrinterDcSource source;
-    TPrinter printer(source);
-    TPrinter* previous = InstallPrinter(&printer);
-    TActionList actions;
-    TTextTree list({L"Name"}, {{L"a"}, {L"b"}});
-    const TResultListActions made = AddResultListActions(actions, list.Tree(), [] { return std::wstring(L"*.txt"); });
-    EXPECT_EQ(actions.FindByName(L"CopySearchResultsToClipBoard"), &made.Copy);
-    EXPECT_EQ(made.Copy.ShortCut(), ShortCut('C', TShift::Ctrl | TShift::Shift));
-    EXPECT_EQ(made.Save.Caption(), L"&Save List...");
-    EXPECT_EQ(made.Save.Separator(), L";");
-    EXPECT_TRUE(made.Save.SelectedOnly());
-    EXPECT_EQ(made.Print.Caption(), L"&Print List...");
-
-    TFakeClipboard clipboard;
-    EXPECT_TRUE(actions.IsShortCut(ShortCut('C', TShift::Ctrl | TShift::Shift)));
-    EXPECT_EQ(clipboard.Text(), L"Name\r\na\r\nb\r\n");
-    made.Print.SetShowPrintDialog(false);
-    made.Print.Update();
-    made.Print.Execute();
-    EXPECT_EQ(made.Print.HeaderLine(), ApplicationTitle() + L" : *.txt");
     InstallPrinter(previous);
 }
 
