@@ -11,6 +11,7 @@
 #include "foundation/text/StringUtils.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/TextCase.h"
 
 #include <algorithm>
@@ -95,6 +96,12 @@ std::unique_ptr<TZUBXLSReadWrite> TZUBXLSReadWrite::CreateForFile(const std::wst
     const bool exists = GetFileAttributesExW(pFilepath.c_str(), GetFileExInfoStandard, &data) != 0;
     // An empty file counts as new.
     if (exists && (data.nFileSizeHigh != 0 || data.nFileSizeLow != 0)) {
+        // A workbook open in another program is told apart from one that can't be read.
+        if (!TFileHandle(CreateFileW(pFilepath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr))) {
+            const DWORD code = GetLastError();
+            throw EWorkbookError(EOSError(code).Message(), code);
+        }
         book->fFormat->Read(pFilepath, book->fBook);
         book->fExisted = true;
     } else {

@@ -211,10 +211,15 @@ TEST(SpreadsheetTest, ACorruptLockedOrCancelledWorkbookIsLeftAlone)
     ASSERT_EQ(ExportSheet(list, locked), 0u);
     const std::string before = FileText(locked);
     {
+        TAnsweringDialogs dialogs;
         const HANDLE other = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(other, INVALID_HANDLE_VALUE);
-        EXPECT_NE(ExportSheet(list, locked), 0u);
+        EXPECT_EQ(ExportSheet(list, locked), static_cast<uint32_t>(ERROR_SHARING_VIOLATION));
         CloseHandle(other);
+        ASSERT_EQ(dialogs.Errors.size(), 1u);
+        EXPECT_NE(dialogs.Errors[0].find(L"Please ensure that the file is not opened in another application."),
+                  std::wstring::npos)
+            << ToUtf8(dialogs.Errors[0]);
     }
     EXPECT_EQ(FileText(locked), before);
 
