@@ -99,12 +99,10 @@ int Run()
     });
     const double toCsv = BestOfThree(
         [&] { ExportTreeToFile(tree, csv, false, true, L";", L"", false, false, nullptr, L" ", L"", false); });
-    const double toXlsx = [&] {
-        const auto start = std::chrono::steady_clock::now();
+    const double toXlsx = BestOfThree([&] {
         DeleteFileW(xlsx.c_str());
         ExportTreeToFile(tree, xlsx, false, true, L";", L"", false, false, nullptr, L" ", L"", false);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }();
+    });
     // Where the workbook's time goes: the typed cells, then the file.
     DeleteFileW(xlsx.c_str());
     auto start = std::chrono::steady_clock::now();

@@ -268,6 +268,11 @@ std::string ColumnName(uint32_t pColumn)
 std::string SheetXml(const TWorksheet& pSheet, uint32_t pFirstCellFormat)
 {
     std::string xml(cXmlHeader);
+    // About 40 bytes a cell: one allocation for the whole part.
+    size_t cells = 0;
+    for (const auto& row : pSheet.Rows())
+        cells += row.second.size();
+    xml.reserve(cells * 48 + pSheet.Rows().size() * 24 + 4096);
     xml += "<worksheet xmlns=\"" + std::string(cMainNamespace) + "\" xmlns:r=\"" +
            std::string(cRelationshipsNamespace) + "\">";
     const auto& widths = pSheet.ColumnWidths();
