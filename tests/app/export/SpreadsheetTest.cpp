@@ -140,6 +140,43 @@ TEST(SpreadsheetTest, ASecondExportAddsAFrontSheetThatOutsideReadersSee)
     EXPECT_EQ(xls.Output, "['Second', 'First']\nsecond =file0.txt 1.5 True file:///C:/Data/file0.txt 700\n");
 }
 
+TEST(SpreadsheetTest, HostileNamesComeBackThroughOutsideWorkbookReaders)
+{
+    for (const bool german : {false, true}) {
+        const TCurrentSettingsScope settings(german ? GermanSettings() : EnglishSettings());
+        TTextTree list({L"Name", L"Size"}, HostileRows());
+        TScratchFolder folder;
+        // What a workbook can hold of each name: a lone surrogate becomes "?".
+        std::wstring expected;
+        for (const auto& row : HostileRows()) {
+            std::wstring name = row[0];
+            for (wchar_t& c : name)
+                if (c == 0xD800)
+                    c = L'?';
+            expected += (expected.empty() ? L"" : L"\x1E") + name;
+        }
+        const std::wstring expectedFile = folder.File(L"expected.txt");
+        const std::string expectedUtf8 = ToUtf8(expected);
+        ReplaceFileBytes(expectedFile, std::as_bytes(std::span(expectedUtf8)));
+        for (const wchar_t* name : {L"hostile.xlsx", L"hostile.xls"}) {
+            const std::wstring path = folder.File(name);
+            ASSERT_EQ(ExportSheet(list, path), 0u) << ToUtf8(name);
+            const THostResult read = RunOnHost(
+                {L"/usr/bin/python3", L"-c",
+                 L"import sys,xlrd,openpyxl\n"
+                 L"p=sys.argv[1]\n"
+                 L"if p.endswith('.xls'):\n"
+                 L"  s=xlrd.open_workbook(p).sheet_by_index(0); names=[s.cell_value(r,0) for r in range(1,s.nrows)]\n"
+                 L"else:\n"
+                 L"  s=openpyxl.load_workbook(p).worksheets[0]; names=[r[0].value for r in s.iter_rows(min_row=2)]\n"
+                 L"want=open(sys.argv[2],encoding='utf-8',newline='').read().split('\\x1e')\n"
+                 L"print('OK' if names==want else repr(names))",
+                 HostPathOfWindowsPath(path), HostPathOfWindowsPath(expectedFile)});
+            EXPECT_EQ(read.Output, "OK\n") << ToUtf8(name) << (german ? " German" : " English");
+        }
+    }
+}
+
 TEST(SpreadsheetTest, WorkbooksOfOtherProgramsKeepTheirSheetsOrAreLeftAlone)
 {
     const std::wstring samples = test::SamplesFolder();
