@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the volume benchmarks of bench/ under Wine on the million-entry volume of tests/drives/large/million.drive
-# (made once, as ZUB_LARGE_DRIVES=1 makes it), each figure beside its yardstick in the same run.
+# (made once, as ZUB_LARGE_DRIVES=1 makes it), and the export of a million result rows, each figure beside its
+# yardstick in the same run.
 # Usage: tools/bench.sh
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
