@@ -180,3 +180,28 @@ TEST(CopyMoveOperationTest, AMovedFolderLinkIsRenamedNotEmptied)
 }
 
 } // namespace zub
+
+namespace zub {
+
+TEST(CopyMoveOperationTest, AMovedFileLeavesAShortcutThatTheScriptRemoves)
+{
+    using enum TFileOperationFlag;
+    for (const TFileOperationFlags pool : {TFileOperationFlags{}, TFileOperationFlags{fofMultiThreading}}) {
+        TFileScratch scratch;
+        TScriptedDialogs dialogs;
+        WriteBytes(scratch / L"src\\a.txt", "a");
+        ForceDirectoriesLong(scratch / L"dst");
+        TPaths list({scratch / L"src\\a.txt"});
+        EXPECT_EQ(TFileOperation::Execute(&list, scratch / L"dst", TFileOperationType::foMove,
+                                          TFileOperationFlags{fofCreateShortCuts, fofNoErrors} + pool,
+                                          TFileCollisionBehavior::fcbKeepExisting, {}, {}, nullptr, 0, nullptr,
+                                          scratch / L"undo.bat", 0),
+                  0u);
+        EXPECT_EQ(ReadBytes(scratch / L"dst\\a.txt"), "a");
+        EXPECT_TRUE(FileExistsLong(scratch / L"src\\a.txt.lnk"));
+        EXPECT_NE(ReadBytes(scratch / L"undo.bat").find("Del \"" + ToUtf8(scratch / L"src\\a.txt.LNK") + "\" /q"),
+                  std::string::npos);
+    }
+}
+
+} // namespace zub

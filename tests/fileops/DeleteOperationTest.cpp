@@ -4,6 +4,8 @@
 #include "foundation/files/PathChecks.h"
 #include "foundation/files/SpecialFolders.h"
 
+#include <shellapi.h>
+
 #include <atomic>
 #include <thread>
 
@@ -205,6 +207,10 @@ TEST(RecycleBinTest, FilesAndFoldersReachTheBinWithTheirBytes)
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(PathExists(scratch / fileName));
     EXPECT_FALSE(PathExists(scratch / folderName));
+    SHQUERYRBINFO bin{};
+    bin.cbSize = sizeof(bin);
+    ASSERT_EQ(SHQueryRecycleBinW(nullptr, &bin), S_OK);
+    EXPECT_GE(bin.i64NumItems, 2);
     EXPECT_EQ(Host({"/bin/cat", TrashFile(fileName)}), "bytes of the file");
     EXPECT_EQ(Host({"/bin/cat", TrashFile(folderName) + "/inner.txt"}), "inner bytes");
 }
