@@ -1,6 +1,7 @@
 #include "FileOpsFixture.h"
 
 #include "fileops/FileDeletion.h"
+#include "fileops/FileOperationWorkItems.h"
 #include "foundation/files/PathChecks.h"
 #include "foundation/files/SpecialFolders.h"
 
@@ -269,6 +270,32 @@ TEST(RecycleBinTest, ADriveRootIsOnlyEmptiedAfterConsent)
     EXPECT_FALSE(DeleteFileOrFolder(L"Q:\\", true, false));
     ASSERT_EQ(dialogs.Asked.size(), 1u);
     EXPECT_NE(dialogs.Asked[0].find(L"You are trying to delete all content on drive \"Q:\\\"!"), std::wstring::npos);
+}
+
+} // namespace zub
+
+namespace zub {
+
+TEST(ReplaceFileByHardLinkTest, TheFileGoesOnlyOnceItsLinkExists)
+{
+    TFileScratch scratch;
+    WriteBytes(scratch / L"copy.txt", "same bytes");
+    WriteBytes(scratch / L"original.txt", "same bytes");
+    EXPECT_EQ(ReplaceFileByHardLink(scratch / L"copy.txt", scratch / L"COPY.TXT", false, nullptr, nullptr, nullptr),
+              1u);
+    EXPECT_EQ(ReadBytes(scratch / L"copy.txt"), "same bytes");
+    EXPECT_EQ(ReplaceFileByHardLink(scratch / L"copy.txt", scratch / L"missing.txt", false, nullptr, nullptr, nullptr),
+              2u);
+    EXPECT_EQ(ReadBytes(scratch / L"copy.txt"), "same bytes");
+
+    TZUBFileOperationProperties counters;
+    ASSERT_EQ(
+        ReplaceFileByHardLink(scratch / L"copy.txt", scratch / L"original.txt", false, nullptr, nullptr, &counters),
+        0u);
+    EXPECT_EQ(counters.AffectedFiles(), 1u);
+    EXPECT_EQ(GetHardLinkCount(scratch / L"original.txt", 0), 2);
+    EXPECT_EQ(ReadBytes(scratch / L"copy.txt"), "same bytes");
+    EXPECT_FALSE(FileExistsLong(scratch / L"copy.txt.link~"));
 }
 
 } // namespace zub
