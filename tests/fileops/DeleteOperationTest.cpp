@@ -194,6 +194,21 @@ TEST(DeleteOperationTest, ArgumentsAreCheckedFirst)
     EXPECT_TRUE(dialogs.Asked.empty());
 }
 
+TEST(DeleteOperationTest, AFileGoneBeforeItsTurnIsLoggedNotAsked)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    Touch(scratch / L"here.txt");
+    TOperationErrors errors;
+    TPaths list({scratch / L"gone.txt", scratch / L"here.txt"});
+    EXPECT_EQ(Delete(list, {fofNoConfirmations}, scratch / L"log.txt", &errors), 2u);
+    EXPECT_EQ(errors, (TOperationErrors{{scratch / L"gone.txt", 2}}));
+    EXPECT_FALSE(FileExistsLong(scratch / L"here.txt"));
+    EXPECT_TRUE(dialogs.Asked.empty());
+    EXPECT_NE(ReadBytes(scratch / L"log.txt").find("Error for object \"" + ToUtf8(scratch / L"gone.txt") + "\": "),
+              std::string::npos);
+}
+
 TEST(RecycleBinTest, FilesAndFoldersReachTheBinWithTheirBytes)
 {
     TFileScratch scratch;
