@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/TypeErrors.h"
 
 namespace zub {
 
@@ -12,11 +13,6 @@ public:
     using EException::EException;
 };
 
-/// A property that a routine needs is empty or has an unusable value.
-class EPropertyError : public EException {
-public:
-    ZUB_EXCEPTION_CLASS(EPropertyError)
-    using EException::EException;
-};
+/// A property that a routine needs is empty or has an unusable value: EPropertyError (platform/runtime/TypeErrors.h).
 
 } // namespace zub
