@@ -1,4 +1,5 @@
-// The exceptions that the shell namespace raises for a wrong argument or an unset property.
+// The exceptions that the shell namespace raises for a wrong argument or an unset property (EPropertyError, shared
+// with the run-time's property tables).
 #pragma once
 
 #include "platform/runtime/Exception.h"
@@ -12,7 +13,5 @@ public:
     ZUB_EXCEPTION_CLASS(EInvalidArgument)
     using EException::EException;
 };
-
-/// A property that a routine needs is empty or has an unusable value: EPropertyError (platform/runtime/TypeErrors.h).
 
 } // namespace zub
