@@ -2,7 +2,9 @@
 #include "app/results/SearchResultListViewPresenter.h"
 
 #include "ResultFakes.h"
+#include "fileops/FileOpsFixture.h"
 #include "foundation/files/FileFixture.h"
+#include "foundation/files/Files.h"
 #include "ntfs/search/MftImageSearch.h"
 #include "shell/DataObjects.h"
 #include "support/ControlHost.h"
@@ -12,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <utility>
 
 namespace zub {
 namespace {
@@ -37,6 +42,56 @@ std::vector<std::wstring> ClipboardFiles()
     std::sort(names.begin(), names.end());
     return names;
 }
+
+/// Presses one button of the shell's confirmation box of this process, once the box shows.
+class TBoxAnswer {
+public:
+    explicit TBoxAnswer(int pButton)
+        : fThread([this, pButton] {
+              for (int i = 0; i < 400 && !fStop; ++i) {
+                  if (const HWND box = FindBox(pButton)) {
+                      PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(pButton), 0);
+                      fAnswered = true;
+                      return;
+                  }
+                  Sleep(25);
+              }
+          })
+    {
+    }
+    ~TBoxAnswer()
+    {
+        fStop = true;
+        fThread.join();
+    }
+    bool Answered() const noexcept { return fAnswered; }
+
+private:
+    static HWND FindBox(int pButton)
+    {
+        std::pair<HWND, int> search{nullptr, pButton};
+        EnumWindows(
+            [](HWND pWindow, LPARAM pParam) -> BOOL {
+                auto& [found, button] = *reinterpret_cast<std::pair<HWND, int>*>(pParam);
+                DWORD process = 0;
+                GetWindowThreadProcessId(pWindow, &process);
+                wchar_t className[32]{};
+                GetClassNameW(pWindow, className, 32);
+                if (process == GetCurrentProcessId() && IsWindowVisible(pWindow) && wcscmp(className, L"#32770") == 0 &&
+                    GetDlgItem(pWindow, button)) {
+                    found = pWindow;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.first;
+    }
+
+    std::atomic<bool> fStop = false;
+    std::atomic<bool> fAnswered = false;
+    std::thread fThread;
+};
 
 /// Two files of the scratch folder (its record is 5) and an orphan, in a shown list with the real shell.
 class RealFilesTest : public testing::Test {
@@ -121,6 +176,46 @@ TEST_F(RealFilesTest, CtrlCCopiesTheFilesAndF2EditsTheName)
     model.SetSelected(Row(L"lost.txt"), true);
     Press(VK_F2, 0);
     EXPECT_FALSE(fList.IsEditing());
+}
+
+TEST_F(RealFilesTest, DeleteRemovesTheFilesAndTheirRowsOnly)
+{
+    auto& model = fList.Model();
+    model.SetSelected(Row(L"one.txt"), true);
+    model.SetSelected(Row(L"lost.txt"), true);
+    // Declined in the shell's box: files and rows stay.
+    {
+        TBoxAnswer no(IDNO);
+        Press(VK_DELETE, 0);
+        EXPECT_TRUE(no.Answered());
+    }
+    EXPECT_TRUE(FileExistsLong(fScratch / L"one.txt"));
+    EXPECT_EQ(model.TotalCount(), 3u);
+
+    // To the recycle bin; the orphan beside it is removed from the list and touches nothing.
+    {
+        TBoxAnswer yes(IDYES);
+        Press(VK_DELETE, 0);
+        EXPECT_TRUE(yes.Answered());
+    }
+    EXPECT_FALSE(FileExistsLong(fScratch / L"one.txt"));
+    EXPECT_TRUE(FileExistsLong(fScratch / L"two.txt"));
+    EXPECT_FALSE(Row(L"one.txt"));
+    EXPECT_FALSE(Row(L"lost.txt"));
+    EXPECT_TRUE(Row(L"two.txt"));
+
+    // For good with Shift.
+    model.ClearSelection();
+    model.SetSelected(Row(L"two.txt"), true);
+    TScriptedDialogs dialogs;
+    dialogs.Answers = {TZubDialogResult::drNo, TZubDialogResult::drYes};
+    Press(VK_DELETE, static_cast<TShiftState>(TShift::Shift));
+    EXPECT_TRUE(FileExistsLong(fScratch / L"two.txt")); // declined in the program's own question
+    EXPECT_TRUE(Row(L"two.txt"));
+    Press(VK_DELETE, static_cast<TShiftState>(TShift::Shift));
+    EXPECT_EQ(dialogs.Asked.size(), 2u);
+    EXPECT_FALSE(FileExistsLong(fScratch / L"two.txt"));
+    EXPECT_EQ(model.TotalCount(), 0u);
 }
 
 } // namespace
