@@ -27,6 +27,19 @@ using test::TFakeResultOptions;
 using test::TFinishedSearch;
 using test::TPathImage;
 
+/// Pumps until pCondition holds, for at most two seconds: the clipboard and the editor are the system's.
+template <class TCondition>
+bool Eventually(TCondition pCondition)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        TControlHost::Pump();
+        if (pCondition())
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 std::vector<std::wstring> ClipboardFiles()
 {
     TComPtr<IDataObject> data;
@@ -161,13 +174,15 @@ TEST_F(RealFilesTest, CtrlCCopiesTheFilesAndF2EditsTheName)
     CharUpperBuffW(one.data(), static_cast<DWORD>(one.size()));
     CharUpperBuffW(two.data(), static_cast<DWORD>(two.size()));
     // The orphan is not on the clipboard: "\lost.txt" would be another file.
-    EXPECT_EQ(ClipboardFiles(), (std::vector<std::wstring>{one, two}));
+    const std::vector<std::wstring> expected{one, two};
+    EXPECT_TRUE(Eventually([&] { return ClipboardFiles() == expected; }));
+    EXPECT_EQ(ClipboardFiles(), expected);
     OleSetClipboard(nullptr);
 
     model.ClearSelection();
     model.SetSelected(Row(L"two.txt"), true);
     Press(VK_F2, 0);
-    EXPECT_TRUE(fList.IsEditing());
+    EXPECT_TRUE(Eventually([this] { return fList.IsEditing(); }));
     SendMessageW(ListView_GetEditControl(fList.HandleIfAllocated()), WM_KEYDOWN, VK_ESCAPE, 0);
     TControlHost::Pump();
 

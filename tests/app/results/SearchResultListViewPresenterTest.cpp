@@ -177,6 +177,9 @@ TEST_F(SearchResultListViewPresenterTest, CellsShowWhatTheImageKnows)
     auto* data = static_cast<TBLFileSystemData*>(fList.GetHierachicalObject(orphan));
     EXPECT_TRUE(data->IsOrphan());
     EXPECT_EQ(data->GetOperationPath(), L"");
+    // Not even the full path leads to "\orphan.doc", whatever asks for it.
+    EXPECT_EQ(data->GetFullPath(), L"");
+    EXPECT_EQ(data->GetFormattedString(TViewType::vt_FullPath), L"");
     EXPECT_EQ(Text(orphan, 9), L"");
 }
 
