@@ -198,8 +198,8 @@ void TZubFileSearch::FlushItems()
         items.swap(fItemsToAdd);
     }
     if (!items.empty()) {
-        fZubFileList.BeginUpdate();
-        const TScopeGuard endUpdate([this] { fZubFileList.EndUpdate(); });
+        fZubFileList.BeginAdding();
+        const TScopeGuard endUpdate([this] { fZubFileList.EndAdding(); });
         for (const std::wstring& path : items)
             if (!fOnlyNewFiles || !fZubFileList.ContainsPath(path)) {
                 fZubFileList.AddPath(path);
@@ -216,9 +216,9 @@ void TZubFileSearch::ResortIfDue()
         return;
     const uint64_t now = TickNow();
     if (!fSearchComplete &&
-        (now - fLastResortTickCount <= cResortInterval || fZubFileList.ItemCount() > cMaxRowsToResort))
+        (now - fLastResortTickCount <= cResortInterval || fZubFileList.RowCount() > cMaxRowsToResort))
         return;
-    fZubFileList.QueueForTarget([list = &fZubFileList] { list->SortItems(); });
+    fZubFileList.QueueForTarget([list = &fZubFileList] { list->Resort(); });
     fLastResortTickCount = now;
     fWereItemsAddedSinceLastSort = false;
 }

@@ -21,13 +21,13 @@ class TFolderDescent;
 class IFileSearchTarget {
 public:
     virtual ~IFileSearchTarget() = default;
-    virtual void BeginUpdate() = 0;
-    virtual void EndUpdate() = 0;
+    virtual void BeginAdding() = 0;
+    virtual void EndAdding() = 0;
     /// The list already has a row for the path.
     virtual bool ContainsPath(const std::wstring& pPath) = 0;
     virtual void AddPath(const std::wstring& pPath) = 0;
-    virtual int ItemCount() = 0;
-    virtual void SortItems() = 0;
+    virtual int RowCount() = 0;
+    virtual void Resort() = 0;
     /// The path of the entry being looked at; the list raises its progress event, when one is assigned.
     virtual void SearchProgress(const std::wstring& pPath) = 0;
     /// Queues pWork for the main thread; what has not run when the target is freed is dropped with it.

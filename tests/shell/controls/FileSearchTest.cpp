@@ -1,7 +1,7 @@
 #include "shell/controls/FileSearch.h"
 
-#include "foundation/files/Directories.h"
 #include "foundation/files/FileFixture.h"
+#include "foundation/files/PathChecks.h"
 #include "foundation/threads/ThreadPool.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/MainThread.h"
@@ -34,16 +34,16 @@ public:
     TRecordingTarget() { LiveTargets().insert(this); }
     ~TRecordingTarget() override { LiveTargets().erase(this); }
 
-    void BeginUpdate() override { Check(), ++Updates; }
-    void EndUpdate() override { Check(); }
+    void BeginAdding() override { Check(), ++Updates; }
+    void EndAdding() override { Check(); }
     bool ContainsPath(const std::wstring& pPath) override { return Check(), Paths.contains(pPath); }
     void AddPath(const std::wstring& pPath) override
     {
         Check();
         EXPECT_TRUE(Paths.insert(pPath).second) << ToUtf8(pPath);
     }
-    int ItemCount() override { return Check(), static_cast<int>(Paths.size()) + ExtraRows; }
-    void SortItems() override { Check(), ++Sorts; }
+    int RowCount() override { return Check(), static_cast<int>(Paths.size()) + ExtraRows; }
+    void Resort() override { Check(), ++Sorts; }
     void SearchProgress(const std::wstring& pPath) override { Check(), Progress.push_back(pPath); }
     void QueueForTarget(std::function<void()> pWork) override
     {
@@ -92,36 +92,30 @@ protected:
 
     void SetUp() override
     {
-        static const wchar_t* const cExtensions[] = {L".txt", L".log", L".doc", L".TXT", L""};
-        for (int folder = 0; folder < cFolders; ++folder) {
-            std::wstring path = fScratch / (L"d" + std::to_wstring(folder % 10));
-            if (folder >= 10)
-                path += L"\\s" + std::to_wstring(folder);
-            ASSERT_TRUE(ForceDirectoriesLong(path));
-            for (int file = 0; file < cFilesPerFolder; ++file) {
-                const int number = folder * cFilesPerFolder + file;
-                std::wstring name(number % 97 == 0 ? 1 : 0, L'.');
-                name += L"file" + std::to_wstring(number) + cExtensions[number % 5];
-                WriteFile(path + L"\\" + name, static_cast<size_t>((number * 37) % 2000), number % 7 == 0);
-            }
-        }
-        ASSERT_TRUE(ForceDirectoriesLong(fScratch / L".hidden\\inner"));
-        WriteFile(fScratch / L".hidden\\inner\\secret.txt", 500, false);
-    }
-
-    static void WriteFile(const std::wstring& pPath, size_t pSize, bool pOld)
-    {
-        const TFileHandle file = CreateFileLong(pPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0);
-        ASSERT_TRUE(file) << ToUtf8(pPath);
-        const std::string content(pSize, 'x');
-        DWORD written = 0;
-        ASSERT_TRUE(::WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr));
-        if (pOld) {
-            SYSTEMTIME old{2020, 6, 0, 1, 12, 0, 0, 0};
-            FILETIME time{};
-            SystemTimeToFileTime(&old, &time);
-            SetFileTime(file.Get(), nullptr, nullptr, &time);
-        }
+        // Made from the host in one go: through the prefix a few thousand files take long.
+        static const char* const cMaker = R"(
+import os, sys
+root = sys.argv[1]
+extensions = ['.txt', '.log', '.doc', '.TXT', '']
+old = 1590998400  # 2020-06-01 08:00 UTC
+for folder in range(30):
+    path = os.path.join(root, 'd%d' % (folder % 10))
+    if folder >= 10:
+        path = os.path.join(path, 's%d' % folder)
+    os.makedirs(path, exist_ok=True)
+    for file in range(100):
+        number = folder * 100 + file
+        name = ('.' if number % 97 == 0 else '') + 'file%d%s' % (number, extensions[number % 5])
+        with open(os.path.join(path, name), 'wb') as out:
+            out.write(b'x' * ((number * 37) % 2000))
+        if number % 7 == 0:
+            os.utime(os.path.join(path, name), (old, old))
+os.makedirs(os.path.join(root, '.hidden', 'inner'))
+with open(os.path.join(root, '.hidden', 'inner', 'secret.txt'), 'wb') as out:
+    out.write(b'x' * 500)
+)";
+        Host({"/usr/bin/python3", "-c", cMaker, HostPath(fScratch.Path())});
+        ASSERT_TRUE(PathExists(fScratch / L"d9\\s29\\file2999"));
     }
 
     /// Runs one search of the scratch folder to its end on a pool of its own.
