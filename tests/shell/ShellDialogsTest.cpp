@@ -195,10 +195,13 @@ TEST_F(BrowseForFolderDialogTest, ClassicDialogOpensWhereItIsPlaced)
         int left, top;
         bool centred;
     } cases[] = {{-1, -1, true}, {100, 100, false}};
+    const std::wstring sub = fScratch / L"Placed";
+    ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr));
     for (const auto& [left, top, centred] : cases) {
         TZubBrowseForFolder dialog;
         dialog.SetOptions({bfEditBox});
-        dialog.SetPath(fScratch.Path());
+        dialog.SetRootedAtFileSystemFolder(fScratch.Path());
+        dialog.SetPath(sub);
         dialog.SetDialogLeft(left);
         dialog.SetDialogTop(top);
         RECT bounds{};
@@ -218,15 +221,19 @@ TEST_F(BrowseForFolderDialogTest, ClassicDialogOpensWhereItIsPlaced)
             EXPECT_EQ(bounds.top, 100);
         }
         EXPECT_EQ(dialog.DialogLeft(), left);
-        EXPECT_EQ(FullPath(dialog.Path()), fScratch.Path());
+        EXPECT_EQ(FullPath(dialog.Path()), sub);
     }
 }
 
 TEST_F(BrowseForFolderDialogTest, ClassicDialogReportsChangesAndCancels)
 {
+    // Rooted at the scratch folder, the tree holds little to enumerate.
+    const std::wstring sub = fScratch / L"Inner";
+    ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr));
     TZubBrowseForFolder dialog;
     dialog.SetOptions({bfEditBox, bfFileSystemOnly});
-    dialog.SetPath(fScratch.Path());
+    dialog.SetRootedAtFileSystemFolder(fScratch.Path());
+    dialog.SetPath(sub);
     int changes = 0;
     std::wstring changedTo;
     // The selection of the start folder is the first change; the user cancels once it is shown.
@@ -243,7 +250,7 @@ TEST_F(BrowseForFolderDialogTest, ClassicDialogReportsChangesAndCancels)
     EXPECT_FALSE(dialog.Execute(nullptr));
     KillTimer(nullptr, fallback);
     EXPECT_GE(changes, 1);
-    EXPECT_EQ(FullPath(changedTo), fScratch.Path());
+    EXPECT_EQ(FullPath(changedTo), sub);
     EXPECT_TRUE(dialog.OKButtonEnabled());
     EXPECT_TRUE(dialog.ItemIdList()->IsInvalid());
     EXPECT_TRUE(TZubBaseBrowseDialog::LastChosenFolder()->IsInvalid());
