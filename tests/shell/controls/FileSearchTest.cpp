@@ -6,6 +6,8 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/MainThread.h"
 #include "shell/ShellFixture.h"
+#include "shell/controls/HostFind.h"
+#include "shell/controls/SteppingClock.h"
 #include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
@@ -70,19 +72,6 @@ private:
     TQueueTarget fQueue;
 };
 
-/// Time that moves one millisecond each time it is read, so that the search's intervals depend on its work alone.
-class TSteppingClock final : public IClock {
-public:
-    TSteppingClock() : fPrevious(SetClock(this)) {}
-    ~TSteppingClock() override { SetClock(fPrevious); }
-    std::uint64_t TickCount() const override { return ++fTicks; }
-    FILETIME SystemTime() const override { return SystemClock().SystemTime(); }
-
-private:
-    mutable std::atomic<std::uint64_t> fTicks{1000000};
-    IClock* fPrevious;
-};
-
 /// A tree of a few thousand files: sizes, extensions and dates vary, dot names are hidden (as the host shows them),
 /// and one hidden folder holds files of its own.
 class FolderSearchTest : public testing::Test {
@@ -131,25 +120,9 @@ with open(os.path.join(root, '.hidden', 'inner', 'secret.txt'), 'wb') as out:
         EXPECT_TRUE(search->SearchComplete());
     }
 
-    /// What find prints for the conditions, as the search writes paths: below the scratch folder, folders with a
-    /// trailing backslash.
     std::set<std::wstring> Find(const std::string& pConditions, bool pIncludeHidden) const
     {
-        const std::string root = HostPath(fScratch.Path());
-        const std::string prune = pIncludeHidden ? "" : "-name '.*' -prune -o ";
-        const std::string listing =
-            Host({"/bin/sh", "-c", "find '" + root + "' -mindepth 1 " + prune + pConditions + " -printf '%P\\t%y\\n'"});
-        std::set<std::wstring> paths;
-        std::istringstream lines(listing);
-        for (std::string line; std::getline(lines, line);) {
-            const size_t tab = line.find('\t');
-            std::wstring path = fScratch.Path() + L"\\" + FromUtf8(line.substr(0, tab));
-            std::replace(path.begin(), path.end(), L'/', L'\\');
-            if (line.substr(tab + 1) == "d")
-                path += L"\\";
-            paths.insert(path);
-        }
-        return paths;
+        return FindBelow(fScratch.Path(), pConditions, pIncludeHidden);
     }
 
     TFileScratch fScratch;
