@@ -86,7 +86,7 @@ void TZUBCommonGlobalOptions::InitializeDefaults()
     SetMaximumThreads(8);
     fAlwaysStartAsAdministrator = false;
     fAskForRestartAsAdministrator = true;
-    SetThreadPriority(TOptionThreadPriority::tpNormal);
+    SetThreadPriority(TThreadPriority::tpNormal);
     fPrintMarginLeft = fPrintMarginRight = fPrintMarginTop = fPrintMarginBottom = 1000;
     if (!fRecentlyUsedFilePaths)
         fRecentlyUsedFilePaths = std::make_unique<TRecentlyUsedPaths>(cRecentlyUsedFiles);

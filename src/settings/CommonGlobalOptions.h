@@ -6,6 +6,7 @@
 #include "foundation/core/ColorHelper.h"
 #include "foundation/files/RecentlyUsed.h"
 #include "options/GlobalOptions.h"
+#include "platform/runtime/Thread.h"
 #include "ui/Printer.h"
 
 #include <memory>
@@ -14,9 +15,6 @@
 namespace zub {
 
 class ICommonDialogs;
-
-enum class TOptionThreadPriority : uint8_t { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
-ZUB_ENUM_INFO(TOptionThreadPriority, tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical)
 
 /// Main thread only, as its base.
 class TZUBCommonGlobalOptions : public TZubGlobalOptions {
@@ -48,8 +46,8 @@ public:
     virtual int32_t MaximumThreads() const { return fMaximumThreads; }
     virtual void SetMaximumThreads(int32_t pValue);
     /// Kept only; the options do not apply it.
-    virtual TOptionThreadPriority ThreadPriority() const { return fThreadPriority; }
-    virtual void SetThreadPriority(TOptionThreadPriority pValue) { fThreadPriority = pValue; }
+    virtual TThreadPriority ThreadPriority() const { return fThreadPriority; }
+    virtual void SetThreadPriority(TThreadPriority pValue) { fThreadPriority = pValue; }
     /// The printer the program prints on; '' when there is none. A name that is not installed changes nothing.
     virtual std::wstring PrinterName() const;
     virtual void SetPrinterName(std::wstring_view pValue);
@@ -95,7 +93,7 @@ private:
     bool fAskForRestartAsAdministrator = true;
     std::unique_ptr<TRecentlyUsedPaths> fRecentlyUsedFilePaths;
     int32_t fMaximumThreads = 8;
-    TOptionThreadPriority fThreadPriority = TOptionThreadPriority::tpNormal;
+    TThreadPriority fThreadPriority = TThreadPriority::tpNormal;
     std::wstring fApplicationPath;
     int32_t fPrintMarginLeft = 1000;
     int32_t fPrintMarginRight = 1000;

@@ -123,24 +123,34 @@ TEST_F(TShownFileList, LabelEditingRenamesTheRealFile)
 {
     list.SetReadOnly(false);
     list.SortItems(0);
-    TZubFileListItem& row = *list.ReturnItemInList(Path(L"b.log"));
-    row.SetSelected(true);
-    ASSERT_TRUE(row.EditCaption());
-    HWND edit = ListView_GetEditControl(shown.Window());
-    ASSERT_NE(edit, nullptr);
-    PumpFor(std::chrono::milliseconds(50));
-    DWORD start = 0, end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(end, 1u) << "the name is selected without its extension";
-    SetWindowTextW(edit, L"renamed.log");
     TStringList renames;
     list.OnOperation = [&](TWidget&, TZubShellOperations pOperations, const TStringList& pFiles,
                            const std::wstring& pDestination) {
         if (HasOperation(pOperations, TZubShellOperation::sopRename))
             renames.Add(pFiles[0] + L" > " + pDestination);
     };
-    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
-    PumpFor(std::chrono::milliseconds(100));
+    // The edit ends when its window loses the focus, which a window of a test running beside this one may take:
+    // then the edit is begun again.
+    bool nameSelected = false;
+    for (int attempt = 0; attempt < 5 && !list.ReturnItemInList(Path(L"renamed.log")); ++attempt) {
+        TZubFileListItem& row = *list.ReturnItemInList(Path(L"b.log"));
+        row.SetSelected(true);
+        ASSERT_TRUE(row.EditCaption());
+        HWND edit = ListView_GetEditControl(shown.Window());
+        ASSERT_NE(edit, nullptr);
+        DWORD start = 0, end = 0;
+        nameSelected =
+            nameSelected || PumpUntil([&] {
+                SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                return end == 1u;
+            });
+        if (!IsWindow(edit))
+            continue;
+        SetWindowTextW(edit, L"renamed.log");
+        SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+        PumpUntil([&] { return list.ReturnItemInList(Path(L"renamed.log")) != nullptr; }, std::chrono::seconds(2));
+    }
+    EXPECT_TRUE(nameSelected) << "the name is selected without its extension";
     EXPECT_EQ(GetFileAttributesW(Path(L"b.log").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesW(Path(L"renamed.log").c_str()), INVALID_FILE_ATTRIBUTES);
     ASSERT_NE(list.ReturnItemInList(Path(L"renamed.log")), nullptr);
