@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/SearchInclusion.h"
+#include "enumerators/DirectoryGroupEnumerators.h"
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
 #include "enumerators/FilterEnumerator.h"
@@ -34,9 +35,11 @@
 #include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
 #include "shell/ShellViewWorkItems.h"
+#include "system/SID2Username.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
 #include "system/User.h"
+#include "system/UserServices.h"
 #include "system/WindowsEventLog.h"
 #include "ui/Drawing.h"
 #include "ui/SplashScreen.h"
@@ -88,6 +91,8 @@ void StartUp()
     SetNetworkShares(&SystemNetworkShares());
     TPath::SetLocalFormResolver(LocalFormOf);
     TNetwork::SetAdministratorTest(TSystemAccount::IsLocalAdmin);
+    SetOwnerAccounts(&CachedOwnerAccounts());
+    SetGroupsOf(DirectoryGroupsOf());
     InstallBackupPrivilegeRequest(true);
     InstallFileRoutineWait(true);
     SetOptionsUpdateStatusTrigger(TUpdateStatusAction::Trigger);
@@ -126,6 +131,8 @@ void ShutDown() noexcept
     SetXmlServices({});
     TWindowsEventLog::Finalize();
     SetOptionsUpdateStatusTrigger(nullptr);
+    SetGroupsOf({});
+    SetOwnerAccounts(nullptr);
     TNetwork::SetAdministratorTest(nullptr);
     TPath::SetLocalFormResolver(nullptr);
     SetNetworkShares(nullptr);

@@ -162,4 +162,23 @@ TADGroupGroupsEnumerator::TADGroupGroupsEnumerator(std::wstring_view pGroupName,
 {
 }
 
+namespace {
+
+template <class TEnumerator>
+std::vector<std::wstring> GroupNames(const std::wstring& pName, const std::wstring& pDomain)
+{
+    TEnumerator groups(pName, pDomain);
+    std::vector<std::wstring> names;
+    while (groups.Next())
+        names.push_back(groups.GetObjectName());
+    return names;
+}
+
+} // namespace
+
+TGroupsOf DirectoryGroupsOf()
+{
+    return {.User = GroupNames<TUserGroupsEnumerator>, .Group = GroupNames<TADGroupGroupsEnumerator>};
+}
+
 } // namespace zub

@@ -4,6 +4,7 @@
 
 #include "enumerators/HierarchicalEnumerator.h"
 #include "foundation/network/ADSISearch.h"
+#include "system/UserServices.h"
 
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ class TADGroupGroupsEnumerator final : public TBaseGroupsEnumerator {
 public:
     TADGroupGroupsEnumerator(std::wstring_view pGroupName, std::wstring_view pDomain);
 };
+
+/// The account routines' groups-of readers: the names these two enumerators list. Start-up installs them.
+TGroupsOf DirectoryGroupsOf();
 
 /// The value of the first relative name of a distinguished name ("Sales\, EU,OU=Groups" gives "Sales, EU"): cut at
 /// the first unescaped ",", escapes undone.

@@ -5,6 +5,7 @@
 #include "foundation/core/Exceptions.h"
 #include "foundation/core/System.h"
 #include "foundation/drives/Drive.h"
+#include "foundation/files/FileServices.h"
 #include "foundation/files/Files.h"
 #include "foundation/process/Privileges.h"
 #include "foundation/text/Path.h"
@@ -114,7 +115,6 @@ std::shared_ptr<TFileSystemEnumerator> TFileSystemEnumerator::CreateForObject(st
     enumerator->fSingleObjectOnly = true;
     if (!enumerator->Next())
         throw EOSError(ERROR_FILE_NOT_FOUND, path);
-    enumerator->fPath = TPath::IncludeTrailingPathDelimiter(TPath::ExtractDirectory(path));
     enumerator->fFullPath = path;
     return enumerator;
 }
@@ -133,8 +133,12 @@ std::shared_ptr<TFileSystemEnumerator> TFileSystemEnumerator::Clone() const
     return std::make_shared<TFileSystemEnumerator>(fPath, fOptions);
 }
 
-std::wstring TFileSystemEnumerator::BuildSearchSpecification()
+const std::wstring& TFileSystemEnumerator::BuildSearchSpecification()
 {
+    // Built once: the retries of the first read and a restart after the end search for the same entries, though
+    // fPath has become the folder by then.
+    if (!fSearchSpecification.empty())
+        return fSearchSpecification;
     std::wstring specification;
     if (fPath.ends_with(L'\\')) {
         specification = fPath + L"*";
@@ -147,14 +151,18 @@ std::wstring TFileSystemEnumerator::BuildSearchSpecification()
     } else {
         specification = fPath;
         fSingleObjectOnly = true;
+        // A single object is enumerated in its folder, like every other entry.
+        if (const std::wstring folder = TPath::ExtractDirectory(fPath); !folder.empty())
+            fPath = TPath::IncludeTrailingPathDelimiter(folder);
     }
-    return TPath::GetUnicodeAPICallPath(specification);
+    fSearchSpecification = TPath::GetUnicodeAPICallPath(specification);
+    return fSearchSpecification;
 }
 
 bool TFileSystemEnumerator::FirstRead()
 {
     const auto tryFind = [this] {
-        const std::wstring specification = BuildSearchSpecification();
+        const std::wstring& specification = BuildSearchSpecification();
         fFindHandle.Reset(FindFirstFileW(specification.c_str(), &fWin32FindData));
         if (!fFindHandle)
             fLastErrorCode = GetLastError();
@@ -180,7 +188,7 @@ bool TFileSystemEnumerator::FirstRead()
 
 bool TFileSystemEnumerator::FindNext()
 {
-    if (FindNextFileW(fFindHandle.Get(), &fWin32FindData))
+    if (FileServices().NextFindEntry(fFindHandle.Get(), fWin32FindData))
         return true;
     const DWORD error = GetLastError();
     if (error == ERROR_NO_MORE_FILES)
@@ -217,7 +225,8 @@ void TFileSystemEnumerator::Reset()
 std::wstring TFileSystemEnumerator::GetFullPath()
 {
     if (fFullPath.empty())
-        fFullPath = fSingleObjectOnly ? fPath : fPath + std::wstring(fWin32FindData.GetFileName());
+        fFullPath =
+            fSingleObjectOnly && !fPath.ends_with(L'\\') ? fPath : fPath + std::wstring(fWin32FindData.GetFileName());
     return fFullPath;
 }
 

@@ -108,7 +108,7 @@ private:
         std::shared_ptr<const TEnteredLink> Outer;
     };
 
-    std::wstring BuildSearchSpecification();
+    const std::wstring& BuildSearchSpecification();
     bool FirstRead();
     bool FindNext();
     bool HasAlternateStreams();
@@ -120,6 +120,8 @@ private:
     std::wstring ReadLinkTarget();
 
     std::wstring fPath;
+    /// What the first read searches for, kept for its retries and a restart.
+    std::wstring fSearchSpecification;
     TFindHandle fFindHandle;
     DWORD fLastErrorCode = 0;
     std::wstring fFullPath;

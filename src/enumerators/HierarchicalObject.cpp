@@ -120,6 +120,9 @@ void TBaseHierarchicalObjectData::AssignFromEnumerator(IHierarchicalEnumerator& 
     // The enumerator's own full path: for one standing on a single file, its folder is the file itself, and
     // combining it with the name would double the name.
     fFullPath = pEnumerator.GetFullPath();
+    // Such an enumerator's folder is the file itself; the object's folder is the one the file is in.
+    if (!fFullPath.empty() && SameText(TPath::ExcludeTrailingPathDelimiter(fPath), fFullPath))
+        fPath = TPath::IncludeTrailingPathDelimiter(TPath::ExtractDirectory(fFullPath));
     if (fImageIndex == -1)
         if (auto* visual = dynamic_cast<IHierarchicalEnumeratorVisual*>(&pEnumerator))
             fImageIndex = visual->GetImageIndex();

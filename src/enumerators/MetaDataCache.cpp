@@ -121,7 +121,14 @@ std::wstring TMetaDataCache::GetMetaData(std::wstring_view pFullPath, TViewType 
 void TMetaDataCache::Invalidate()
 {
     TCustomMetaDataCache::Invalidate();
-    // An item dropped from the queue never reports back: the next request queues a new one.
+    // The items of the old texts are cancelled, and one that finishes all the same finds its handle emptied, so it
+    // neither writes an old text nor clears the pending bit of a newer item. The next request queues a new one.
+    if (TWorkerThreadPool* pool = GlobalThreadPool())
+        pool->TerminateWorkItems(TagOf(*this), 0, TWorkItemClass::Of<TQueryShellInformationWorkItem>());
+    if (fSelf) {
+        *fSelf = nullptr;
+        fSelf.reset();
+    }
     fPending = 0;
 }
 

@@ -21,6 +21,8 @@
 
 namespace zub {
 
+struct TZubSaveDialogProperties;
+
 enum class TSortType : uint8_t { stName, stSize, stNone };
 ZUB_ENUM_INFO(TSortType, stName, stSize, stNone)
 enum class TChartType : uint8_t {
@@ -125,6 +127,12 @@ public:
     /// and after an empty creator, the plain mail, which cannot send.
     using TMailCreator = std::function<std::shared_ptr<TMail>()>;
     static void SetMailCreator(TMailCreator pCreator);
+    /// An export save dialog's settings for the media, from these options: title, the box "open after saving", the
+    /// medium's own check box, the overwrite prompt (not for the spreadsheet, which adds to a workbook), the file
+    /// types with the last report type chosen where it is offered.
+    void ApplyToSaveSettings(TZubSaveDialogProperties& pDialogProperties, TMediaTypes pMediaTypes);
+    /// Takes the dialog's answers back: the medium's check box, the chosen file type, "open after saving".
+    void ApplySaveSettings(const TZubSaveDialogProperties& pDialogProperties, TMediaTypes pMediaTypes);
     /// The export settings per medium; not stored with the options.
     TMediaOptions* Media() const noexcept { return fMediaSettings.get(); }
     /// The column table; the options take it over, but never make one.

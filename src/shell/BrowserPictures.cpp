@@ -40,7 +40,8 @@ PCUITEMID_CHILD TCairnviewColumns::ColumnObject()
 
 TItemIdListRef TCairnviewPictures::ImageItemIdList()
 {
-    return HasObject(fBrowser) ? fBrowser.AbsoluteItemIdList() : InvalidItemIdList();
+    const TItemIdListRef list = fBrowser.AbsoluteItemIdList();
+    return list ? list : InvalidItemIdList();
 }
 
 IShellFolder* TCairnviewPictures::ImageFolder()

@@ -1,5 +1,6 @@
 #include "shell/Cairnview.h"
 
+#include "foundation/core/ComponentVersion.h"
 #include "foundation/core/OsFlags.h"
 #include "foundation/files/PathChecks.h"
 #include "foundation/files/SystemPaths.h"
@@ -21,7 +22,6 @@ namespace {
 
 using enum TZubShellFolder;
 
-constexpr std::wstring_view cVersionSuffix = L" V1.0.0.0";
 constexpr std::wstring_view cCannotOpenShell = L"Cairnview Components: Cannot open Shell!";
 constexpr std::wstring_view cNoShellItem = L"Could not retrieve IShellItem";
 constexpr std::wstring_view cNoShellFolder = L"TCairnview.SetFolderIDList: Could not get IShellFolder interface. (";
@@ -104,7 +104,7 @@ TCairnview::~TCairnview() = default;
 
 std::wstring TCairnview::Version() const
 {
-    return std::wstring(cClassName) + std::wstring(cVersionSuffix);
+    return ComponentVersionText(cClassName);
 }
 
 void TCairnview::SetMultiObjects(std::unique_ptr<TStringList> pValue)

@@ -233,6 +233,9 @@ std::wstring TCairnview::ShowContextMenu(POINT pPoint, TPopupMenu* pMenu, TMenuI
 
 std::wstring TCairnview::ShowContextMenu(POINT pPoint, TMenuItem& pShellMenuAnchor)
 {
+    // The anchor's own menu is shown as the program's menu, with the shell's entries below the anchor.
+    if (TPopupMenu* menu = pShellMenuAnchor.Menu())
+        return ShowContextMenu(pPoint, menu, &pShellMenuAnchor);
     TMenuItem* root = &pShellMenuAnchor;
     while (root->Parent())
         root = root->Parent();

@@ -18,6 +18,7 @@
 #include "shell/ShellControlHelper.h"
 #include "shell/ShellPaths.h"
 
+#include <algorithm>
 #include <set>
 
 namespace zub {
@@ -129,7 +130,13 @@ std::vector<TPidl> TCairnview::SelectionItemLists(std::wstring& pMultiLevelPaths
         SetItemIdList(previousObject ? previousObject : InvalidItemIdList());
     else
         ClearObject();
-    if (place.fKind == DriveRoot)
+    // A name with a backslash becomes a list of several levels, whether it came from a path below the drive root or
+    // from a relative line such as "s\c.txt": such selections are checked against the shell's CF_HDROP.
+    const bool multiLevel =
+        place.fKind != Computer && std::any_of(place.fNames.begin(), place.fNames.end(), [](const std::wstring& pName) {
+            return pName.find(L'\\') != std::wstring::npos;
+        });
+    if (multiLevel)
         for (const std::wstring& path : kept)
             pMultiLevelPaths += path + L'\n';
     return lists;

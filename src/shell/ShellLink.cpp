@@ -1,12 +1,14 @@
 #include "shell/ShellLink.h"
 
+#include "foundation/core/ComponentVersion.h"
+
 #include <algorithm>
 
 namespace zub {
 
 std::wstring TZubBaseComponent::Version() const
 {
-    return std::wstring(ClassName()) + L" " + std::wstring(cVersionNumber);
+    return ComponentVersionText(ClassName());
 }
 
 class TZubShellLink::TDisabledScope {

@@ -34,8 +34,6 @@ public:
 /// The base of the suite's components without a window: an enabled switch and a version text.
 class TZubBaseComponent {
 public:
-    static constexpr std::wstring_view cVersionNumber = L"V1.0.0.0";
-
     virtual ~TZubBaseComponent() = default;
     virtual bool GetEnabled() const noexcept { return fEnabled; }
     virtual void SetEnabled(bool pValue) { fEnabled = pValue; }

@@ -21,7 +21,7 @@ class TImage;
 class IShellImageSource {
 public:
     virtual ~IShellImageSource() = default;
-    /// The current object as an absolute list; invalid without one.
+    /// The current object as an absolute list; without one the folder's own list, invalid without a folder.
     virtual TItemIdListRef ImageItemIdList() = 0;
     virtual IShellFolder* ImageFolder() = 0;
     /// The current object as a child of that folder; null without a valid object.

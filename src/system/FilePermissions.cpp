@@ -21,10 +21,12 @@ constexpr wchar_t cInvalidSid[] = L"SID of user invalid or could not be retrieve
 constexpr wchar_t cNoSourcePath[] = L"The number of source path was 0.";
 constexpr TAccessRight cEveryoneRWED = GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | DELETE;
 
-/// The operating-system error exception with a text of our own.
+/// The operating-system error exception whose message is pText as it stands, without the system's text of the code.
 [[noreturn]] void RaiseText(const wchar_t* pText)
 {
-    throw EOSError(ERROR_INVALID_PARAMETER, pText);
+    EOSError error(ERROR_INVALID_PARAMETER);
+    error.SetMessage(pText);
+    throw error;
 }
 
 /// A new allowed entry for pSid; on a folder with the folder default inheritance.

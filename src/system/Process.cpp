@@ -14,6 +14,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Form.h"
 
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -98,16 +99,14 @@ public:
         std::vector<std::wstring> lines;
         if (text.empty())
             return lines;
+        // CR LF, a lone LF and a lone CR each end a line.
         size_t start = 0;
         for (;;) {
-            const size_t end = text.find(L'\n', start);
-            std::wstring line = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-            if (!line.empty() && line.back() == L'\r')
-                line.pop_back();
-            lines.push_back(std::move(line));
+            const size_t end = text.find_first_of(L"\r\n", start);
+            lines.push_back(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
             if (end == std::wstring::npos)
                 return lines;
-            start = end + 1;
+            start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
         }
     }
 
@@ -140,7 +139,32 @@ struct TPipe {
     }
 };
 
+bool StartThroughShell(SHELLEXECUTEINFOW& pInfo)
+{
+    return ShellExecuteExW(&pInfo);
+}
+
+std::mutex gStarterLock;
+TShellStarter& InstalledStarter()
+{
+    static TShellStarter starter = StartThroughShell;
+    return starter;
+}
+
+/// A copy, so that a starter replaced meanwhile stays alive for the call.
+TShellStarter ShellStarter()
+{
+    const std::lock_guard guard(gStarterLock);
+    return InstalledStarter();
+}
+
 } // namespace
+
+void SetShellStarter(TShellStarter pStarter)
+{
+    const std::lock_guard guard(gStarterLock);
+    InstalledStarter() = pStarter ? std::move(pStarter) : TShellStarter(StartThroughShell);
+}
 
 std::wstring QuoteArgument(std::wstring_view pArgument, bool pAlways)
 {
@@ -259,7 +283,7 @@ bool TProcess::ShellStart()
         info.lpParameters = fArguments.c_str();
         info.lpDirectory = fWorkingDirectory.c_str();
         info.nShow = ShowValue(fWindowStyle);
-        if (!ShellExecuteExW(&info))
+        if (!ShellStarter()(info))
             return false;
         fHandle = info.hProcess ? info.hProcess : INVALID_HANDLE_VALUE;
         fProcessID = info.hProcess ? GetProcessId(info.hProcess) : 0;

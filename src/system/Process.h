@@ -51,6 +51,12 @@ using TSchtasksRunner = std::function<bool(std::wstring_view pArguments)>;
 /// An empty runner restores the system's own.
 void SetSchtasksRunner(TSchtasksRunner pRunner);
 
+/// The shell's start call (ShellExecuteExW); True when it started. Replaceable for tests: a document handed to a
+/// program that is already running starts with no process handle, which the test host cannot bring about.
+using TShellStarter = std::function<bool(SHELLEXECUTEINFOW& pInfo)>;
+/// An empty starter restores the system's own.
+void SetShellStarter(TShellStarter pStarter);
+
 /// A process to start: configured through its properties, started once, freed. Belongs to the thread using it.
 class TProcess {
 public:
@@ -146,9 +152,12 @@ public:
     static DWORD GetUserAndDomain(HANDLE pHandle, std::wstring& pUserName, std::wstring& pDomain);
     /// 259 while it runs; 0xFFFFFFFF when it cannot be read.
     static DWORD GetExitCode(HANDLE pHandle);
-    /// Terminates with exit code 1 and waits for the end; 0 or the error code of the failed step.
+    /// Terminates with exit code 1 and waits for the end; 0 or the error code of the failed step. INVALID_HANDLE_VALUE
+    /// (the handle of no process, which the system reads as this one) and a null handle give 6.
     static DWORD Terminate(HANDLE pHandle, bool pCloseHandle);
     static DWORD Terminate(DWORD pProcessID);
+    /// A negative ID is no process: 87.
+    static DWORD Terminate(int32_t pProcessID);
     static DWORD Terminate(std::wstring_view pProcessName);
     static TElevationType GetElevationType(HANDLE pProcessHandle, bool pCloseHandle);
     /// Only elFull; INVALID_HANDLE_VALUE stands for this process.

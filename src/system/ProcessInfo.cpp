@@ -252,6 +252,8 @@ DWORD TProcess::GetExitCode(HANDLE pHandle)
 
 DWORD TProcess::Terminate(HANDLE pHandle, bool pCloseHandle)
 {
+    if (pHandle == INVALID_HANDLE_VALUE || !pHandle)
+        return ERROR_INVALID_HANDLE;
     DWORD result = ERROR_SUCCESS;
     if (!TerminateProcess(pHandle, 1))
         result = GetLastError();
@@ -268,6 +270,13 @@ DWORD TProcess::Terminate(DWORD pProcessID)
     if (!process)
         return GetLastError();
     return Terminate(process, true);
+}
+
+DWORD TProcess::Terminate(int32_t pProcessID)
+{
+    if (pProcessID < 0)
+        return ERROR_INVALID_PARAMETER;
+    return Terminate(static_cast<DWORD>(pProcessID));
 }
 
 DWORD TProcess::Terminate(std::wstring_view pProcessName)

@@ -66,12 +66,18 @@ std::wstring TSID2Username::GetUserNameFromSystem(PSID pSid, std::wstring_view p
 {
     IAccountLookup& lookup = AccountLookup();
     std::wstring name;
+    // The system's look-up may leave an earlier error behind when it succeeds (1332 from the local attempt before
+    // the server's answer): a name found says success.
     DWORD error = lookup.LookupSid(pSid, {}, name);
-    if (error == ERROR_SUCCESS)
+    if (error == ERROR_SUCCESS) {
+        SetLastError(ERROR_SUCCESS);
         return name;
+    }
     if (error == ERROR_NONE_MAPPED) {
-        if (!pSystemName.empty() && lookup.LookupSid(pSid, std::wstring(pSystemName), name) == ERROR_SUCCESS)
+        if (!pSystemName.empty() && lookup.LookupSid(pSid, std::wstring(pSystemName), name) == ERROR_SUCCESS) {
+            SetLastError(ERROR_SUCCESS);
             return name;
+        }
     }
     // The text is built first: building it may change the last error.
     name = error == ERROR_NONE_MAPPED || error == ERROR_INVALID_PARAMETER ? GetSidAsString(pSid)
@@ -148,6 +154,37 @@ bool UserNameToSid(TLocalSid& pSid, std::wstring_view pUserName)
         return false;
     TSID2Username::GetCache().AddToCache(SidBytesOf(SidOf(pSid)), TSidCacheName{std::wstring(pUserName), true});
     return true;
+}
+
+namespace {
+
+class TCachedOwnerAccounts final : public IOwnerAccounts {
+public:
+    std::wstring NameOfSid(PSID pSid, std::wstring_view pFilePath) override
+    {
+        return TSID2Username::GetUserNameFromCache(pSid, pFilePath);
+    }
+
+    DWORD SidOfName(std::wstring_view pAccountName, std::vector<BYTE>& pSid) override
+    {
+        TLocalSid sid;
+        SetLastError(ERROR_SUCCESS);
+        if (!UserNameToSid(sid, pAccountName)) {
+            const DWORD error = GetLastError();
+            pSid.clear();
+            return error ? error : ERROR_NONE_MAPPED;
+        }
+        pSid = SidBytesOf(SidOf(sid));
+        return ERROR_SUCCESS;
+    }
+};
+
+} // namespace
+
+IOwnerAccounts& CachedOwnerAccounts() noexcept
+{
+    static TCachedOwnerAccounts accounts;
+    return accounts;
 }
 
 } // namespace zub

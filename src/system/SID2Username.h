@@ -2,6 +2,7 @@
 // cross the network to a domain controller or to the server of a network path.
 #pragma once
 
+#include "foundation/files/FileLinks.h"
 #include "foundation/threads/ThreadSafeCache.h"
 #include "system/Security.h"
 
@@ -52,6 +53,10 @@ public:
     /// empty when there is none.
     static TSidBytes GetSidForUserNameFromCache(std::wstring_view pUserName);
 };
+
+/// The file routines' owner names through the cache: names as GetUserNameFromCache gives them, SIDs as
+/// UserNameToSid finds them. Start-up installs it with SetOwnerAccounts.
+IOwnerAccounts& CachedOwnerAccounts() noexcept;
 
 /// The account name of a SID on this computer, through the cache.
 std::wstring SidToUserName(PSID pSid);

@@ -1,13 +1,12 @@
 #include "system/UserServices.h"
 
 #include "foundation/network/ADSISearch.h"
-#include "foundation/network/Network.h"
-#include "foundation/text/StringTrim.h"
 
 #include <lm.h>
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace zub {
 
@@ -17,41 +16,36 @@ constexpr DWORD cUserNameCapacity = 261;
 constexpr DWORD cLogonService = 5;
 constexpr DWORD cDefaultProvider = 0;
 
-/// The common name of a distinguished name: CN=Admins,OU=x gives Admins.
-std::wstring CommonName(std::wstring_view pDistinguishedName)
+std::mutex gGroupsOfLock;
+TGroupsOf& InstalledGroupsOf()
 {
-    std::wstring_view text = pDistinguishedName;
-    if (text.size() > 3 && (text[0] == L'C' || text[0] == L'c') && (text[1] == L'N' || text[1] == L'n') &&
-        text[2] == L'=')
-        text.remove_prefix(3);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\\')
-            ++i;
-        else if (text[i] == L',')
-            return std::wstring(text.substr(0, i));
+    static TGroupsOf groupsOf;
+    return groupsOf;
+}
+
+/// A copy of the installed reader, so that one replaced meanwhile stays alive for the call.
+std::vector<std::wstring> ReadGroups(TGroupsOfReader TGroupsOf::*pReader, const std::wstring& pName,
+                                     const std::wstring& pDomain)
+{
+    TGroupsOfReader reader;
+    {
+        const std::lock_guard guard(gGroupsOfLock);
+        reader = InstalledGroupsOf().*pReader;
     }
-    return std::wstring(text);
+    return reader ? reader(pName, pDomain) : std::vector<std::wstring>();
 }
 
-/// The text after the first "=" of a row's line.
-std::wstring ValueOf(std::wstring_view pLine)
-{
-    const size_t equals = pLine.find(L'=');
-    return std::wstring(
-        string_detail::Trimmed(equals == std::wstring_view::npos ? std::wstring_view() : pLine.substr(equals + 1)));
-}
-
-/// Groups from the directory's "memberOf" values of one object.
+/// Memberships through the installed groups-of readers; searches through the directory.
 class TSystemGroupDirectory final : public IGroupDirectory {
 public:
     std::vector<std::wstring> GroupsOfUser(const std::wstring& pAccount, const std::wstring& pDomain) override
     {
-        return MemberOf(pDomain, L"(sAMAccountName=" + EscapeLdapFilterValue(pAccount) + L")");
+        return ReadGroups(&TGroupsOf::User, pAccount, pDomain);
     }
 
     std::vector<std::wstring> GroupsOfGroup(const std::wstring& pGroup, const std::wstring& pDomain) override
     {
-        return MemberOf(pDomain, L"(&(objectclass=group)(cn=" + EscapeLdapFilterValue(pGroup) + L"))");
+        return ReadGroups(&TGroupsOf::Group, pGroup, pDomain);
     }
 
     std::optional<std::vector<std::vector<std::wstring>>>
@@ -75,21 +69,6 @@ public:
         } catch (const EException&) {
             return std::nullopt;
         }
-    }
-
-private:
-    std::vector<std::wstring> MemberOf(const std::wstring& pDomain, const std::wstring& pFilter)
-    {
-        std::wstring domain = pDomain.empty() ? TNetwork::GetMachineDomainName(L"") : pDomain;
-        std::vector<std::wstring> groups;
-        if (domain.empty())
-            return groups;
-        const auto rows = Search(L"LDAP://" + domain, pFilter, L"memberOf");
-        if (rows)
-            for (const auto& row : *rows)
-                for (const std::wstring& line : row)
-                    groups.push_back(CommonName(ValueOf(line)));
-        return groups;
     }
 };
 
@@ -147,6 +126,12 @@ std::atomic<IGroupDirectory*> gDirectory{nullptr};
 std::atomic<IAccountServices*> gServices{nullptr};
 
 } // namespace
+
+void SetGroupsOf(TGroupsOf pGroupsOf)
+{
+    const std::lock_guard guard(gGroupsOfLock);
+    InstalledGroupsOf() = std::move(pGroupsOf);
+}
 
 IGroupDirectory& GroupDirectory()
 {

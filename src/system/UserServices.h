@@ -4,11 +4,25 @@
 
 #include "platform/runtime/WinApi.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zub {
+
+/// The direct groups of one directory account or group, by account name and domain (empty: the computer's domain).
+using TGroupsOfReader =
+    std::function<std::vector<std::wstring>(const std::wstring& pName, const std::wstring& pDomain)>;
+
+/// Where the system's group directory reads memberships: start-up installs the directory's group enumerators, which
+/// answer the groups' names sorted and each once. An empty reader answers no groups.
+struct TGroupsOf {
+    TGroupsOfReader User;
+    TGroupsOfReader Group;
+};
+/// Any thread; an empty member answers no groups.
+void SetGroupsOf(TGroupsOf pGroupsOf);
 
 /// The groups of accounts and of groups in a directory. Any thread.
 class IGroupDirectory {

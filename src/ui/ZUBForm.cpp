@@ -39,8 +39,6 @@ constexpr UINT cHelpPartialKey = 0x105;
 constexpr UINT cHtmlHelpDisplayTopic = 0x0000;
 constexpr UINT cHtmlHelpDisplayIndex = 0x0002;
 constexpr UINT cHtmlHelpContext = 0x000F;
-/// The context bit of a key message: Alt is held.
-constexpr LPARAM cAltKeyData = 0x20000000;
 
 bool gCommandLineParsed = false;
 bool gHelpFileResolved = false;
@@ -74,11 +72,12 @@ HWND CallSystemHtmlHelp(HWND pCaller, const std::wstring& pFile, UINT pCommand, 
 /// is never looked up in the current folder of an elevated process.
 void ResolveHelpFileOnce()
 {
-    if (gHelpFileResolved)
+    const std::wstring& file = Application().HelpFile();
+    // Resolved once there is a help file: one set after the first form is made is resolved by the next form.
+    if (gHelpFileResolved || file.empty())
         return;
     gHelpFileResolved = true;
-    const std::wstring& file = Application().HelpFile();
-    if (!file.empty() && !IsAbsolutePath(file))
+    if (!IsAbsolutePath(file))
         Application().SetHelpFile(TPath::IncludeTrailingPathDelimiter(TProgramFolders::GetExecutingModuleDir()) + file);
 }
 
@@ -552,18 +551,17 @@ bool TZUBForm::MouseWheelHandler(MSG& pMessage)
 void TZUBForm::AppCommand(TMessage& pMessage)
 {
     const int command = GET_APPCOMMAND_LPARAM(pMessage.LParam);
-    if (command != APPCOMMAND_BROWSER_BACKWARD && command != APPCOMMAND_BROWSER_FORWARD) {
-        TForm::WndProc(pMessage);
-        return;
+    if (command == APPCOMMAND_BROWSER_BACKWARD || command == APPCOMMAND_BROWSER_FORWARD) {
+        // The mouse's back and forward buttons act as Alt+Left and Alt+Right.
+        const WORD key = command == APPCOMMAND_BROWSER_BACKWARD ? VK_LEFT : VK_RIGHT;
+        const TShortCut shortCut = zub::ShortCut(key, static_cast<TShiftState>(TShift::Alt));
+        for (TActionList* list : std::vector<TActionList*>(ActionLists()))
+            if (list->IsShortCut(shortCut)) {
+                pMessage.Result = TRUE;
+                return;
+            }
     }
-    // The mouse's back and forward buttons act as Alt+Left and Alt+Right.
-    MSG key{Handle(), WM_SYSKEYDOWN, static_cast<WPARAM>(command == APPCOMMAND_BROWSER_BACKWARD ? VK_LEFT : VK_RIGHT),
-            cAltKeyData};
-    const TShortCut shortCut = zub::ShortCut(static_cast<WORD>(key.wParam), static_cast<TShiftState>(TShift::Alt));
-    for (TActionList* list : std::vector<TActionList*>(ActionLists()))
-        if (list->IsShortCut(shortCut))
-            break;
-    pMessage.Result = TRUE;
+    TForm::WndProc(pMessage);
 }
 
 void TZUBForm::WndProc(TMessage& pMessage)

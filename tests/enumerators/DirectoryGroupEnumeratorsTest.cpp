@@ -3,6 +3,7 @@
 #include "platform/runtime/Utf.h"
 #include "support/FakeDirectory.h"
 #include "support/FakeNetworkShares.h"
+#include "system/User.h"
 #include "system/UserServices.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,26 @@ TEST_F(DirectoryGroupEnumeratorsTest, OutsideADomainOrWhenTheSearchFailsTheListI
     TUserGroupsEnumerator outside(L"ann", L"corp.example");
     EXPECT_FALSE(outside.Next());
     EXPECT_EQ(Domain().fFilter, L"");
+}
+
+TEST_F(DirectoryGroupEnumeratorsTest, TheAccountRoutinesWalkGroupsThroughTheseEnumerators)
+{
+    // ann is in Staff, Staff in "Sales, EU", and "Sales, EU" in Staff again.
+    const auto memberOf = [](std::vector<std::wstring> pNames) {
+        return std::vector<TFakeRow>{{{L"memberof", ADSTYPE_DN_STRING, std::move(pNames)}}};
+    };
+    Domain().fRowsWhenFilterHas = {
+        {L"(objectClass=user)(sAMAccountName=ann)", memberOf({L"CN=Staff,OU=Groups,DC=corp", L"CN=staff,OU=x"})},
+        {L"(objectClass=group)(sAMAccountName=Staff)", memberOf({L"CN=Sales\\, EU,OU=Groups,DC=corp"})},
+        {L"(objectClass=group)(sAMAccountName=Sales, EU)", memberOf({L"CN=Staff,OU=Groups,DC=corp"})},
+    };
+    SetGroupsOf(DirectoryGroupsOf());
+    EXPECT_TRUE(TUser::IsInGroup(L"ann", std::vector<std::wstring>{L"Sales*"}));
+    EXPECT_TRUE(TUser::IsInGroup(L"ann", std::vector<std::wstring>{L"nobody", L"staff"}));
+    EXPECT_FALSE(TUser::IsInGroup(L"ann", std::vector<std::wstring>{L"Admins*"}));
+    EXPECT_EQ(Domain().fFilter, L"(&(objectClass=*)(&(objectClass=group)(sAMAccountName=Sales, EU)))");
+    SetGroupsOf({});
+    EXPECT_FALSE(TUser::IsInGroup(L"ann", std::vector<std::wstring>{L"Sales*"}));
 }
 
 TEST(DistinguishedNameTest, TheFirstValueIsCutAtAnUnescapedCommaAndUnescaped)

@@ -2,9 +2,12 @@
 #include "enumerators/FileSystemData.h"
 #include "enumerators/HierarchicalEnumeratorFactory.h"
 #include "foundation/core/Exceptions.h"
+#include "foundation/files/FileFixture.h"
+#include "options/XmlElementWriter.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Handle.h"
 #include "platform/runtime/Utf.h"
+#include "support/FakeFileServices.h"
 #include "support/HostCommand.h"
 #include "support/TestDrive.h"
 
@@ -110,12 +113,24 @@ TEST_F(FileSystemEnumeratorTest, ListsAMaskASingleFileAndAFileUrl)
     }
     EXPECT_EQ(names, (std::set<std::wstring>{L"Notes-Link.txt", L"Notes.txt", L"Readme.txt"}));
     EXPECT_EQ(masked.EnumeratedPath(), At(L"Documents\\"));
+    // A restart after the end searches with the mask again, not the whole folder.
+    std::set<std::wstring> again;
+    while (masked.Next())
+        again.insert(masked.GetObjectName());
+    EXPECT_EQ(again, names);
 
     TFileSystemEnumerator single(At(L"Documents\\Readme.txt"));
     ASSERT_TRUE(single.Next());
     EXPECT_EQ(single.GetFullPath(), At(L"Documents\\Readme.txt"));
     EXPECT_EQ(single.GetObjectName(), L"Readme.txt");
+    EXPECT_EQ(single.EnumeratedPath(), At(L"Documents\\")) << "a file is enumerated in its folder";
     EXPECT_FALSE(single.Next());
+
+    const auto object = TFileSystemEnumerator::CreateForObject(At(L"Documents\\Readme.txt"), {});
+    EXPECT_EQ(object->GetFullPath(), At(L"Documents\\Readme.txt"));
+    EXPECT_FALSE(object->Next());
+    ASSERT_TRUE(object->Next()) << "a restart finds the object again";
+    EXPECT_EQ(object->GetFullPath(), At(L"Documents\\Readme.txt"));
 
     RegisterFileSystemEnumerator();
     const auto fromUrl = THierarchicalEnumeratorFactory::CreateFor(L"file://" + At(L"Documents"), {});
@@ -242,6 +257,28 @@ TEST_F(FileSystemEnumeratorTest, DataObjectLoadsRenamesAndWritesItsElement)
     EXPECT_EQ(recorder.Attributes[8].first, L"CreationDate");
 }
 
+TEST(FileSystemDataXmlTest, TheElementWrittenToAnXmlFilePassesXmllint)
+{
+    const TFileScratch scratch;
+    const std::wstring path = scratch / L"Tom & J\u00e9r\u00f4me.txt";
+    Touch(path, L"twelve bytes");
+    const std::wstring report = scratch / L"Report.xml";
+    {
+        TFileSystemData data(path);
+        TXmlFileStream stream(report, false);
+        stream.StartDocument();
+        stream.StartElement(L"Report");
+        TXmlElementWriter writer(stream);
+        data.WriteToXMLFile(writer, L"File");
+        stream.EndElement(L"Report");
+        stream.EndDocument();
+    }
+    EXPECT_EQ(Host({"xmllint", "--noout", HostPath(report)}), "");
+    EXPECT_EQ(Host({"xmllint", "--xpath", "string(/Report/File/@name)", HostPath(report)}),
+              ToUtf8(L"Tom & J\u00e9r\u00f4me.txt") + "\n");
+    EXPECT_EQ(Host({"xmllint", "--xpath", "count(/Report/File/@*)", HostPath(report)}), "9\n");
+}
+
 TEST_F(FileSystemEnumeratorTest, ColumnCacheErrorsGiveEmptyTextAndCompressionFailuresRaise)
 {
     struct TRefusingCache final : IMetaDataCache {
@@ -270,6 +307,76 @@ TEST_F(FileSystemEnumeratorTest, ColumnCacheErrorsGiveEmptyTextAndCompressionFai
         // The system here cannot compress: the object says so and keeps its attributes.
         EXPECT_EQ(data.GetAttributes(), before);
     }
+}
+
+TEST_F(FileSystemEnumeratorTest, OnlyTheEndOfTheListingEndsIt)
+{
+    for (const DWORD error : {DWORD{ERROR_NO_MORE_FILES}, DWORD{ERROR_ACCESS_DENIED}, DWORD{ERROR_NETNAME_DELETED}}) {
+        TFakeFileServices services;
+        services.FindNextError = error;
+        services.FindNextSucceeding = 3;
+        TFileSystemEnumerator listing(At(L"Documents"));
+        int entries = 0;
+        const auto walk = [&] {
+            while (listing.Next())
+                ++entries;
+        };
+        if (error == ERROR_NO_MORE_FILES) {
+            EXPECT_NO_THROW(walk());
+        } else {
+            try {
+                walk();
+                ADD_FAILURE() << "a broken listing passed as complete, error " << error;
+            } catch (const EOSError& failure) {
+                EXPECT_EQ(failure.Code(), error);
+            }
+        }
+        EXPECT_GE(entries, 1);
+    }
+}
+
+TEST_F(FileSystemEnumeratorTest, NamedStreamsCountOnlyWhenTracked)
+{
+    const std::wstring path = Scratch() + L"\\streams.bin";
+    WriteBytes(path, 10000);
+    TFakeFileServices services;
+    services.NamedStreams = 700;
+
+    auto plain = TFileSystemEnumerator::CreateForObject(path);
+    EXPECT_EQ(plain->GetSize(), 10000) << "streams are read only on request";
+    EXPECT_EQ(plain->GetAttributes() & cHasAlternateStreamsAttribute, 0u);
+
+    auto tracking = TFileSystemEnumerator::CreateForObject(
+        path, THierarchicalEnumeratorOptions::Create({TFlag::heoTrackHardLinksAndADS}, 0));
+    EXPECT_EQ(tracking->GetSize(), 10700);
+    EXPECT_NE(tracking->GetAttributes() & cHasAlternateStreamsAttribute, 0u);
+    TSizeData size;
+    tracking->CalculateObjectSize(size);
+    EXPECT_EQ(size.GetSize(), 10000);
+    EXPECT_EQ(size.GetAllocated(), 12288) << "streams and data in whole clusters";
+    EXPECT_EQ(size.GetWasted(), 1588);
+    EXPECT_EQ(size.GetCompression(), 4 | 1);
+}
+
+TEST_F(FileSystemEnumeratorTest, CompressedFalseUncompressesAndClearsTheBit)
+{
+    const std::wstring path = Scratch() + L"\\packed.txt";
+    WriteBytes(path, 10);
+    TFakeFileServices services;
+    TFileSystemData data(path);
+    EXPECT_EQ(data.GetAttributes() & FILE_ATTRIBUTE_COMPRESSED, 0u);
+    data.SetCompressed(true);
+    EXPECT_TRUE(data.Compressed());
+    EXPECT_TRUE(data.GetAttributes() & FILE_ATTRIBUTE_COMPRESSED);
+    data.SetCompressed(false);
+    EXPECT_FALSE(data.Compressed());
+    EXPECT_FALSE(data.GetAttributes() & FILE_ATTRIBUTE_COMPRESSED);
+    EXPECT_EQ(services.CompressionRequests, (std::vector<USHORT>{COMPRESSION_FORMAT_DEFAULT, COMPRESSION_FORMAT_NONE}));
+
+    // A refusal raises and leaves the bit as it was.
+    services.CompressionError = ERROR_NOT_SUPPORTED;
+    EXPECT_THROW(data.SetCompressed(true), EOSError);
+    EXPECT_FALSE(data.Compressed());
 }
 
 } // namespace

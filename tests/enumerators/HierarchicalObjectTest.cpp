@@ -135,6 +135,7 @@ TEST(HierarchicalObjectTest, TakesTheEnumeratorsFullPathAndInvalidatesItsCache)
     object.AssignFromEnumerator(enumerator);
     EXPECT_EQ(object.GetFullPath(), L"C:\\a\\b.txt");
     EXPECT_EQ(object.GetName(), L"b.txt");
+    EXPECT_EQ(object.GetPath(), L"C:\\a\\");
 
     object.fCache.AddToCache(TViewType::vt_MD5, L"x");
     object.Invalidate();

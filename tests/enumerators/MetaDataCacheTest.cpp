@@ -69,6 +69,21 @@ TEST_F(MetaDataCacheTest, ARowDestroyedWhileItsColumnsAreComputedIsSafe)
     ASSERT_TRUE(PumpUntil([&] { return fresh.GetFormattedString(vt_MD5) == HostMd5(fFile); }));
 }
 
+TEST_F(MetaDataCacheTest, AnItemStillRunningAtInvalidateWritesNothing)
+{
+    // The old item hashes a large file; after Invalidate the same cache asks for another file. Whichever item
+    // finishes first, only the newer text may reach the cache and the cache must not end up with the old one.
+    const std::wstring large = fScratch / L"large.bin";
+    Host({"/bin/sh", "-c", "head -c 30000000 /dev/zero > '" + HostPath(large) + "'"});
+    TMetaDataCache cache;
+    EXPECT_EQ(cache.GetMetaData(large, vt_MD5, true, true), TMetaDataCache::CalculatingText());
+    cache.Invalidate();
+    EXPECT_EQ(cache.GetMetaData(fFile, vt_MD5, true, true), TMetaDataCache::CalculatingText());
+    ASSERT_TRUE(PumpUntil([] { return !GlobalThreadPool()->WorkActive(); }, std::chrono::seconds(60)));
+    PumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(cache.GetMetaData(fFile, vt_MD5, true, false), HostMd5(fFile));
+}
+
 TEST_F(MetaDataCacheTest, WithoutAsyncTheValueIsComputedAtOnceAndKeptUntilInvalidated)
 {
     TMetaDataCache cache;

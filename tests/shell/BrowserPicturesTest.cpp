@@ -4,6 +4,7 @@
 #include "shell/BrowserPictures.h"
 #include "shell/DriveReconnection.h"
 #include "shell/ShellColumns.h"
+#include "shell/SystemImageList.h"
 
 #include <thread>
 
@@ -33,6 +34,15 @@ TEST(BrowserPicturesTest, TheBrowsersObjectGivesItsColumnsAndIcons)
     browser->SetObjectName(scratch / L"other.txt");
     EXPECT_NE(columns.GetColumnText(0, false).find(L"other"), std::wstring::npos);
     EXPECT_GE(pictures.IconNumber(), 0);
+
+    // Without an object the pictures are the folder's own.
+    browser->SetFolder(scratch.Path());
+    ASSERT_TRUE(!browser->ItemIdList() || browser->ItemIdList()->IsInvalid());
+    const int folderIcon =
+        TZubSystemImageList::GetIndexFromItemIdList(browser->AbsoluteItemIdList(), TZubImageListSize::si_small, false);
+    EXPECT_GE(folderIcon, 0);
+    EXPECT_EQ(pictures.IconNumber(), folderIcon);
+    EXPECT_GE(pictures.SelectedIconNumber(), 0);
 }
 
 } // namespace zub

@@ -166,6 +166,32 @@ TEST_F(UIObjectsTest, PathsOfSeveralFoldersGiveExactlyThosePathsOrNoShellObject)
     EXPECT_TRUE(browser->MultiObjects().Empty());
 }
 
+// Relative lines that reach into a subfolder ("s\c.txt" beside "a.txt") make lists of several levels too: they
+// get the same check, so a verb never reaches the folder that holds them.
+TEST_F(UIObjectsTest, RelativeLinesOfSeveralLevelsGiveExactlyThosePathsOrNoShellObject)
+{
+    auto browser = Browser();
+    browser->SetFolder(U());
+    Select(*browser, {L"a.txt", L"s\\c.txt"});
+    const auto data = browser->GetUIObjectAs<IDataObject>();
+    EXPECT_TRUE(DataObjectHoldsExactly(data.Get(), TStringList{A(), C()}));
+    EXPECT_TRUE(SameText(browser->Folder(), U() + L"\\"));
+
+    EmptyClipboard();
+    Select(*browser, {L"a.txt", L"s\\c.txt"});
+    const bool copied = browser->InvokeContextMenuCommand(L"copy");
+    EXPECT_EQ(ClipboardFiles(), copied ? Folded({A(), C()}) : std::vector<std::wstring>());
+
+    Select(*browser, {L"a.txt", L"s\\c.txt"});
+    const bool deleted = browser->InvokeContextMenuCommand(L"delete");
+    EXPECT_TRUE(Exists(B()));
+    EXPECT_TRUE(Exists(U()));
+    EXPECT_TRUE(Exists(U() + L"\\s"));
+    EXPECT_EQ(Exists(A()), !deleted);
+    EXPECT_EQ(Exists(C()), !deleted);
+    EXPECT_TRUE(browser->MultiObjects().Empty());
+}
+
 TEST_F(UIObjectsTest, CombinedMenuOfSeveralRootsActsOnExactlyItsPathsOrIsNotGiven)
 {
     auto browser = Browser();

@@ -165,6 +165,29 @@ TEST_F(VerbsTest, MergedMenuHoldsBothKindsOfEntryAndRunsTheChosenOne)
     EXPECT_EQ(clicked, 1);
 }
 
+// Given only an item, the menu that holds it is shown as with the menu itself: its opening event is raised, its
+// entries run, and the shell's entries go below that item.
+TEST_F(VerbsTest, AnAnchorItemShowsTheMenuThatHoldsIt)
+{
+    auto browser = Browser();
+    TPopupMenu program;
+    int opened = 0, clicked = 0;
+    program.SetOnPopup([&](TPopupMenu&) { ++opened; });
+    program.Items().Add(L"Own entry", [&](TMenuItem&) { ++clicked; });
+    TMenuItem& anchor = program.Items().Add(L"Shell entries").Add(L"Below");
+    EXPECT_EQ(anchor.Menu(), &program);
+    TMenuItem loose;
+    EXPECT_EQ(loose.Menu(), nullptr);
+
+    browser->SetObjectName(A());
+    fTracker.fChoice = L"Own entry";
+    EXPECT_EQ(browser->ShowContextMenu({10, 10}, anchor), L"");
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_TRUE(fTracker.Shows(L"Shell entries", false));
+    EXPECT_FALSE(fTracker.Shows(L"Copy", true));
+}
+
 TEST_F(VerbsTest, ReadOnlyAndVetoedMenuChoicesRunNothing)
 {
     auto browser = Browser();

@@ -34,13 +34,14 @@ public:
     int SidLookups() const noexcept { return fSidLookups; }
     int NameLookups() const noexcept { return fNameLookups; }
 
+    /// Like the system's, a failure leaves its code as the last error and a success leaves the last error alone.
     DWORD LookupSid(PSID pSid, const std::wstring& pSystemName, std::wstring& pName) override
     {
         ++fSidLookups;
         if (fFailure)
-            return fFailure;
+            return Fail(fFailure);
         if (!pSid || !IsValidSid(pSid))
-            return ERROR_INVALID_PARAMETER;
+            return Fail(ERROR_INVALID_PARAMETER);
         for (const TAccount& account : fAccounts) {
             if (!SameText(account.System, pSystemName))
                 continue;
@@ -50,7 +51,7 @@ public:
                 return ERROR_SUCCESS;
             }
         }
-        return ERROR_NONE_MAPPED;
+        return Fail(ERROR_NONE_MAPPED);
     }
 
     DWORD LookupName(const std::wstring& pAccountName, std::vector<BYTE>& pSid, std::wstring& pDomain,
@@ -82,6 +83,12 @@ public:
     }
 
 private:
+    static DWORD Fail(DWORD pError) noexcept
+    {
+        SetLastError(pError);
+        return pError;
+    }
+
     std::vector<TAccount> fAccounts;
     DWORD fFailure = 0;
     int fSidLookups = 0;

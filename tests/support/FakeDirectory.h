@@ -36,6 +36,8 @@ public:
 
     std::wstring fPath;
     std::vector<TFakeRow> fRows;
+    /// Rows that become fRows for a search whose filter contains the key.
+    std::map<std::wstring, std::vector<TFakeRow>> fRowsWhenFilterHas;
     bool fSearchable = true;
     HRESULT fPreferenceResult = S_OK;
     HRESULT fExecuteResult = S_OK;
@@ -100,6 +102,9 @@ public:
     HRESULT WINAPI ExecuteSearch(LPWSTR pFilter, LPWSTR* pAttributes, DWORD pCount, PADS_SEARCH_HANDLE pHandle) override
     {
         fFilter = pFilter;
+        for (const auto& [key, rows] : fRowsWhenFilterHas)
+            if (fFilter.find(key) != std::wstring::npos)
+                fRows = rows;
         fAllAttributes = pCount == static_cast<DWORD>(-1);
         fAttributes.clear();
         for (DWORD index = 0; !fAllAttributes && index < pCount; ++index)

@@ -73,8 +73,6 @@ std::map<std::wstring, int64_t> ImageRecords(const IMftImage& pImage, const std:
     VisitEntries(pImage, [&](const std::wstring& pPath, int64_t pRecord, int64_t) {
         if (pPath.size() > pFolder.size() && StartsText(pPath, pFolder))
             records[AsciiUpperCase(pPath)] = pRecord;
-        else if (!pPath.empty() && pPath.front() == L'?')
-            records[pPath] = pRecord;
     });
     return records;
 }

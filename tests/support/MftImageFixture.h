@@ -27,7 +27,8 @@ void FillOnWorker(IMftImage& pImage, const ITerminate* pStop = nullptr);
 /// Every entry of the image by path: folders with a trailing "\" and size 0, files with their size. Entries whose
 /// folders do not lead to the root are listed under "?" and their record number.
 std::map<std::wstring, int64_t> ImageListing(const IMftImage& pImage);
-/// Every entry below pFolder (a path with trailing "\") with its record number.
+/// Every entry below pFolder (a path with trailing "\") with its record number, the path in upper case. An entry of
+/// that folder whose chain is broken has no path there and so is missing.
 std::map<std::wstring, int64_t> ImageRecords(const IMftImage& pImage, const std::wstring& pFolder);
 /// The record of the folder pPath (with trailing "\"), or -1.
 int64_t RecordOf(const IMftImage& pImage, const std::wstring& pPath);

@@ -1,3 +1,4 @@
+#include "foundation/files/FileLinks.h"
 #include "platform/runtime/Exception.h"
 #include "support/FakeAccountLookup.h"
 #include "support/FakeClock.h"
@@ -68,6 +69,8 @@ TEST_F(AccountsTest, UnmappedAndFailingLookupsSayWhy)
     fAccounts.AddAccount({L"filer", L"FILER", L"bob", L"S-1-5-21-7-7-7-1002"});
     TSidBytes bob = SidFromText(L"S-1-5-21-7-7-7-1002");
     EXPECT_EQ(TSID2Username::GetUserNameFromCache(Raw(bob), L"\\\\filer\\share\\x.txt"), L"bob");
+    // The local attempt's 1332 is gone: the name was found.
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
 
     fAccounts.SetFailure(RPC_S_SERVER_UNAVAILABLE);
     TSidBytes other = SidFromText(L"S-1-5-21-7-7-7-1003");
@@ -114,6 +117,47 @@ TEST_F(AccountsTest, ANameFromASidLookupNeverAnswersANameLookup)
     ASSERT_TRUE(UserNameToSid(sid, L"alice"));
     EXPECT_EQ(TSID2Username::GetSidAsString(SidOf(sid)), L"S-1-5-21-1-2-3-1001");
     EXPECT_EQ(fAccounts.NameLookups(), 1);
+}
+
+TEST_F(AccountsTest, FileOwnersGoThroughTheCacheAndCopiesKeepThemBySid)
+{
+    TLocalSid user = GetProcessUserSidLocal();
+    ASSERT_TRUE(user);
+    fAccounts.AddAccount({{}, L"HOST", L"owner", TSID2Username::GetSidAsString(SidOf(user))});
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring file = std::wstring(folder) + L"zub owner " + std::to_wstring(GetCurrentProcessId());
+    const std::wstring copy = file + L" copy", moved = file + L" moved";
+    CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    IOwnerAccounts* previous = SetOwnerAccounts(&CachedOwnerAccounts());
+
+    EXPECT_EQ(GetFileOwnerName(file), L"owner");
+    EXPECT_EQ(GetFileOwnerName(file), L"owner");
+    EXPECT_EQ(fAccounts.SidLookups(), 1);
+    // A name from a SID look-up never answers a name look-up; the name look-up's answer is then kept.
+    SetFileOwnerName(file, L"owner");
+    SetFileOwnerName(file, L"owner");
+    EXPECT_EQ(fAccounts.NameLookups(), 1);
+    try {
+        SetFileOwnerName(file, L"nobody here");
+        ADD_FAILURE() << "no exception";
+    } catch (const EOSError& error) {
+        EXPECT_EQ(error.Code(), static_cast<DWORD>(ERROR_NONE_MAPPED));
+    }
+
+    // Copies keep the owner's SID: no account is asked, also when none could be answered.
+    TSID2Username::GetCache().Clear();
+    fAccounts.SetFailure(RPC_S_SERVER_UNAVAILABLE);
+    const int asked = fAccounts.SidLookups() + fAccounts.NameLookups();
+    EXPECT_EQ(CopyFileLong(file, copy, false, true, false), 0u);
+    int removed = 0;
+    EXPECT_NO_THROW(MoveFileLong(copy, moved, 0, false, true, TLinkType::ltNone, false, removed, false, false));
+    EXPECT_EQ(fAccounts.SidLookups() + fAccounts.NameLookups(), asked);
+
+    SetOwnerAccounts(previous);
+    DeleteFileW(moved.c_str());
+    DeleteFileW(copy.c_str());
+    DeleteFileW(file.c_str());
 }
 
 TEST_F(AccountsTest, ReplacingAnEntryKeepsOne)

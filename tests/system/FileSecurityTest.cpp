@@ -140,7 +140,12 @@ TEST_F(FileSecurityTest, UserRightsWidenOnlyAllowedEntries)
     EXPECT_TRUE(TFileSecurity::SetUserAccessRights(cFile, 0x2, L"bob"));
     EXPECT_EQ(Dacl(cFile), Normal(Sids(L"D:(A;;0x3;;;B)")));
     const int writes = fFiles.Writes();
-    EXPECT_THROW(TFileSecurity::SetUserAccessRights(cFile, 0x2, L"nobody"), EOSError);
+    try {
+        TFileSecurity::SetUserAccessRights(cFile, 0x2, L"nobody");
+        ADD_FAILURE() << "no exception";
+    } catch (const EOSError& error) {
+        EXPECT_EQ(error.Message(), L"User name not found.");
+    }
     EXPECT_EQ(fFiles.Writes(), writes);
     EXPECT_FALSE(TFileSecurity::SetUserAccessRights(L"C:\\missing.txt", 0x2, L""));
 }

@@ -158,7 +158,7 @@ TEST(ProcessTest, CapturesBothStreamsWithoutStallAndDecodesOnce)
     ASSERT_TRUE(oem.Start());
     const std::vector<std::wstring> expected = {L"\x2500\x2502 Gr\x00FC\x00DF"
                                                 L"e",
-                                                L"second line"};
+                                                L"second line", L"third", L"fourth"};
     EXPECT_EQ(oem.StandardOutput(), expected);
     EXPECT_TRUE(oem.StandardError().empty());
 }
@@ -168,6 +168,9 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
     // Without a process there is nothing to end: never this process itself.
     TProcess idle(Child(), L"sleep 1");
     EXPECT_EQ(idle.Terminate(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(TProcess::Terminate(idle.Handle(), false), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(TProcess::Terminate(HANDLE{}, false), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(TProcess::Terminate(int32_t{-1}), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
     // A program of its own name: test programs run side by side, and their children too.
     const std::wstring folder = TempFolder(L"sleeper");
@@ -233,6 +236,31 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
         EXPECT_EQ(asked, GetCurrentProcess());
     }
     SetElevationTypeReader({});
+}
+
+TEST(ProcessTest, AShellStartWithoutAProcessNeverWaits)
+{
+    // A document handed to a program that already runs: the shell succeeds and gives no process handle. A wait on
+    // the handle of no process would wait on this process itself, for good.
+    int starts = 0;
+    SetShellStarter([&starts](SHELLEXECUTEINFOW& pInfo) {
+        ++starts;
+        pInfo.hProcess = nullptr;
+        return true;
+    });
+    TProcess timed(L"C:\\letter.txt");
+    const DWORD started = GetTickCount();
+    EXPECT_EQ(timed.StartAndWaitFor(5000), TWaitResult::wrError);
+    TProcess waited(L"C:\\letter.txt");
+    waited.SetWait(true);
+    EXPECT_TRUE(waited.Start());
+    EXPECT_LT(GetTickCount() - started, 2000u);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(waited.Handle(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(waited.ProcessID(), 0u);
+    EXPECT_EQ(waited.ExitCode(), 0xFFFFFFFFu);
+    EXPECT_EQ(waited.Terminate(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    SetShellStarter({});
 }
 
 TEST(ProcessTest, AWaitedShellStartKeepsWindowsResponsive)

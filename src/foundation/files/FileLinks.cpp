@@ -18,6 +18,8 @@
 #include <lmdfs.h>
 #include <sddl.h>
 
+#include <atomic>
+
 namespace zub {
 
 namespace {
@@ -95,15 +97,67 @@ std::wstring WithLinkExtension(std::wstring_view pPath)
     return TPath::EnsureFileExtension(pPath, L".LNK");
 }
 
-std::wstring AccountNameOfSid(PSID pSid, std::wstring_view pSystemName)
+/// Asks the system at every call: the safe default until start-up installs the account cache.
+class TSystemOwnerAccounts final : public IOwnerAccounts {
+public:
+    std::wstring NameOfSid(PSID pSid, std::wstring_view pFilePath) override
+    {
+        wchar_t name[256]{}, domain[256]{};
+        DWORD nameSize = 256, domainSize = 256;
+        SID_NAME_USE use{};
+        const std::wstring system = IsUncPath(pFilePath) ? ServerOf(pFilePath) : std::wstring();
+        if (!LookupAccountSidW(system.empty() ? nullptr : system.c_str(), pSid, name, &nameSize, domain, &domainSize,
+                               &use))
+            return {};
+        return name;
+    }
+
+    DWORD SidOfName(std::wstring_view pAccountName, std::vector<BYTE>& pSid) override
+    {
+        const std::wstring account(pAccountName);
+        DWORD sidSize = 0, domainSize = 0;
+        SID_NAME_USE use{};
+        LookupAccountNameW(nullptr, account.c_str(), nullptr, &sidSize, nullptr, &domainSize, &use);
+        pSid.assign(std::max<DWORD>(sidSize, 1), 0);
+        std::wstring domain(std::max<DWORD>(domainSize, 1), L'\0');
+        if (LookupAccountNameW(nullptr, account.c_str(), pSid.data(), &sidSize, domain.data(), &domainSize, &use))
+            return ERROR_SUCCESS;
+        const DWORD error = GetLastError();
+        pSid.clear();
+        return error ? error : ERROR_NONE_MAPPED;
+    }
+};
+
+TSystemOwnerAccounts gSystemOwnerAccounts;
+std::atomic<IOwnerAccounts*> gOwnerAccounts{nullptr};
+
+IOwnerAccounts& OwnerAccounts()
 {
-    wchar_t name[256]{}, domain[256]{};
-    DWORD nameSize = 256, domainSize = 256;
-    SID_NAME_USE use{};
-    const std::wstring system(pSystemName);
-    if (!LookupAccountSidW(system.empty() ? nullptr : system.c_str(), pSid, name, &nameSize, domain, &domainSize, &use))
-        return {};
-    return domain[0] ? std::wstring(domain) + L"\\" + name : std::wstring(name);
+    IOwnerAccounts* installed = gOwnerAccounts.load();
+    return installed ? *installed : gSystemOwnerAccounts;
+}
+
+/// The owner SID of a file: a Windows error code, 32 with LocalSystem for a ".sys" file in use (pOwner empty on
+/// any other failure).
+DWORD QueryFileOwnerSid(std::wstring_view pPath, std::vector<BYTE>& pOwner)
+{
+    pOwner.clear();
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    // A share of this computer is asked through its local folder.
+    const std::wstring local = TPathForms::ToLocal(pPath, false, false);
+    const DWORD result = GetNamedSecurityInfoW(Long(local).c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                               nullptr, nullptr, nullptr, &descriptor);
+    const TLocalMemory descriptorOwner(descriptor);
+    const std::wstring extension = TPath::ExtractFileExt(pPath);
+    if (result == ERROR_SHARING_VIOLATION &&
+        CompareStringOrdinal(extension.c_str(), -1, L".sys", -1, TRUE) == CSTR_EQUAL)
+        owner = GetLocalSystemSid();
+    else if (result != 0 || !owner || !IsValidSid(owner))
+        return result;
+    const auto* bytes = static_cast<const BYTE*>(owner);
+    pOwner.assign(bytes, bytes + GetLengthSid(owner));
+    return result;
 }
 
 } // namespace
@@ -114,10 +168,10 @@ DWORD CopyFileLong(std::wstring_view pFromFile, std::wstring_view pToFile, bool 
     if (pFromFile.empty() || pToFile.empty())
         throw EInvalidPathException(std::wstring(cEmptyCopyPaths));
     std::optional<TFileSecurityDescriptor> security;
-    std::wstring owner;
+    std::vector<BYTE> owner;
     if (pPreservePermissions) {
         security.emplace(pFromFile);
-        QueryFileOwnerName(pFromFile, owner);
+        QueryFileOwnerSid(pFromFile, owner);
     }
     FILETIME creation{}, lastWrite{};
     if (pPreserveFileTimes) {
@@ -130,7 +184,7 @@ DWORD CopyFileLong(std::wstring_view pFromFile, std::wstring_view pToFile, bool 
     if (pPreservePermissions) {
         if (!owner.empty()) {
             try {
-                SetFileOwnerName(pToFile, owner);
+                SetFileOwnerSid(pToFile, owner.data());
             } catch (const EOSError& error) {
                 result = error.Code();
             }
@@ -155,14 +209,14 @@ void MoveFileLong(std::wstring_view pFromFile, std::wstring_view pToFile, DWORD 
     if (pPreserveCreationTime && !TPath::ShareSameRoot(pFromFile, pToFile))
         GetObjectFileTime(pFromFile, creation, 2);
     std::optional<TFileSecurityDescriptor> security;
-    std::wstring owner;
+    std::vector<BYTE> owner;
     if (pPreservePermissions) {
         try {
             security.emplace(pFromFile);
         } catch (const EOSError& error) {
             RaiseWithSuffix(error.Code(), cWhileQueryAcl);
         }
-        if (const DWORD code = QueryFileOwnerName(pFromFile, owner))
+        if (const DWORD code = QueryFileOwnerSid(pFromFile, owner))
             RaiseWithSuffix(code, cWhileQueryOwner);
     }
     if (pCreateDestination)
@@ -206,7 +260,7 @@ void MoveFileLong(std::wstring_view pFromFile, std::wstring_view pToFile, DWORD 
     if (pPreservePermissions) {
         if (!owner.empty()) {
             try {
-                SetFileOwnerName(pToFile, owner);
+                SetFileOwnerSid(pToFile, owner.data());
             } catch (const EOSError& error) {
                 RaiseWithSuffix(error.Code(), cWhileModifyOwner);
             }
@@ -371,23 +425,18 @@ std::wstring GetDfsTarget(std::wstring_view pPath)
     return target;
 }
 
+IOwnerAccounts* SetOwnerAccounts(IOwnerAccounts* pAccounts) noexcept
+{
+    return gOwnerAccounts.exchange(pAccounts);
+}
+
 DWORD QueryFileOwnerName(std::wstring_view pPath, std::wstring& pOwnerName)
 {
     pOwnerName.clear();
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    // A share of this computer is asked through its local folder.
-    const std::wstring local = TPathForms::ToLocal(pPath, false, false);
-    DWORD result = GetNamedSecurityInfoW(Long(local).c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
-                                         nullptr, nullptr, nullptr, &descriptor);
-    const TLocalMemory descriptorOwner(descriptor);
-    const std::wstring extension = TPath::ExtractFileExt(pPath);
-    if (result == ERROR_SHARING_VIOLATION &&
-        CompareStringOrdinal(extension.c_str(), -1, L".sys", -1, TRUE) == CSTR_EQUAL)
-        owner = GetLocalSystemSid();
-    else if (result != 0 || !owner)
-        return result;
-    pOwnerName = AccountNameOfSid(owner, IsUncPath(pPath) ? ServerOf(pPath) : std::wstring());
+    std::vector<BYTE> owner;
+    const DWORD result = QueryFileOwnerSid(pPath, owner);
+    if (!owner.empty())
+        pOwnerName = OwnerAccounts().NameOfSid(owner.data(), pPath);
     return result;
 }
 
@@ -402,14 +451,9 @@ std::wstring GetFileOwnerName(std::wstring_view pPath)
 
 void SetFileOwnerName(std::wstring_view pPath, std::wstring_view pOwnerName)
 {
-    const std::wstring account(pOwnerName);
-    DWORD sidSize = 0, domainSize = 0;
-    SID_NAME_USE use{};
-    LookupAccountNameW(nullptr, account.c_str(), nullptr, &sidSize, nullptr, &domainSize, &use);
-    std::vector<BYTE> sid(std::max<DWORD>(sidSize, 1));
-    std::wstring domain(std::max<DWORD>(domainSize, 1), L'\0');
-    if (!LookupAccountNameW(nullptr, account.c_str(), sid.data(), &sidSize, domain.data(), &domainSize, &use))
-        EOSError::RaiseLast(pOwnerName);
+    std::vector<BYTE> sid;
+    if (const DWORD error = OwnerAccounts().SidOfName(pOwnerName, sid))
+        throw EOSError(error, pOwnerName);
     SetFileOwnerSid(pPath, sid.data());
 }
 

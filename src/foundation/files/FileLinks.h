@@ -5,13 +5,28 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zub {
+
+/// Account names of file owners. The default asks the system at every call and answers the bare account name ('' when
+/// it has none); start-up installs the program's day-long account cache. Any thread.
+class IOwnerAccounts {
+public:
+    virtual ~IOwnerAccounts() = default;
+    /// The account name of pSid, asked of the computer that holds pFilePath.
+    virtual std::wstring NameOfSid(PSID pSid, std::wstring_view pFilePath) = 0;
+    /// The SID of an account name; 0 or the system's error code.
+    virtual DWORD SidOfName(std::wstring_view pAccountName, std::vector<BYTE>& pSid) = 0;
+};
+/// Returns the previous one; nullptr restores the default.
+IOwnerAccounts* SetOwnerAccounts(IOwnerAccounts* pAccounts) noexcept;
 
 /// Stored as its ordinal; ltAuto tries the first three in turn, ltNone means no link.
 enum class TLinkType { ltHardLink, ltSymbolicLink, ltShortCut, ltAuto, ltNone };
 
-/// A Windows error code; 80 when pFailIfExists meets an existing target (then nothing of the target changes).
+/// A Windows error code; 80 when pFailIfExists meets an existing target (then nothing of the target changes). Owners
+/// are kept by SID, so an account whose name does not resolve back keeps its files too.
 DWORD CopyFileLong(std::wstring_view pFromFile, std::wstring_view pToFile, bool pFailIfExists,
                    bool pPreservePermissions = false, bool pPreserveFileTimes = false);
 /// Moves a file and raises EOSError when that fails. With a link type other than ltNone a link (or, failing that, a
@@ -38,11 +53,12 @@ std::wstring GetReparsePointTarget(std::wstring_view pPath, bool pResolveShortcu
 /// "\\server\share" of the first storage of a DFS link; '' when there is none.
 std::wstring GetDfsTarget(std::wstring_view pPath);
 
-/// A Windows error code; pOwnerName is "DOMAIN\user". 32 with the LocalSystem account for a ".sys" file in use.
+/// A Windows error code; pOwnerName comes from the installed owner accounts. 32 with the LocalSystem account for a
+/// ".sys" file in use.
 DWORD QueryFileOwnerName(std::wstring_view pPath, std::wstring& pOwnerName);
 /// The owner's name, or the system's text for the error when it cannot be read.
 std::wstring GetFileOwnerName(std::wstring_view pPath);
-/// Both raise EOSError on failure.
+/// Both raise EOSError on failure; the name's SID comes from the installed owner accounts.
 void SetFileOwnerName(std::wstring_view pPath, std::wstring_view pOwnerName);
 void SetFileOwnerSid(std::wstring_view pFilePath, PSID pSid);
 /// Makes the process's user the owner and grants it full access; whether the grant succeeded.

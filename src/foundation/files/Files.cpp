@@ -2,6 +2,7 @@
 
 #include "foundation/core/System.h"
 #include "foundation/files/FileHooks.h"
+#include "foundation/files/FileServices.h"
 #include "foundation/files/FindEnumerator.h"
 #include "foundation/files/RootPaths.h"
 #include "foundation/text/Path.h"
@@ -54,40 +55,6 @@ TFileHandle OpenItemForBackupRead(std::wstring_view pPath)
 
 /// The header of one stream in a backup read: id, attributes, 64-bit size and the name's length in bytes.
 constexpr DWORD cStreamHeaderSize = 20;
-
-struct TStreamWalk {
-    int64_t NamedStreamsSize = 0;
-    bool HasNamedStreams = false;
-};
-
-TStreamWalk WalkNamedStreams(HANDLE pFile)
-{
-    TStreamWalk walk;
-    void* context = nullptr;
-    for (;;) {
-        WIN32_STREAM_ID header{};
-        DWORD read = 0;
-        if (!BackupRead(pFile, reinterpret_cast<BYTE*>(&header), cStreamHeaderSize, &read, FALSE, FALSE, &context) ||
-            read < cStreamHeaderSize)
-            break;
-        if (header.dwStreamNameSize > 0) {
-            std::vector<BYTE> name(header.dwStreamNameSize);
-            if (!BackupRead(pFile, name.data(), header.dwStreamNameSize, &read, FALSE, FALSE, &context))
-                break;
-            walk.NamedStreamsSize += header.Size.QuadPart;
-            walk.HasNamedStreams = true;
-        }
-        if (header.Size.QuadPart > 0) {
-            DWORD low = 0, high = 0;
-            BackupSeek(pFile, header.Size.LowPart, static_cast<DWORD>(header.Size.HighPart), &low, &high, &context);
-        }
-    }
-    if (context) {
-        DWORD read = 0;
-        BackupRead(pFile, nullptr, 0, &read, TRUE, FALSE, &context);
-    }
-    return walk;
-}
 
 /// Whether the SMB client keeps no file-information cache, so that link counts of network files need a refresh.
 /// Read once; both threads of a race compute the same value.
@@ -408,7 +375,8 @@ int64_t GetAlternateStreamsSize(std::wstring_view pPath)
     const TFileHandle handle = OpenItemForBackupRead(pPath);
     if (!handle)
         return 0;
-    return WalkNamedStreams(handle.Get()).NamedStreamsSize;
+    bool hasStreams = false;
+    return FileServices().NamedStreamsSize(handle.Get(), hasStreams);
 }
 
 int GetAlternateStreamsSizeAndLinkCount(std::wstring_view pPath, int64_t& pStreamsSize, bool& pHasStreams)
@@ -417,9 +385,7 @@ int GetAlternateStreamsSizeAndLinkCount(std::wstring_view pPath, int64_t& pStrea
     const TFileHandle handle = OpenItemForBackupRead(pPath);
     if (!handle)
         return 1;
-    const TStreamWalk walk = WalkNamedStreams(handle.Get());
-    pStreamsSize += walk.NamedStreamsSize;
-    pHasStreams = walk.HasNamedStreams;
+    pStreamsSize += FileServices().NamedStreamsSize(handle.Get(), pHasStreams);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(handle.Get(), &info))
         return 1;
@@ -494,11 +460,8 @@ DWORD SetFileCompression(std::wstring_view pPath, bool pUncompress)
     if (const DWORD error = CreateFileLong(pPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                            nullptr, OPEN_EXISTING, flags, nullptr, handle))
         return error;
-    USHORT state = pUncompress ? COMPRESSION_FORMAT_NONE : COMPRESSION_FORMAT_DEFAULT;
-    DWORD returned = 0;
-    if (!DeviceIoControl(handle.Get(), FSCTL_SET_COMPRESSION, &state, sizeof state, nullptr, 0, &returned, nullptr))
-        return GetLastError();
-    return 0;
+    return FileServices().SetCompression(handle.Get(),
+                                         pUncompress ? COMPRESSION_FORMAT_NONE : COMPRESSION_FORMAT_DEFAULT);
 }
 
 DWORD ChangeFileCompression(std::wstring_view pPath, bool pUncompress, DWORD& pAttributes)

@@ -134,8 +134,11 @@ bool ZubForceDirectories(std::wstring_view pPath)
         return true;
     if (!parent.empty() && !IsUncServer(parent) && !ZubForceDirectories(parent))
         return false;
-    return CreateDirectoryW(TPath::GetUnicodeAPICallPath(path).c_str(), nullptr) ||
-           GetLastError() == ERROR_ALREADY_EXISTS;
+    if (CreateDirectoryW(TPath::GetUnicodeAPICallPath(path).c_str(), nullptr))
+        return true;
+    // Another thread may have made the folder in the meantime; a file of that name is no folder.
+    const DWORD now = GetFileAttributesW(TPath::GetUnicodeAPICallPath(path).c_str());
+    return now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 int64_t GetFindDataFileSize(const WIN32_FIND_DATAW& pFindData) noexcept

@@ -33,7 +33,8 @@ using TDriveReconnector = std::function<std::optional<bool>(std::wstring_view pP
 void SetDriveReconnector(TDriveReconnector pReconnector);
 /// The system's Windows folder; "C:\Windows" when it cannot be asked.
 std::wstring GetWindowsDirectoryPath();
-/// Creates a folder with its missing parents; True when it exists afterwards. Raises EInvalidOperation for ''.
+/// Creates a folder with its missing parents; True when it exists afterwards as a folder (a file of that name, or in
+/// the chain, gives False). Raises EInvalidOperation for ''.
 /// A drive ("C:") counts as existing without a look.
 bool ZubForceDirectories(std::wstring_view pPath);
 int64_t GetFindDataFileSize(const WIN32_FIND_DATAW& pFindData) noexcept;
@@ -44,16 +45,17 @@ bool GetDiskSpace(std::wstring_view pPath, int64_t& pTotalBytes, int64_t& pFreeB
 /// The target of a shortcut (.lnk) file; '' for anything else.
 std::wstring GetShortcutTarget(std::wstring_view pLinkFile);
 
-/// Critical-error boxes of the system off for one scope.
+/// Critical-error boxes of the system off for one scope of the calling thread. Other threads and the process's own
+/// mode stay as they are, and the thread's other mode bits are kept.
 class TCriticalErrorsOff {
 public:
-    TCriticalErrorsOff() noexcept : fPrevious(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-    ~TCriticalErrorsOff() { SetErrorMode(fPrevious); }
+    TCriticalErrorsOff() noexcept { SetThreadErrorMode(GetThreadErrorMode() | SEM_FAILCRITICALERRORS, &fPrevious); }
+    ~TCriticalErrorsOff() { SetThreadErrorMode(fPrevious, nullptr); }
     TCriticalErrorsOff(const TCriticalErrorsOff&) = delete;
     TCriticalErrorsOff& operator=(const TCriticalErrorsOff&) = delete;
 
 private:
-    UINT fPrevious;
+    DWORD fPrevious = 0;
 };
 
 } // namespace zub

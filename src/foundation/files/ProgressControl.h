@@ -11,7 +11,8 @@
 
 namespace zub {
 
-/// Called from the thread that runs the operation; the implementation hands drawing to the main thread.
+/// The controls of the user interface are used on the main thread only; the shell's progress dialog that
+/// CreateWinProgressDialog gives may be used from any thread, since it runs every call on the main thread.
 class IZubProgressControl {
 public:
     virtual ~IZubProgressControl() = default;

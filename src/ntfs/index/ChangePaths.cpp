@@ -6,10 +6,7 @@
 
 namespace zub {
 
-namespace {
-
-/// pPath with the folder pFrom (or a path below it) moved to pTo; false when it lies elsewhere.
-bool Reroot(std::wstring& pPath, const std::wstring& pFrom, const std::wstring& pTo)
+bool RerootPath(std::wstring& pPath, const std::wstring& pFrom, const std::wstring& pTo)
 {
     if (pFrom.empty() || pPath.size() < pFrom.size() || !StartsText(pPath, pFrom))
         return false;
@@ -19,7 +16,32 @@ bool Reroot(std::wstring& pPath, const std::wstring& pFrom, const std::wstring& 
     return true;
 }
 
-} // namespace
+void TFolderRenameHistory::Add(std::wstring pOldPath, std::wstring pNewPath)
+{
+    std::lock_guard guard(fLock);
+    fRenames.emplace_back(ExcludeDelimiter(pOldPath), ExcludeDelimiter(pNewPath));
+    if (fRenames.size() > cLimit)
+        fRenames.pop_front();
+}
+
+std::wstring TFolderRenameHistory::Forward(std::wstring pPath) const
+{
+    std::lock_guard guard(fLock);
+    for (const auto& [from, to] : fRenames)
+        RerootPath(pPath, from, to);
+    return pPath;
+}
+
+std::wstring TChangePaths::AfterEarlier(size_t pIndex, const std::wstring& pPath) const
+{
+    std::wstring path = pPath;
+    for (const TRename& rename : fRenames) {
+        if (rename.Index >= pIndex)
+            break;
+        RerootPath(path, rename.OldPath, rename.NewPath);
+    }
+    return path;
+}
 
 TChangePaths::TChangePaths(const std::vector<TFileChangeMonitorData>& pChanges)
 {
@@ -39,7 +61,7 @@ std::wstring TChangePaths::OnDisk(size_t pIndex, const std::wstring& pPath) cons
     auto rename = std::upper_bound(fRenames.begin(), fRenames.end(), pIndex,
                                    [](size_t pValue, const TRename& pRename) { return pValue < pRename.Index; });
     for (; rename != fRenames.end(); ++rename)
-        Reroot(path, rename->OldPath, rename->NewPath);
+        RerootPath(path, rename->OldPath, rename->NewPath);
     return path;
 }
 
@@ -51,7 +73,7 @@ std::wstring TChangePaths::InImage(size_t pIndex, const std::wstring& pPath) con
     auto end = std::lower_bound(fRenames.begin(), fRenames.end(), pIndex,
                                 [](const TRename& pRename, size_t pValue) { return pRename.Index < pValue; });
     for (auto rename = std::make_reverse_iterator(end); rename != fRenames.rend(); ++rename)
-        Reroot(path, rename->NewPath, rename->OldPath);
+        RerootPath(path, rename->NewPath, rename->OldPath);
     return path;
 }
 

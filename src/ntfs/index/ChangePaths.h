@@ -5,7 +5,9 @@
 #pragma once
 
 #include "ntfs/index/DirectoryChange.h"
+#include "platform/runtime/Locks.h"
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,15 +23,40 @@ public:
     std::wstring OnDisk(size_t pIndex, const std::wstring& pPath) const;
     /// pPath of change pIndex before the folder renames that precede it.
     std::wstring InImage(size_t pIndex, const std::wstring& pPath) const;
+    /// pPath of change pIndex after the folder renames that precede it: where a path that names a renamed folder
+    /// by its old name lies.
+    std::wstring AfterEarlier(size_t pIndex, const std::wstring& pPath) const;
 
-private:
     struct TRename {
         size_t Index;
         std::wstring OldPath;
         std::wstring NewPath;
     };
+    /// The folder renames in the order they happened.
+    const std::vector<TRename>& Renames() const noexcept { return fRenames; }
+
+private:
     std::vector<TRename> fRenames;
 };
+
+/// The folder renames an image has applied, oldest first, so that a change reported under a renamed folder's old
+/// path is found where it lies: Wine keeps reporting the changes inside a renamed folder under the path the folder
+/// had when the watch began. Bounded; any thread.
+class TFolderRenameHistory {
+public:
+    static constexpr size_t cLimit = 4096;
+
+    void Add(std::wstring pOldPath, std::wstring pNewPath);
+    /// pPath moved through every rename since, oldest first.
+    std::wstring Forward(std::wstring pPath) const;
+
+private:
+    mutable TSlimLock fLock;
+    std::deque<std::pair<std::wstring, std::wstring>> fRenames;
+};
+
+/// pPath with the folder pFrom (or a path below it) moved to pTo; false when it lies elsewhere.
+bool RerootPath(std::wstring& pPath, const std::wstring& pFrom, const std::wstring& pTo);
 
 /// The path up to and including its last "\" ("N:\A\" for "N:\A\b.txt").
 std::wstring FolderPart(std::wstring_view pPath);

@@ -97,6 +97,9 @@ bool TMftImage::ReadRecord(int64_t pMftRecordNumber, std::vector<TMftItemData>& 
 {
     pItems.clear();
     std::lock_guard guard(fEntryReaderLock);
+    // A record past the table the reader knows lies in room the table has grown by since: a new reader sees it.
+    if (fMftEntryReader && pMftRecordNumber >= fMftEntryReader->LastMftRecordNumber())
+        fMftEntryReader.reset();
     TDeviceIOMftEnumerator& reader = GetMftEntryReader();
     PMftItemData item = nullptr;
     // The file system answers a freed record with the nearest one in use below it: that one is not the item.
@@ -111,28 +114,32 @@ bool TMftImage::ReadRecord(int64_t pMftRecordNumber, std::vector<TMftItemData>& 
 
 bool TMftImage::AddFile(int64_t pMftRecordNumber)
 {
-    std::vector<TMftItemData> names;
-    if (!ReadRecord(pMftRecordNumber, names))
-        return false;
-    const TImageWriteLock writing(fLock);
-    if (!fFiles)
-        return false;
-    // Every name of the file; an entry of the same name in its folder is the older file it replaced.
-    for (const TMftItemData& name : names)
-        fFiles->AddOrReplace(name);
-    return true;
+    return AddRecord(pMftRecordNumber);
 }
 
 bool TMftImage::AddFolder(int64_t pMftRecordNumber)
+{
+    return AddRecord(pMftRecordNumber);
+}
+
+bool TMftImage::AddRecord(int64_t pMftRecordNumber)
 {
     std::vector<TMftItemData> names;
     if (!ReadRecord(pMftRecordNumber, names))
         return false;
     const TImageWriteLock writing(fLock);
-    if (!fFolders)
+    if (!fFiles || !fFolders)
         return false;
-    // A folder is filed once, as a fill files it: under its last name.
-    fFolders->AddOrSetValue(names.back().MftHardlinkData);
+    // The record decides where it goes: a change reported for a file may concern a folder, and the reverse, when
+    // the item was gone by the time the monitor looked.
+    if (names.front().IsFolder()) {
+        // A folder is filed once, as a fill files it: under its last name.
+        fFolders->AddOrSetValue(names.back().MftHardlinkData);
+    } else {
+        // Every name of the file; an entry of the same name in its folder is the older file it replaced.
+        for (const TMftItemData& name : names)
+            fFiles->AddOrReplace(name);
+    }
     return true;
 }
 

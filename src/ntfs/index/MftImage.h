@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/files/Files.h"
+#include "ntfs/index/ChangePaths.h"
 #include "ntfs/index/DirectoryChange.h"
 #include "ntfs/index/FileDictionary.h"
 #include "ntfs/index/FolderDictionary.h"
@@ -87,10 +88,10 @@ public:
     virtual ~IMftImage() = default;
 
     /// Re-reads one folder record and stores it, replacing the entry of that record. False when the record cannot
-    /// be read or is no longer in use.
+    /// be read or is no longer in use. A record that turns out to be a file is filed as AddFile files it.
     virtual bool AddFolder(int64_t pMftRecordNumber) = 0;
     /// Re-reads one file record and files every one of its names, each replacing an entry of that name in its
-    /// folder. False when the record cannot be read or is no longer in use.
+    /// folder. False when the record cannot be read or is no longer in use. A folder's record is filed as a folder.
     virtual bool AddFile(int64_t pMftRecordNumber) = 0;
     /// The item total of the current search.
     virtual int GetTotalItemCount() const = 0;
@@ -134,6 +135,8 @@ public:
 
     /// The shared lock under which the dictionaries are read.
     virtual TImageReadLock LockForReading() const = 0;
+    /// The folder renames applied to the image; the change work items keep it.
+    virtual TFolderRenameHistory& FolderRenames() = 0;
 };
 
 /// The item counts per drive root through which progress is estimated, read and written on the main thread.
@@ -186,6 +189,7 @@ public:
     bool RemoveFolderEntry(int64_t pMftRecordNumber) override;
     int GetFillProgressPercentage() override;
     TImageReadLock LockForReading() const override { return TImageReadLock(fLock); }
+    TFolderRenameHistory& FolderRenames() override { return fFolderRenames; }
 
     /// Entries stored by the running or last fill; any thread.
     int FilledItemsCount() const noexcept { return fFilledItemsCount; }
@@ -209,6 +213,8 @@ private:
     TDeviceIOMftEnumerator& GetMftEntryReader();
     /// Reads the record and copies every name of it; false when it cannot be read or another record answered.
     bool ReadRecord(int64_t pMftRecordNumber, std::vector<TMftItemData>& pItems);
+    /// Re-reads a record and files it in the dictionary its kind belongs to.
+    bool AddRecord(int64_t pMftRecordNumber);
     /// Runs on the main thread at the end of a fill.
     void NotifyImageFilled();
     /// The folders to expect: those of the last fill, else an estimate from the table's size.
@@ -224,6 +230,7 @@ private:
     mutable TImageLock fLock;
     std::atomic<bool> fProcessFileChangeMonitorEvents = false;
     TFileChangeMonitorList fFileChangeMonitorList;
+    TFolderRenameHistory fFolderRenames;
     std::shared_ptr<class TFileChangeMonitorWorkItem> fFileChangeMonitorWorkItem;
     int fFileChangeCount = 0;
     std::wstring fDriveName;

@@ -17,6 +17,9 @@ namespace {
 
 using enum TDirectoryChangeAction;
 
+/// Records below this one are the volume's own files ($MFT, $Extend, ...), which folder listings never show.
+constexpr int64_t cFirstUserRecord = 16;
+
 constexpr std::wstring_view cProcessingFailed = L"Processing filechanges on drive '%s' failed: %s";
 
 bool IsDeletion(TDirectoryChangeAction pEvent) noexcept
@@ -116,6 +119,8 @@ void TFileChangeMonitorWorkItem::DoWork()
 void TFileChangeMonitorWorkItem::Coalesce(const std::vector<TFileChangeMonitorData>& pChanges)
 {
     const TChangePaths paths(pChanges);
+    TFolderRenameHistory& history = fImage->FolderRenames();
+    fBatchRenames = paths.Renames();
     for (size_t index = 0; index < pChanges.size(); ++index) {
         if (Terminated())
             return;
@@ -124,15 +129,30 @@ void TFileChangeMonitorWorkItem::Coalesce(const std::vector<TFileChangeMonitorDa
         // The paths as they are now, after the later renames of folders in this batch, for the disk and as keys;
         // the paths as the image still has them, before the earlier renames, for look-ups in the image.
         auto& data = change.FileChangeMonitorData;
+        const std::wstring reported = data.Newpath;
         fImagePath = paths.InImage(index, data.Newpath);
         fImageOldPath = paths.InImage(index, data.OldPath);
+        fRenamedImagePath = history.Forward(fImagePath);
+        fRenamedImageOldPath = history.Forward(fImageOldPath);
         data.Newpath = paths.OnDisk(index, data.Newpath);
         data.OldPath = paths.OnDisk(index, data.OldPath);
         if (!data.Image)
             data.Image = fImage;
         change.NewParentMftRecordNumber = RecordNumberOf(FolderPart(data.Newpath));
-        if (data.Event != dcDelete)
+        if (data.Event != dcDelete) {
             change.MftRecordNumber = RecordNumberOf(data.Newpath);
+            if (change.MftRecordNumber == -1) {
+                // Reported under the old path of a renamed folder: the item may lie where that folder went.
+                const std::wstring moved = paths.OnDisk(index, paths.AfterEarlier(index, history.Forward(reported)));
+                if (moved != data.Newpath) {
+                    if (const int64_t record = RecordNumberOf(moved); record != -1) {
+                        data.Newpath = moved;
+                        change.MftRecordNumber = record;
+                        change.NewParentMftRecordNumber = RecordNumberOf(FolderPart(moved));
+                    }
+                }
+            }
+        }
         CoalesceOne(std::move(change));
     }
 }
@@ -154,8 +174,25 @@ void TFileChangeMonitorWorkItem::CoalesceOne(TMftImageChangeData pChange)
     }
     // Gone from the disk: what the image has under the path is what was removed.
     const bool renamed = data.Event == dcFileRename || data.Event == dcFolderRename;
-    const TMftItemLocation location = FindMftItemByPath(*data.Image, renamed ? fImageOldPath : fImagePath);
-    if (location.IsInvalid())
+    TMftItemLocation location = FindMftItemByPath(*data.Image, renamed ? fImageOldPath : fImagePath);
+    if (location.IsInvalid()) {
+        // Reported under the old path of a folder renamed before.
+        const std::wstring& moved = renamed ? fRenamedImageOldPath : fRenamedImagePath;
+        if (moved == (renamed ? fImageOldPath : fImagePath)) {
+            ResyncLater(data.Newpath, pChange.NewParentMftRecordNumber);
+            return;
+        }
+        location = FindMftItemByPath(*data.Image, moved);
+        if (location.IsInvalid()) {
+            // Neither on the disk nor in the image: the folder it was reported in is read again.
+            ResyncLater(data.Newpath, pChange.NewParentMftRecordNumber);
+            return;
+        }
+        (renamed ? fImageOldPath : fImagePath) = moved;
+    }
+    // Still there under that path: the removal is out of date.
+    const std::wstring& found = renamed ? fImageOldPath : fImagePath;
+    if (location.MftRecordNumber == RecordNumberOf(found) && RecordNumberOf(found) != -1)
         return;
     pChange.MftRecordNumber = location.MftRecordNumber;
     pChange.NewParentMftRecordNumber = location.ParentMftRecordNumber;
@@ -245,11 +282,14 @@ int64_t TFileChangeMonitorWorkItem::OldParentOf(IMftImage& pImage, const std::ws
 {
     if (pOldPath.empty())
         return -1;
-    const std::wstring folder = FolderPart(pOldPath);
-    const int64_t onDisk = RecordNumberOf(folder);
-    if (onDisk != -1)
-        return onDisk;
-    return FindMftItemByPath(pImage, ExcludeDelimiter(folder)).MftRecordNumber;
+    for (const std::wstring& path : {pOldPath, pImage.FolderRenames().Forward(pOldPath)}) {
+        const std::wstring folder = FolderPart(path);
+        if (const int64_t onDisk = RecordNumberOf(folder); onDisk != -1)
+            return onDisk;
+        if (const int64_t inImage = FindMftItemByPath(pImage, ExcludeDelimiter(folder)).MftRecordNumber; inImage != -1)
+            return inImage;
+    }
+    return -1;
 }
 
 void TFileChangeMonitorWorkItem::Apply()
@@ -265,6 +305,14 @@ void TFileChangeMonitorWorkItem::Apply()
             const IMftImageRef& image = change.FileChangeMonitorData.Image;
             if (!image || change.MftRecordNumber <= 0)
                 continue;
+            // The folders the batch touched are read again afterwards: a change reported in a form that the
+            // coalescing could not place, or under a path that was gone by then, is still caught there.
+            const auto& data = change.FileChangeMonitorData;
+            if (image == fImage) {
+                ResyncLater(data.Newpath, change.NewParentMftRecordNumber);
+                if (!data.OldPath.empty() && change.OldParentMftRecordNumber > 0)
+                    fResync.emplace(change.OldParentMftRecordNumber, FolderPart(data.OldPath));
+            }
             try {
                 ApplyImageChange(*image, change);
             } catch (const std::exception& error) {
@@ -272,6 +320,27 @@ void TFileChangeMonitorWorkItem::Apply()
                 TDebug::Write(Format(std::wstring(cProcessingFailed), TPath::GetDrive(path), ExceptionMessage(error)));
             }
         }
+    if (fImage) {
+        for (const auto& rename : fBatchRenames)
+            fImage->FolderRenames().Add(rename.OldPath, rename.NewPath);
+        for (const auto& [record, path] : fResync) {
+            if (Terminated())
+                return;
+            SyncFolder(*fImage, path, record, false);
+        }
+    }
+}
+
+void TFileChangeMonitorWorkItem::ResyncLater(const std::wstring& pPath, int64_t pParentMftRecordNumber)
+{
+    std::wstring folder = FolderPart(pPath);
+    int64_t record = pParentMftRecordNumber;
+    if (record == -1) {
+        folder = FolderPart(fImage->FolderRenames().Forward(pPath));
+        record = RecordNumberOf(folder);
+    }
+    if (record > 0)
+        fResync.emplace(record, folder);
 }
 
 void TFileChangeMonitorWorkItem::ApplyImageChange(IMftImage& pImage, const TMftImageChangeData& pChange)
@@ -288,19 +357,26 @@ void TFileChangeMonitorWorkItem::ApplyImageChange(IMftImage& pImage, const TMftI
         break;
     case dcFolderCreate:
     case dcFolderMove:
-        pImage.AddFolder(record);
+        if (pImage.AddFolder(record))
+            SyncFolder(pImage, data.Newpath, record, true);
         break;
     case dcFileRename:
-        // A rename pair across folders is a move.
         if (oldParent != -1 && oldParent != parent) {
+            // A rename pair across folders is a move.
             pImage.RemoveFileEntry(oldParent, oldName);
             pImage.AddFile(record);
-        } else if (!pImage.RenameFileEntry(parent, oldName, newName))
-            pImage.AddFile(record);
+        } else {
+            // A file that the rename replaced goes first.
+            pImage.RemoveFileEntry(parent, newName);
+            if (!pImage.RenameFileEntry(parent, oldName, newName))
+                pImage.AddFile(record);
+        }
         break;
     case dcFolderRename:
-        if ((oldParent != -1 && oldParent != parent) || !pImage.RenameFolderEntry(record, oldName, newName))
-            pImage.AddFolder(record);
+        if ((oldParent == -1 || oldParent == parent) && pImage.RenameFolderEntry(record, oldName, newName))
+            SyncFolder(pImage, data.Newpath, record, true);
+        else if (pImage.AddFolder(record))
+            SyncFolder(pImage, data.Newpath, record, true);
         break;
     case dcFileDelete:
         pImage.RemoveFileEntry(parent, oldName);
@@ -315,6 +391,73 @@ void TFileChangeMonitorWorkItem::ApplyImageChange(IMftImage& pImage, const TMftI
         break;
     default:
         break;
+    }
+}
+
+void TFileChangeMonitorWorkItem::SyncFolder(IMftImage& pImage, const std::wstring& pFolderPath,
+                                            int64_t pFolderMftRecordNumber, bool pRecursive)
+{
+    std::vector<std::pair<std::wstring, int64_t>> folders{
+        {ExcludeDelimiter(pFolderPath) + L"\\", pFolderMftRecordNumber}};
+    std::vector<TDiskEntry> entries;
+    while (!folders.empty() && !Terminated()) {
+        const auto [folder, record] = std::move(folders.back());
+        folders.pop_back();
+        if (record <= 0 || (record < cFirstUserRecord && record != cRootMftRecordNumber) ||
+            !ReadDiskFolder(folder, entries))
+            continue;
+        // What the image holds in the folder, against what the disk lists.
+        std::vector<std::u16string> staleFiles;
+        std::vector<int64_t> staleFolders;
+        std::vector<const TDiskEntry*> missing;
+        {
+            const TImageReadLock reading = pImage.LockForReading();
+            const TFolderDictionary* imageFolders = pImage.GetFolders();
+            const TFileDictionary* imageFiles = pImage.GetFiles();
+            if (!imageFolders || !imageFiles)
+                return;
+            const auto onDisk = [&](std::u16string_view pName, int64_t pRecord, bool pFolder) {
+                for (const TDiskEntry& entry : entries)
+                    if (entry.IsFolder == pFolder && entry.MftRecordNumber == pRecord &&
+                        SameText(entry.Name, AsWideText(pName)))
+                        return true;
+                return false;
+            };
+            if (const auto list = imageFiles->Find(record))
+                for (const TFileItem file : *list)
+                    if (file.MftRecordNumber() >= cFirstUserRecord &&
+                        !onDisk(file.Name(), file.MftRecordNumber(), false))
+                        staleFiles.emplace_back(file.Name());
+            for (const auto& [child, entry] : *imageFolders)
+                if (entry.ParentMftRecordNumber() == record && child != record && child >= cFirstUserRecord &&
+                    !onDisk(entry.Name(), child, true))
+                    staleFolders.push_back(child);
+            for (const TDiskEntry& entry : entries) {
+                const std::u16string_view name(reinterpret_cast<const char16_t*>(entry.Name.data()), entry.Name.size());
+                int64_t stored = -1;
+                bool known = false;
+                if (entry.IsFolder) {
+                    const TFolderEntry* folderEntry = imageFolders->Find(entry.MftRecordNumber);
+                    known =
+                        folderEntry && folderEntry->ParentMftRecordNumber() == record && folderEntry->Name() == name;
+                } else
+                    known = imageFiles->GetFileIndex(record, name, stored) >= 0 && stored == entry.MftRecordNumber;
+                if (!known)
+                    missing.push_back(&entry);
+            }
+        }
+        for (const std::u16string& name : staleFiles)
+            pImage.RemoveFileEntry(record, name);
+        // A folder that left this one may live on elsewhere: re-reading it files it where it is now.
+        for (const int64_t child : staleFolders)
+            if (!pImage.AddFolder(child))
+                pImage.RemoveFolderEntry(child);
+        for (const TDiskEntry* entry : missing)
+            pImage.AddFile(entry->MftRecordNumber);
+        if (pRecursive)
+            for (const TDiskEntry& entry : entries)
+                if (entry.IsFolder)
+                    folders.emplace_back(folder + entry.Name + L"\\", entry.MftRecordNumber);
     }
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "foundation/threads/WorkItem.h"
+#include "ntfs/index/ChangePaths.h"
+#include "ntfs/index/DiskFolder.h"
 #include "ntfs/index/FolderNameIndex.h"
 #include "ntfs/index/MftImage.h"
 
@@ -109,7 +111,7 @@ public:
     /// Where pPath lies in the image, by its components from the root down; invalid when it is not there or the
     /// item is terminated. A path directly in the drive root is found through the root's record.
     TMftItemLocation FindMftItemByPath(IMftImage& pImage, const std::wstring& pPath);
-    static void ApplyImageChange(IMftImage& pImage, const TMftImageChangeData& pChange);
+    void ApplyImageChange(IMftImage& pImage, const TMftImageChangeData& pChange);
 
 private:
     void CoalesceOne(TMftImageChangeData pChange);
@@ -119,6 +121,13 @@ private:
     /// The record of the folder that held pOldPath: from the disk, else from the image.
     int64_t OldParentOf(IMftImage& pImage, const std::wstring& pOldPath);
     int64_t RecordNumberOf(const std::wstring& pPath) const;
+    /// Makes the image's content of a folder what the disk lists, with pRecursive also below it: for folders new to
+    /// the image or given another path, whose changes may have been reported under a path gone by the time they
+    /// were processed, and for folders of changes that could be placed neither on the disk nor in the image.
+    void SyncFolder(IMftImage& pImage, const std::wstring& pFolderPath, int64_t pFolderMftRecordNumber,
+                    bool pRecursive);
+    /// Notes the folder of pPath to be read again after the batch.
+    void ResyncLater(const std::wstring& pPath, int64_t pParentMftRecordNumber);
 
     IMftImageRef fImage;
     int fLastIndex;
@@ -130,6 +139,12 @@ private:
     /// The current change's paths as the image has them.
     std::wstring fImagePath;
     std::wstring fImageOldPath;
+    /// The same after the folder renames the image applied before.
+    std::wstring fRenamedImagePath;
+    std::wstring fRenamedImageOldPath;
+    std::vector<TChangePaths::TRename> fBatchRenames;
+    /// Folders to read again after the batch: record to path.
+    std::map<int64_t, std::wstring> fResync;
     /// Built on the first look-up by path, for the dictionaries it was built from.
     TFolderNameIndex fFolderIndex;
     const TFolderDictionary* fIndexedFolders = nullptr;

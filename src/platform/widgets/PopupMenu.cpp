@@ -223,7 +223,10 @@ void TMenuItem::FillMenu(HMENU pMenu, const TImageList* pImages, std::vector<HBI
     }
 }
 
-TPopupMenu::TPopupMenu() = default;
+TPopupMenu::TPopupMenu()
+{
+    fItems.fOwnerMenu = this;
+}
 
 TPopupMenu::~TPopupMenu()
 {

@@ -15,6 +15,8 @@ class TImageList;
 class TAction;
 class TWidget;
 
+class TPopupMenu;
+
 class TMenuItem {
 public:
     TMenuItem() = default;
@@ -70,6 +72,14 @@ public:
     size_t Count() const noexcept { return fItems.size(); }
     TMenuItem& Item(size_t pIndex) const { return *fItems.at(pIndex); }
     TMenuItem* Parent() const noexcept { return fParent; }
+    /// The popup menu whose items hold this one; nullptr for an item outside any.
+    TPopupMenu* Menu() const noexcept
+    {
+        const TMenuItem* root = this;
+        while (root->fParent)
+            root = root->fParent;
+        return root->fOwnerMenu;
+    }
     TMenuItem* FindCommand(UINT pCommand);
     TMenuItem* Find(std::wstring_view pCaption) const;
 
@@ -98,8 +108,11 @@ private:
     TAction* fAction = nullptr;
     UINT fCommand = 0;
     TMenuItem* fParent = nullptr;
+    TPopupMenu* fOwnerMenu = nullptr;
     std::vector<std::unique_ptr<TMenuItem>> fItems;
     std::function<void(TMenuItem&)> fOnClick, fOnPopup;
+
+    friend class TPopupMenu;
 };
 
 class TPopupMenu {

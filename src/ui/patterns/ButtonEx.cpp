@@ -39,12 +39,14 @@ DWORD TButtonEx::ButtonStyle() const
 void TButtonEx::SetTextAlign(TAlignment pAlign)
 {
     const DWORD wanted = AlignmentStyle(pAlign); // raises for a value outside the enumeration
-    HWND window = Handle();
     if (pAlign == fTextAlign)
         return;
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-    SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>((style & ~AlignmentStyle(fTextAlign)) | wanted));
-    InvalidateRect(window, nullptr, TRUE);
+    // Before the window exists the style is given when it is made (ButtonStyle).
+    if (HWND window = HandleIfAllocated()) {
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+        SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>((style & ~AlignmentStyle(fTextAlign)) | wanted));
+        InvalidateRect(window, nullptr, TRUE);
+    }
     fTextAlign = pAlign;
 }
 

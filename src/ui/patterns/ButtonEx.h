@@ -1,11 +1,10 @@
 // A push button whose caption stands left, right or in the middle, and which takes the size of its caption.
 #pragma once
 
+#include "foundation/columns/ViewType.h"
 #include "platform/widgets/StdControls.h"
 
 namespace zub {
-
-enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 /// Main thread only.
 class TButtonEx : public TButton {

@@ -217,6 +217,13 @@ void THeaderScrollBox::HeaderSectionResize(THeaderControl& pHeader, int pSection
         fOnHeaderSectionResize(pHeader, pSection);
 }
 
+void THeaderScrollBox::CreateParams(TCreateParams& pParams)
+{
+    TScrollBox::CreateParams(pParams);
+    if (fSingleBorder)
+        pParams.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
 void THeaderScrollBox::AlignControls(RECT& pRect)
 {
     TScrollBox::AlignControls(pRect);

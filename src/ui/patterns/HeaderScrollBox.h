@@ -38,6 +38,9 @@ public:
     void SetOnHeaderControlResize(TNotifyEvent pHandler) { fOnHeaderControlResize = std::move(pHandler); }
     void SetOnHeaderSectionResize(THeaderSectionEvent pHandler) { fOnHeaderSectionResize = std::move(pHandler); }
 
+    /// A sunken single border around the box (before its window is made).
+    void SetSingleBorder(bool pBorder) noexcept { fSingleBorder = pBorder; }
+
     /// A centred, not clickable section that does not size itself.
     void AddHeaderSection(std::wstring_view pCaption);
     virtual void UpdateBackgroundPanel();
@@ -54,6 +57,7 @@ protected:
     virtual void CreateInnerControls(std::wstring_view pName);
     virtual void HeaderControlResize(TWidget& pSender);
     virtual void HeaderSectionResize(THeaderControl& pHeader, int pSection);
+    void CreateParams(TCreateParams& pParams) override;
     void AlignControls(RECT& pRect) override;
     void Resize() override;
     void WndProc(TMessage& pMessage) override;
@@ -73,6 +77,7 @@ private:
     bool fIsUpdatingRanges = false;
     int fOldVertScrollPos = 0;
     bool fInnerControlsReady = false;
+    bool fSingleBorder = false;
 };
 
 } // namespace zub

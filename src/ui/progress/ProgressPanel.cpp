@@ -122,7 +122,8 @@ void TProgressPanel::StepBy(int pDelta)
 void TProgressPanel::SetMax(int pMax)
 {
     fProgressBar.SetRange(fProgressBar.Min(), pMax);
-    fLabelRowsLeftValue.SetText(Grouped(pMax - fPosition - Min()));
+    // Items left are the total less the position everywhere; the program keeps the minimum at 0.
+    fLabelRowsLeftValue.SetText(Grouped(pMax - fPosition));
     fCachedMax = pMax;
 }
 
@@ -454,8 +455,10 @@ void TProgressDialog::SetPaused(bool pPaused)
     if (!fForm)
         return;
     if (pPaused) {
-        if (fForm->Visible())
+        if (fForm->Visible()) {
             fForm->Close();
+            Application().SetScreenCursor(fFormerCursor);
+        }
     } else if (!fDialogClosed) {
         // After Close the kept window stays hidden until the next Show.
         fForm->Show();

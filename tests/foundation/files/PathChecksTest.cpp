@@ -38,6 +38,50 @@ TEST(PathChecksTest, ForceDirectoriesCreatesTheChain)
     SetCurrentDirectoryW(current);
 }
 
+TEST(PathChecksTest, ForceDirectoriesDoesNotTakeAFileForAFolder)
+{
+    const std::wstring root = TempFolder() + L"force-file-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(ZubForceDirectories(root));
+    const std::wstring file = root + L"\\taken";
+    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    CloseHandle(handle);
+    EXPECT_FALSE(ZubForceDirectories(file));
+    EXPECT_FALSE(ZubForceDirectories(file + L"\\below"));
+    EXPECT_EQ(GetFileSizeOfPath(file), 0);
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(root.c_str());
+}
+
+// The error mode is changed for the calling thread alone: a worker that turns the boxes off leaves the process's
+// mode, another thread's mode and its own other bits as they were, and puts its own mode back.
+TEST(PathChecksTest, CriticalErrorsGoOffForTheCallingThreadOnly)
+{
+    const UINT process = GetErrorMode();
+    const DWORD before = GetThreadErrorMode();
+    SetThreadErrorMode(SEM_NOOPENFILEERRORBOX, nullptr);
+    DWORD otherThread = 0xFFFF;
+    {
+        const TCriticalErrorsOff errorsOff;
+        EXPECT_EQ(GetThreadErrorMode(), static_cast<DWORD>(SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS));
+        EXPECT_EQ(GetErrorMode(), process);
+        const HANDLE thread = CreateThread(
+            nullptr, 0,
+            [](void* pResult) -> DWORD {
+                *static_cast<DWORD*>(pResult) = GetThreadErrorMode();
+                return 0;
+            },
+            &otherThread, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    EXPECT_EQ(otherThread & SEM_FAILCRITICALERRORS, 0u);
+    EXPECT_EQ(GetThreadErrorMode(), static_cast<DWORD>(SEM_NOOPENFILEERRORBOX));
+    EXPECT_EQ(GetErrorMode(), process);
+    SetThreadErrorMode(before, nullptr);
+}
+
 TEST(PathChecksTest, ExistenceSizesAndPlaceholders)
 {
     EXPECT_TRUE(PathExists(L"C:\\"));

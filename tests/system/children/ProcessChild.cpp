@@ -29,7 +29,8 @@ std::string Utf8(const std::wstring& pText)
 } // namespace
 
 /// report FILE EXIT: every argument and then the working folder, one a line, into FILE (UTF-8); exit code EXIT.
-/// flood BYTES: BYTES of lines on standard error, then as many on standard output. oem: a line in the OEM code page.
+/// flood BYTES: BYTES of lines on standard error, then as many on standard output. oem: lines in the OEM code page,
+/// ended by CR LF, a lone CR and a lone LF.
 /// stdin: reads its input to the end and ends with the number of bytes. sleep MS: sleeps. exit CODE: ends at once.
 int wmain(int pCount, wchar_t** pArguments)
 {
@@ -60,7 +61,7 @@ int wmain(int pCount, wchar_t** pArguments)
     }
     if (mode == L"oem") {
         const std::wstring text = L"\x2500\x2502 Gr\x00FC\x00DF"
-                                  L"e\r\nsecond line  \r\n\r\n";
+                                  L"e\r\nsecond line\rthird\nfourth  \r\n\r\n";
         const int length =
             WideCharToMultiByte(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
         std::string bytes(static_cast<size_t>(length), '\0');

@@ -164,6 +164,25 @@ TEST_F(ProgressDialogTest, CancelIsClickableAndTheOtherWindowsComeBackAfterwards
     SaveWindowPicture(dialog.Handle(), ScreenshotPath(L"progress-dialog-96.png"));
     dialog.Close();
     EXPECT_TRUE(IsWindowEnabled(other.Handle()));
+    // Paused while showing, then closed: the busy cursor goes with the window.
+    dialog.Show();
+    fClock.Advance(2000);
+    dialog.StepIt();
+    ASSERT_TRUE(dialog.Window()->Visible());
+    dialog.SetPaused(true);
+    dialog.Close();
+    EXPECT_EQ(Application().ScreenCursor(), nullptr);
+
+    TProgressDialog large(L"Copying", L"Files left", L"Files done", 0);
+    large.SetMax(100);
+    large.Show();
+    large.Window()->ScaleToPpi(144);
+    fClock.Advance(10);
+    large.StepBy(10);
+    EXPECT_TRUE(large.Window()->Visible());
+    PumpFor(std::chrono::milliseconds(100));
+    SaveWindowPicture(large.Handle(), ScreenshotPath(L"progress-dialog-144.png"));
+    large.Close();
 }
 
 TEST(WinProgressDialogTest, AWrongOwnerIsRefused)
@@ -236,6 +255,7 @@ TEST(WinProgressDialogTest, ALineSetTwiceWithinTheDelayReachesTheShellOnce)
     dialog.SetTextLine1(L"third line");
     PumpFor(std::chrono::milliseconds(100));
     EXPECT_TRUE(shows(L"third line"));
+    SaveWindowPicture(window, ScreenshotPath(L"shell-progress-dialog.png"));
     dialog.Close();
 }
 

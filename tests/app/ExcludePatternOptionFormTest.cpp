@@ -1,0 +1,89 @@
+// The exclude-filter dialog keeps the "Use" check box and the search in step with what the user did.
+#include <gtest/gtest.h>
+
+#include "app/ExcludePatternOptionForm.h"
+#include "ntfs/patterns/WildcardPattern.h"
+#include "settings/SettingsFixture.h"
+
+namespace zub {
+namespace {
+
+class ExcludePatternOptionFormTest : public SettingsTest {
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        fOptions = CreateGlobalOptions<TGlobalOptions>(nullptr);
+        fOptions->ExcludePatterns().Clear();
+        fOptions->ExcludePatterns().Add(L"*.tmp", TPatternType::ptyExclude);
+        fParent.Show();
+        fUse.SetParent(&fParent);
+    }
+    void TearDown() override
+    {
+        fOptions.reset();
+        SettingsTest::TearDown();
+    }
+    std::unique_ptr<TExcludePatternOptionForm> Open()
+    {
+        auto form = std::make_unique<TExcludePatternOptionForm>(*fOptions, fUse, [this] { ++fSearches; });
+        form->Show();
+        return form;
+    }
+
+    TGlobalOptionsPtr<TGlobalOptions> fOptions;
+    TForm fParent;
+    TCheckBox fUse{L"Use"};
+    int fSearches = 0;
+};
+
+TEST_F(ExcludePatternOptionFormTest, OkWithoutAChangeWritesTheListBackAndSearchesNoMore)
+{
+    fUse.SetChecked(true);
+    auto form = Open();
+    EXPECT_EQ(form->OkBtn().Text(), L"Ok");
+    form->OkBtnClick();
+    form->Close();
+    EXPECT_EQ(fSearches, 0);
+    EXPECT_TRUE(fUse.Checked());
+    EXPECT_EQ(fOptions->ExcludePatterns().ToString(false, {}, {}), L"(-)*.tmp");
+    EXPECT_TRUE(fOptions->ExcludePatterns().Item(0)->GetPatternType() == TPatternType::ptyExclude);
+}
+
+TEST_F(ExcludePatternOptionFormTest, AnEmptiedListSwitchesTheFilterOffAndSearchesAgain)
+{
+    fUse.SetChecked(true);
+    auto form = Open();
+    form->PatternManagerEx().ClearClick();
+    EXPECT_EQ(form->OkBtn().Text(), L"Apply");
+    form->OkBtnClick();
+    EXPECT_EQ(fSearches, 1);
+    EXPECT_FALSE(fUse.Checked());
+    EXPECT_EQ(fOptions->ExcludePatterns().Count(), 0);
+}
+
+TEST_F(ExcludePatternOptionFormTest, WithTheFilterOffOkAppliesTheListAndCancelOnlyUnticksAnEmptyList)
+{
+    fUse.SetChecked(false);
+    {
+        auto form = Open();
+        EXPECT_EQ(form->OkBtn().Text(), L"Apply");
+        form->DefaultFilterButtonClick();
+        form->OkBtnClick();
+        EXPECT_TRUE(fUse.Checked());
+        EXPECT_EQ(fSearches, 1);
+        EXPECT_EQ(fOptions->ExcludePatterns().Count(), 3);
+    }
+    {
+        auto form = Open();
+        form->Close(); // cancelled with entries: the box stays
+        EXPECT_TRUE(fUse.Checked());
+    }
+    fOptions->ExcludePatterns().Clear();
+    auto form = Open();
+    form->Close();
+    EXPECT_FALSE(fUse.Checked());
+}
+
+} // namespace
+} // namespace zub

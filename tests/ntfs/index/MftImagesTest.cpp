@@ -1,0 +1,158 @@
+#include "ntfs/index/MftImages.h"
+
+#include "foundation/core/Exceptions.h"
+#include "foundation/files/PathChecks.h"
+#include "ntfs/volume/NtfsStandInDevice.h"
+#include "support/ImageVolumeDevice.h"
+#include "support/MftImageFixture.h"
+#include "support/PumpUntil.h"
+#include "support/VolumeListing.h"
+
+#include <gtest/gtest.h>
+
+namespace zub {
+namespace {
+
+using namespace test;
+using enum TDirectoryChangeAction;
+
+class MftImagesTest : public testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        fVolume = THostVolume::Generate(L"images", L"-c 4096",
+                                        "dir \\Top\nfile \\Top\\a.txt size=5\nrandom 3000 seed=5 under=\\Random\n");
+    }
+    static void TearDownTestSuite() { fVolume.reset(); }
+    void SetUp() override
+    {
+        const std::wstring image = fVolume->WindowsPath();
+        SetVolumeDeviceOpener([image, this](std::wstring_view) -> std::unique_ptr<IVolumeDevice> {
+            return std::make_unique<TNtfsStandInDevice>(std::make_unique<TImageVolumeDevice>(image, 512, fLog));
+        });
+        fImages = std::make_unique<TMftImages>();
+        fImages->SetOpenFoldersAfterFill(false);
+        fImages->SetItemAmount(&fCounts);
+        fImages->SetOnAfterFill([this](TMftImages&) { ++fFillsDone; });
+    }
+    void TearDown() override
+    {
+        fImages.reset();
+        PumpFor(std::chrono::milliseconds(100));
+        SetVolumeDeviceOpener(nullptr);
+    }
+    bool WaitForFills()
+    {
+        return PumpUntil([&] { return !fImages->IsCurrentlyFilling(); }, std::chrono::milliseconds(30000));
+    }
+
+    static inline std::unique_ptr<THostVolume> fVolume;
+    std::shared_ptr<TImageDeviceLog> fLog = std::make_shared<TImageDeviceLog>();
+    TFileCountDictionary fCounts;
+    std::unique_ptr<TMftImages> fImages;
+    int fFillsDone = 0;
+};
+
+TEST_F(MftImagesTest, DrivesAreKeyedByTheirRootWithItsDelimiter)
+{
+    EXPECT_EQ(fImages->FillProgress(), 100);
+    EXPECT_TRUE(fImages->FillingSuccessFull());
+    EXPECT_FALSE(fImages->ContainsMftEntries());
+    EXPECT_TRUE(fImages->Add(L"N:", false));
+    EXPECT_FALSE(fImages->Add(L"N:\\", false));
+    EXPECT_TRUE(fImages->ContainsDrive(L"n:\\"));
+    EXPECT_FALSE(fImages->ContainsDrive(L"N:"));
+    EXPECT_FALSE(fImages->GetImage(L"N:"));
+    ASSERT_TRUE(fImages->GetImage(L"N:\\"));
+    EXPECT_EQ(fImages->GetImage(L"N:\\")->GetDriveName(), L"N:\\");
+    EXPECT_FALSE(fImages->FillingSuccessFull());
+    EXPECT_THROW(fImages->FillImage(nullptr), EArgumentNilException);
+    EXPECT_THROW(fImages->FillImage(TMftImage::Create(L"Q:\\")), EInvalidOperation);
+    fImages->Remove(L"N:");
+    EXPECT_EQ(fImages->Count(), 1) << "a name without its delimiter removes nothing";
+    fImages->Remove(L"N:\\");
+    EXPECT_EQ(fImages->Count(), 0);
+    EXPECT_TRUE(fImages->Add(L"N:\\", false)) << "a drive can come back";
+}
+
+TEST_F(MftImagesTest, AFillCountsStoresTheItemCountAndTellsTheListeners)
+{
+    ASSERT_TRUE(fImages->Add(L"N:\\", true));
+    EXPECT_TRUE(fImages->IsCurrentlyFilling());
+    ASSERT_TRUE(WaitForFills());
+    const IMftImageRef image = fImages->GetImage(L"N:\\");
+    EXPECT_EQ(image->GetState(), TStorageState::ssFilled);
+    EXPECT_EQ(fFillsDone, 1);
+    EXPECT_TRUE(fImages->ContainsMftEntries());
+    EXPECT_GT(fCounts.TryGetValue(L"N:\\").value_or(0), 3000);
+    EXPECT_EQ(fImages->FillProgress(), 100);
+    EXPECT_TRUE(image->GetProcessFileChangeMonitorEvents());
+    EXPECT_EQ(fImages->GetDrivesAsStringList().Count(), 1);
+}
+
+TEST_F(MftImagesTest, AFailedFillIsReportedWithItsErrorAndMayRemoveTheDrive)
+{
+    fLog->FailFrom = 0x80000;
+    std::vector<uint32_t> codes;
+    fImages->SetOnInvalidMftImage([&](TMftImages& pImages, const std::wstring& pDrive, uint32_t pCode) {
+        codes.push_back(pCode);
+        pImages.Remove(pDrive);
+    });
+    ASSERT_TRUE(fImages->Add(L"N:\\", true));
+    ASSERT_TRUE(WaitForFills());
+    EXPECT_EQ(codes, std::vector<uint32_t>{ERROR_CRC});
+    EXPECT_EQ(fImages->Count(), 0);
+    EXPECT_EQ(fFillsDone, 1);
+}
+
+TEST_F(MftImagesTest, RemovingADriveOrTheCollectionDuringAFillIsSafe)
+{
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_TRUE(fImages->Add(L"N:\\", true));
+        PumpFor(std::chrono::milliseconds(round * 3));
+        fImages->Remove(L"N:\\");
+        EXPECT_FALSE(fImages->IsCurrentlyFilling()) << "the removed fill was counted off";
+    }
+    ASSERT_TRUE(fImages->Add(L"N:\\", true));
+    fImages->FillImage(fImages->GetImage(L"N:\\"));
+    ASSERT_TRUE(WaitForFills()) << "a replaced fill still counts off";
+    EXPECT_EQ(fImages->GetImage(L"N:\\")->GetState(), TStorageState::ssFilled);
+
+    ASSERT_TRUE(fImages->Add(L"M:\\", true));
+    fImages.reset();
+    PumpFor(std::chrono::milliseconds(500));
+}
+
+TEST_F(MftImagesTest, OnlyChangesOfTheImageReachItsList)
+{
+    ASSERT_TRUE(fImages->Add(L"N:\\", true));
+    ASSERT_TRUE(WaitForFills());
+    auto& list = fImages->GetImage(L"N:\\")->GetFileChangeMonitorList();
+    fImages->FileChangeMonitorOnChange(dcFileChange, L"N:\\Top\\a.txt", {});
+    fImages->FileChangeMonitorOnChange(dcRenamedOldName, L"N:\\Top\\a.txt", {});
+    fImages->FileChangeMonitorOnChange(dcFolderModified, L"N:\\Top", {});
+    fImages->FileChangeMonitorOnChange(dcFileCreate, L"M:\\other.txt", {});
+    EXPECT_EQ(list.Count(), 0);
+    fImages->FileChangeMonitorOnChange(dcFileCreate, L"N:\\Top\\gone.txt", {});
+    EXPECT_EQ(list.Count(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return list.Count() == 0; })) << "the image's timer hands the change on";
+}
+
+TEST_F(MftImagesTest, LostChangesRefillTheImageOnceTheBurstHasCalmed)
+{
+    ASSERT_TRUE(fImages->Add(L"N:\\", true));
+    ASSERT_TRUE(WaitForFills());
+    const IMftImageRef image = fImages->GetImage(L"N:\\");
+    fImages->FileChangeMonitorOnChange(dcFolderModified, L"N:\\", {});
+    PumpFor(std::chrono::milliseconds(600));
+    fImages->FileChangeMonitorOnChange(dcFolderModified, L"N:\\", {});
+    PumpFor(std::chrono::milliseconds(600));
+    EXPECT_EQ(fFillsDone, 1) << "each report starts the calm period again";
+    EXPECT_NE(image->GetFolders(), nullptr) << "the old dictionaries serve meanwhile";
+    ASSERT_TRUE(PumpUntil([&] { return fFillsDone == 2 && !fImages->IsCurrentlyFilling(); }));
+    EXPECT_EQ(image->GetState(), TStorageState::ssFilled);
+    EXPECT_TRUE(image->GetProcessFileChangeMonitorEvents());
+}
+
+} // namespace
+} // namespace zub
