@@ -215,7 +215,10 @@ bool TZUBCheckBoxOpenDialog::ExecuteShellDialog()
     EComError::Check(CoCreateInstance(IsSaveDialog() ? CLSID_FileSaveDialog : CLSID_FileOpenDialog, nullptr,
                                       CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Put())),
                      L"Creating the file dialog");
-    dialog->SetOptions(fOptions | FOS_FORCEFILESYSTEM);
+    // The caller's options come on top of the dialog's own defaults (must exist, keep the current folder, ...).
+    FILEOPENDIALOGOPTIONS defaults = 0;
+    dialog->GetOptions(&defaults);
+    dialog->SetOptions(defaults | fOptions | FOS_FORCEFILESYSTEM);
     if (!fTitle.empty())
         dialog->SetTitle(fTitle.c_str());
     if (!fOkButtonLabel.empty())

@@ -256,7 +256,8 @@ TZubDialogResult TDialogService::Show(const std::wstring& pUpperText, const std:
         TTaskDialogRequest request;
         request.Owner = DialogOwner();
         request.Caption = Application().Title();
-        request.MainInstruction = pUpperText;
+        // Without the title line (no visual styles) the upper text is already part of the content.
+        request.MainInstruction = titleLine ? pUpperText : std::wstring();
         request.Content = text;
         SetMessageIcon(request, type);
         for (const TMsgDlgButton button : buttons) {

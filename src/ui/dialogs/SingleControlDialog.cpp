@@ -1,5 +1,7 @@
 #include "ui/dialogs/SingleControlDialog.h"
 
+#include "ui/ZUBForm.h"
+
 #include "foundation/dialogs/DialogTexts.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/StdControls.h"
@@ -32,6 +34,9 @@ TSingleControlDialog::TSingleControlDialog(TWidget* pControl, TForm* pDialog)
 
 TSingleControlDialog::~TSingleControlDialog()
 {
+    // The caller's window outlives this object: it keeps no handler that reaches it.
+    if (!fOwnsDialog)
+        fDialog->SetOnShow(nullptr);
     // A control of the caller's leaves the window before it goes, so that the caller's object stays whole.
     if (fOwnsDialog && fControl && fControl->Owner() != fDialog)
         fControl->SetParent(nullptr);
@@ -104,10 +109,7 @@ TModalResult TSingleControlDialog::Show()
             if (pKey != VK_F1)
                 return;
             pKey = 0;
-            if (!fDialog->HelpKeyword().empty())
-                Application().HelpCommand(HELP_KEY, reinterpret_cast<ULONG_PTR>(fDialog->HelpKeyword().c_str()));
-            else
-                Application().HelpContext(fDialog->HelpContext());
+            ShowHelpFor(fDialog);
         });
     }
     fDialog->SetShowHint(true);
