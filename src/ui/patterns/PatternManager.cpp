@@ -235,26 +235,25 @@ void TPatternManagerEx::SetOptionalColumns(TOptionalColumns pColumns)
     RecreateControls();
 }
 
-void TPatternManagerEx::SetShowLines(bool pShowLines)
+void TPatternManagerEx::SetRowFlag(bool& pField, bool pValue, void (TPatternGridPanel::*pSetter)(bool))
 {
-    if (pShowLines == fShowLines)
+    if (pValue == pField)
         return;
-    fShowLines = pShowLines;
-    fScrollBox->IterateThroughPatternGridPanels([pShowLines](TPatternGridPanel& pRow) {
-        pRow.SetShowLines(pShowLines);
+    pField = pValue;
+    fScrollBox->IterateThroughPatternGridPanels([pValue, pSetter](TPatternGridPanel& pRow) {
+        (pRow.*pSetter)(pValue);
         return false;
     });
 }
 
+void TPatternManagerEx::SetShowLines(bool pShowLines)
+{
+    SetRowFlag(fShowLines, pShowLines, &TPatternGridPanel::SetShowLines);
+}
+
 void TPatternManagerEx::SetHighlightSelectedPatterns(bool pHighlight)
 {
-    if (pHighlight == fHighlightSelectedPatterns)
-        return;
-    fHighlightSelectedPatterns = pHighlight;
-    fScrollBox->IterateThroughPatternGridPanels([pHighlight](TPatternGridPanel& pRow) {
-        pRow.SetHighlightSelectedPatterns(pHighlight);
-        return false;
-    });
+    SetRowFlag(fHighlightSelectedPatterns, pHighlight, &TPatternGridPanel::SetHighlightSelectedPatterns);
 }
 
 void TPatternManagerEx::SetInsertEmptyPanel(bool pInsert)

@@ -116,6 +116,8 @@ protected:
 
 private:
     void RecreateControls();
+    /// Stores a value that every row shows too, and gives it to them when it changed.
+    void SetRowFlag(bool& pField, bool pValue, void (TPatternGridPanel::*pSetter)(bool));
     void EnsureEmptyPanel();
     TPatternGridPanel& AddPanel(const IPattern* pPattern);
     void DeleteSelectedPanels();
