@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/SearchInclusion.h"
+#include "app/StartUpSystem.h"
 #include "enumerators/DirectoryGroupEnumerators.h"
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
@@ -108,10 +109,12 @@ void StartUp()
     SetHintPadder(PadTextToHintWidth);
     InstallWinProgressDialogFactory();
     TDialogService::Install();
+    InstallElevationTaskRemoval(true);
 }
 
 void ShutDown() noexcept
 {
+    InstallElevationTaskRemoval(false);
     TDialogService::Uninstall();
     TMftImageSearch::FreeInstance();
     SetSearchInclusionSource(nullptr);

@@ -1,0 +1,112 @@
+// Starts build/Brisklocate.exe from an end-to-end test, finds its main window and ends it again. The program keeps
+// one instance, so the end-to-end tests share one lock (tests/CMakeLists.txt) and never run two at a time.
+#pragma once
+
+#include "platform/runtime/Handle.h"
+#include "support/PumpUntil.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace zub {
+
+/// The main window's class: the application title.
+inline constexpr wchar_t cMainWindowClass[] = L"Brisklocate";
+inline constexpr wchar_t cMainWindowTitle[] = L"Brisklocate";
+
+inline std::wstring ProductPath()
+{
+    // The test programs live in build/tests, the product in build.
+    wchar_t own[MAX_PATH];
+    GetModuleFileNameW(nullptr, own, MAX_PATH);
+    std::wstring path = own;
+    path.resize(path.find_last_of(L'\\'));
+    path.resize(path.find_last_of(L'\\') + 1);
+    return path + L"Brisklocate.exe";
+}
+
+inline HWND FindMainWindow(DWORD pProcessId)
+{
+    struct TSearch {
+        DWORD processId;
+        HWND found;
+    } search{pProcessId, nullptr};
+    EnumWindows(
+        [](HWND pWindow, LPARAM pSearch) -> BOOL {
+            auto& s = *reinterpret_cast<TSearch*>(pSearch);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(pWindow, &owner);
+            wchar_t className[64] = {};
+            GetClassNameW(pWindow, className, 64);
+            if (owner == s.processId && std::wstring_view(className) == cMainWindowClass) {
+                s.found = pWindow;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+/// The product started with some arguments, ended by the guard at the latest when the test leaves.
+struct TStartedProduct {
+    TKernelHandle Process, Thread;
+    DWORD ProcessId = 0;
+    HWND Window = nullptr;
+
+    TStartedProduct() = default;
+    TStartedProduct(const TStartedProduct&) = delete;
+    TStartedProduct& operator=(const TStartedProduct&) = delete;
+    ~TStartedProduct()
+    {
+        if (Process && WaitForSingleObject(Process.Get(), 0) == WAIT_TIMEOUT)
+            TerminateProcess(Process.Get(), 99);
+    }
+
+    /// The exit code once it ended within pTimeout; 99 when it did not.
+    DWORD ExitCode(std::chrono::milliseconds pTimeout = std::chrono::seconds(20)) const
+    {
+        if (WaitForSingleObject(Process.Get(), static_cast<DWORD>(pTimeout.count())) != WAIT_OBJECT_0)
+            return 99;
+        DWORD exitCode = 1;
+        GetExitCodeProcess(Process.Get(), &exitCode);
+        return exitCode;
+    }
+};
+
+/// Starts the product without waiting for anything; false when it cannot be started.
+inline bool LaunchProduct(TStartedProduct& pProduct, std::wstring_view pArguments = {})
+{
+    const std::wstring product = ProductPath();
+    std::wstring commandLine = L"\"" + product + L"\"";
+    if (!pArguments.empty())
+        commandLine += L" " + std::wstring(pArguments);
+    STARTUPINFOW startup{sizeof(startup)};
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(product.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &started))
+        return false;
+    pProduct.Process = TKernelHandle(started.hProcess);
+    pProduct.Thread = TKernelHandle(started.hThread);
+    pProduct.ProcessId = started.dwProcessId;
+    return true;
+}
+
+/// Starts the product and waits for its main window; false when either fails.
+inline bool StartProduct(TStartedProduct& pProduct, std::wstring_view pArguments = {})
+{
+    if (!LaunchProduct(pProduct, pArguments))
+        return false;
+    return PumpUntil([&] { return (pProduct.Window = FindMainWindow(pProduct.ProcessId)) != nullptr; },
+                     std::chrono::seconds(30));
+}
+
+/// Closes the main window and waits for the program to end; its exit code, or 99 when it does not end.
+inline DWORD CloseProduct(TStartedProduct& pProduct)
+{
+    PostMessageW(pProduct.Window, WM_CLOSE, 0, 0);
+    return pProduct.ExitCode();
+}
+
+} // namespace zub
