@@ -36,6 +36,7 @@ constexpr wchar_t cMailCommand[] = L"mailto:%s?subject=%s";
 constexpr wchar_t cMailSubject[] = L"Help request for %s version %s";
 constexpr wchar_t cSupportPath[] = L"/support?language=EN&product=%d&version=%s";
 constexpr wchar_t cCustomersPath[] = L"/customers";
+constexpr wchar_t cSupportShort[] = L"/support";
 constexpr wchar_t cMainHint[] = L"Provides information about Brisklocate.";
 constexpr int cMainImage = 39;
 
@@ -102,7 +103,9 @@ TZubAboutForm::TZubAboutForm()
 
     fProgramIcon.SetParent(this);
     fProgramIcon.SetBounds(16, 16, 48, 48);
-    fProgramIcon.SetPicture(ProgramIconPicture(48, ColorToRgb(cColorWindow)));
+    // Drawn at twice the size and shrunk to the control, so that it stays crisp on larger screens too.
+    fProgramIcon.SetProportional(true);
+    fProgramIcon.SetPicture(ProgramIconPicture(96, ColorToRgb(cColorWindow)));
 
     fProductNameLabel.SetParent(this);
     fProductNameLabel.SetParentFont(false);
@@ -120,7 +123,8 @@ TZubAboutForm::TZubAboutForm()
 
     fLogo.SetParent(this);
     fLogo.SetBounds(cLeft, 96, 200, 40);
-    fLogo.SetPicture(MakerLogo(200, 40));
+    fLogo.SetProportional(true);
+    fLogo.SetPicture(MakerLogo(400, 80));
     fLabelCompany.SetParent(this);
     fLabelCompany.SetText(cMakerName);
     fLabelCompany.SetBounds(cLeft, 142, cRight - cLeft, 16);
@@ -140,7 +144,7 @@ TZubAboutForm::TZubAboutForm()
     PlaceLink(fLabelEMail, fEMail, 190 + 4 * cRowHeight);
     fWWW.SetText(Site());
     fOrderingURL.SetText(Site() + cCustomersPath);
-    fSupport.SetText(Site() + Format(cSupportPath, GetProductNumber(), FileVersion()));
+    fSupport.SetText(std::wstring(cWebHost) + cSupportShort);
     // The program's own window: the product page is shown only when one is set.
     fProductHomeLabel.SetVisible(false);
     fProductHomeLink.SetVisible(false);
@@ -150,6 +154,7 @@ TZubAboutForm::TZubAboutForm()
 
     fAdditionalCopyrightsMemo.SetParent(this);
     fAdditionalCopyrightsMemo.SetBounds(16, 296, cClientWidth - 32, 22);
+    fAdditionalCopyrightsMemo.SetReadOnly(true);
     fAdditionalCopyrightsMemo.SetVisible(false);
 
     fCloseBtn.SetParent(this);
@@ -185,14 +190,19 @@ void TZubAboutForm::PlaceLink(TLabel& pCaption, TLabel& pLink, int pTop)
     });
 }
 
+int TZubAboutForm::NameRoom() const
+{
+    return ScaleForPpi(cRight) - fProductNameLabel.Left();
+}
+
 void TZubAboutForm::SetProductName(std::wstring_view pText)
 {
     fProductNameLabel.SetText(pText);
     // A name wider than the room right of the label's left edge wraps.
-    const bool wraps = fProductNameLabel.TextExtent().cx > cRight - cLeft;
+    const bool wraps = fProductNameLabel.TextExtent().cx > NameRoom();
     fProductNameLabel.SetWordWrap(wraps);
     fProductNameLabel.SetAutoSize(true);
-    fProductNameLabel.SetWidth(cRight - cLeft);
+    fProductNameLabel.SetWidth(NameRoom());
     fProductNameLabel.AdjustSize();
 }
 
@@ -207,13 +217,14 @@ void TZubAboutForm::SetVersionText()
 void TZubAboutForm::ArrangeVersionLine()
 {
     fVersionLabel.SetAutoSize(true);
-    fVersionLabel.SetLeft(cLeft);
-    fVersionLabel.SetTop(fProductNameLabel.Top() + fProductNameLabel.Height() + 5);
+    fVersionLabel.AdjustSize();
+    fVersionLabel.SetLeft(fProductNameLabel.Left());
+    fVersionLabel.SetTop(fProductNameLabel.Top() + fProductNameLabel.Height() + ScaleForPpi(5));
     TZubGlobalOptions* options = TZubGlobalOptions::Instance();
     const bool outdated = options && options->SoftwareIsOutDated();
     fOutDatedLabel.SetVisible(outdated);
     fOutDatedLabel.SetAutoSize(true);
-    fOutDatedLabel.SetLeft(fVersionLabel.Left() + fVersionLabel.TextExtent().cx + 10);
+    fOutDatedLabel.SetLeft(fVersionLabel.Left() + fVersionLabel.TextExtent().cx + ScaleForPpi(10));
     fOutDatedLabel.SetTop(fVersionLabel.Top());
     fLogo.SetTop(fLabelCompany.Top() - fLogo.Height());
 }
@@ -262,6 +273,8 @@ std::wstring TZubAboutForm::LinkCommand(const TLabel& pLink) const
 {
     if (&pLink == &fEMail)
         return AboutMailCommand(fEMailAddress, Application().Title(), FileVersion());
+    if (&pLink == &fSupport)
+        return Site() + Format(cSupportPath, GetProductNumber(), FileVersion());
     if (&pLink == &fProductHomeLink)
         return FProductHomeLinkUrl;
     return pLink.Text();

@@ -55,6 +55,7 @@ public:
     TPopupMenu& LinkPopupMenu() noexcept { return fLinkPopupMenu; }
 
 private:
+    int NameRoom() const;
     void PlaceLink(TLabel& pCaption, TLabel& pLink, int pTop);
     void SetProductName(std::wstring_view pText);
     void ArrangeVersionLine();

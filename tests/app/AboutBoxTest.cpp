@@ -3,8 +3,11 @@
 #include "foundation/drives/Version.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/runtime/Clipboard.h"
+#include "platform/runtime/Utf.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/Picture.h"
 #include "support/FakeClipboard.h"
+#include "support/Screenshots.h"
 #include "system/Process.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +103,40 @@ TEST_F(AboutBoxTest, LinksOpenTheirAddressesAndTheMailSubjectIsEncoded)
     form.OpenUrl();
     EXPECT_EQ(fStarted.back(), L"https://www.brisklocate.example");
     SetClipboard(nullptr);
+}
+
+TEST_F(AboutBoxTest, NothingIsClippedAt96And144Dpi)
+{
+    for (const int ppi : {96, 144}) {
+        TZubAboutForm form;
+        TZubAboutBox box;
+        box.SetShowBitness(true);
+        box.SetEMail(L"support@brisklocate.example");
+        box.SetProductHomeLabel(L"www.brisklocate.example/brisklocate");
+        box.SetAdditionalCopyRightText(L"Parts \u00a9 their makers.");
+        box.Apply(form);
+        form.ScaleToPpi(ppi);
+        form.Show();
+        for (int i = 0; i < 20; ++i) {
+            Application().ProcessMessages();
+            Sleep(10);
+        }
+        RECT client{};
+        GetClientRect(form.Handle(), &client);
+        for (const TWidget* child : form.Children()) {
+            if (!child->Visible())
+                continue;
+            const RECT bounds = child->BoundsRect();
+            EXPECT_TRUE(bounds.left >= 0 && bounds.top >= 0 && bounds.right <= client.right &&
+                        bounds.bottom <= client.bottom)
+                << ppi << " dpi: " << ToUtf8(child->Text()) << " {" << bounds.left << "," << bounds.top << ","
+                << bounds.right << "," << bounds.bottom << "} in " << client.right << "x" << client.bottom;
+            if (const auto* label = dynamic_cast<const TLabel*>(child); label && !label->WordWrap()) {
+                EXPECT_LE(label->TextExtent().cx, label->Width()) << ppi << " dpi: " << ToUtf8(label->Text());
+            }
+        }
+        SaveWindowPicture(form.Handle(), ScreenshotPath(ppi == 96 ? L"about-96.png" : L"about-144.png"));
+    }
 }
 
 TEST_F(AboutBoxTest, TheActionOwnsAndPassesOnItsBox)

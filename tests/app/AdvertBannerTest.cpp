@@ -2,6 +2,8 @@
 
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Form.h"
+#include "platform/widgets/Picture.h"
+#include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,17 @@ TEST_F(AdvertBannerTest, OnlyAnEditionThatIsMissingIsAdvertisedAlternatingByDay)
         EXPECT_EQ(ShownOn(46001), oddDay) << installed.size();
     }
     EXPECT_GT(TAlternateAdvertBanner::Today(), 46000) << "days since 30 December 1899";
+
+    fInstalled.clear();
+    TForm form;
+    form.SetClientSize(420, 50);
+    auto& banner = form.Add<TAlternateAdvertBanner>();
+    banner.SetLeft(10);
+    banner.SetTop(10);
+    banner.Choose(46001);
+    form.Show();
+    Application().ProcessMessages();
+    SaveWindowPicture(form.Handle(), ScreenshotPath(L"banner.png"));
 }
 
 TEST_F(AdvertBannerTest, TheGermanProgramShowsAndLinksTheGermanPictures)
