@@ -71,7 +71,8 @@ void TStartUpSystem::Uninstall()
 
 bool TStartUpSystem::HandleStandardSwitches()
 {
-    // The program family's mail switches and the certificate installation are handled here.
+    // The program family's mail switches and the certificate installation are handled here, on the process's own
+    // command line only: the hand-over file never reaches them.
     return false;
 }
 
