@@ -180,7 +180,7 @@ TItemIdListRef TZubItemIdList::CreateForSpecialFolder(std::wstring_view pDisplay
 {
     for (size_t slot = static_cast<size_t>(SF_BITBUCKET); slot < static_cast<size_t>(SF_UNKNOWN); ++slot) {
         TItemIdListRef list = CreateForSpecialFolder(static_cast<TZubShellFolder>(slot));
-        if (!list->IsInvalid() && SameText(list->DisplayName(), pDisplayName))
+        if (!list->IsInvalid() && OrdinalSameText(list->DisplayName(), pDisplayName))
             return list;
     }
     return nullptr;
@@ -228,7 +228,7 @@ TItemIdListRef TZubItemIdList::Parse(std::wstring_view pPath, HWND pWindowHandle
             const TPidl owner(child);
             for (const SHGDNF nameFlags :
                  {SHGDNF(SHGDN_INFOLDER), SHGDNF(SHGDN_INFOLDER | SHGDN_FORPARSING), SHGDNF(SHGDN_NORMAL)})
-                if (SameText(ShellDisplayNameOf(folder.Get(), child, nameFlags), part)) {
+                if (OrdinalSameText(ShellDisplayNameOf(folder.Get(), child, nameFlags), part)) {
                     found = Create(ILCombine(result->WindowsPointer(), child), TItemIdListOwnership::iloOwnsMemory);
                     break;
                 }

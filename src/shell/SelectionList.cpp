@@ -140,7 +140,9 @@ bool TZubSelectionList::CheckSelectablePath(std::wstring& pPath)
 {
     if (pPath.empty() || IsFolderToIgnore(pPath))
         return false;
-    pPath = WithoutFinalStar(pPath);
+    // Only "folder\*" is the entry form of a folder; a name ending in "*" is a pattern, which names no object.
+    if (pPath.ends_with(L"\\*"))
+        pPath = WithoutFinalStar(pPath);
     if (IsFile(pPath))
         return true;
     if (!IsFolder(pPath))

@@ -2,7 +2,10 @@
 #include "foundation/files/PathList.h"
 #include "foundation/text/Path.h"
 #include "foundation/text/PathTests.h"
+#include "foundation/text/StringTrim.h"
 #include "platform/runtime/IniFile.h"
+#include "platform/runtime/StringList.h"
+#include "platform/runtime/TextCase.h"
 #include "shell/SelectionList.h"
 #include "shell/SelectionPaths.h"
 #include "shell/ShellApi.h"
@@ -162,8 +165,22 @@ std::wstring TZubSelectionList::GetParentPathFromPath(std::wstring_view pPath)
     return FolderPart(TPath::ExcludeTrailingPathDelimiter(pPath));
 }
 
+namespace {
+
+/// Wildcards in the last part would let FindFirstFile take a pattern for the file it matches.
+bool HasWildcardName(std::wstring_view pPath) noexcept
+{
+    const size_t slash = pPath.find_last_of(L"\\/");
+    return pPath.substr(slash == std::wstring_view::npos ? 0 : slash + 1).find_first_of(L"*?") !=
+           std::wstring_view::npos;
+}
+
+} // namespace
+
 bool TZubSelectionList::IsFile(std::wstring_view pPath)
 {
+    if (HasWildcardName(pPath))
+        return false;
     WIN32_FIND_DATAW data{};
     const TFindHandle find(FindFirstFile(pPath, data));
     return find && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
@@ -174,6 +191,8 @@ bool TZubSelectionList::IsFolder(std::wstring_view pPath)
     if (IsDriveOrShareRoot(pPath))
         return true;
     DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    if (HasWildcardName(pPath))
+        return false;
     if (pPath.size() >= MAX_PATH) {
         WIN32_FIND_DATAW data{};
         if (const TFindHandle find(FindFirstFile(TPath::ExcludeTrailingPathDelimiter(pPath), data)); find)
@@ -200,18 +219,35 @@ void TZubBaseSelectionList::SaveToIniFile(const std::wstring& pFileName, std::ws
     text += L"[" + std::wstring(pSection) + L"]\r\n";
     for (const std::wstring& entry : fList)
         text += entry + L"=\r\n";
-    ini.SetText(text);
-    ini.UpdateFile();
+    // The ini writer would parse the lines again and trim the blanks that belong to a path.
+    TStringList lines;
+    lines.SetText(text);
+    lines.SaveToFile(pFileName, ini.Encoding());
 }
 
 void TZubBaseSelectionList::LoadFromIniFile(const std::wstring& pFileName, std::wstring_view pSection)
 {
     Clear();
-    const TMemIniFile ini(pFileName);
+    // The section's own lines, in order: a lookup by entry name would fold entries that share the text before
+    // their first "=", and the ini parser trims blanks that may belong to a path.
     TStringList paths;
-    for (const auto& [name, value] : ini.ReadSectionValues(pSection)) {
-        const std::wstring line = name + L"=" + value;
-        paths.Add(line.substr(0, line.rfind(L'=')));
+    if (GetFileAttributesW(pFileName.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        TStringList lines;
+        lines.LoadFromFile(pFileName, TEncoding::Ansi());
+        bool inSection = false;
+        for (const std::wstring& raw : lines) {
+            const std::wstring_view line = string_detail::Trimmed(raw);
+            if (line.size() >= 2 && line.front() == L'[' && line.back() == L']') {
+                inSection = LocaleSameText(string_detail::Trimmed(line.substr(1, line.size() - 2)), pSection);
+                continue;
+            }
+            const size_t equals = raw.rfind(L'=');
+            if (!inSection || line.empty() || line.front() == L';' || equals == std::wstring::npos)
+                continue;
+            const size_t start = raw.find_first_not_of(L" \t");
+            if (start < equals)
+                paths.Add(raw.substr(start, equals - start));
+        }
     }
     SetPaths(paths);
 }

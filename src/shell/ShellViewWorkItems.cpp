@@ -7,6 +7,10 @@
 #include "shell/ShellObjectImages.h"
 #include "shell/SystemImageList.h"
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
 namespace zub {
 
 namespace {
@@ -16,6 +20,39 @@ TItemIdListRef OwnCopy(const TItemIdListRef& pList)
     return pList && !pList->IsInvalid()
                ? TZubItemIdList::Create(pList->WindowsPointer(), TItemIdListOwnership::iloCopyMemory)
                : pList;
+}
+
+/// A new-object notice sent to the notifier's window, with the item lists its WPARAM points to.
+struct TObjectNotice {
+    TItemIdListRef fObject;
+    PCIDLIST_ABSOLUTE fPidls[2];
+};
+
+/// Notices whose send timed out. A timed-out send is not taken back: the window still handles it later, so its
+/// memory must stay until a later send from the same thread to the same window has been answered, which the
+/// window does only after every earlier send of that thread.
+struct TParkedNotice {
+    DWORD fThread;
+    HWND fWindow;
+    std::unique_ptr<TObjectNotice> fNotice;
+};
+std::mutex gParkedLock;
+std::vector<TParkedNotice> gParked;
+
+void SendObjectNotice(HWND pWindow, const TItemIdListRef& pObject, bool pIsFolder)
+{
+    auto notice = std::make_unique<TObjectNotice>(TObjectNotice{pObject, {pObject->WindowsPointer(), nullptr}});
+    DWORD_PTR answer = 0;
+    const bool answered = SendMessageTimeoutW(pWindow, cShellNotifyMessage, reinterpret_cast<WPARAM>(notice->fPidls),
+                                              pIsFolder ? SHCNE_MKDIR : SHCNE_CREATE, SMTO_NORMAL, 5000, &answer) != 0;
+    const DWORD thread = GetCurrentThreadId();
+    const std::lock_guard guard(gParkedLock);
+    if (answered)
+        std::erase_if(gParked, [&](const TParkedNotice& pParked) {
+            return pParked.fThread == thread && pParked.fWindow == pWindow;
+        });
+    else if (IsWindow(pWindow))
+        gParked.push_back(TParkedNotice{thread, pWindow, std::move(notice)});
 }
 
 /// Sleeps pMs in short steps; false as soon as pItem is terminated.
@@ -234,12 +271,9 @@ void TShellFolderEnumeratorWorkItem::Walk(TCairnview& pBrowser)
             const TItemIdListRef object = pBrowser.AbsoluteItemIdList();
             if (!object || object->IsInvalid())
                 continue;
-            PCIDLIST_ABSOLUTE pidls[2] = {object->WindowsPointer(), nullptr};
             // As the shell tells of a new object; bounded, so that a main thread that waits for the pool does not
             // hold the walk for ever.
-            DWORD_PTR answer = 0;
-            SendMessageTimeoutW(fShellChangeNotifierHandle, cShellNotifyMessage, reinterpret_cast<WPARAM>(pidls),
-                                pBrowser.IsFolder() ? SHCNE_MKDIR : SHCNE_CREATE, SMTO_NORMAL, 5000, &answer);
+            SendObjectNotice(fShellChangeNotifierHandle, object, pBrowser.IsFolder());
         }
         if (GetTickCount64() - start > cSlowPassMs || (count >= 1 && count <= previous && pass >= 4))
             return;

@@ -130,9 +130,14 @@ TEST_F(TSelectionListTest, FindNextPassesOverAFolderEntryThatIsGone)
 
 TEST_F(TSelectionListTest, TheIniFormKeepsEntriesWithAnEqualsSign)
 {
-    CreateDirectoryW(Path(L"x=y").c_str(), nullptr);
-    Touch(Path(L"x=y\\z"));
-    for (const wchar_t* path : {L"c.txt", L"x=y", L"a\\f1"})
+    // Entries sharing the text before their first "=", and a blank after one, must all come back as written.
+    for (const wchar_t* folder : {L"x=y", L"q= b"}) {
+        CreateDirectoryW(Path(folder).c_str(), nullptr);
+        Touch(Path(folder) + L"\\z");
+    }
+    for (const wchar_t* file : {L"p=1.txt", L"p=2.txt"})
+        Touch(Path(file));
+    for (const wchar_t* path : {L"c.txt", L"x=y", L"a\\f1", L"p=1.txt", L"p=2.txt", L"q= b"})
         list.AddPathToSelection(Path(path));
     const std::wstring ini = scratch / L"selection.ini";
     Touch(ini, L"[Other]\r\nkept=1\r\n");
@@ -142,6 +147,18 @@ TEST_F(TSelectionListTest, TheIniFormKeepsEntriesWithAnEqualsSign)
     loaded.LoadFromIniFile(ini, L"Selection");
     EXPECT_EQ(loaded.Paths().ToVector(), Entries());
     EXPECT_EQ(TMemIniFile(ini).ReadString(L"Other", L"kept", L""), L"1");
+}
+
+TEST_F(TSelectionListTest, APatternIsNoFileEvenWhereSomeNameMatchesIt)
+{
+    list.SetRemoveInvalidPaths(true);
+    for (const wchar_t* pattern : {L"*.txt", L"?.txt", L"a\\f*", L"a\\s*"}) {
+        EXPECT_FALSE(TZubSelectionList::IsFile(Path(pattern))) << pattern;
+        EXPECT_FALSE(TZubSelectionList::IsFolder(Path(pattern))) << pattern;
+        list.AddPathToSelection(Path(pattern));
+    }
+    EXPECT_TRUE(list.Paths().ToVector().empty());
+    EXPECT_TRUE(TZubSelectionList::IsFile(Path(L"c.txt")));
 }
 
 TEST_F(TSelectionListTest, RenamedFoldersCarryTheirEntriesWhateverTheCase)

@@ -66,6 +66,11 @@ std::wstring HostPathOf(const std::wstring& pWindowsPath)
 
 } // namespace
 
+std::wstring HostPathOfWindowsPath(const std::wstring& pWindowsPath)
+{
+    return HostPathOf(pWindowsPath);
+}
+
 std::wstring WindowsPathOfHostPath(const std::wstring& pHostPath)
 {
     using TGetDosName = LPWSTR(CDECL*)(LPCSTR);

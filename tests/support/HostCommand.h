@@ -18,6 +18,9 @@ struct THostResult {
 /// program can't be started.
 THostResult RunOnHost(const std::vector<std::wstring>& pArguments, DWORD pTimeoutMilliseconds = 60000);
 
+/// The host path of a Windows path ("Z:\tmp\x" gives "/tmp/x"); throws EOSError outside Wine.
+std::wstring HostPathOfWindowsPath(const std::wstring& pWindowsPath);
+
 /// The Windows path by which Wine reaches a host path ("/tmp/x" gives "Z:\tmp\x" in a default prefix).
 std::wstring WindowsPathOfHostPath(const std::wstring& pHostPath);
 

@@ -6,6 +6,18 @@ namespace zub {
 
 namespace {
 
+constexpr unsigned cReplacementCharacter = 0xFFFD;
+
+bool IsLoneSurrogate(std::wstring_view pText, size_t pIndex) noexcept
+{
+    const wchar_t c = pText[pIndex];
+    if (c >= 0xD800 && c <= 0xDBFF)
+        return pIndex + 1 >= pText.size() || pText[pIndex + 1] < 0xDC00 || pText[pIndex + 1] > 0xDFFF;
+    if (c >= 0xDC00 && c <= 0xDFFF)
+        return pIndex == 0 || pText[pIndex - 1] < 0xD800 || pText[pIndex - 1] > 0xDBFF;
+    return false;
+}
+
 bool Exported(const TVirtualTreeModel& pModel, TVirtualNode pNode, TVTExportMode pMode)
 {
     switch (pMode) {
@@ -33,7 +45,7 @@ void ForEachExported(const TVirtualStringTree& pTree, TVTExportMode pMode, TRow&
             pRow(node);
 }
 
-void AppendHtmlText(std::wstring& pOut, std::wstring_view pText)
+void AppendHtmlTextTo(std::wstring& pOut, std::wstring_view pText)
 {
     for (size_t i = 0; i < pText.size(); ++i) {
         const wchar_t c = pText[i];
@@ -59,6 +71,8 @@ void AppendHtmlText(std::wstring& pOut, std::wstring_view pText)
             unsigned codePoint = c;
             if (c >= 0xD800 && c <= 0xDBFF && i + 1 < pText.size() && pText[i + 1] >= 0xDC00 && pText[i + 1] <= 0xDFFF)
                 codePoint = 0x10000 + ((c - 0xD800u) << 10) + (pText[++i] - 0xDC00u);
+            else if (c >= 0xD800 && c <= 0xDFFF)
+                codePoint = cReplacementCharacter; // a lone surrogate is no character
             pOut += L"&#" + std::to_wstring(codePoint) + L';';
         }
     }
@@ -76,9 +90,12 @@ const wchar_t* HtmlAlign(TColumnAlignment pAlignment)
     }
 }
 
-void AppendRtfText(std::wstring& pOut, std::wstring_view pText)
+void AppendRtfTextTo(std::wstring& pOut, std::wstring_view pText)
 {
-    for (const wchar_t c : pText) {
+    for (size_t i = 0; i < pText.size(); ++i) {
+        wchar_t c = pText[i];
+        if (IsLoneSurrogate(pText, i))
+            c = static_cast<wchar_t>(cReplacementCharacter);
         if (c == L'\\' || c == L'{' || c == L'}') {
             pOut += L'\\';
             pOut += c;
@@ -112,6 +129,16 @@ constexpr int cTwipsPerPixel = 15;
 
 } // namespace
 
+void AppendHtmlText(std::wstring& pOut, std::wstring_view pText)
+{
+    AppendHtmlTextTo(pOut, pText);
+}
+
+void AppendRtfText(std::wstring& pOut, std::wstring_view pText)
+{
+    AppendRtfTextTo(pOut, pText);
+}
+
 std::wstring ContentToHtml(const TVirtualStringTree& pTree, TVTExportMode pMode)
 {
     const std::vector<int> columns = pTree.VisibleColumnsInOrder();
@@ -122,7 +149,7 @@ std::wstring ContentToHtml(const TVirtualStringTree& pTree, TVTExportMode pMode)
         out += L"<th";
         out += HtmlAlign(all[column].Alignment);
         out += L" style=\"width: " + std::to_wstring(all[column].Width) + L"px\">";
-        AppendHtmlText(out, all[column].Text);
+        AppendHtmlTextTo(out, all[column].Text);
         out += L"</th>";
     }
     out += L"</tr>\r\n";
@@ -140,7 +167,7 @@ std::wstring ContentToHtml(const TVirtualStringTree& pTree, TVTExportMode pMode)
             if (text.empty())
                 out += L"&nbsp;";
             else
-                AppendHtmlText(out, text);
+                AppendHtmlTextTo(out, text);
             out += L"</td>";
             first = false;
         }
@@ -152,10 +179,16 @@ std::wstring ContentToHtml(const TVirtualStringTree& pTree, TVTExportMode pMode)
 
 std::wstring ContentToRtf(const TVirtualStringTree& pTree, TVTExportMode pMode)
 {
+    return L"{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+           L"\\viewkind4\\uc1\\f0\\fs20\r\n" +
+           ContentToRtfTable(pTree, pMode) + L"}";
+}
+
+std::wstring ContentToRtfTable(const TVirtualStringTree& pTree, TVTExportMode pMode)
+{
     const std::vector<int> columns = pTree.VisibleColumnsInOrder();
     const auto& all = pTree.Columns();
-    std::wstring out = L"{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
-                       L"\\viewkind4\\uc1\\f0\\fs20\r\n";
+    std::wstring out;
     // The row definition: cell borders and the right edge of each cell.
     std::wstring rowDefinition = L"\\trowd\\trgaph70";
     int right = 0;
@@ -178,7 +211,7 @@ std::wstring ContentToRtf(const TVirtualStringTree& pTree, TVTExportMode pMode)
     };
     appendRow([&](size_t pIndex) {
         out += L"\\b ";
-        AppendRtfText(out, all[columns[pIndex]].Text);
+        AppendRtfTextTo(out, all[columns[pIndex]].Text);
         out += L"\\b0 ";
     });
     const TVirtualTreeModel& model = pTree.Model();
@@ -186,10 +219,10 @@ std::wstring ContentToRtf(const TVirtualStringTree& pTree, TVTExportMode pMode)
         appendRow([&](size_t pIndex) {
             if (pIndex == 0)
                 out.append(2 * model.GetNodeLevel(pNode), L' ');
-            AppendRtfText(out, pTree.GetText(pNode, columns[pIndex]));
+            AppendRtfTextTo(out, pTree.GetText(pNode, columns[pIndex]));
         });
     });
-    out += L"\\pard\\par\r\n}";
+    out += L"\\pard\\par\r\n";
     return out;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zub {
 
@@ -23,5 +24,14 @@ enum class TVTExportMode : uint8_t {
 std::wstring ContentToHtml(const TVirtualStringTree& pTree, TVTExportMode pMode);
 /// The same table as one RTF document ("{\rtf1 ... }").
 std::wstring ContentToRtf(const TVirtualStringTree& pTree, TVTExportMode pMode);
+/// The table alone, to continue a document whose header declares the font "\f0".
+std::wstring ContentToRtfTable(const TVirtualStringTree& pTree, TVTExportMode pMode);
+
+/// Appends text as HTML character data: & < > " as entities, every character outside ASCII (and a lone surrogate,
+/// as U+FFFD) as a numeric reference.
+void AppendHtmlText(std::wstring& pOut, std::wstring_view pText);
+/// Appends text to RTF: \ { } escaped, TAB and line breaks as control words, characters outside ASCII (and a lone
+/// surrogate, as U+FFFD) as \uN?.
+void AppendRtfText(std::wstring& pOut, std::wstring_view pText);
 
 } // namespace zub

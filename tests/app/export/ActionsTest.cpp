@@ -1,0 +1,203 @@
+#include "ExportFixture.h"
+#include "app/export/TreePrint.h"
+#include "app/export/TreeSaveAction.h"
+#include "foundation/dialogs/Dialog.h"
+#include "platform/runtime/ScratchFolder.h"
+#include "support/FakeClipboard.h"
+#include "support/FakePrinterDcSource.h"
+#include "support/TextSettings.h"
+#include "ui/PrintJob.h"
+#include "ui/dialogs/CheckBoxSaveDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace zub {
+namespace {
+
+/// Answers the append question as told and counts the questions.
+class TAnsweringDialogs final : public IDialogBackend {
+public:
+    TAnsweringDialogs() : fPrevious(SetDialogBackend(this)) {}
+    ~TAnsweringDialogs() override { SetDialogBackend(fPrevious); }
+    TZubDialogResult Show(const std::wstring&, const std::wstring&, TZubDialogType, TZubDialogButtons,
+                          TZubDialogResult pDefault) override
+    {
+        return pDefault;
+    }
+    TZubDialogResult ShowError(const std::wstring&, const std::wstring& pMessage, TZubDialogType, TZubDialogButtons,
+                               TZubDialogResult pDefault) override
+    {
+        Errors.push_back(pMessage);
+        return pDefault;
+    }
+    TZubDialogResult ShowDoNotAskAgainDialog(const std::wstring&, const std::wstring&, TZubDialogIcon,
+                                             TZubDialogButtons, TZubDialogResult pDefault, const std::wstring&) override
+    {
+        return pDefault;
+    }
+    TModalResult ShowTaskDialog(TTaskDialogProperties& pProperties) override
+    {
+        Questions.push_back(pProperties.MessageTitle);
+        return Answer;
+    }
+    TModalResult ShowTaskDialog(TTaskDialogForm, const std::wstring&, const std::wstring&, const std::wstring&,
+                                TZubDialogIcon, TZubDialogButtons, const IZubDialogCustomButtons&,
+                                TModalResult pDefault, const std::wstring&, bool&) override
+    {
+        return pDefault;
+    }
+    TModalResult ShowEmulatedTaskDialog(const std::wstring&, TZubDialogIcon, TZubDialogButtons, TModalResult pDefault,
+                                        const std::wstring&, bool&, const IList<std::wstring>&, bool) override
+    {
+        return pDefault;
+    }
+    std::wstring PromptForFileName(TFileFilters, TFileFilter, const std::wstring&, TOpenOptions, bool,
+                                   const std::wstring*, bool) override
+    {
+        return {};
+    }
+
+    TModalResult Answer = mrNo;
+    std::vector<std::wstring> Questions;
+    std::vector<std::wstring> Errors;
+
+private:
+    IDialogBackend* fPrevious;
+};
+
+TEST(ActionsTest, CopyTakesSelectedRowsOnlyWhenSeveralAreSelectedAndACancelLeavesTheClipboard)
+{
+    TFakeClipboard clipboard;
+    TTextTree list({L"Name"}, {{L"a"}, {L"b"}, {L"c"}});
+    TVirtualStringTreeCopy copy;
+    copy.SetTree(&list.Tree());
+    copy.SetSelectedOnly(true);
+    copy.Update();
+    EXPECT_TRUE(copy.Enabled());
+    int after = 0;
+    copy.OnAfterExecute = [&](TVirtualStringTreeAction&) { ++after; };
+
+    list.Model().SetSelected(list.Model().GetFirst(), true);
+    ASSERT_TRUE(copy.Execute());
+    EXPECT_EQ(clipboard.Text(), L"Name\r\na\r\nb\r\nc\r\n");
+    list.Model().SetSelected(list.Model().GetLast(), true);
+    copy.Execute();
+    EXPECT_EQ(clipboard.Text(), L"Name\r\na\r\nc\r\n");
+    EXPECT_EQ(after, 2);
+
+    TTextTree empty({L"Name"});
+    TVirtualStringTreeCopy idle;
+    idle.SetTree(&empty.Tree());
+    idle.Update();
+    EXPECT_FALSE(idle.Enabled());
+}
+
+TEST(ActionsTest, SavingAsksToAppendToAnExistingTextFileButNotToAWorkbook)
+{
+    const TCurrentSettingsScope settings(EnglishSettings());
+    TAnsweringDialogs dialogs;
+    TScratchFolder folder;
+    TTextTree list({L"Name"}, {{L"a"}});
+    list.Tree().SetText(L"Results");
+    TVirtualStringTreeSave save;
+    save.SetTree(&list.Tree());
+    std::wstring chosen = folder.File(L"list.txt");
+    save.SetDialogRunner([&](TZUBCheckBoxSaveDialog& pDialog) {
+        EXPECT_EQ(pDialog.CheckBoxCaption1(), L"Export &selected only");
+        pDialog.SetFileName(chosen);
+        return !chosen.empty();
+    });
+    std::vector<std::wstring> opened;
+    save.SetFileOpener([&](const std::wstring& pName) { opened.push_back(pName); });
+    std::wstring selected;
+    save.OnFileNameSelected = [&](TVirtualStringTreeSave&, std::wstring& pName) { selected = pName; };
+
+    ASSERT_TRUE(save.Execute());
+    EXPECT_TRUE(dialogs.Questions.empty());
+    EXPECT_EQ(selected, chosen);
+    EXPECT_EQ(FileText(chosen), "\xEF\xBB\xBF\r\nResults\r\n\r\nName\r\na\r\n");
+
+    dialogs.Answer = mrYes;
+    save.Execute();
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    EXPECT_EQ(dialogs.Questions[0], L"A file named \"" + chosen + L"\" already exists.");
+    EXPECT_EQ(FileText(chosen), "\xEF\xBB\xBF\r\nResults\r\n\r\nName\r\na\r\n\r\n\r\nResults\r\n\r\nName\r\na\r\n");
+    const size_t appended = FileText(chosen).size();
+    dialogs.Answer = mrCancel;
+    save.Execute();
+    EXPECT_EQ(FileText(chosen).size(), appended);
+    dialogs.Answer = mrNo;
+    save.Execute();
+    EXPECT_EQ(FileText(chosen), "\xEF\xBB\xBF\r\n\r\nResults\r\n\r\nName\r\na\r\n");
+
+    // A workbook always gets a new sheet: no question.
+    chosen = folder.File(L"list.xlsx");
+    save.Dialog().SetChecked2(true);
+    save.SetOpenFileAfterSaving(true);
+    save.Execute();
+    save.Execute();
+    EXPECT_EQ(dialogs.Questions.size(), 3u);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(dialogs.Errors.empty());
+
+    // Cancelling the dialog writes nothing.
+    chosen.clear();
+    save.Execute();
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST(ActionsTest, PrintingBreaksPagesAndRepeatsNothingButTheColumnHeader)
+{
+    TFakePrinterDcSource source;
+    TPrinter printer(source);
+    TPrinter* previous = InstallPrinter(&printer);
+    std::vector<std::wstring> errors;
+    const TPrinterErrorDialog previousDialog =
+        SetPrinterErrorDialog([&](const std::wstring& pMessage) { errors.push_back(pMessage); });
+    const auto pages = [&](size_t pRows, bool pSelectTwo) {
+        TTextTree list({L"Name", L"Size"});
+        for (size_t i = 0; i < pRows; ++i)
+            list.Add({L"name " + std::to_wstring(i), L"1 KB"});
+        if (pSelectTwo) {
+            list.Model().SetSelected(list.Model().GetFirst(), true);
+            list.Model().SetSelected(list.Model().GetLast(), true);
+        }
+        source.fCalls.clear();
+        PrintTree(list.Tree(), L"Brisklocate : *.txt\r\nsecond line", pSelectTwo, {}, 32);
+        return std::count(source.fCalls.begin(), source.fCalls.end(), L"StartPage");
+    };
+    // On an A4 page the first holds 67 rows under the two heading lines, every further one 71.
+    EXPECT_EQ(pages(67, false), 1);
+    EXPECT_EQ(pages(68, false), 2);
+    EXPECT_EQ(pages(138, false), 2);
+    EXPECT_EQ(pages(139, false), 3);
+    EXPECT_EQ(pages(500, true), 1);
+    EXPECT_EQ(source.fCalls.back(), L"DeleteDc");
+    EXPECT_TRUE(errors.empty());
+
+    TVirtualStringTreePrintAction action;
+    TTextTree list({L"Name"}, {{L"a"}});
+    action.SetTree(&list.Tree());
+    action.Update();
+    EXPECT_TRUE(action.Enabled());
+    int before = 0;
+    action.OnBeforePrint = [&](TVirtualStringTreeCustomPrintAction&, TVirtualStringTree* pTree) {
+        ++before;
+        EXPECT_EQ(pTree, &list.Tree());
+    };
+    action.SetDialogRunner([](TPrinterSelection&) { return false; });
+    source.fCalls.clear();
+    action.Execute();
+    EXPECT_EQ(before, 0);
+    EXPECT_TRUE(source.fCalls.empty());
+    action.SetDialogRunner([](TPrinterSelection&) { return true; });
+    action.Execute();
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(std::count(source.fCalls.begin(), source.fCalls.end(), L"StartPage"), 1);
+
+    SetPrinterErrorDialog(previousDialog);
+    InstallPrinter(previous);
+}
+
+} // namespace
+} // namespace zub

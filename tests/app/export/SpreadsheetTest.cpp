@@ -1,0 +1,186 @@
+#include "ExportFixture.h"
+#include "app/export/SheetExport.h"
+#include "app/export/TreeFileExport.h"
+#include "app/export/XLSReadWrite.h"
+#include "platform/runtime/ScratchFolder.h"
+#include "support/HostCommand.h"
+#include "support/TextSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace zub {
+namespace {
+
+TEST(SpreadsheetTest, CellTextsBecomeNumbersDatesLinksOrTexts)
+{
+    const TCurrentSettingsScope settings(EnglishSettings());
+    TScratchFolder folder;
+    auto book = TZUBXLSReadWrite::CreateForFile(folder.File(L"types.xlsx"), L"Author");
+    TWorksheet& sheet = book->AddSheetWithName(L"S", 0);
+    const struct {
+        const wchar_t* text;
+        TCellKind kind;
+        double number;
+        const wchar_t* format;
+        bool link;
+    } cases[] = {
+        {L"12 %", TCellKind::ckNumber, 0.12, L"0.00%", false},
+        {L"1.5 KB", TCellKind::ckNumber, 1.5, L"0.00\"KB\"", false},
+        {L"42", TCellKind::ckNumber, 42, L"", false},
+        {L"5 a\"b", TCellKind::ckString, 0, L"", false},
+        {L"3/15/2024", TCellKind::ckDateTime, 45366, L"m/d/yyyy", false},
+        {L"C:\\Temp\\a.txt", TCellKind::ckString, 0, L"", true},
+        {L"C:\\Temp\\a?.txt", TCellKind::ckString, 0, L"", false},
+        {L"=1+1", TCellKind::ckString, 0, L"", false},
+    };
+    uint32_t row = 0;
+    for (const auto& c : cases) {
+        book->Text2Cell(c.text, 1, row, sheet, 2);
+        const TCell* cell = sheet.FindCell(1, row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->Kind, c.kind) << ToUtf8(c.text);
+        if (c.kind != TCellKind::ckString)
+            EXPECT_DOUBLE_EQ(cell->Number, c.number) << ToUtf8(c.text);
+        else
+            EXPECT_EQ(cell->Text, c.text);
+        const TCellFormat& format = book->Book().Formats()[cell->Format];
+        EXPECT_EQ(format.NumberFormat, c.format) << ToUtf8(c.text);
+        EXPECT_EQ(format.Underline && format.Color == 0x0000FF, c.link) << ToUtf8(c.text);
+        ++row;
+    }
+    ASSERT_EQ(sheet.Hyperlinks().size(), 1u);
+    EXPECT_EQ(sheet.Hyperlinks()[0].Address, L"C:\\Temp\\a.txt");
+
+    // In a German locale a version number is no grouped number.
+    const TCurrentSettingsScope german(GermanSettings());
+    book->Text2Cell(L"6.1", 1, row, sheet, 2);
+    EXPECT_EQ(sheet.FindCell(1, row)->Kind, TCellKind::ckString);
+    book->Text2Cell(L"1.234,5 KB", 1, ++row, sheet, 2);
+    EXPECT_DOUBLE_EQ(sheet.FindCell(1, row)->Number, 1234.5);
+    // The first column stays text.
+    book->Text2Cell(L"42", 0, ++row, sheet, 2);
+    EXPECT_EQ(sheet.FindCell(0, row)->Kind, TCellKind::ckString);
+}
+
+TEST(SpreadsheetTest, SheetNamesAreValidUniqueAndShort)
+{
+    TScratchFolder folder;
+    auto book = TZUBXLSReadWrite::CreateForFile(folder.File(L"names.xlsx"), L"");
+    EXPECT_EQ(book->GetUniqueSheetName(L"Results: a/b", false), L"Results_ a_b");
+    const std::wstring dated = book->GetUniqueSheetName(L"", true);
+    EXPECT_EQ(dated.size(), 19u) << ToUtf8(dated);
+    const std::wstring forty(40, L'x');
+    EXPECT_EQ(book->GetUniqueSheetName(forty, false), std::wstring(31, L'x'));
+    book->AddSheetWithName(std::wstring(31, L'x'), 0);
+    const std::wstring taken = book->GetUniqueSheetName(forty, false);
+    EXPECT_EQ(taken.size(), 31u);
+    EXPECT_TRUE(taken.starts_with(std::wstring(30, L'x') + L" ") || taken.ends_with(L"(2)")) << ToUtf8(taken);
+    EXPECT_EQ(book->GetAlternativeSheetName(std::wstring(31, L'x'), 2), std::wstring(27, L'x') + L" (2)");
+    book->AddSheetWithName(std::wstring(27, L'x') + L" (2)", 0);
+    EXPECT_EQ(book->GetAlternativeSheetName(std::wstring(31, L'x'), 2), std::wstring(27, L'x') + L" (3)");
+}
+
+/// A list of names, sizes, dates and paths.
+class TTypedList : public TTextTree {
+public:
+    TTypedList() : TTextTree({L"Name", L"Size", L"Changed", L"Path"})
+    {
+        for (size_t i = 0; i < 3; ++i)
+            Add({L"=file" + std::to_wstring(i) + L".txt", std::to_wstring(i + 1) + L".5 KB", L"3/15/2024",
+                 L"C:\\Data\\file" + std::to_wstring(i) + L".txt"});
+    }
+};
+
+uint32_t ExportSheet(TTextTree& pList, const std::wstring& pPath, const wchar_t* pTitle = L"Run",
+                     IZubProgressControl* pProgress = nullptr)
+{
+    return ExportTreeToFile(pList.Tree(), pPath, false, true, L";", L"", false, false, pProgress, L" ", pTitle, false);
+}
+
+THostResult ReadBack(const std::wstring& pScript, const std::wstring& pPath)
+{
+    // The outside readers are the system's own packages.
+    return RunOnHost({L"/usr/bin/python3", L"-c", pScript, HostPathOfWindowsPath(pPath)});
+}
+
+TEST(SpreadsheetTest, ASecondExportAddsAFrontSheetThatOutsideReadersSee)
+{
+    const TCurrentSettingsScope settings(EnglishSettings());
+    TScratchFolder folder;
+    TTypedList first;
+    TTextTree second({L"Name"}, {{L"second"}});
+    for (const wchar_t* name : {L"list.xlsx", L"list.xls"}) {
+        const std::wstring path = folder.File(name);
+        ASSERT_EQ(ExportSheet(first, path, L"First"), 0u) << ToUtf8(name);
+        ASSERT_EQ(ExportSheet(second, path, L"Second"), 0u) << ToUtf8(name);
+    }
+    const THostResult xlsx = ReadBack(
+        L"import sys,openpyxl\n"
+        L"b=openpyxl.load_workbook(sys.argv[1])\n"
+        L"s=b[b.sheetnames[1]]\n"
+        L"print(b.sheetnames)\n"
+        L"print(b[b.sheetnames[0]]['A2'].value, s['A1'].font.b, s['A2'].value, s['B2'].value, s['B2'].number_format,"
+        L" s['C2'].is_date, s['D2'].hyperlink.target, s['D2'].font.u)",
+        folder.File(L"list.xlsx"));
+    EXPECT_EQ(xlsx.Output,
+              "['Second', 'First']\nsecond True =file0.txt 1.5 0.00\"KB\" True C:\\Data\\file0.txt single\n");
+    const THostResult xls = ReadBack(L"import sys,xlrd\n"
+                                     L"b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
+                                     L"s=b.sheet_by_index(1)\n"
+                                     L"print(b.sheet_names())\n"
+                                     L"print(b.sheet_by_index(0).cell_value(1,0), s.cell_value(1,0), s.cell_value(1,1),"
+                                     L" s.cell_type(1,2)==xlrd.XL_CELL_DATE, s.hyperlink_map[(1,3)].url_or_path,"
+                                     L" b.font_list[b.xf_list[s.cell_xf_index(0,0)].font_index].weight)",
+                                     folder.File(L"list.xls"));
+    EXPECT_EQ(xls.Output, "['Second', 'First']\nsecond =file0.txt 1.5 True file:///C:/Data/file0.txt 700\n");
+}
+
+TEST(SpreadsheetTest, RowsBeyondAnXlsSheetContinueOnASecondSheet)
+{
+    TScratchFolder folder;
+    TTextTree list({L"Name"});
+    for (int i = 0; i < 70000; ++i)
+        list.Add({L"n" + std::to_wstring(i)});
+    const std::wstring path = folder.File(L"long.xls");
+    ASSERT_EQ(ExportSheet(list, path, L"Long"), 0u);
+    const THostResult read = ReadBack(L"import sys,xlrd\n"
+                                      L"b=xlrd.open_workbook(sys.argv[1])\n"
+                                      L"print(b.sheet_names(), [s.nrows for s in b.sheets()],"
+                                      L" b.sheet_by_index(1).cell_value(0,0), b.sheet_by_index(1).cell_value(1,0))",
+                                      path);
+    EXPECT_EQ(read.Output, "['Long', 'Long (2)'] [65536, 4466] Name n65535\n");
+}
+
+TEST(SpreadsheetTest, ACorruptLockedOrCancelledWorkbookIsLeftAlone)
+{
+    TScratchFolder folder;
+    TTypedList list;
+    const std::string junk = "PK\x03\x04 this is no workbook";
+    for (const wchar_t* name : {L"corrupt.xlsx", L"corrupt.xls"}) {
+        const std::wstring path = folder.File(name);
+        ReplaceFileBytes(path, std::as_bytes(std::span(junk)));
+        EXPECT_NE(ExportSheet(list, path), 0u) << ToUtf8(name);
+        EXPECT_EQ(FileText(path), junk) << ToUtf8(name);
+    }
+    // Open in another program: the sharing violation is reported and the workbook kept.
+    const std::wstring locked = folder.File(L"locked.xlsx");
+    ASSERT_EQ(ExportSheet(list, locked), 0u);
+    const std::string before = FileText(locked);
+    {
+        const HANDLE other = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(other, INVALID_HANDLE_VALUE);
+        EXPECT_NE(ExportSheet(list, locked), 0u);
+        CloseHandle(other);
+    }
+    EXPECT_EQ(FileText(locked), before);
+
+    TScriptedProgress cancelling;
+    cancelling.CancelAt = 2;
+    const std::wstring cancelled = folder.File(L"cancelled.xlsx");
+    EXPECT_EQ(ExportSheet(list, cancelled, L"Run", &cancelling), static_cast<uint32_t>(ERROR_CANCELLED));
+    EXPECT_EQ(GetFileAttributesW(cancelled.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(cancelling.fClosed, 1);
+}
+
+} // namespace
+} // namespace zub
