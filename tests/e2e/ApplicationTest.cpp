@@ -1,10 +1,11 @@
 // Starts build/Brisklocate.exe on the test display, finds its main window, takes a picture of the screen and
 // closes the program again; started with the debug switch it writes its log, and a crash in it is reported.
-#include "ProductProcess.h"
+#include "e2e/ProductProcess.h"
 #include "foundation/core/Maker.h"
 #include "foundation/drives/Version.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/SpecialFolders.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Utf.h"
 #include "support/HostCommand.h"

@@ -1,17 +1,14 @@
-// Starts build/Brisklocate.exe from an end-to-end test, finds its main window and ends it again. The program keeps
-// one instance, so the end-to-end tests share one lock (tests/CMakeLists.txt) and never run two at a time.
+// Starts the real Brisklocate.exe of the build for an end-to-end test, finds its main window and ends it again.
 #pragma once
 
 #include "platform/runtime/Handle.h"
 #include "support/PumpUntil.h"
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
 namespace zub {
 
-/// The main window's class: the application title.
 inline constexpr wchar_t cMainWindowClass[] = L"Brisklocate";
 inline constexpr wchar_t cMainWindowTitle[] = L"Brisklocate";
 
@@ -49,7 +46,7 @@ inline HWND FindMainWindow(DWORD pProcessId)
     return search.found;
 }
 
-/// The product started with some arguments, ended by the guard at the latest when the test leaves.
+/// The product started with pArguments, ended by the guard at the latest when the test leaves.
 struct TStartedProduct {
     TKernelHandle Process, Thread;
     DWORD ProcessId = 0;
@@ -63,20 +60,10 @@ struct TStartedProduct {
         if (Process && WaitForSingleObject(Process.Get(), 0) == WAIT_TIMEOUT)
             TerminateProcess(Process.Get(), 99);
     }
-
-    /// The exit code once it ended within pTimeout; 99 when it did not.
-    DWORD ExitCode(std::chrono::milliseconds pTimeout = std::chrono::seconds(20)) const
-    {
-        if (WaitForSingleObject(Process.Get(), static_cast<DWORD>(pTimeout.count())) != WAIT_OBJECT_0)
-            return 99;
-        DWORD exitCode = 1;
-        GetExitCodeProcess(Process.Get(), &exitCode);
-        return exitCode;
-    }
 };
 
-/// Starts the product without waiting for anything; false when it cannot be started.
-inline bool LaunchProduct(TStartedProduct& pProduct, std::wstring_view pArguments = {})
+/// Starts the product and waits for its main window; false when either fails.
+inline bool StartProduct(TStartedProduct& pProduct, std::wstring_view pArguments = {})
 {
     const std::wstring product = ProductPath();
     std::wstring commandLine = L"\"" + product + L"\"";
@@ -90,15 +77,7 @@ inline bool LaunchProduct(TStartedProduct& pProduct, std::wstring_view pArgument
     pProduct.Process = TKernelHandle(started.hProcess);
     pProduct.Thread = TKernelHandle(started.hThread);
     pProduct.ProcessId = started.dwProcessId;
-    return true;
-}
-
-/// Starts the product and waits for its main window; false when either fails.
-inline bool StartProduct(TStartedProduct& pProduct, std::wstring_view pArguments = {})
-{
-    if (!LaunchProduct(pProduct, pArguments))
-        return false;
-    return PumpUntil([&] { return (pProduct.Window = FindMainWindow(pProduct.ProcessId)) != nullptr; },
+    return PumpUntil([&] { return (pProduct.Window = FindMainWindow(started.dwProcessId)) != nullptr; },
                      std::chrono::seconds(30));
 }
 
@@ -106,7 +85,11 @@ inline bool StartProduct(TStartedProduct& pProduct, std::wstring_view pArguments
 inline DWORD CloseProduct(TStartedProduct& pProduct)
 {
     PostMessageW(pProduct.Window, WM_CLOSE, 0, 0);
-    return pProduct.ExitCode();
+    if (WaitForSingleObject(pProduct.Process.Get(), 20000) != WAIT_OBJECT_0)
+        return 99;
+    DWORD exitCode = 1;
+    GetExitCodeProcess(pProduct.Process.Get(), &exitCode);
+    return exitCode;
 }
 
 } // namespace zub

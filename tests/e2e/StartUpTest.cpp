@@ -1,6 +1,6 @@
 // The start-up road of the real program: a second start hands its command line to the first and ends, and the
 // install and delete switches change the registry, with or without a window afterwards.
-#include "ProductProcess.h"
+#include "e2e/ProductProcess.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/SpecialFolders.h"
 #include "platform/runtime/Utf.h"
@@ -12,6 +12,32 @@ namespace {
 
 constexpr wchar_t cRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr wchar_t cSearchEntryCommand[] = L"Software\\Classes\\Directory\\shell\\Brisklocate2\\command";
+
+/// Starts the product without waiting for a window; false when it cannot be started.
+bool LaunchProduct(TStartedProduct& pProduct, std::wstring_view pArguments)
+{
+    const std::wstring product = ProductPath();
+    std::wstring commandLine = L"\"" + product + L"\" " + std::wstring(pArguments);
+    STARTUPINFOW startup{sizeof(startup)};
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(product.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &started))
+        return false;
+    pProduct.Process = TKernelHandle(started.hProcess);
+    pProduct.Thread = TKernelHandle(started.hThread);
+    pProduct.ProcessId = started.dwProcessId;
+    return true;
+}
+
+/// The exit code once the product ended within 20 s; 99 when it did not.
+DWORD ExitCodeOf(const TStartedProduct& pProduct)
+{
+    if (WaitForSingleObject(pProduct.Process.Get(), 20000) != WAIT_OBJECT_0)
+        return 99;
+    DWORD exitCode = 1;
+    GetExitCodeProcess(pProduct.Process.Get(), &exitCode);
+    return exitCode;
+}
 
 std::optional<std::wstring> UserValue(const wchar_t* pKey, const wchar_t* pValue)
 {
@@ -64,7 +90,7 @@ TEST(StartUpTest, ASecondStartHandsItsCommandLineToTheFirstAndEnds)
     const std::wstring folder = L"C:\\$Da ta\\\u00e4\u00e9\u4e2d";
     TStartedProduct second;
     ASSERT_TRUE(LaunchProduct(second, L"/LIMITTODIR \"" + folder + L"\""));
-    EXPECT_EQ(second.ExitCode(), 0u);
+    EXPECT_EQ(ExitCodeOf(second), 0u);
     EXPECT_EQ(FindMainWindow(second.ProcessId), nullptr);
     EXPECT_EQ(WaitForSingleObject(first.Process.Get(), 0), WAIT_TIMEOUT) << "the first runs on";
 
@@ -84,7 +110,7 @@ TEST(StartUpTest, InstallAndDeleteSwitchesChangeTheRegistry)
     const auto runAndEnd = [](std::wstring_view pArguments) {
         TStartedProduct product;
         EXPECT_TRUE(LaunchProduct(product, pArguments));
-        const DWORD exitCode = product.ExitCode();
+        const DWORD exitCode = ExitCodeOf(product);
         EXPECT_EQ(FindMainWindow(product.ProcessId), nullptr);
         return exitCode;
     };
