@@ -36,6 +36,7 @@
 #include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
 #include "shell/ShellViewWorkItems.h"
+#include "shell/SystemImageList.h"
 #include "system/SID2Username.h"
 #include "system/SystemAccount.h"
 #include "system/UpdateStatusAction.h"
@@ -141,6 +142,7 @@ void ShutDown() noexcept
     SetNetworkShares(nullptr);
     InstallDriveReconnection(false);
     InstallSlowFolderEnumerator(false);
+    TZubSystemImageList::FreeInstance();
     FinalizeCairnview();
     FreeGlobalThreadPool();
     FinalizeShellApi();

@@ -31,6 +31,35 @@ std::wstring ReadReparseTarget(std::wstring_view pPath)
     return DecodeReparseTarget(std::span(reply).first(std::min<size_t>(returned, reply.size())));
 }
 
+// The folder a link leads to, as an absolute path. A relative target is taken from the link's own folder; where
+// the link cannot be read (some file systems refuse the request), the system resolves the path through the link.
+std::wstring AbsoluteLinkTarget(const std::wstring& pLinkPath, std::wstring pTarget)
+{
+    if (!pTarget.empty() && !IsAbsolutePath(pTarget)) {
+        const std::wstring folder = TPath::ExtractDirectory(pLinkPath);
+        const std::wstring joined = pTarget.starts_with(L'\\') ? folder.substr(0, 2) + pTarget
+                                                               : TPath::IncludeTrailingPathDelimiter(folder) + pTarget;
+        std::wstring full(32768, L'\0');
+        const DWORD length = GetFullPathNameW(joined.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        return length > 0 && length < full.size() ? full.substr(0, length) : std::wstring();
+    }
+    if (!pTarget.empty())
+        return pTarget;
+    const TFileHandle handle = CreateFileLong(pLinkPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!handle)
+        return {};
+    std::wstring final(32768, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(handle.Get(), final.data(), static_cast<DWORD>(final.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= final.size())
+        return {};
+    final.resize(length);
+    if (final.starts_with(L"\\\\?\\UNC\\"))
+        return L"\\" + final.substr(7);
+    return final.starts_with(L"\\\\?\\") ? final.substr(4) : final;
+}
+
 std::mutex gReaderLock;
 TZubFolderSizeWorkItem::TReparseTargetReader gReader;
 
@@ -106,7 +135,8 @@ void TZubFolderSizeWorkItem::ScanFolder(const std::wstring& pPath, bool pParentI
         if (isLink) {
             if (!fFollowReparsePoints && !pParentIsReparsePoint)
                 continue;
-            if (TZubPathList::IsSubPathOf(TPath::ExcludeTrailingPathDelimiter(fRootPath), GetReparseTarget(path)))
+            if (TZubPathList::IsSubPathOf(TPath::ExcludeTrailingPathDelimiter(fRootPath),
+                                          AbsoluteLinkTarget(path, GetReparseTarget(path))))
                 continue;
         }
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

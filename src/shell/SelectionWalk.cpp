@@ -222,7 +222,8 @@ void TZubBaseSelectionList::SaveToIniFile(const std::wstring& pFileName, std::ws
     // The ini writer would parse the lines again and trim the blanks that belong to a path.
     TStringList lines;
     lines.SetText(text);
-    lines.SaveToFile(pFileName, ini.Encoding());
+    // A file read as ANSI stays so unless a path would lose a character: then it becomes UTF-16 with its mark.
+    lines.SaveToFile(pFileName, ini.Encoding().CanEncode(text) ? ini.Encoding() : TEncoding::Utf16LE());
 }
 
 void TZubBaseSelectionList::LoadFromIniFile(const std::wstring& pFileName, std::wstring_view pSection)

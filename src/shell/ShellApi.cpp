@@ -34,7 +34,7 @@ const TCaption cMenuCaptions[] = {
     {33555, &TShellTexts::Refresh, L"Refresh"},
     {33562, &TShellTexts::Paste, L"Paste"},
     {5268, &TShellTexts::Properties, L"Properties"},
-    {30318, &TShellTexts::PasteShortcut, L"Shortcut"},
+    {30318, &TShellTexts::Shortcut, L"Shortcut"},
     {30315, &TShellTexts::NewMenu, L"New"},
     {30317, &TShellTexts::NewFolderEntry, L"Folder"},
 };
@@ -57,6 +57,12 @@ TShellLibraryFactory& ShellLibraryFactory()
 {
     static TShellLibraryFactory factory;
     return factory;
+}
+
+TPropertyDescriptionSource& PropertyDescriptionSource()
+{
+    static TPropertyDescriptionSource source;
+    return source;
 }
 
 TNetResourceReader& NetResourceReader()
@@ -117,9 +123,16 @@ void LoadTexts(HMODULE pShell32, TShellTexts& pTexts)
             text = caption.fId == 16384 ? L"Extra large icons" : caption.fEnglish;
         pTexts.*caption.fField = std::move(text);
     }
-    std::wstring shortcutOf = pTexts.Paste;
-    CharLowerBuffW(shortcutOf.data(), static_cast<DWORD>(shortcutOf.size()));
-    pTexts.PasteShortcut = shortcutOf + L" " + pTexts.PasteShortcut;
+    // The system's own words come in its order (the shortcut entry, then the paste text in lower case); where
+    // the shell has no texts, the English stand-in reads as English does.
+    const std::wstring shellShortcut = LoadCaption(pShell32, 30318), shellPaste = LoadCaption(pShell32, 33562);
+    if (shellShortcut.empty() || shellPaste.empty()) {
+        pTexts.PasteShortcut = L"Paste shortcut";
+    } else {
+        std::wstring paste = shellPaste;
+        CharLowerBuffW(paste.data(), static_cast<DWORD>(paste.size()));
+        pTexts.PasteShortcut = shellShortcut + L" " + paste;
+    }
     if (IsWin7OrHigher()) {
         pTexts.SortMenu = LoadCaption(pShell32, 50690);
         std::erase(pTexts.SortMenu, L':');
@@ -464,9 +477,13 @@ void VariantToPropVariant(const VARIANT& pValue, PROPVARIANT& pTarget)
 
 std::wstring FormatPropertyForDisplay(const VARIANT& pValue, const PROPERTYKEY& pKey)
 {
-    const auto describe = ShellEntryPoints().PSGetPropertyDescription;
     TComPtr<IPropertyDescription> description;
-    if (!describe || FAILED(describe(pKey, IID_IPropertyDescription, description.PutVoid())) || !description)
+    HRESULT found = E_NOTIMPL;
+    if (const TPropertyDescriptionSource& source = PropertyDescriptionSource(); source)
+        found = source(pKey, IID_IPropertyDescription, description.PutVoid());
+    else if (const auto describe = ShellEntryPoints().PSGetPropertyDescription; describe)
+        found = describe(pKey, IID_IPropertyDescription, description.PutVoid());
+    if (FAILED(found) || !description)
         return {};
     PROPVARIANT value;
     PropVariantInit(&value);
@@ -550,8 +567,9 @@ void RunNewShortcutWizard(std::wstring_view pFolder)
         try {
             target = CreateFreeShortcutFile(folder);
         } catch (const EException& error) {
-            target = folder + std::wstring(cNewShortcutName) + L".lnk";
+            // Without a free name the wizard would write over an existing file: it is not started.
             MessageBoxW(nullptr, error.Message().c_str(), nullptr, MB_OK);
+            return;
         }
     }
     std::wstring program = SystemFolder();
@@ -563,6 +581,11 @@ void RunNewShortcutWizard(std::wstring_view pFolder)
         hook(program, parameters);
     else
         StartHidden(program, parameters);
+}
+
+void SetPropertyDescriptionSource(TPropertyDescriptionSource pSource)
+{
+    PropertyDescriptionSource() = std::move(pSource);
 }
 
 void SetShellLibraryFactory(TShellLibraryFactory pFactory)

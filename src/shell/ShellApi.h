@@ -99,6 +99,7 @@ struct TShellTexts {
     std::wstring ViewMenu; ///< the background menu's view submenu and its entries
     std::wstring ViewEntry1, ViewEntry2, ViewEntry3, ViewEntry4;
     std::wstring Refresh, Paste, Properties; ///< command entries of the background menu
+    std::wstring Shortcut;                   ///< the shortcut entry of the new-item submenu
     std::wstring PasteShortcut;              ///< the shortcut entry, joined to the lower-cased paste text
     std::wstring NewMenu, NewFolderEntry;    ///< the new-item submenu and its folder entry
     std::wstring SortMenu;                   ///< caption of the sort submenu
@@ -151,6 +152,10 @@ void VariantToPropVariant(const VARIANT& pValue, PROPVARIANT& pTarget);
 std::wstring VariantText(const VARIANT& pValue);
 /// The property system's display text of the value for the key; '' when the key has no description.
 std::wstring FormatPropertyForDisplay(const VARIANT& pValue, const PROPERTYKEY& pKey);
+/// Finds the description of a property key in place of the property system; replaced in tests.
+using TPropertyDescriptionSource = std::function<HRESULT(const PROPERTYKEY& pKey, REFIID pInterface, void** pResult)>;
+/// An empty source restores the property system's.
+void SetPropertyDescriptionSource(TPropertyDescriptionSource pSource);
 
 /// Creates the library object, loads it from pItem and asks it for pInterface; the first failing result.
 HRESULT LoadShellLibraryFromItem(IShellItem* pItem, DWORD pMode, REFIID pInterface, void** pResult);

@@ -4,6 +4,7 @@
 
 #include "foundation/files/ShellFolders.h"
 #include "platform/runtime/ComPtr.h"
+#include "platform/widgets/VirtualTreeColumns.h"
 
 #include <shobjidl.h>
 
@@ -27,8 +28,6 @@ public:
     virtual std::wstring ColumnObjectName() = 0;
     virtual TZubShellFolder ColumnSpecialFolder() = 0;
 };
-
-enum class TColumnAlignment { taLeftJustify, taRightJustify, taCenter };
 
 /// Runs on the thread that owns the browser. Shell failures never raise: they give '', the invalid id, -1, 0 or
 /// left alignment with width 0. Critical-error boxes stay off while a numbered column is read.

@@ -1,7 +1,9 @@
-// The exceptions that the shell namespace raises for a wrong argument or an unset property.
+// The exceptions that the shell namespace raises for a wrong argument or an unset property (EPropertyError, shared
+// with the run-time's property tables).
 #pragma once
 
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/TypeErrors.h"
 
 namespace zub {
 
@@ -9,13 +11,6 @@ namespace zub {
 class EInvalidArgument : public EException {
 public:
     ZUB_EXCEPTION_CLASS(EInvalidArgument)
-    using EException::EException;
-};
-
-/// A property that a routine needs is empty or has an unusable value.
-class EPropertyError : public EException {
-public:
-    ZUB_EXCEPTION_CLASS(EPropertyError)
     using EException::EException;
 };
 

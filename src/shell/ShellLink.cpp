@@ -60,10 +60,11 @@ void TZubShellLink::UnregisterShellControl(IZubShellControl* pShellControl)
 template <class TCall>
 void TZubShellLink::ForOthers(IZubShellControl* pSender, TCall pCall)
 {
-    // A control may unregister while it is told: the round works on a copy.
+    // A control may unregister (and be destroyed) while another is told: the round works on a copy and passes
+    // over a control that is no longer registered.
     const std::vector<IZubShellControl*> controls = fControls;
     for (IZubShellControl* control : controls)
-        if (control != pSender && pCall(*control))
+        if (control != pSender && std::ranges::find(fControls, control) != fControls.end() && pCall(*control))
             return;
 }
 

@@ -39,21 +39,6 @@ TImageFactoryCreator& FactoryCreator()
 
 std::atomic<DWORD> gComCtlVersionForTests{0};
 
-/// The loaded common controls' version as major << 16 | minor; 0 when they do not tell.
-DWORD ComCtlVersion()
-{
-    if (const DWORD version = gComCtlVersionForTests.load())
-        return version;
-    // Loaded through the activation context, which names version 6 where the program's manifest asks for it.
-    static const HMODULE module = LoadLibraryW(L"comctl32.dll");
-    const auto getVersion =
-        module ? reinterpret_cast<DLLGETVERSIONPROC>(GetProcAddress(module, "DllGetVersion")) : nullptr;
-    DLLVERSIONINFO info{sizeof(info)};
-    if (!getVersion || FAILED(getVersion(&info)))
-        return 0;
-    return (info.dwMajorVersion << 16) | info.dwMinorVersion;
-}
-
 SIZE BitmapSize(HGDIOBJ pBitmap)
 {
     BITMAP info{};
@@ -73,6 +58,20 @@ void CallProvider(const std::wstring& pPath, int pWidth, int pHeight, TGdiObject
 void SetImageFactoryCreator(TImageFactoryCreator pCreator)
 {
     FactoryCreator() = std::move(pCreator);
+}
+
+DWORD ComCtlVersion()
+{
+    if (const DWORD version = gComCtlVersionForTests.load())
+        return version;
+    // Loaded through the activation context, which names version 6 where the program's manifest asks for it.
+    static const HMODULE module = LoadLibraryW(L"comctl32.dll");
+    const auto getVersion =
+        module ? reinterpret_cast<DLLGETVERSIONPROC>(GetProcAddress(module, "DllGetVersion")) : nullptr;
+    DLLVERSIONINFO info{sizeof(info)};
+    if (!getVersion || FAILED(getVersion(&info)))
+        return 0;
+    return (info.dwMajorVersion << 16) | info.dwMinorVersion;
 }
 
 void SetComCtlVersionForTests(DWORD pVersion) noexcept

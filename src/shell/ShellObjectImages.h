@@ -42,6 +42,8 @@ using TImageFactoryCreator = std::function<HRESULT(PCIDLIST_ABSOLUTE pList, IShe
 /// An empty creator restores the shell's own.
 void SetImageFactoryCreator(TImageFactoryCreator pCreator);
 
+/// The loaded common controls' version as major << 16 | minor; 0 when they do not tell.
+DWORD ComCtlVersion();
 /// Stands in for the loaded common controls' version (major << 16 | minor); 0 restores it.
 void SetComCtlVersionForTests(DWORD pVersion) noexcept;
 

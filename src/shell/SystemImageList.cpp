@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 namespace zub {
 
@@ -146,10 +147,27 @@ int TZubSystemImageList::GetSpecialFolderIcon(TZubShellFolder pFolder) const
     return PidlIconIndex(list->WindowsPointer(), SizeFlag(fSize));
 }
 
+namespace {
+
+std::unique_ptr<TZubSystemImageList>& SharedInstance()
+{
+    static std::unique_ptr<TZubSystemImageList> instance;
+    return instance;
+}
+
+} // namespace
+
 TZubSystemImageList& TZubSystemImageList::GetInstance()
 {
-    static TZubSystemImageList instance;
-    return instance;
+    std::unique_ptr<TZubSystemImageList>& instance = SharedInstance();
+    if (!instance)
+        instance = std::make_unique<TZubSystemImageList>();
+    return *instance;
+}
+
+void TZubSystemImageList::FreeInstance() noexcept
+{
+    SharedInstance().reset();
 }
 
 int TZubSystemImageList::GetIconIndexOfPath(std::wstring_view pPath, TZubImageListSize pSize, bool pOpened,

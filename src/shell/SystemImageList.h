@@ -40,6 +40,8 @@ public:
 
     /// The shared small list; made on first use, on the main thread.
     static TZubSystemImageList& GetInstance();
+    /// Frees the shared list at program end, before the shell is released; a later use makes it anew.
+    static void FreeInstance() noexcept;
 
     /// The icon of a file type: "txt", ".txt" and '' ask for "test.txt", "test.txt" and "test" in the root of the
     /// drive that holds Windows, which need not exist.

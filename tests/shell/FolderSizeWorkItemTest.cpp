@@ -55,6 +55,16 @@ TEST_F(TFolderSizeTest, LinksAreFollowedOnlyWhenAskedAndNeverBackIntoTheTree)
     EXPECT_EQ(followed->FolderCount(), 4);
 }
 
+TEST_F(TFolderSizeTest, ALinkToAFolderOfTheTreeIsCountedOnceWhateverFormItsTargetTakes)
+{
+    const auto plain = Scan(Path(L""));
+    Host({"/bin/ln", "-s", "a/s", HostPath(Path(L"relative"))});
+    MakeHostLink(Path(L"a\\s"), Path(L"absolute"));
+    const auto followed = Scan(Path(L""), true);
+    EXPECT_EQ(followed->FileCount(), plain->FileCount());
+    EXPECT_EQ(followed->Size(), plain->Size());
+}
+
 TEST(ReparseTargetTest, APlainFolderHasNone)
 {
     TFileScratch scratch;

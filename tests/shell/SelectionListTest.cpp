@@ -130,14 +130,15 @@ TEST_F(TSelectionListTest, FindNextPassesOverAFolderEntryThatIsGone)
 
 TEST_F(TSelectionListTest, TheIniFormKeepsEntriesWithAnEqualsSign)
 {
-    // Entries sharing the text before their first "=", and a blank after one, must all come back as written.
-    for (const wchar_t* folder : {L"x=y", L"q= b"}) {
+    // Entries sharing the text before their first "=", a blank after one, and a name that the ANSI file it goes
+    // into cannot hold, must all come back as written.
+    for (const wchar_t* folder : {L"x=y", L"q= b", L"\u0436\u4e2d"}) {
         CreateDirectoryW(Path(folder).c_str(), nullptr);
         Touch(Path(folder) + L"\\z");
     }
     for (const wchar_t* file : {L"p=1.txt", L"p=2.txt"})
         Touch(Path(file));
-    for (const wchar_t* path : {L"c.txt", L"x=y", L"a\\f1", L"p=1.txt", L"p=2.txt", L"q= b"})
+    for (const wchar_t* path : {L"c.txt", L"x=y", L"a\\f1", L"p=1.txt", L"p=2.txt", L"q= b", L"\u0436\u4e2d"})
         list.AddPathToSelection(Path(path));
     const std::wstring ini = scratch / L"selection.ini";
     Touch(ini, L"[Other]\r\nkept=1\r\n");

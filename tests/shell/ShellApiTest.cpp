@@ -1,11 +1,13 @@
 #include "ShellFixture.h"
 
 #include "foundation/core/OsFlags.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/runtime/Utf.h"
 #include "shell/ShellErrors.h"
 #include "support/FakeShellLibrary.h"
 
+#include <propsys.h>
 #include <shlobj.h>
 
 namespace zub {
@@ -58,6 +60,8 @@ TEST(ShellApiTest, BindsTheEntryPointsAndCaptions)
     EXPECT_FALSE(ShellTexts().InFolder.empty());
     EXPECT_FALSE(ShellTexts().NewFolder.empty());
     EXPECT_FALSE(ShellTexts().SortMenu.empty());
+    EXPECT_EQ(ShellTexts().PasteShortcut, L"Paste shortcut");
+    EXPECT_EQ(ShellTexts().Shortcut, L"Shortcut");
 }
 
 TEST(ShellApiTest, SmallRoutines)
@@ -184,6 +188,86 @@ TEST(ShellApiTest, PropertyTextsAndLibraries)
     EXPECT_EQ(GetLibraryDefaultSaveFolder(nullptr), L"");
     const TPidl folder = PathToPidl(nullptr, GetTempDirectory());
     EXPECT_EQ(GetLibraryDefaultSaveFolder(folder.get()), L"");
+}
+
+namespace {
+
+// A property description that formats whole numbers by its own rule, or fails to format anything.
+class TFakePropertyDescription final : public IPropertyDescription {
+public:
+    bool fFormats = true;
+    VARTYPE fSeenType = VT_EMPTY;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID pId, void** pResult) override
+    {
+        *pResult = pId == IID_IUnknown || pId == IID_IPropertyDescription ? this : nullptr;
+        return *pResult ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE FormatForDisplay(REFPROPVARIANT pValue, PROPDESC_FORMAT_FLAGS, LPWSTR* pText) override
+    {
+        fSeenType = pValue.vt;
+        *pText = nullptr;
+        if (!fFormats)
+            return E_FAIL;
+        return SHStrDupW((L"#" + std::to_wstring(pValue.lVal)).c_str(), pText);
+    }
+
+    HRESULT STDMETHODCALLTYPE GetPropertyKey(PROPERTYKEY*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetCanonicalName(LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetPropertyType(VARTYPE*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDisplayName(LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetEditInvitation(LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeFlags(PROPDESC_TYPE_FLAGS, PROPDESC_TYPE_FLAGS*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetViewFlags(PROPDESC_VIEW_FLAGS*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDefaultColumnWidth(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDisplayType(PROPDESC_DISPLAYTYPE*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetColumnState(SHCOLSTATEF*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetGroupingRange(PROPDESC_GROUPING_RANGE*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetRelativeDescriptionType(PROPDESC_RELATIVEDESCRIPTION_TYPE*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetRelativeDescription(REFPROPVARIANT, REFPROPVARIANT, LPWSTR*, LPWSTR*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetSortDescription(PROPDESC_SORTDESCRIPTION*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetSortDescriptionLabel(WINBOOL, LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetAggregationType(PROPDESC_AGGREGATION_TYPE*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetConditionType(PROPDESC_CONDITION_TYPE*, CONDITION_OPERATION*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetEnumTypeList(REFIID, void**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CoerceToCanonicalValue(PROPVARIANT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE IsValueCanonical(REFPROPVARIANT) override { return E_NOTIMPL; }
+};
+
+} // namespace
+
+TEST(ShellApiTest, APropertyWithADescriptionIsFormattedByItOrElseShownAsItsVariantText)
+{
+    TFakePropertyDescription description;
+    const PROPERTYKEY described{{0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}}, 7};
+    SetPropertyDescriptionSource([&](const PROPERTYKEY& pKey, REFIID pInterface, void** pResult) {
+        *pResult = nullptr;
+        return IsEqualPropertyKey(pKey, described) ? description.QueryInterface(pInterface, pResult)
+                                                   : TYPE_E_ELEMENTNOTFOUND;
+    });
+    const TScopeGuard restore([] { SetPropertyDescriptionSource(nullptr); });
+    VARIANT number;
+    VariantInit(&number);
+    number.vt = VT_I4;
+    number.lVal = 42;
+    EXPECT_EQ(FormatPropertyForDisplay(number, described), L"#42");
+    EXPECT_EQ(description.fSeenType, VT_I4);
+    description.fFormats = false;
+    EXPECT_EQ(FormatPropertyForDisplay(number, described), L"42");
+    PROPERTYKEY other = described;
+    other.pid = 8;
+    EXPECT_EQ(FormatPropertyForDisplay(number, other), L"");
 }
 
 TEST(ShellApiTest, ShortcutWizardNeverOverwritesAndStartsFromTheSystemFolder)

@@ -25,7 +25,12 @@ public:
             fLink->PathChanged(this, pPidl);
     }
     void NavigateToFile(const TItemIdListRef&, const TItemIdListRef&) override { ++fFiles; }
-    void SelectAll() override { ++fSelectAlls; }
+    void SelectAll() override
+    {
+        ++fSelectAlls;
+        if (fDetachOnSelectAll)
+            fDetachOnSelectAll->SetShellLink(nullptr);
+    }
     void Refresh(TRefreshLevel pLevel, const TItemIdListRef&) override { fRefreshes.push_back(pLevel); }
     bool GoUp() override
     {
@@ -37,6 +42,7 @@ public:
     int fFolders = 0, fFiles = 0, fSelectAlls = 0, fGoUps = 0;
     std::vector<TRefreshLevel> fRefreshes;
     bool fEchoFolders = false, fGoesUpForAll = false;
+    TFakeShellControl* fDetachOnSelectAll = nullptr; ///< a control that this one's reaction takes off the link
 };
 
 struct TLinkFixture : testing::Test {
@@ -97,6 +103,16 @@ TEST_F(TLinkFixture, PassesFilesSelectionsAndRefreshes)
     link->Refresh(TRefreshLevel::rfCheckboxes);
     for (const TFakeShellControl& control : controls)
         EXPECT_EQ(control.fRefreshes, std::vector{TRefreshLevel::rfCheckboxes});
+}
+
+TEST_F(TLinkFixture, AControlTakenOffTheLinkDuringARoundIsNotToldAnyMore)
+{
+    controls[0].fDetachOnSelectAll = &controls[1];
+    link->SelectAll();
+    EXPECT_EQ(controls[0].fSelectAlls, 1);
+    EXPECT_EQ(controls[1].fSelectAlls, 0);
+    EXPECT_EQ(controls[2].fSelectAlls, 1);
+    EXPECT_EQ(link->ControlCount(), 2);
 }
 
 TEST_F(TLinkFixture, GoUpStopsAtTheFirstControlThatWentUp)

@@ -64,6 +64,20 @@ std::span<const std::byte> TEncoding::Mark() const noexcept
     }
 }
 
+bool TEncoding::CanEncode(std::wstring_view pText) const
+{
+    if (fKind != TKind::Ansi || pText.empty())
+        return true;
+    BOOL lost = FALSE;
+    // Code pages such as UTF-7 refuse the flags and the lost flag; nothing is lost in them.
+    const UINT codePage = CodePage();
+    if (codePage == CP_UTF7 || codePage == CP_UTF8)
+        return true;
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, pText.data(), static_cast<int>(pText.size()), nullptr, 0,
+                        nullptr, &lost);
+    return lost == FALSE;
+}
+
 std::vector<std::byte> TEncoding::Encode(std::wstring_view pText) const
 {
     switch (fKind) {

@@ -39,6 +39,9 @@ public:
     bool HasMark() const noexcept { return !Mark().empty(); }
 
     std::vector<std::byte> Encode(std::wstring_view pText) const;
+    /// True when every character of pText survives Encode: always for UTF-8 and UTF-16; for a code page, when
+    /// none becomes its default character or a look-alike.
+    bool CanEncode(std::wstring_view pText) const;
     /// Decodes without looking for a mark; a mark in pBytes becomes U+FEFF.
     std::wstring Decode(std::span<const std::byte> pBytes) const;
 

@@ -131,6 +131,15 @@ void TMenuItem::Delete(size_t pIndex)
     fItems.erase(fItems.begin() + static_cast<std::ptrdiff_t>(pIndex));
 }
 
+std::unique_ptr<TMenuItem> TMenuItem::Extract(size_t pIndex)
+{
+    std::unique_ptr<TMenuItem> item = std::move(fItems.at(pIndex));
+    fItems.erase(fItems.begin() + static_cast<std::ptrdiff_t>(pIndex));
+    item->fParent = nullptr;
+    item->fOwnerMenu = nullptr;
+    return item;
+}
+
 void TMenuItem::Clear()
 {
     fItems.clear();

@@ -23,7 +23,7 @@ public:
     explicit TMenuItem(std::wstring pCaption, std::function<void(TMenuItem&)> pOnClick = {});
     TMenuItem(const TMenuItem&) = delete;
     TMenuItem& operator=(const TMenuItem&) = delete;
-    ~TMenuItem();
+    virtual ~TMenuItem();
 
     /// "-" makes a separator.
     const std::wstring& Caption() const noexcept { return fCaption; }
@@ -68,6 +68,8 @@ public:
     TMenuItem& AddSeparator() { return Add(L"-"); }
     TMenuItem& Insert(size_t pIndex, std::unique_ptr<TMenuItem> pItem);
     void Delete(size_t pIndex);
+    /// Takes the item out of the menu and hands it to the caller.
+    std::unique_ptr<TMenuItem> Extract(size_t pIndex);
     void Clear();
     size_t Count() const noexcept { return fItems.size(); }
     TMenuItem& Item(size_t pIndex) const { return *fItems.at(pIndex); }

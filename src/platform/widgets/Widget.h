@@ -226,6 +226,8 @@ public:
     /// Custom painting on top of the control's own, with the paint DC.
     void SetOnPaint(std::function<void(TWidget& pSender, HDC pDc)> pHandler) { fOnPaint = std::move(pHandler); }
     const TNotifyEvent& OnClick() const noexcept { return fOnClick; }
+    const TNotifyEvent& OnDblClick() const noexcept { return fOnDblClick; }
+    const TContextPopupEvent& OnContextPopup() const noexcept { return fOnContextPopup; }
     const TNotifyEvent& OnChange() const noexcept { return fOnChange; }
     void SetOnChange(TNotifyEvent pHandler) { fOnChange = std::move(pHandler); }
 

@@ -81,16 +81,6 @@ void ShowErrorMessage(const std::wstring& pMessage)
     TDialog::Show(pMessage, TZubDialogType::dtError, {TZubDialogButton::dbOk}, TZubDialogResult::drOk);
 }
 
-bool IsAnsiSafe(const std::wstring& pText)
-{
-    if (pText.empty())
-        return true;
-    BOOL lost = FALSE;
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, pText.c_str(), static_cast<int>(pText.size()), nullptr, 0,
-                        nullptr, &lost);
-    return lost == FALSE;
-}
-
 /// The delimited form of a CSV file: the locale's list separator, quotes where an entry needs them.
 void PrepareCsv(TStringList& pLines)
 {
@@ -141,7 +131,7 @@ void TPatternManagerEx::ExportPatternsTo(const std::wstring& pFileName)
             lines.SetTrailingLineBreak(true);
             // ANSI as before, unless a character would become "?" (itself a wildcard): then UTF-8 with its mark,
             // which the import reads as well.
-            const bool ansi = IsAnsiSafe(lines.Text());
+            const bool ansi = TEncoding::Ansi().CanEncode(lines.Text());
             lines.SetWriteBOM(!ansi);
             lines.SaveToFile(pFileName, ansi ? TEncoding::Ansi() : TEncoding::Utf8());
             return;

@@ -1,0 +1,177 @@
+#include "fileops/DiscBurner.h"
+#include "fileops/OperationSteps.h"
+#include "fileops/Texts.h"
+#include "foundation/core/ApplicationInfo.h"
+#include "foundation/dialogs/Dialog.h"
+#include "foundation/process/Delay.h"
+#include "foundation/text/Path.h"
+#include "platform/runtime/Exception.h"
+#include "platform/runtime/Format.h"
+
+#include <mutex>
+
+namespace zub {
+
+using enum TFileOperationFlag;
+using enum TDiscBurnerState;
+using enum TZubDialogButton;
+
+namespace {
+
+constexpr wchar_t cNoBurner[] = L"The system offers no service for burning discs.";
+constexpr wchar_t cDownloadHint[] =
+    L"The Image Mastering API 2.0 of Windows is needed to burn discs; it is part of the system's updates.";
+
+TDiscBurnerFactory& Factory()
+{
+    static TDiscBurnerFactory factory;
+    return factory;
+}
+
+/// What the burner's worker reported, read by the caller after the job.
+struct TBurnOutcome {
+    std::mutex Lock;
+    int Items = 0;
+    uint32_t LastError = 0;
+};
+
+} // namespace
+
+void EZubDiscBurnerIMAPIException::ShowErrorWithDownloadLink(const std::wstring& pErrorMessage)
+{
+    TDialog::ShowError(pErrorMessage + L"\r\n\r\n" + cDownloadHint, TZubDialogType::dtError, {dbOk},
+                       TZubDialogResult::drOk);
+}
+
+void SetDiscBurnerFactory(TDiscBurnerFactory pFactory)
+{
+    Factory() = std::move(pFactory);
+}
+
+std::unique_ptr<IZubDiscBurner> CreateDiscBurner()
+{
+    if (!Factory())
+        throw EZubDiscBurnerIMAPIException(REGDB_E_CLASSNOTREG, cNoBurner);
+    return Factory()();
+}
+
+uint32_t BurnFilesToDisc(const TOperationCallRef& pCall, const TZubFileOperationPathList& pSource,
+                         int64_t pTotalSizeOfSourceFiles)
+{
+    TOperationCall& call = *pCall;
+    std::unique_ptr<IZubDiscBurner> burner;
+    try {
+        burner = CreateDiscBurner();
+    } catch (const EComError& error) {
+        EZubDiscBurnerIMAPIException::ShowErrorWithDownloadLink(error.Message());
+        return 1;
+    }
+    burner->SetRootPath(TPath::ExtractFullPathWithoutDrive(call.Destination));
+    try {
+        burner->ScanDisc();
+    } catch (const EZubDiscBurnerIMAPIException& error) {
+        EZubDiscBurnerIMAPIException::ShowErrorWithDownloadLink(error.Message());
+        return static_cast<uint32_t>(error.Result());
+    } catch (const EComError& error) {
+        ShowOperationMessage(call, error.Message() + L"\r\n" + std::wstring(error.ClassName()), nullptr,
+                             TZubDialogType::dtError, {dbOk});
+        return static_cast<uint32_t>(error.Result());
+    }
+    if (burner->State().Contains(dbsCanceled)) {
+        call.Cancel();
+        return cFoCancelled;
+    }
+    if (pTotalSizeOfSourceFiles > burner->DiscSize()) {
+        ShowOperationMessage(call, fileops_texts::cTooLarge, nullptr, TZubDialogType::dtError, {dbOk});
+        return cFoTooLargeForMedia;
+    }
+    burner->SetPreserveDirectoryLevel(call.PreserveDirLevel);
+    const bool quiet = call.Flags.Contains(fofNoErrors) || call.Flags.Contains(fofSilent);
+    // The events come on the burner's worker; the log is guarded and the dialogs pass to the main thread.
+    auto outcome = std::make_shared<TBurnOutcome>();
+    burner->SetOnBurningItem([pCall, outcome, quiet](const std::wstring& pPath, int32_t pCode) {
+        {
+            std::lock_guard lock(outcome->Lock);
+            ++outcome->Items;
+            if (pCode != 0)
+                outcome->LastError = static_cast<uint32_t>(pCode);
+        }
+        if (pCall->Log) {
+            std::lock_guard lock(pCall->Log->Lock());
+            if (auto* stream = pCall->Log->Stream())
+                stream->LogBuringFile(pPath, static_cast<uint32_t>(pCode));
+        }
+        if (pCode != 0)
+            pCall->AddError(pPath, static_cast<uint32_t>(pCode));
+        if (pCode != 0 && !(quiet && pCall->Log))
+            TDialog::ShowError(Format(fileops_texts::cBurnItemError, pPath) + L"\r\n" +
+                                   SystemErrorMessage(static_cast<DWORD>(pCode)),
+                               TZubDialogType::dtError, {dbClose}, TZubDialogResult::drClose);
+    });
+    burner->SetOnError([pCall, outcome](const std::wstring& pMessage, int32_t pCode) {
+        {
+            std::lock_guard lock(outcome->Lock);
+            outcome->LastError = pCode != 0 ? static_cast<uint32_t>(pCode) : ERROR_GEN_FAILURE;
+        }
+        if (pCall->Log)
+            pCall->Log->Error(pMessage);
+    });
+    burner->SetDiscName(ApplicationTitle());
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < pSource.Count(); ++i)
+        paths.push_back(pSource[i]);
+    burner->AddPaths(paths);
+    if (call.Progress)
+        call.Progress->Show();
+    uint32_t result = 0;
+    burner->Burn();
+    if (burner->State().Contains(dbsCanceled)) {
+        call.Cancel();
+        result = cFoCancelled;
+    }
+    uint32_t lastProgress = 0;
+    while (result == 0 && !burner->State().Contains(dbsBurningDone)) {
+        Delay(500, TProcessMessages::pmDefault);
+        if (call.Progress && call.Progress->IsCancelled()) {
+            burner->Cancel();
+            call.Cancel();
+            result = cFoCancelled;
+            break;
+        }
+        if (burner->State().Contains(dbsCanceled)) {
+            call.Cancel();
+            result = cFoCancelled;
+            break;
+        }
+        const uint32_t progress = burner->Progress();
+        if (call.Progress)
+            call.Progress->StepIt(static_cast<int>(progress) - static_cast<int>(lastProgress), burner->StatusMessage(),
+                                  {});
+        lastProgress = progress;
+    }
+    // The caller owns the burner: it goes once its worker is done, also after a cancellation.
+    while (!burner->State().Contains(dbsBurningDone) && burner->State().Contains(dbsBusy))
+        Delay(50, TProcessMessages::pmDefault);
+    burner.reset();
+    if (call.Progress)
+        call.Progress->Close();
+    std::lock_guard lock(outcome->Lock);
+    const int failed = outcome->LastError != 0 ? 1 : 0;
+    if (call.Counters && call.Log) {
+        std::lock_guard logLock(call.Log->Lock());
+        if (auto* stream = call.Log->Stream()) {
+            call.Counters->IncAffectedFiles(static_cast<uint32_t>(stream->AffectedFiles()));
+            call.Counters->IncFailedFiles(static_cast<uint32_t>(stream->FailedFiles()));
+        }
+    }
+    if (result != 0)
+        return result;
+    // A burn error, a failed or skipped item or a path never reported: the burn is not complete.
+    if (failed)
+        return outcome->LastError;
+    if (outcome->Items < static_cast<int>(paths.size()))
+        return ERROR_GEN_FAILURE;
+    return 0;
+}
+
+} // namespace zub

@@ -1,0 +1,180 @@
+#include "fileops/FileOperationWorkItems.h"
+
+#include "fileops/FileOperation.h"
+#include "fileops/OperationSteps.h"
+#include "fileops/Texts.h"
+#include "foundation/files/Files.h"
+#include "foundation/text/Path.h"
+#include "foundation/threads/ThreadPool.h"
+#include "platform/runtime/Exception.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/TextCase.h"
+#include "system/ObjectSecurity.h"
+
+#include <array>
+#include <functional>
+#include <mutex>
+
+namespace zub {
+
+using enum TFileOperationFlag;
+using enum TFileOperationType;
+
+namespace {
+
+/// Items of one destination run their collision rule and their work one after the other: two sources of one
+/// name must not both find the place free.
+std::mutex& DestinationLock(const std::wstring& pDestination)
+{
+    static std::array<std::mutex, 64> locks;
+    return locks[std::hash<std::wstring>{}(LocaleUpperCase(pDestination)) % locks.size()];
+}
+
+} // namespace
+
+TZUBSingleFileOperationWorkItem::TZUBSingleFileOperationWorkItem(TOperationCallRef pCall, std::wstring pSource,
+                                                                 std::wstring pDestination,
+                                                                 TFileOperationType pOperation, bool pCheckCollision)
+    : fCall(std::move(pCall)), fSource(std::move(pSource)), fDestination(std::move(pDestination)),
+      fOperationType(pOperation), fFlags(fCall->Flags), fFileCollisionBehavior(fCall->Collision),
+      fCheckCollision(pCheckCollision)
+{
+    SetTag(reinterpret_cast<TWorkItemTag>(fCall.get()));
+    ++fCall->Pending;
+    SetOnWorkDone([this] { WorkDone(); });
+}
+
+TZUBSingleFileOperationWorkItem::~TZUBSingleFileOperationWorkItem()
+{
+    --fCall->Pending;
+}
+
+void TZUBSingleFileOperationWorkItem::DoWork()
+{
+    if (fCall->Cancelled() || Terminated())
+        return;
+    if (!fCheckCollision) {
+        fOperationResult = OperateSingleFile(fSource, fDestination, fOperationType, fFlags, fFileCollisionBehavior,
+                                             fCall->Counters.get(), fCall->Progress.get());
+        fPerformed = true;
+        return;
+    }
+    std::lock_guard lock(DestinationLock(fDestination));
+    fOperationResult = ResolveCollision(fDestination, fFileCollisionBehavior, fRecordedText);
+    if (fOperationResult == 0)
+        fOperationResult = OperateSingleFile(fSource, fDestination, fOperationType, fFlags, fFileCollisionBehavior,
+                                             fCall->Counters.get(), fCall->Progress.get());
+    fPerformed = true;
+}
+
+void TZUBSingleFileOperationWorkItem::WorkDone()
+{
+    if (!fPerformed)
+        return;
+    const TOperationCall& call = *fCall;
+    // A file that was moved is in the script even when the operation has been cancelled since.
+    if (fOperationResult == 0 && call.Undo)
+        call.Undo->AddEntry(fSource, fDestination, fOperationType, fFlags);
+    if (call.Cancelled())
+        return;
+    LogObject(call, fSource, fDestination, fOperationType);
+    if (!fRecordedText.empty() && call.Log)
+        call.Log->Error(fRecordedText);
+    if (call.Progress && !call.Progress->IsCancelled())
+        call.Progress->StepIt(1, TPath::ExtractFileName(fSource),
+                              Format(fileops_texts::cFromTo, ParentName(fSource), ParentName(fDestination)));
+    if (fOperationResult == 0) {
+        if (call.Counters)
+            call.Counters->IncAffectedFiles();
+        return;
+    }
+    call.RecordFailure(fSource, fOperationResult);
+    if (fRecordedText.empty())
+        ShowOperationError(call, fOperationResult, fOperationType, fOperationType == foExec ? fDestination : fSource,
+                           &TFileOperation::FileOperationThreadPool(), fFlags);
+}
+
+TZUBMoveToRecycleBinWorkItem::TZUBMoveToRecycleBinWorkItem(const TZubFileOperationPathList& pSource,
+                                                           TFileOperationFlags pFlags, std::wstring pLogFile,
+                                                           std::wstring pProcessTitle, HWND pHandle)
+    : fSource(pSource.Clone()), fFlags(pFlags), fLogFileName(std::move(pLogFile)),
+      fProcessTitle(std::move(pProcessTitle)), fHandle(pHandle)
+{
+}
+
+void TZUBMoveToRecycleBinWorkItem::DoWork()
+{
+    try {
+        fOperationResult =
+            TFileOperation::Execute(fSource.get(), {}, foDelete, fFlags, TFileCollisionBehavior::fcbKeepExisting,
+                                    fProcessTitle, fLogFileName, fHandle, 0, std::wstring());
+    } catch (...) {
+        fSource.reset();
+        throw;
+    }
+    fSource.reset();
+}
+
+void QueueSingleObject(const TOperationCallRef& pCall, const std::wstring& pSource, const std::wstring& pDestination,
+                       TFileOperationType pOperationType, bool pCheckCollision)
+{
+    TFileOperation::FileOperationThreadPool().AddWorkItem(std::make_shared<TZUBSingleFileOperationWorkItem>(
+        pCall, pSource, pDestination, pOperationType, pCheckCollision));
+}
+
+uint32_t ReplaceFileByHardLink(const std::wstring& pPath, const std::wstring& pTargetPath, bool pAllowDifferentRoots,
+                               IZubProgressControl* pProgressDialog, TZubFileStream* pLogFile,
+                               TZUBFileOperationProperties* pLogProperties)
+{
+    const auto log = [pLogFile](const std::wstring& pLine) {
+        if (pLogFile)
+            pLogFile->WriteWideStringLine(pLine, true);
+    };
+    if (OrdinalSameText(TPath::ExcludeTrailingPathDelimiter(pPath), TPath::ExcludeTrailingPathDelimiter(pTargetPath))) {
+        log(Format(fileops_texts::cLinkFailed, pPath, fileops_texts::cSamePath));
+        return 1;
+    }
+    if (!pAllowDifferentRoots && !TPath::ShareSameRoot(pPath, pTargetPath)) {
+        log(Format(fileops_texts::cLinkFailed, pPath, fileops_texts::cRootsDiffer));
+        return 2;
+    }
+    try {
+        TFileSecurity::MergePermissions(pTargetPath, pPath);
+    } catch (const EOSError& error) {
+        log(Format(fileops_texts::cMergeFailed, pTargetPath, pPath, error.Message()));
+        return 4;
+    }
+    // The link is made beside the file and then takes its name, so the file stays until its link exists.
+    const std::wstring draft = pPath + L".link~";
+    DWORD code = CreateHardLinkLong(draft, pTargetPath);
+    if (code != 0)
+        code = CreateSymbolicLinkLong(draft, pTargetPath, 0);
+    if (code == 0)
+        code = MoveFileExW(TPath::GetUnicodeAPICallPath(draft).c_str(), TPath::GetUnicodeAPICallPath(pPath).c_str(),
+                           MOVEFILE_REPLACE_EXISTING)
+                   ? 0
+                   : GetLastError();
+    if (code != 0) {
+        DeleteFileLong(draft, false);
+        const std::wstring shortcut = TPath::EnsureFileExtension(pPath, L".lnk");
+        code = FAILED(CreateShortcutFile(shortcut, pTargetPath, {}, SW_SHOWNORMAL, {}, {})) ? 1 : 0;
+        if (code == 0 && !FileExistsLong(shortcut))
+            code = 1;
+        if (code == 0)
+            code = DeleteFileLong(pPath, false);
+    }
+    if (code != 0) {
+        log(Format(fileops_texts::cLinkFailed, pPath, SystemErrorMessage(code)));
+        if (pLogProperties)
+            pLogProperties->IncFailedFiles();
+        return 1;
+    }
+    log(Format(fileops_texts::cObjectLine, pPath, pTargetPath));
+    if (pLogProperties)
+        pLogProperties->IncAffectedFiles();
+    if (pProgressDialog && !pProgressDialog->IsCancelled())
+        pProgressDialog->StepIt();
+    return 0;
+}
+
+} // namespace zub

@@ -1,0 +1,232 @@
+#include "fileops/OperationSteps.h"
+#include "fileops/Texts.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/FindEnumerator.h"
+#include "foundation/text/DateUtils.h"
+#include "foundation/text/Path.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Exception.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/TextCase.h"
+#include "platform/runtime/ZipFile.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace zub {
+
+using enum TFileOperationFlag;
+using enum TZubDialogButton;
+
+namespace {
+
+/// The files of a zip in list order; folders are walked, links to folders are neither entered nor added.
+class TZipCollector {
+public:
+    TZipCollector(const TOperationCall& pCall, std::wstring pArchive) : fCall(pCall), fArchive(std::move(pArchive)) {}
+
+    void Collect(const TZubFileOperationPathList& pList)
+    {
+        for (int i = 0; i < pList.Count(); ++i) {
+            const std::wstring& entry = pList[i];
+            if (entry.ends_with(L"\\*"))
+                Walk(entry.substr(0, entry.size() - 2));
+            else
+                Take(entry);
+        }
+    }
+    const std::vector<std::wstring>& Files() const noexcept { return fFiles; }
+
+private:
+    void Take(const std::wstring& pPath)
+    {
+        // The archive being written is never one of its own sources.
+        if (!OrdinalSameText(pPath, fArchive))
+            fFiles.push_back(pPath);
+    }
+    void Walk(const std::wstring& pFolder)
+    {
+        std::wstring current = pFolder;
+        try {
+            TFindEnumerator entries(pFolder);
+            while (entries.Next()) {
+                current = entries.FullPath();
+                if (entries.IsReparsePoint() && entries.IsFolder())
+                    continue;
+                if (entries.IsFolder())
+                    Walk(current);
+                else
+                    Take(current);
+            }
+        } catch (const EOSError& error) {
+            fCall.RecordFailure(current, error.Code());
+            fCall.LogLine(Format(fileops_texts::cErrorForObject, current) + L" " + error.Message());
+        }
+    }
+
+    const TOperationCall& fCall;
+    std::wstring fArchive;
+    std::vector<std::wstring> fFiles;
+};
+
+std::wstring StoredName(const TOperationCall& pCall, const std::wstring& pPath)
+{
+    std::wstring name;
+    if (!pCall.Flags.Contains(fofPreserveDirStructure))
+        name = TPath::ExtractFileName(pPath);
+    else if (pCall.Flags.Contains(fofIncludeDriveInDestPath))
+        name = TPath::RemoveDriveIndicatorChar(pPath);
+    else
+        name = TPath::ExtractFullPathWithoutDrive(pPath);
+    std::replace(name.begin(), name.end(), L'\\', L'/');
+    while (name.starts_with(L'/'))
+        name.erase(0, 1);
+    return name;
+}
+
+/// The old entry of pName gets the time infix, numbered when that name is taken too.
+void RenameExistingEntry(TZipFile& pZip, size_t pIndex, const std::wstring& pName)
+{
+    const std::wstring infix = L" (" + TDateUtils::GetPrefixByDateTime(Now()) + L")";
+    std::wstring renamed = TPath::AddFileNameInFix(pName, infix);
+    for (int number = 2; pZip.IndexOf(renamed, true); ++number)
+        renamed = TPath::AddFileNameInFix(pName, infix + L" " + std::to_wstring(number));
+    pZip.Rename(pIndex, renamed);
+}
+
+bool AskLongArchiveName(const TOperationCall& pCall, const std::wstring& pArchive)
+{
+    const std::wstring longer = Format(fileops_texts::cLongerThan, static_cast<int>(cFoMaxPath));
+    if (pCall.Flags.Contains(fofNoConfirmations))
+        return true;
+    const TZubDialogResult answer =
+        ShowOperationMessage(pCall,
+                             std::wstring(fileops_texts::cNewFileName) + L"\r\n \"" + pArchive + L"\" \r\n" + longer +
+                                 L"\r\n" + Format(fileops_texts::cExplorerLimit, static_cast<int>(cFoMaxPath)) +
+                                 L"\r\n\r\n" + Format(fileops_texts::cAnyway, L"Create"),
+                             nullptr, TZubDialogType::dtConfirmation, {dbYes, dbNo});
+    if (answer != TZubDialogResult::drNo)
+        return true;
+    if (pCall.Log)
+        pCall.Log->Error(std::wstring(fileops_texts::cNewFileName) + L"\r\n \"" + pArchive + L"\" \r\n" + longer);
+    return false;
+}
+
+/// Whether the written archive holds pName with pPath's size: only then may the source go.
+bool IsSafelyStored(const TZipFile& pWritten, const std::wstring& pName, const std::wstring& pPath)
+{
+    const auto index = pWritten.IndexOf(pName, false);
+    return index && pWritten.Entry(*index).Size == static_cast<uint64_t>(GetFileSizeLong(pPath));
+}
+
+} // namespace
+
+uint32_t ZipFiles(const TOperationCallRef& pCall, const TZubFileOperationPathList& pSource)
+{
+    TOperationCall& call = *pCall;
+    OutputDebugStringW(L"Start Zipping");
+    const ULONGLONG started = GetTickCount64();
+    const std::wstring archive = TPath::EnsureFileExtension(call.Destination, L"zip");
+    if (call.Flags.Contains(fofCheckLongPaths) && archive.size() >= cFoMaxPath && !AskLongArchiveName(call, archive))
+        return cFoFileNameTooLong;
+
+    auto copy = pSource.Clone();
+    copy->AddWildCardToDirectories();
+    TZipCollector collector(call, archive);
+    collector.Collect(*copy);
+
+    std::unique_ptr<TZipFile> zip;
+    try {
+        zip = std::make_unique<TZipFile>(archive, TZipOpenMode::zmReadWrite);
+    } catch (const EZipException& error) {
+        ShowOperationMessage(call, Format(fileops_texts::cZipError, call.Destination) + L"\r\n" + error.Message(),
+                             nullptr, TZubDialogType::dtError, {dbOk});
+        return cFoUnknownArchive;
+    }
+    const bool hadEntries = zip->Count() > 0;
+    const bool replace = call.Collision == TFileCollisionBehavior::fcbReplaceExisting;
+    uint32_t result = 0;
+    std::vector<std::pair<std::wstring, std::wstring>> added; // path, stored name
+    std::set<std::wstring> namesOfThisRun;
+    for (const std::wstring& path : collector.Files()) {
+        const std::wstring name = StoredName(call, path);
+        if (!namesOfThisRun.insert(AsciiUpperCase(name)).second) {
+            // A second source of the same name would take the place of the first, which is then deleted.
+            call.RecordFailure(path, cFoFileExists);
+            call.LogLine(Format(fileops_texts::cErrorForObject, path) + L" " +
+                         Format(fileops_texts::cFileExists, name));
+            result = cFoFileExists;
+            continue;
+        }
+        try {
+            if (call.Collision == TFileCollisionBehavior::fcbRenameExisting && hadEntries)
+                if (const auto existing = zip->IndexOf(name, true))
+                    RenameExistingEntry(*zip, *existing, zip->Entry(*existing).Name);
+            zip->AddFile(path, name, replace);
+            added.emplace_back(path, name);
+            if (call.Log) {
+                std::lock_guard lock(call.Log->Lock());
+                if (call.Log->Stream())
+                    call.Log->Stream()->LogZippedFileEvent(path);
+            }
+        } catch (const EZipException& error) {
+            const uint32_t code = error.Error() == TZipError::zeExists ? cFoFileExists : ERROR_OPEN_FAILED;
+            call.RecordFailure(path, code);
+            call.LogLine(Format(fileops_texts::cErrorForObject, path) + L" " + error.Message());
+            result = code;
+        }
+    }
+
+    int lastPercent = 0;
+    zip->SetOnProgress([&](double pPart) {
+        const int percent = static_cast<int>(pPart * 100);
+        if (call.Progress && percent > lastPercent) {
+            call.Progress->StepIt(percent - lastPercent, {}, {});
+            lastPercent = percent;
+        }
+    });
+    zip->SetOnCancel([&] {
+        if (!call.Progress || !call.Progress->IsCancelled())
+            return false;
+        call.LogLine(fileops_texts::cZipCanceled);
+        return true;
+    });
+    try {
+        zip->Close();
+    } catch (const EZipException& error) {
+        zip.reset();
+        if (error.Error() == TZipError::zeCancelled) {
+            // A new archive is not written at all; an existing one stays as it was.
+            call.Cancel();
+            return cFoCancelled;
+        }
+        ShowOperationMessage(call, Format(fileops_texts::cZipError, call.Destination) + L"\r\n" + error.Message(),
+                             nullptr, TZubDialogType::dtError, {dbOk});
+        for (const auto& [path, name] : added)
+            call.AddError(path, ERROR_ACCESS_DENIED);
+        return ERROR_ACCESS_DENIED;
+    }
+    zip.reset();
+    if (call.Counters)
+        call.Counters->IncAffectedFiles(static_cast<uint32_t>(added.size()));
+
+    if (!added.empty()) {
+        const TZipFile written(archive, TZipOpenMode::zmRead);
+        for (const auto& [path, name] : added) {
+            uint32_t code = IsSafelyStored(written, name, path) ? 0 : ERROR_FILE_CORRUPT;
+            if (code == 0)
+                code = OperateSingleFile(path, {}, TFileOperationType::foDelete, call.Flags,
+                                         TFileCollisionBehavior::fcbKeepExisting, call.Counters.get(), nullptr);
+            if (code != 0) {
+                call.RecordFailure(path, code);
+                call.LogLine(Format(fileops_texts::cErrorForObject, path) + L" " + SystemErrorMessage(code));
+                result = code;
+            }
+        }
+    }
+    OutputDebugStringW((L"Zipping Time: " + std::to_wstring(GetTickCount64() - started)).c_str());
+    return result;
+}
+
+} // namespace zub

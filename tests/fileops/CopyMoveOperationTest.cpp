@@ -1,0 +1,182 @@
+#include "FileOpsFixture.h"
+
+#include "foundation/files/PathChecks.h"
+
+#include <algorithm>
+
+namespace zub {
+
+using enum TFileOperationFlag;
+using enum TFileOperationType;
+using enum TFileCollisionBehavior;
+using TFlags = TFileOperationFlags;
+
+namespace {
+
+uint32_t RunOperation(TFileOperationType pType, TZubFileOperationPathList& pList, const std::wstring& pDestination,
+                      TFlags pFlags, TFileCollisionBehavior pCollision, TOperationErrors* pErrors = nullptr,
+                      const std::wstring& pUndo = {}, int pLevel = 0)
+{
+    return TFileOperation::Execute(&pList, pDestination, pType, pFlags, pCollision, {}, {}, nullptr, 0, pErrors, pUndo,
+                                   pLevel);
+}
+
+std::string Content(const std::wstring& pPath)
+{
+    return FileExistsLong(pPath) ? ReadBytes(pPath) : std::string("<none>");
+}
+
+int Depth(const std::wstring& pPath)
+{
+    return static_cast<int>(std::count(pPath.begin(), pPath.end(), L'\\'));
+}
+
+} // namespace
+
+TEST(CopyMoveOperationTest, CollisionModesWithAndWithoutThePool)
+{
+    const struct {
+        TFileCollisionBehavior collision;
+        uint32_t result;
+        const char *target, *bak0, *bak1;
+    } cases[] = {
+        {fcbKeepExisting, 80, "old", "older", "<none>"},
+        {fcbRenameExisting, 0, "new", "old", "older"},
+        {fcbReplaceExisting, 0, "new", "older", "<none>"},
+    };
+    for (const TFileOperationType type : {foCopy, foMove})
+        for (const TFlags pool : {TFlags{}, TFlags{fofMultiThreading}})
+            for (const auto& [collision, result, target, bak0, bak1] : cases) {
+                TFileScratch scratch;
+                TScriptedDialogs dialogs;
+                WriteBytes(scratch / L"src\\a.txt", "new");
+                WriteBytes(scratch / L"dst\\a.txt", "old");
+                WriteBytes(scratch / L"dst\\a.bak0.txt", "older");
+                TOperationErrors errors;
+                TPaths list({scratch / L"src\\a.txt"});
+                const std::string what =
+                    ToUtf8(EnumName(type)) + " " + ToUtf8(EnumName(collision)) + (pool.IsEmpty() ? "" : " pooled");
+                EXPECT_EQ(RunOperation(type, list, scratch / L"dst", TFlags{fofNoErrors} + pool, collision, &errors),
+                          result)
+                    << what;
+                EXPECT_EQ(Content(scratch / L"dst\\a.txt"), target) << what;
+                EXPECT_EQ(Content(scratch / L"dst\\a.bak0.txt"), bak0) << what;
+                EXPECT_EQ(Content(scratch / L"dst\\a.bak1.txt"), bak1) << what;
+                const bool sourceStays = type == foCopy || result != 0;
+                EXPECT_EQ(Content(scratch / L"src\\a.txt"), sourceStays ? "new" : "<none>") << what;
+                EXPECT_EQ(errors.size(), result ? 1u : 0u) << what;
+            }
+}
+
+TEST(CopyMoveOperationTest, TwoSourcesOfOneNameLoseNothing)
+{
+    for (const TFileOperationType type : {foCopy, foMove})
+        for (const TFlags pool : {TFlags{}, TFlags{fofMultiThreading}})
+            for (const TFileCollisionBehavior collision : {fcbKeepExisting, fcbRenameExisting}) {
+                TFileScratch scratch;
+                TScriptedDialogs dialogs;
+                WriteBytes(scratch / L"one\\a.txt", "one");
+                WriteBytes(scratch / L"two\\a.txt", "two");
+                TPaths list({scratch / L"one\\a.txt", scratch / L"two\\a.txt"});
+                ForceDirectoriesLong(scratch / L"dst");
+                const uint32_t result =
+                    RunOperation(type, list, scratch / L"dst", TFlags{fofNoErrors} + pool, collision);
+                std::vector<std::string> found;
+                for (const wchar_t* path : {L"one\\a.txt", L"two\\a.txt", L"dst\\a.txt", L"dst\\a.bak0.txt"})
+                    if (FileExistsLong(scratch / path))
+                        found.push_back(ReadBytes(scratch / path));
+                const std::string what = ToUtf8(EnumName(type)) + " " + ToUtf8(EnumName(collision));
+                EXPECT_NE(std::find(found.begin(), found.end(), "one"), found.end()) << what;
+                EXPECT_NE(std::find(found.begin(), found.end(), "two"), found.end()) << what;
+                EXPECT_EQ(result, collision == fcbKeepExisting ? 80u : 0u) << what;
+            }
+}
+
+TEST(CopyMoveOperationTest, TreesArriveWholeAndTheLevelKeepsItsFolders)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"Data\\Sub\\a.txt", "a");
+    WriteBytes(scratch / L"Data\\Sub\\deeper\\b.txt", "b");
+    const std::wstring item = scratch / L"Data\\Sub\\a.txt";
+    const std::wstring backup = scratch / L"Backup";
+    const struct {
+        TFlags flags;
+        int level;
+        std::wstring expected;
+    } cases[] = {
+        {{}, 0, backup + L"\\a.txt"},
+        {{fofPreserveDirStructure}, 0, backup + L"\\" + TPath::RemoveDriveIndicatorChar(item)},
+        // The level counts the folders below the drive: all of them up to Data leaves Sub.
+        {{fofPreserveDirStructure}, Depth(scratch / L"Data"), backup + L"\\Sub\\a.txt"},
+    };
+    for (const auto& [flags, level, expected] : cases) {
+        TPaths list({item});
+        EXPECT_EQ(RunOperation(foCopy, list, backup, flags + TFlags{fofCreateDestination, fofNoErrors}, fcbKeepExisting,
+                               nullptr, {}, level),
+                  0u)
+            << ToUtf8(expected);
+        EXPECT_EQ(Content(expected), "a") << ToUtf8(expected);
+    }
+
+    for (const TFlags pool : {TFlags{}, TFlags{fofMultiThreading}}) {
+        const std::wstring target = scratch / (pool.IsEmpty() ? L"moved" : L"moved-pooled");
+        TPaths copyList({scratch / L"Data"});
+        ASSERT_EQ(
+            RunOperation(foCopy, copyList, target, TFlags{fofCreateDestination, fofNoErrors} + pool, fcbKeepExisting),
+            0u);
+        EXPECT_EQ(Content(target + L"\\Data\\Sub\\deeper\\b.txt"), "b");
+        EXPECT_EQ(Content(scratch / L"Data\\Sub\\deeper\\b.txt"), "b");
+    }
+    TPaths moveList({scratch / L"Data"});
+    ASSERT_EQ(RunOperation(foMove, moveList, scratch / L"final", {fofCreateDestination, fofNoErrors}, fcbKeepExisting),
+              0u);
+    EXPECT_EQ(Content(scratch / L"final\\Data\\Sub\\a.txt"), "a");
+    EXPECT_EQ(Content(scratch / L"final\\Data\\Sub\\deeper\\b.txt"), "b");
+    EXPECT_FALSE(PathExists(scratch / L"Data"));
+}
+
+TEST(CopyMoveOperationTest, RefusalsAreRecordedOnce)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"A\\x.txt", "x");
+    TOperationErrors errors;
+    TPaths same({scratch / L"A\\x.txt"});
+    EXPECT_EQ(RunOperation(foCopy, same, scratch / L"A", {}, fcbReplaceExisting, &errors), 32u);
+    EXPECT_EQ(errors, (TOperationErrors{{scratch / L"A\\x.txt", 32}}));
+    EXPECT_TRUE(dialogs.Asked.empty());
+
+    errors.clear();
+    ForceDirectoriesLong(scratch / L"A\\B");
+    TPaths into({scratch / L"A"});
+    EXPECT_EQ(RunOperation(foMove, into, scratch / L"A\\B", {}, fcbKeepExisting, &errors), 32u);
+    EXPECT_EQ(errors, (TOperationErrors{{scratch / L"A", 32}}));
+    EXPECT_EQ(Content(scratch / L"A\\x.txt"), "x");
+
+    // A missing source is invalid and leaves the result alone.
+    errors.clear();
+    TPaths missing({scratch / L"gone.txt", scratch / L"A\\x.txt"});
+    ForceDirectoriesLong(scratch / L"out");
+    EXPECT_EQ(RunOperation(foCopy, missing, scratch / L"out", {}, fcbKeepExisting, &errors), 0u);
+    EXPECT_EQ(errors, (TOperationErrors{{scratch / L"gone.txt", 2}}));
+    EXPECT_EQ(Content(scratch / L"out\\x.txt"), "x");
+}
+
+TEST(CopyMoveOperationTest, AMovedFolderLinkIsRenamedNotEmptied)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"target\\keep.txt", "kept");
+    MakeHostLink(scratch / L"target", scratch / L"link");
+    ForceDirectoriesLong(scratch / L"dst");
+    TPaths list({scratch / L"link"});
+    const uint32_t result = RunOperation(foMove, list, scratch / L"dst", {fofNoErrors}, fcbKeepExisting);
+    // Windows renames the link; Wine would move its target, and the move is refused.
+    ASSERT_TRUE(result == 0 || result == ERROR_NOT_A_REPARSE_POINT) << result;
+    EXPECT_EQ(IsReparsePoint(scratch / L"dst\\link"), result == 0);
+    EXPECT_EQ(IsReparsePoint(scratch / L"link"), result != 0);
+    EXPECT_EQ(Content(scratch / L"target\\keep.txt"), "kept");
+}
+
+} // namespace zub

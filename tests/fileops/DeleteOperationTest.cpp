@@ -1,0 +1,268 @@
+#include "FileOpsFixture.h"
+
+#include "fileops/FileDeletion.h"
+#include "foundation/files/PathChecks.h"
+#include "foundation/files/SpecialFolders.h"
+
+#include <atomic>
+#include <thread>
+
+namespace zub {
+
+using enum TFileOperationFlag;
+using enum TFileOperationType;
+using TFlags = TFileOperationFlags;
+
+namespace {
+
+constexpr auto cKeep = TFileCollisionBehavior::fcbKeepExisting;
+
+uint32_t Delete(TZubFileOperationPathList& pList, TFlags pFlags, const std::wstring& pLog = {},
+                TOperationErrors* pErrors = nullptr)
+{
+    return TFileOperation::Execute(&pList, {}, foDelete, pFlags, cKeep, {}, pLog, nullptr, 0, pErrors, {}, 0);
+}
+
+size_t Count(const std::string& pText, const std::string& pPart)
+{
+    size_t count = 0;
+    for (size_t at = pText.find(pPart); at != std::string::npos; at = pText.find(pPart, at + 1))
+        ++count;
+    return count;
+}
+
+TFileHandle HoldOpen(const std::wstring& pPath)
+{
+    return CreateFileLong(pPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0);
+}
+
+/// Answers the shell's own confirmation box of this process with No, once it shows.
+class TShellBoxAnswerer {
+public:
+    TShellBoxAnswerer()
+        : fThread([this] {
+              for (int i = 0; i < 400 && !fStop; ++i) {
+                  if (HWND box = FindBox()) {
+                      PostMessageW(box, WM_COMMAND, IDNO, 0);
+                      fAnswered = true;
+                      return;
+                  }
+                  Sleep(25);
+              }
+          })
+    {
+    }
+    ~TShellBoxAnswerer()
+    {
+        fStop = true;
+        fThread.join();
+    }
+    bool Answered() const noexcept { return fAnswered; }
+
+private:
+    static HWND FindBox()
+    {
+        struct TSearch {
+            HWND Found = nullptr;
+        } search;
+        EnumWindows(
+            [](HWND pWindow, LPARAM pParam) -> BOOL {
+                DWORD process = 0;
+                GetWindowThreadProcessId(pWindow, &process);
+                wchar_t className[32]{};
+                GetClassNameW(pWindow, className, 32);
+                if (process == GetCurrentProcessId() && IsWindowVisible(pWindow) && wcscmp(className, L"#32770") == 0 &&
+                    GetDlgItem(pWindow, IDNO)) {
+                    reinterpret_cast<TSearch*>(pParam)->Found = pWindow;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.Found;
+    }
+
+    std::atomic<bool> fStop = false;
+    std::atomic<bool> fAnswered = false;
+    std::thread fThread;
+};
+
+std::string TrashFile(const std::wstring& pName)
+{
+    wchar_t data[MAX_PATH]{};
+    GetEnvironmentVariableW(L"XDG_DATA_HOME", data, MAX_PATH);
+    return ToUtf8(data) + "/Trash/files/" + ToUtf8(pName);
+}
+
+} // namespace
+
+TEST(DeleteOperationTest, AnEarlierFailureIsTheResultAndTheLogAgrees)
+{
+    for (const TFlags pool : {TFlags{}, TFlags{fofMultiThreading}}) {
+        TFileScratch scratch;
+        TScriptedDialogs dialogs;
+        const std::wstring log = scratch / L"logs\\delete.log";
+        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"})
+            Touch(scratch / name);
+        TOperationErrors errors;
+        {
+            const TFileHandle held = HoldOpen(scratch / L"a.txt");
+            TPaths list({scratch / L"a.txt", scratch / L"b.txt", scratch / L"c.txt"});
+            EXPECT_EQ(Delete(list, TFlags{fofNoErrors, fofNoConfirmations} + pool, log, &errors), 32u);
+        }
+        EXPECT_TRUE(FileExistsLong(scratch / L"a.txt"));
+        EXPECT_FALSE(FileExistsLong(scratch / L"b.txt"));
+        EXPECT_FALSE(FileExistsLong(scratch / L"c.txt"));
+        EXPECT_EQ(errors, (TOperationErrors{{scratch / L"a.txt", 32}}));
+
+        TPaths again({scratch / L"a.txt"});
+        EXPECT_EQ(Delete(again, {fofNoErrors, fofNoConfirmations}, log), 0u);
+        const std::string bytes = ReadBytes(log);
+        EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF"));
+        EXPECT_EQ(Count(bytes, "\xEF\xBB\xBF"), 1u);
+        EXPECT_EQ(Count(bytes, "\n"), Count(bytes, "\r\n"));
+        EXPECT_EQ(Count(bytes, "Affected objects: 2 | Failed objects: 1 | Invalid objects: 0\r\n"), 1u) << bytes;
+        EXPECT_EQ(Count(bytes, "Affected objects: 1 | Failed objects: 0 | Invalid objects: 0\r\n"), 1u) << bytes;
+        EXPECT_EQ(Count(bytes, "Deleting the following objects:\r\n"), 2u);
+        EXPECT_TRUE(dialogs.Asked.empty());
+    }
+}
+
+TEST(DeleteOperationTest, AReadOnlyFileGoesOnlyWithForce)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    const std::wstring file = scratch / L"locked.txt";
+    Touch(file);
+    AddFileAttributes(file, FILE_ATTRIBUTE_READONLY);
+    TPaths list({file});
+    EXPECT_EQ(Delete(list, {fofSilent}), static_cast<uint32_t>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(FileExistsLong(file));
+    EXPECT_EQ(Delete(list, {fofSilent, fofForce}), 0u);
+    EXPECT_FALSE(FileExistsLong(file));
+}
+
+TEST(DeleteOperationTest, TheForcedRetryIsOfferedAfterTheConfirmation)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    const std::wstring file = scratch / L"locked.txt";
+    Touch(file);
+    AddFileAttributes(file, FILE_ATTRIBUTE_READONLY);
+    TPaths list({file});
+    dialogs.Answers = {TZubDialogResult::drYes, TZubDialogResult::drYes};
+    EXPECT_EQ(Delete(list, {fofNoErrors}), 0u);
+    EXPECT_FALSE(FileExistsLong(file));
+    ASSERT_EQ(dialogs.Asked.size(), 2u);
+    EXPECT_NE(dialogs.Asked[0].find(L"Are you sure you want to delete permanently \"locked.txt\"?"),
+              std::wstring::npos);
+    EXPECT_NE(dialogs.Asked[1].find(L"Press \"Yes\" if you want to force the deletion."), std::wstring::npos);
+
+    // Refused: nothing happens and the result says so.
+    Touch(file);
+    dialogs.Answers = {TZubDialogResult::drNo};
+    EXPECT_EQ(Delete(list, {}), 1223u);
+    EXPECT_TRUE(FileExistsLong(file));
+}
+
+TEST(DeleteOperationTest, AFolderLinkIsRemovedWithoutItsTarget)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    Touch(scratch / L"target\\keep.txt", L"kept");
+    MakeHostLink(scratch / L"target", scratch / L"link");
+    ASSERT_TRUE(LongPathDirectoryExists(scratch / L"link"));
+    TPaths list({scratch / L"link"});
+    const uint32_t result = Delete(list, {fofSilent});
+    // Windows removes the link; Wine refuses to remove a link as a link (4390), which must not count as done.
+    ASSERT_TRUE(result == 0 || result == ERROR_NOT_A_REPARSE_POINT) << result;
+    EXPECT_EQ(IsReparsePoint(scratch / L"link"), result != 0);
+    EXPECT_EQ(ReadBytes(scratch / L"target\\keep.txt"), "\xEF\xBB\xBFkept");
+}
+
+TEST(DeleteOperationTest, ArgumentsAreCheckedFirst)
+{
+    TScriptedDialogs dialogs;
+    TZubFileOperationPathList empty;
+    EXPECT_EQ(TFileOperation::Execute(nullptr, {}, foDelete, {}, cKeep, {}, {}, nullptr, 0, std::wstring()), 13u);
+    EXPECT_EQ(Delete(empty, {}), 2u);
+    TPaths list({L"C:\\nothing-here.txt"});
+    EXPECT_EQ(TFileOperation::Execute(&list, {}, foCopy, {}, cKeep, {}, {}, nullptr, 0, std::wstring()), 267u);
+    EXPECT_TRUE(dialogs.Asked.empty());
+}
+
+TEST(RecycleBinTest, FilesAndFoldersReachTheBinWithTheirBytes)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    const std::wstring fileName = L"recycled-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    const std::wstring folderName = L"recycled-folder-" + std::to_wstring(GetCurrentProcessId());
+    WriteBytes(scratch / fileName, "bytes of the file");
+    WriteBytes(scratch / (folderName + L"\\inner.txt"), "inner bytes");
+    TOperationErrors errors;
+    TPaths list({scratch / fileName, scratch / folderName});
+    EXPECT_EQ(Delete(list, {fofDeleteToRecycleBin, fofSilent}, {}, &errors), 0u);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(PathExists(scratch / fileName));
+    EXPECT_FALSE(PathExists(scratch / folderName));
+    EXPECT_EQ(Host({"/bin/cat", TrashFile(fileName)}), "bytes of the file");
+    EXPECT_EQ(Host({"/bin/cat", TrashFile(folderName) + "/inner.txt"}), "inner bytes");
+}
+
+TEST(RecycleBinTest, NoInTheShellsBoxCancelsAndALongPathReturnsToItsPlace)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    const std::wstring deep = scratch / (std::wstring(120, L'd') + L"\\" + std::wstring(120, L'e') + L"\\z.txt");
+    ASSERT_GT(deep.size(), 260u);
+    WriteBytes(deep, "deep bytes");
+    WriteBytes(scratch / L"plain.txt", "plain");
+    TOperationErrors errors;
+    TPaths list({deep, scratch / L"plain.txt"});
+    uint32_t result = 0;
+    {
+        TShellBoxAnswerer answerer;
+        result = Delete(list, {fofDeleteToRecycleBin}, {}, &errors);
+        EXPECT_TRUE(answerer.Answered());
+    }
+    EXPECT_EQ(result, 1223u);
+    EXPECT_EQ(ReadBytes(deep), "deep bytes");
+    EXPECT_EQ(ReadBytes(scratch / L"plain.txt"), "plain");
+}
+
+TEST(RecycleBinTest, WhatStaysIsAFailureWithACode)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    const std::wstring deep = scratch / (L"z" + std::wstring(140, L'q') + L"\\" + std::wstring(130, L'r') + L".txt");
+    WriteBytes(deep, "deep bytes");
+    WriteBytes(scratch / L"held.txt", "held");
+    TOperationErrors errors;
+    TPaths list({deep, scratch / L"held.txt"});
+    uint32_t result = 0;
+    {
+        const TFileHandle held = HoldOpen(scratch / L"held.txt");
+        result = Delete(list, {fofDeleteToRecycleBin, fofSilent}, {}, &errors);
+    }
+    EXPECT_NE(result, 0u);
+    EXPECT_TRUE(FileExistsLong(scratch / L"held.txt"));
+    ASSERT_TRUE(errors.contains(scratch / L"held.txt"));
+    EXPECT_NE(errors[scratch / L"held.txt"], 0);
+    // The long path went to the bin or came back: it is never left in the parking place and counted as gone.
+    EXPECT_FALSE(FileExistsLong(TProgramFolders::GetTempPath() + TPath::ExtractFileName(deep)));
+    if (FileExistsLong(deep))
+        EXPECT_NE(errors[deep], 0);
+    else
+        EXPECT_FALSE(errors.contains(deep));
+}
+
+TEST(RecycleBinTest, ADriveRootIsOnlyEmptiedAfterConsent)
+{
+    TScriptedDialogs dialogs;
+    dialogs.Answers = {TZubDialogResult::drNo};
+    EXPECT_FALSE(DeleteFileOrFolder(L"Q:\\", true, false));
+    ASSERT_EQ(dialogs.Asked.size(), 1u);
+    EXPECT_NE(dialogs.Asked[0].find(L"You are trying to delete all content on drive \"Q:\\\"!"), std::wstring::npos);
+}
+
+} // namespace zub

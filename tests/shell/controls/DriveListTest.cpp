@@ -1,0 +1,147 @@
+#include "shell/controls/DriveList.h"
+#include "ControlsFixture.h"
+#include "shell/ShellPaths.h"
+
+#include <cmath>
+
+namespace zub {
+namespace {
+
+struct TDriveListTest : testing::Test {
+    TShown<TZubDriveList> shown;
+    TZubDriveList& list = shown.list;
+
+    TDriveListTest()
+    {
+        list.SetCheckboxes(true);
+        list.SetMultiSelect(true);
+        list.FullRefresh();
+        EXPECT_TRUE(PoolSettles());
+    }
+    int ColumnOf(const SHCOLUMNID& pId) const
+    {
+        const int number = list.BrowserColumns().GetIndexOfShColumnId(pId);
+        const TZubShellListColumn* column = list.ShellColumns().GetColumnByShellIndex(number);
+        return column ? column->Index() : -1;
+    }
+    int RowWithMostFreeSpace() const
+    {
+        int best = -1;
+        for (int i = 0; i < list.ItemCount(); ++i)
+            if (best < 0 || list.DriveItem(i).PercentFree() > list.DriveItem(best).PercentFree())
+                best = i;
+        return best;
+    }
+    /// The colour inside the bar of a row, painted into a bitmap of the list's own.
+    COLORREF BarPixel(int pRow)
+    {
+        const int column = list.ShellColumns().GetColumnByShellIndex(cFreePercentageColumn)->Index();
+        RECT cell{LVIR_BOUNDS, column, 0, 0};
+        SendMessageW(shown.Window(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(pRow), reinterpret_cast<LPARAM>(&cell));
+        RECT client{};
+        GetClientRect(shown.Window(), &client);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        ReleaseDC(nullptr, screen);
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        PrintWindow(shown.Window(), dc, PW_CLIENTONLY);
+        const COLORREF pixel = GetPixel(dc, cell.left + 5, (cell.top + cell.bottom) / 2);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return pixel;
+    }
+};
+
+TEST_F(TDriveListTest, ShowsEveryDriveWithTheSizesTheSystemReports)
+{
+    ASSERT_GT(list.ItemCount(), 0);
+    const int total = ColumnOf(TShellColumns::FullCapacity());
+    const int percentage = list.ShellColumns().GetColumnByShellIndex(cFreePercentageColumn)->Index();
+    ASSERT_GT(total, 0);
+    ASSERT_GT(percentage, total);
+    for (int i = 0; i < list.ItemCount(); ++i) {
+        const std::wstring path = list.DriveItem(i).Path();
+        ULARGE_INTEGER available{}, size{}, free{};
+        ASSERT_TRUE(GetDiskFreeSpaceExW(path.c_str(), &available, &size, &free)) << path;
+        EXPECT_EQ(shown.TextOf(i, total), FormatByteSize(static_cast<int64_t>(size.QuadPart))) << path;
+        EXPECT_EQ(list.DriveItem(i).TotalSpace(), static_cast<int64_t>(size.QuadPart)) << path;
+        const std::wstring shownPercent = shown.TextOf(i, percentage);
+        EXPECT_EQ(shownPercent.substr(shownPercent.size() - 2), L" %") << path;
+    }
+    for (int i = 1; i < list.ItemCount(); ++i)
+        EXPECT_LT(
+            CompareStringOrdinal(list.DriveItem(i - 1).Path().c_str(), -1, list.DriveItem(i).Path().c_str(), -1, TRUE),
+            CSTR_GREATER_THAN)
+            << "C:\\ before D:\\";
+}
+
+TEST_F(TDriveListTest, TheBarTurnsYellowAndRedAtItsLevels)
+{
+    const int row = RowWithMostFreeSpace();
+    ASSERT_GE(row, 0);
+    ASSERT_GT(list.DriveItem(row).PercentFree(), 5.0) << "a drive with room for a bar";
+    list.DriveItem(row).SetDriveType(DRIVE_FIXED);
+    const struct {
+        int warn, error;
+        COLORREF colour;
+    } cases[] = {
+        {0, 0, RGB(0x90, 0x90, 0xFF)},
+        {101, 0, RGB(0xFF, 0xFF, 0x00)},
+        {101, 101, RGB(0xFF, 0x00, 0x00)},
+    };
+    for (const auto& [warn, error, colour] : cases) {
+        list.SetWarnLevelPercent(warn);
+        list.SetErrorLevelPercent(error);
+        EXPECT_EQ(BarPixel(row), colour) << "levels " << warn << "/" << error;
+    }
+}
+
+TEST_F(TDriveListTest, TicksReachTheCheckedDrivesAndSurviveANewWindow)
+{
+    ASSERT_GE(list.ItemCount(), 2);
+    list.DriveItem(1).SetCheckState(TZubSelectionState::ssChecked);
+    list.DriveItem(0).SetCheckState(TZubSelectionState::ssChecked);
+    const std::wstring first = list.DriveItem(0).Path();
+    const std::wstring second = list.DriveItem(1).Path();
+    TStringList expected;
+    expected.Add(first);
+    expected.Add(second);
+    EXPECT_TRUE(list.CheckedDrives().Equals(expected));
+    list.RecreateWindow();
+    EXPECT_TRUE(list.CheckedDrives().Equals(expected));
+    EXPECT_TRUE(list.ReturnItemInList(first)->Checked());
+}
+
+TEST_F(TDriveListTest, DeleteExcludesALocalDriveAndEndsOnAnExcludedRow)
+{
+    ASSERT_GT(list.ItemCount(), 0);
+    const std::wstring path = list.DriveItem(0).Path();
+    const int rows = list.ItemCount();
+    list.DriveItem(0).SetSelected(true);
+    SendMessageW(shown.Window(), WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(list.ItemCount(), rows - 1);
+    EXPECT_TRUE(list.ExcludeList().ContainsPath(path));
+    EXPECT_EQ(list.Add(path.substr(0, 2), false), nullptr) << "c: is C:\\ and stays out";
+
+    // A row of a path the exclude list already holds.
+    TZubFileListItem* row = list.TZubCustomFileList::Add(path, false);
+    ASSERT_NE(row, nullptr);
+    row->SetSelected(true);
+    SendMessageW(shown.Window(), WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(list.ReturnItemInList(path), nullptr);
+}
+
+TEST_F(TDriveListTest, ADriveThatTheShellAnnouncesGetsItsRowBackAfterTheIconsCame)
+{
+    ASSERT_GT(list.ItemCount(), 0);
+    const std::wstring path = list.DriveItem(list.ItemCount() - 1).Path();
+    list.DeleteItem(path);
+    ASSERT_EQ(list.ReturnItemInList(path), nullptr);
+    SHChangeNotify(SHCNE_DRIVEADD, SHCNF_PATHW | SHCNF_FLUSH, path.c_str(), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return list.ReturnItemInList(path) != nullptr; })) << path;
+}
+
+} // namespace
+} // namespace zub

@@ -1,0 +1,225 @@
+#include "ControlsFixture.h"
+#include "shell/DataObjects.h"
+#include "shell/controls/HeaderMenus.h"
+
+namespace zub {
+namespace {
+
+struct TShownFileList : TFileListTest {
+    TShown<TTestFileList> shown{scratch.Path()};
+    TTestFileList& list = shown.list;
+    TShownFileList()
+    {
+        TStringList paths;
+        for (const wchar_t* name : {L"file10.txt", L"b.log", L"folder", L"file2.txt"})
+            paths.Add(Path(name));
+        list.AddStrings(paths, false);
+        list.FileItem(2).SetIsFolder(true);
+    }
+    std::vector<std::wstring> Captions() const
+    {
+        std::vector<std::wstring> captions;
+        for (int i = 0; i < list.ItemCount(); ++i)
+            captions.push_back(shown.TextOf(i, 0));
+        return captions;
+    }
+    int HeaderFormat(int pColumn) const
+    {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        Header_GetItem(list.HeaderHandle(), pColumn, &item);
+        return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+    }
+    void ClickHeader(int pColumn)
+    {
+        NMLISTVIEW click{};
+        click.hdr = {shown.Window(), 0, static_cast<UINT>(LVN_COLUMNCLICK)};
+        click.iItem = -1;
+        click.iSubItem = pColumn;
+        SendMessageW(shown.host.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
+    }
+};
+
+TEST_F(TShownFileList, AHeaderClickSortsFoldersFirstInLogicalOrderAndShowsTheArrow)
+{
+    ASSERT_EQ(list.ShellColumns().Count(), 4);
+    list.SortItems(0);
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"folder", L"b.log", L"file2.txt", L"file10.txt"}));
+    EXPECT_EQ(HeaderFormat(0), HDF_SORTUP);
+
+    ClickHeader(0);
+    EXPECT_TRUE(list.ReverseSortOrder()) << "the same column again reverses";
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"file10.txt", L"file2.txt", L"b.log", L"folder"}));
+    EXPECT_EQ(HeaderFormat(0), HDF_SORTDOWN);
+
+    ClickHeader(2);
+    EXPECT_FALSE(list.ReverseSortOrder()) << "another column sorts ascending";
+    EXPECT_EQ(HeaderFormat(0), 0);
+    EXPECT_EQ(HeaderFormat(2), HDF_SORTUP);
+    EXPECT_EQ(list.FileItem(0).Path(), Path(L"folder"));
+}
+
+TEST_F(TShownFileList, ColumnsAreShownAndHiddenOncePerIdAndTheNameColumnStays)
+{
+    const SHCOLUMNID size = list.ShellColumns().Item(1).SHColumnId();
+    const SHCOLUMNID name = list.ShellColumns().Item(0).SHColumnId();
+    int events = 0;
+    list.OnAfterShellColumnChanged = [&](TZubBaseShellListView&, const SHCOLUMNID&, TZubShellColumnChangedEvent) {
+        ++events;
+    };
+    EXPECT_EQ(list.HideColumn(name), -2);
+    EXPECT_TRUE(list.IsColumnVisible(name));
+    EXPECT_EQ(list.HideColumn(size), -1);
+    EXPECT_FALSE(list.IsColumnVisible(size));
+    EXPECT_EQ(ListView_GetColumnWidth(shown.Window(), 1), 0);
+    EXPECT_EQ(list.HideColumn(size), -3) << "already hidden";
+    EXPECT_EQ(list.ShowColumn(size), 1);
+    EXPECT_EQ(list.ShowColumn(size), 1);
+    EXPECT_EQ(list.ShellColumns().Count(), 4) << "showing twice adds no column";
+    EXPECT_GT(ListView_GetColumnWidth(shown.Window(), 1), 1);
+    EXPECT_EQ(events, 3) << "hiding raises its event each time, showing an existing column none";
+    EXPECT_EQ(list.ShowColumn(TShellColumns::CreateCustomId(77)), -1) << "unknown to the folder";
+}
+
+TEST_F(TShownFileList, ShellNumbersOutsideTheTableNeverIndexIt)
+{
+    for (const int number : {-1, 257, 100000}) {
+        list.SetColumnWidthEntry(number, 55);
+        EXPECT_EQ(list.ColumnWidthEntry(number), TZubBaseShellListView::cHiddenWidth) << number;
+    }
+    list.ShellColumns().Item(3).SetShellIndexDirect(4000);
+    list.SaveColumnWidths();
+    EXPECT_FALSE(list.ShellColumns().Item(3).Visible());
+    EXPECT_EQ(list.GetVisibleColumns().size(), 4u);
+}
+
+TEST_F(TShownFileList, TheHeaderMenuHidesAndRestoresAColumnAndAVetoKeepsIt)
+{
+    TPopupMenu& menu = list.GetHeaderMenu();
+    const SHCOLUMNID type = list.ShellColumns().Item(2).SHColumnId();
+    TZubHeaderMenuItem* item = TZubHeaderMenuItem::FindBySHColId(menu, type);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->Checked());
+    EXPECT_FALSE(TZubHeaderMenuItem::FindBySHColId(menu, list.ShellColumns().Item(0).SHColumnId())->Enabled());
+
+    bool allow = false;
+    list.OnBeforeShellColumnChanged = [&](TZubBaseShellListView&, const SHCOLUMNID&, TZubShellColumnChangedEvent,
+                                          bool& pAllow) { pAllow = allow; };
+    item->Click();
+    EXPECT_TRUE(item->Checked()) << "a vetoed change gets its check mark back";
+    EXPECT_TRUE(list.IsColumnVisible(type));
+
+    allow = true;
+    item->Click();
+    EXPECT_FALSE(list.IsColumnVisible(type));
+    item = TZubHeaderMenuItem::FindBySHColId(list.GetHeaderMenu(), type);
+    ASSERT_NE(item, nullptr);
+    item->Click();
+    EXPECT_TRUE(list.IsColumnVisible(type));
+    EXPECT_GT(ListView_GetColumnWidth(shown.Window(), 2), 1);
+}
+
+TEST_F(TShownFileList, LabelEditingRenamesTheRealFile)
+{
+    list.SetReadOnly(false);
+    list.SortItems(0);
+    TZubFileListItem& row = *list.ReturnItemInList(Path(L"b.log"));
+    row.SetSelected(true);
+    ASSERT_TRUE(row.EditCaption());
+    HWND edit = ListView_GetEditControl(shown.Window());
+    ASSERT_NE(edit, nullptr);
+    PumpFor(std::chrono::milliseconds(50));
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(end, 1u) << "the name is selected without its extension";
+    SetWindowTextW(edit, L"renamed.log");
+    TStringList renames;
+    list.OnOperation = [&](TWidget&, TZubShellOperations pOperations, const TStringList& pFiles,
+                           const std::wstring& pDestination) {
+        if (HasOperation(pOperations, TZubShellOperation::sopRename))
+            renames.Add(pFiles[0] + L" > " + pDestination);
+    };
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(GetFileAttributesW(Path(L"b.log").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(Path(L"renamed.log").c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_NE(list.ReturnItemInList(Path(L"renamed.log")), nullptr);
+    ASSERT_EQ(renames.Count(), 1);
+    EXPECT_EQ(renames[0], Path(L"b.log") + L" > " + Path(L"renamed.log"));
+}
+
+TEST_F(TShownFileList, DroppedFilesBecomeRowsAndNothingIsMoved)
+{
+    Touch(Path(L"dropped.txt"));
+    TStringList dropped;
+    dropped.Add(Path(L"dropped.txt"));
+    TComPtr<IDataObject> data = CreateHDropDataObject(dropped);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    IDropTarget& target = list;
+    ASSERT_EQ(target.DragEnter(data.Get(), MK_LBUTTON, {10, 10}, &effect), S_OK);
+    ASSERT_EQ(target.DragOver(MK_LBUTTON, {12, 12}, &effect), S_OK);
+    ASSERT_EQ(target.Drop(data.Get(), 0, {12, 12}, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_NE(list.ReturnItemInList(Path(L"dropped.txt")), nullptr);
+    EXPECT_NE(GetFileAttributesW(Path(L"dropped.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    bool asked = false;
+    list.OnBeforeShellDrop = [&](TWidget&, TZubCheckableListItem*, const TStringList& pFiles, bool& pExecute, int) {
+        asked = pFiles.Count() == 1;
+        pExecute = false;
+    };
+    Touch(Path(L"refused.txt"));
+    TStringList refused;
+    refused.Add(Path(L"refused.txt"));
+    data = CreateHDropDataObject(refused);
+    target.DragEnter(data.Get(), MK_LBUTTON, {10, 10}, &effect);
+    target.Drop(data.Get(), 0, {12, 12}, &effect);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(list.ReturnItemInList(Path(L"refused.txt")), nullptr);
+}
+
+TEST_F(TShownFileList, AVerbActsOnTheCurrentSelectionOnly)
+{
+    list.FileItem(0).SetSelected(true);
+    list.FileItem(1).SetSelected(true);
+    list.InvokeContextMenuCommand(L"no-such-verb");
+    EXPECT_EQ(list.Browser().MultiObjects().Count(), 0) << "the objects of one call never reach the next";
+    list.FileItem(0).SetSelected(false);
+    list.FileItem(1).SetSelected(false);
+    EXPECT_FALSE(list.InvokeContextMenuCommand(L"delete")) << "nothing selected";
+    EXPECT_EQ(list.ItemCount(), 4);
+}
+
+TEST_F(TShownFileList, AfterADeleteOnlyTheRowsWhoseFilesAreGoneLeave)
+{
+    for (int i = 0; i < list.ItemCount(); ++i)
+        list.FileItem(i).SetSelected(true);
+    DeleteFileW(Path(L"b.log").c_str());
+    TStringList files;
+    files.Add(Path(L"b.log"));
+    list.DoOperation(OperationBit(TZubShellOperation::sopDelete), files, {});
+    EXPECT_EQ(list.ItemCount(), 3);
+    EXPECT_EQ(list.ReturnItemInList(Path(L"b.log")), nullptr);
+}
+
+TEST_F(TShownFileList, PathListsFollowTheRowsAndTheRowsFollowThem)
+{
+    TStringList& paths = list.Paths();
+    EXPECT_EQ(&paths, &list.Paths());
+    EXPECT_EQ(paths.Count(), 4);
+    paths.Add(Path(L"extra"));
+    EXPECT_EQ(list.ItemCount(), 5);
+    EXPECT_EQ(list.Add(L"", false), nullptr);
+    EXPECT_EQ(list.Add(Path(L"B.LOG\\"), false), list.ReturnItemInList(Path(L"b.log")));
+
+    list.FileItem(0).SetSelected(true);
+    TStringList& selected = list.SelectedPaths();
+    selected.Add(list.FileItem(1).Path());
+    EXPECT_TRUE(list.FileItem(0).Selected()) << "setting selects, never deselects";
+    EXPECT_TRUE(list.FileItem(1).Selected());
+    list.SelectedPaths().Clear();
+    EXPECT_EQ(list.SelCount(), 0);
+}
+
+} // namespace
+} // namespace zub
