@@ -32,6 +32,7 @@
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
+#include "platform/widgets/Application.h"
 #include "shell/Cairnview.h"
 #include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
@@ -73,7 +74,46 @@ void WriteCrashEntry(const std::wstring& pSource, const std::wstring& pText)
     TWindowsEventLog::LogError(pText, TEventType::etError, 0, pSource);
 }
 
+/// What the road decided for the main window, and the object that keeps this instance the only one until the end.
+struct TStartUpState {
+    std::unique_ptr<TStartUpSystem> System;
+    TStartUpResult Result;
+};
+
+TStartUpState& StartUpState()
+{
+    static TStartUpState state;
+    return state;
+}
+
+constexpr wchar_t cHelpFile[] = L"Brisklocate.chm";
+
+/// Runs the road; a start it ends leaves the process here.
+void RunRoad()
+{
+    TStartUpState& state = StartUpState();
+    state.System = std::make_unique<TStartUpSystem>();
+    state.Result = RunStartUpRoad(*state.System);
+    if (state.Result.Exit == TStartUpExit::srMainWindow) {
+        Application().SetHelpFile(cHelpFile);
+        return;
+    }
+    // Freeing the single-instance object is the hand-over to a running instance.
+    ShutDown();
+    ExitProcess(0);
+}
+
 } // namespace
+
+const std::wstring& StartUpCommandLine() noexcept
+{
+    return StartUpState().Result.CommandLine;
+}
+
+TStartWindowState StartUpWindowState() noexcept
+{
+    return StartUpState().Result.WindowState;
+}
 
 void StartUp()
 {
@@ -111,10 +151,13 @@ void StartUp()
     InstallWinProgressDialogFactory();
     TDialogService::Install();
     InstallElevationTaskRemoval(true);
+    Application().SetTitle(std::wstring(cApplicationTitle));
+    RunRoad();
 }
 
 void ShutDown() noexcept
 {
+    StartUpState().System.reset();
     InstallElevationTaskRemoval(false);
     TDialogService::Uninstall();
     TMftImageSearch::FreeInstance();
