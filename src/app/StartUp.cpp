@@ -151,7 +151,7 @@ void StartUp()
     InstallWinProgressDialogFactory();
     TDialogService::Install();
     InstallElevationTaskRemoval(true);
-    Application().SetTitle(std::wstring(cApplicationTitle));
+    Application().SetTitle(std::wstring(cProgramTitle));
     RunRoad();
 }
 

@@ -2,11 +2,11 @@
 // lower layers' safe defaults, run in order on the main thread.
 #pragma once
 
-#include "app/StartUpRoad.h"
-
 #include <string>
 
 namespace zub {
+
+enum class TStartWindowState;
 
 /// Runs before the first window exists: installs the services, then runs the start-up road. A start that the road
 /// ends (another instance took over, a relaunch, an uninstall, switches without a window) ends the process here,

@@ -42,7 +42,7 @@ void ApplyEntrySwitches(IStartUpSystem& pSystem, const TSwitches& pSwitches)
     if (pSwitches.Has(L"DELETE_OLD_TASKS")) {
         for (const std::wstring_view task : cOldTasks)
             pSystem.DeleteTask(task);
-        pSystem.SetExplorerEntry(false, cApplicationTitle, {}, {}, {}, false);
+        pSystem.SetExplorerEntry(false, cProgramTitle, {}, {}, {}, false);
     }
     if (pSwitches.Has(L"INSTALL_AUTOSTART"))
         pSystem.CreateAutoStart();

@@ -85,7 +85,7 @@ inline constexpr std::wstring_view cStart = L"Start Brisklocate";
 } // namespace startup_text
 
 /// The application title; it names the window class, the mutex's program, the tasks and the settings folder.
-inline constexpr std::wstring_view cApplicationTitle = L"Brisklocate";
+inline constexpr std::wstring_view cProgramTitle = L"Brisklocate";
 inline constexpr std::wstring_view cParameterFileName = L"parameters";
 inline constexpr std::wstring_view cDoNotElevate = L"/DO_NOT_ELEVATE";
 
