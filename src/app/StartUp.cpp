@@ -13,8 +13,10 @@
 #include "enumerators/NetworkEnumerators.h"
 #include "enumerators/OfficeDocumentProperties.h"
 #include "foundation/columns/Column.h"
+#include "foundation/core/ApplicationInfo.h"
 #include "foundation/core/Core.h"
 #include "foundation/core/OsFlags.h"
+#include "foundation/dialogs/Dialog.h"
 #include "foundation/files/NetworkShares.h"
 #include "foundation/files/PathForms.h"
 #include "foundation/messages/Debug.h"
@@ -33,6 +35,7 @@
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/widgets/Application.h"
+#include "settings/GlobalOptions.h"
 #include "shell/Cairnview.h"
 #include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
@@ -62,6 +65,16 @@ std::wstring LocalFormOf(std::wstring_view pPath)
 void WriteXmlEntry(TXmlEventType pType, const std::wstring& pText)
 {
     TWindowsEventLog::LogError(pText, pType == TXmlEventType::etError ? TEventType::etError : TEventType::etWarning);
+}
+
+void ShowOptionsError(const std::wstring& pText)
+{
+    TDialog::Show(pText, TZubDialogType::dtError, {TZubDialogButton::dbClose}, TZubDialogResult::drClose);
+}
+
+void ShowOptionsMessage(const std::wstring& pText)
+{
+    MessageBoxW(GetActiveWindow(), pText.c_str(), ApplicationTitle().c_str(), MB_OK);
 }
 
 void WriteJournalWarning(const std::wstring& pText)
@@ -138,7 +151,7 @@ void StartUp()
     InstallBackupPrivilegeRequest(true);
     InstallFileRoutineWait(true);
     SetOptionsUpdateStatusTrigger(TUpdateStatusAction::Trigger);
-    SetXmlServices({.WriteEventLog = WriteXmlEntry});
+    SetXmlServices({.WriteEventLog = WriteXmlEntry, .ShowError = ShowOptionsError, .ShowMessage = ShowOptionsMessage});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
     RegisterNetworkEnumerators();
@@ -157,7 +170,10 @@ void StartUp()
 
 void ShutDown() noexcept
 {
+    // The single-instance object goes first: for a second start its end is the hand-over.
     StartUpState().System.reset();
+    // The options go next: a pending change is saved while the event log and the shell still stand.
+    TGlobalOptions::FreeInstance();
     InstallElevationTaskRemoval(false);
     TDialogService::Uninstall();
     TMftImageSearch::FreeInstance();

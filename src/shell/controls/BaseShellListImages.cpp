@@ -13,7 +13,7 @@ void TZubBaseShellListView::SetShowExtraLargeIcons(bool pValue)
 {
     GetLargeSystemImageList().SetSize(pValue ? TZubImageListSize::si_extralarge : TZubImageListSize::si_large);
     if (pValue)
-        SetShellViewStyle(TViewStyle::vsIcon);
+        SetViewStyle(TViewStyle::vsIcon);
     if (!fThumbnails)
         SetLargeImages(GetLargeSystemImageList().Handle());
 }
@@ -29,12 +29,13 @@ void TZubBaseShellListView::SetShowJumboIcons(bool pValue)
         return;
     fJumboIcons = pValue;
     GetLargeSystemImageList().SetSize(pValue ? TZubImageListSize::si_jumbo : TZubImageListSize::si_large);
-    SetShellViewStyle(TViewStyle::vsIcon);
+    if (pValue)
+        SetViewStyle(TViewStyle::vsIcon);
     if (!fThumbnails)
         SetLargeImages(GetLargeSystemImageList().Handle());
 }
 
-void TZubBaseShellListView::SetShellViewStyle(TViewStyle pValue)
+void TZubBaseShellListView::SetViewStyle(TViewStyle pValue)
 {
     // Small icons show as a list; the style asked for is the one that results.
     if (pValue == TViewStyle::vsSmallIcon)
@@ -52,7 +53,7 @@ void TZubBaseShellListView::SetShellViewStyle(TViewStyle pValue)
         if (ShowExtraLargeIcons())
             GetLargeSystemImageList().SetSize(TZubImageListSize::si_large);
     }
-    SetViewStyle(pValue);
+    TListView::SetViewStyle(pValue);
     if (!fLoading)
         UpdateSortArrows();
     SetIconSpacing(fIconSpacing);
@@ -65,7 +66,7 @@ void TZubBaseShellListView::SetThumbnails(bool pValue)
     if (pValue) {
         GetLargeSystemImageList().SetSize(TZubImageListSize::si_extralarge);
         fThumbnails = true;
-        SetShellViewStyle(TViewStyle::vsIcon);
+        SetViewStyle(TViewStyle::vsIcon);
         ApplyThumbnailImageList();
     } else {
         fThumbnails = false;

@@ -107,8 +107,9 @@ public:
     void SetShowExtraLargeIcons(bool pValue);
     bool ShowJumboIcons();
     void SetShowJumboIcons(bool pValue);
-    /// Leaving report view keeps the widths; small icons become a list; other than icon view ends thumbnails.
-    void SetShellViewStyle(TViewStyle pValue);
+    /// Leaving report view keeps the widths; small icons become a list; other than icon view ends thumbnails and
+    /// the larger icons. The style asked for is the one that results.
+    void SetViewStyle(TViewStyle pValue);
     void ApplyThumbnailImageList();
 
     // Columns and sorting.

@@ -58,11 +58,14 @@ TZubSelectionState TZubCheckableListItem::GetCheckState()
 
 void TZubCheckableListItem::SetCheckState(TZubSelectionState pValue)
 {
-    if (GetCheckState() == pValue)
-        return;
     TZubBaseShellListView* view = ShellListView();
+    // A linked row compares with its image: a row not yet initialised answers from the selection, and a state
+    // that matched that answer would never reach the image it shows afterwards.
+    const bool linked = view && view->ShellLink();
+    if ((linked ? StateImageState() : GetCheckState()) == pValue && (!linked || StateIndex() > 0))
+        return;
     bool report = true;
-    if (view && view->ShellLink()) {
+    if (linked) {
         // The first state a row gets is no change the user made.
         report = StateIndex() > 0;
         SetStateImageState(pValue);

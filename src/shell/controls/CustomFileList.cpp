@@ -7,6 +7,7 @@
 #include "foundation/text/PathTests.h"
 #include "foundation/threads/ThreadPool.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TextCase.h"
 #include "shell/ShellPaths.h"
 
 namespace zub {
@@ -15,6 +16,14 @@ namespace {
 
 /// Last writes this close to now (17.28 seconds, in days) count as a change a smart refresh shows.
 constexpr double cRecentWriteDays = 0.0002;
+
+/// The form in which SamePath sees a path: one trailing delimiter less, ASCII letters in upper case.
+std::wstring PathKey(std::wstring_view pPath)
+{
+    if (!pPath.empty() && (pPath.back() == L'\\' || pPath.back() == L'/'))
+        pPath.remove_suffix(1);
+    return AsciiUpperCase(pPath);
+}
 
 double NowAsLocalDays()
 {
@@ -90,23 +99,8 @@ TZubFileListItem* TZubCustomFileList::Add(const std::wstring& pPath, bool)
             return existing;
     auto& row = static_cast<TZubFileListItem&>(AddItem());
     row.SetPath(pPath);
-    if (OnAddItem) {
-        bool canAdd = true;
-        OnAddItem(row, canAdd);
-        if (!canAdd) {
-            DeleteRow(row);
-            return nullptr;
-        }
-        MoveCustomSubItems(row);
-    }
-    if (OnAddPath) {
-        bool canAdd = true;
-        OnAddPath(row.Path(), canAdd);
-        if (!canAdd) {
-            DeleteRow(row);
-            return nullptr;
-        }
-    }
+    if (!AdmitRow(row))
+        return nullptr;
     if (fCheckIfExists)
         if (TWorkerThreadPool* pool = GlobalThreadPool()) {
             auto check = std::make_shared<TPathExistsWorkItem>(pPath, this, reinterpret_cast<TWorkItemTag>(&row),
@@ -117,6 +111,28 @@ TZubFileListItem* TZubCustomFileList::Add(const std::wstring& pPath, bool)
     if (AutomaticRefresh() && !IsDestroying() && !ShellChangeNotifier().Enabled())
         ShellChangeNotifier().SetEnabled(true);
     return &row;
+}
+
+bool TZubCustomFileList::AdmitRow(TZubFileListItem& pRow)
+{
+    if (OnAddItem) {
+        bool canAdd = true;
+        OnAddItem(pRow, canAdd);
+        if (!canAdd) {
+            DeleteRow(pRow);
+            return false;
+        }
+        MoveCustomSubItems(pRow);
+    }
+    if (OnAddPath) {
+        bool canAdd = true;
+        OnAddPath(pRow.Path(), canAdd);
+        if (!canAdd) {
+            DeleteRow(pRow);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TZubCustomFileList::AddStrings(const TStringList& pPaths, bool pInitiallyChecked)
@@ -156,10 +172,38 @@ TZubFileListItem* TZubCustomFileList::ReturnItemInList(const std::wstring& pFile
 {
     if (pFileName.empty())
         return nullptr;
-    for (int i = 0; i < ItemCount(); ++i)
-        if (SamePath(FileItem(i).Path(), pFileName))
-            return &FileItem(i);
-    return nullptr;
+    const auto found = fPathIndex.find(PathKey(pFileName));
+    if (found == fPathIndex.end())
+        return nullptr;
+    TZubFileListItem* first = nullptr;
+    for (TZubFileListItem* row : found->second)
+        if (!first || row->Index() < first->Index())
+            first = row;
+    return first;
+}
+
+void TZubCustomFileList::RowPathChanged(TZubFileListItem& pRow, const std::wstring& pOldPath)
+{
+    if (!pOldPath.empty()) {
+        const auto found = fPathIndex.find(PathKey(pOldPath));
+        if (found != fPathIndex.end()) {
+            std::erase(found->second, &pRow);
+            if (found->second.empty())
+                fPathIndex.erase(found);
+        }
+    }
+    if (!pRow.GetPath().empty())
+        fPathIndex[PathKey(pRow.GetPath())].push_back(&pRow);
+}
+
+void TZubCustomFileList::RowGone(TZubFileListItem& pRow)
+{
+    const auto found = fPathIndex.find(PathKey(pRow.GetPath()));
+    if (found == fPathIndex.end())
+        return;
+    std::erase(found->second, &pRow);
+    if (found->second.empty())
+        fPathIndex.erase(found);
 }
 
 void TZubCustomFileList::DeleteItem(const std::wstring& pFullPath)
@@ -219,19 +263,27 @@ TStringList TZubCustomFileList::SelectedRowPaths() const
 
 // ----- The live lists -----
 
+TStringList& TZubCustomFileList::RebuildList(std::unique_ptr<TStringList>& pList, bool pSelectedOnly,
+                                             void (TZubCustomFileList::*pApply)())
+{
+    if (!pList)
+        pList = std::make_unique<TStringList>();
+    fFillingLists = true;
+    pList->SetOnChange({});
+    pList->Clear();
+    for (int i = ItemCount() - 1; i >= 0; --i)
+        if (!pSelectedOnly || FileItem(i).Selected())
+            pList->Add(FileItem(i).Path());
+    pList->Sort();
+    fFillingLists = false;
+    // Only what the caller changes from now on reaches the rows.
+    pList->SetOnChange([this, pApply](TStringList&) { (this->*pApply)(); });
+    return *pList;
+}
+
 TStringList& TZubCustomFileList::Paths()
 {
-    if (!fPathList)
-        fPathList = std::make_unique<TStringList>();
-    fFillingLists = true;
-    fPathList->SetOnChange({});
-    fPathList->Clear();
-    for (int i = ItemCount() - 1; i >= 0; --i)
-        fPathList->Add(FileItem(i).Path());
-    fPathList->Sort();
-    fFillingLists = false;
-    fPathList->SetOnChange([this](TStringList&) { ApplyPathsChange(); });
-    return *fPathList;
+    return RebuildList(fPathList, false, &TZubCustomFileList::ApplyPathsChange);
 }
 
 void TZubCustomFileList::ApplyPathsChange()
@@ -245,18 +297,7 @@ void TZubCustomFileList::ApplyPathsChange()
 
 TStringList& TZubCustomFileList::SelectedPaths()
 {
-    if (!fSelectedList)
-        fSelectedList = std::make_unique<TStringList>();
-    fFillingLists = true;
-    fSelectedList->SetOnChange({});
-    fSelectedList->Clear();
-    for (int i = ItemCount() - 1; i >= 0; --i)
-        if (FileItem(i).Selected())
-            fSelectedList->Add(FileItem(i).Path());
-    fSelectedList->Sort();
-    fFillingLists = false;
-    fSelectedList->SetOnChange([this](TStringList&) { ApplySelectedPathsChange(); });
-    return *fSelectedList;
+    return RebuildList(fSelectedList, true, &TZubCustomFileList::ApplySelectedPathsChange);
 }
 
 void TZubCustomFileList::ApplySelectedPathsChange()
@@ -271,8 +312,7 @@ void TZubCustomFileList::ApplySelectedPathsChange()
     for (int i = 0; i < ItemCount(); ++i) {
         const std::wstring path = FileItem(i).Path();
         for (int j = 0; j < fSelectedList->Count(); ++j)
-            if (CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, path.c_str(), -1, fSelectedList->Get(j).c_str(),
-                               -1) == CSTR_EQUAL) {
+            if (LocaleSameText(path, fSelectedList->Get(j))) {
                 FileItem(i).SetSelected(true);
                 break;
             }
@@ -302,6 +342,9 @@ void TZubCustomFileList::InitItem(TZubCheckableListItem& pItem)
     const std::wstring path = row.Path();
     if (path.empty())
         return;
+    // A linked row takes its first state from the selection, as it answered while it was not initialised.
+    if (Checkboxes() && ShellLink() && row.StateIndex() == 0)
+        row.SetCheckState(ShellLink()->SelectionList().IsPathSelected(path));
     TZubBaseShellListView::InitItem(row);
     if (fCheckIfExists && !row.PathExistsWorkItem())
         FillSubItems(row, -1);
@@ -314,12 +357,16 @@ void TZubCustomFileList::InitItem(TZubCheckableListItem& pItem)
                                                                   reinterpret_cast<TWorkItemTag>(this)));
     }
     if (fShowOverlayIcons && Enabled() && row.OverlayIndex() <= 0) {
-        Browser().SetObjectName(path);
-        TCairnviewPictures pictures(Browser());
-        if (const int overlay = pictures.GetOverlayIndex(); overlay >= 0)
-            row.SetOverlayIndex(overlay + 1);
-        if (Browser().GetAttributes(SFGAO_HIDDEN | SFGAO_GHOSTED))
-            row.SetCut(true);
+        try {
+            Browser().SetObjectName(path);
+            TCairnviewPictures pictures(Browser());
+            if (const int overlay = pictures.GetOverlayIndex(); overlay >= 0)
+                row.SetOverlayIndex(overlay + 1);
+            if (Browser().GetAttributes(SFGAO_HIDDEN | SFGAO_GHOSTED))
+                row.SetCut(true);
+        } catch (const ECairnviewError&) {
+            // A path the shell cannot find shows without an overlay.
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace zub {
 
@@ -71,6 +73,10 @@ public:
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* pDataObject, DWORD pKeyState, POINTL pPoint, DWORD* pEffect) override;
     void SetAutomaticRefresh(bool pValue) override;
 
+    /// The rows keep the list's index of paths current.
+    void RowPathChanged(TZubFileListItem& pRow, const std::wstring& pOldPath);
+    void RowGone(TZubFileListItem& pRow);
+
     // IPathExistsViewer, IIconViewer.
     void PathExistsReady(TPathExistsWorkItem& pItem) override;
     void IconReady(int pIconIndex, TZubIconType pIconType, TWorkItemTag pTag) override;
@@ -121,6 +127,8 @@ protected:
     virtual int CompareItems(TZubFileListItem& pFirst, TZubFileListItem& pSecond);
     /// The hint of the row under the mouse.
     virtual std::wstring RowHint(TZubFileListItem& pItem);
+    /// Asks OnAddItem and OnAddPath; a refused row is deleted and false returned.
+    bool AdmitRow(TZubFileListItem& pRow);
     /// Deletes a row through the list view, raising OnDeletion.
     void DeleteRow(TZubFileListItem& pItem) { TListView::DeleteItem(pItem.Index()); }
     /// The paths of the selected rows, in row order.
@@ -133,6 +141,8 @@ protected:
     bool fRecreating = false;
 
 private:
+    TStringList& RebuildList(std::unique_ptr<TStringList>& pList, bool pSelectedOnly,
+                             void (TZubCustomFileList::*pApply)());
     void ApplyPathsChange();
     void ApplySelectedPathsChange();
     void RunCommand(const std::wstring& pCommand);
@@ -150,6 +160,8 @@ private:
     bool fAllowDuplicates = false;
     bool fRunningFullRefresh = false;
     bool fFillingLists = false;
+    /// The rows by their path as SamePath compares it, so that adding many paths stays linear.
+    std::unordered_map<std::wstring, std::vector<TZubFileListItem*>> fPathIndex;
 };
 
 } // namespace zub

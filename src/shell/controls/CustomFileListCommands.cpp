@@ -4,6 +4,7 @@
 #include "foundation/threads/ThreadPool.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TextCase.h"
 #include "shell/DataObjects.h"
 #include "shell/ShellControlHelper.h"
 #include "shell/controls/CustomFileList.h"
@@ -41,12 +42,6 @@ public:
 private:
     const TZubBaseShellListView& fView;
 };
-
-bool SameText(const std::wstring& pFirst, std::wstring_view pSecond)
-{
-    return CompareStringOrdinal(pFirst.c_str(), static_cast<int>(pFirst.size()), pSecond.data(),
-                                static_cast<int>(pSecond.size()), TRUE) == CSTR_EQUAL;
-}
 
 /// Fills the browser's objects for one call and empties them however the call ends, so that no later verb acts on
 /// an earlier selection.
@@ -248,8 +243,12 @@ void TZubCustomFileList::StartOleDrag(TMouseButton pButton)
         TZubFileListItem& row = FileItem(i);
         if (!row.Selected() || (!fCheckIfExists && !PathExists(row.Path())))
             continue;
+        try {
+            browser.SetObjectName(row.Path());
+        } catch (const ECairnviewError&) {
+            continue;
+        }
         objects.Add(row.Path());
-        browser.SetObjectName(row.Path());
         effects &= browser.GetAttributes(SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK);
     }
     if (objects.Empty())

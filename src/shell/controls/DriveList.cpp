@@ -6,6 +6,7 @@
 #include "foundation/text/PathTests.h"
 #include "foundation/threads/ThreadPool.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TextCase.h"
 #include "shell/ShellErrors.h"
 
 namespace zub {
@@ -13,12 +14,6 @@ namespace zub {
 namespace {
 
 constexpr TNotificationEvents cDriveEvents = 0x36FC0;
-
-bool SameText(std::wstring_view pFirst, std::wstring_view pSecond)
-{
-    return CompareStringOrdinal(pFirst.data(), static_cast<int>(pFirst.size()), pSecond.data(),
-                                static_cast<int>(pSecond.size()), TRUE) == CSTR_EQUAL;
-}
 
 /// "C:\" of a drive path; a UNC path stays as it is.
 std::wstring DriveOf(const std::wstring& pPath)
@@ -115,26 +110,11 @@ TZubFileListItem* TZubDriveList::AddDrive(const std::wstring& pPath, bool pCheck
         placeholder.SetImageIndex(-1);
         if (const TItemIdListRef network = TZubItemIdList::CreateForSpecialFolder(TZubShellFolder::SF_NETWORK))
             placeholder.SetCaption(network->DisplayName());
+        if (OnAddItem && Details())
+            EnsureSubItemCount(placeholder);
+        if (!AdmitRow(placeholder))
+            return nullptr;
         row = &placeholder;
-        if (OnAddItem) {
-            if (Details())
-                EnsureSubItemCount(placeholder);
-            bool canAdd = true;
-            OnAddItem(placeholder, canAdd);
-            if (!canAdd) {
-                DeleteRow(placeholder);
-                return nullptr;
-            }
-            MoveCustomSubItems(placeholder);
-        }
-        if (OnAddPath) {
-            bool canAdd = true;
-            OnAddPath(placeholder.Path(), canAdd);
-            if (!canAdd) {
-                DeleteRow(placeholder);
-                return nullptr;
-            }
-        }
     }
     if (row) {
         if (Checkboxes() && pChecked)
@@ -349,7 +329,11 @@ void TZubDriveList::ProcessShellNotification(TNotificationEvent pEvent, const st
     case TNotificationEvent::neShellDriveAdd:
     case TNotificationEvent::neMediaInsert:
         if (IsDriveAccessible(pPath)) {
-            Browser().SetObjectName(pPath);
+            try {
+                Browser().SetObjectName(pPath);
+            } catch (const ECairnviewError&) {
+                // A drive the Computer folder does not list yet is added by its path all the same.
+            }
             AddDrive(pPath, false);
         }
         break;

@@ -2,6 +2,7 @@
 // header menu's fixed entry for the percentage, sorting local drives before shares, and the bar in its cell.
 #include "foundation/text/PathTests.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TextCase.h"
 #include "shell/ShellColumns.h"
 #include "shell/ShellPaths.h"
 #include "shell/controls/DriveList.h"
@@ -19,13 +20,6 @@ constexpr int cMinBarColumnWidth = 10;
 constexpr int cBarInset = 2;
 constexpr COLORREF cBarBackground = RGB(0xE6, 0xE6, 0xE6);
 constexpr COLORREF cBarFrame = RGB(0xB0, 0xB0, 0xB0);
-
-int CompareText(const std::wstring& pFirst, const std::wstring& pSecond)
-{
-    return CompareStringOrdinal(pFirst.c_str(), static_cast<int>(pFirst.size()), pSecond.c_str(),
-                                static_cast<int>(pSecond.size()), TRUE) -
-           CSTR_EQUAL;
-}
 
 bool StartsWithBackslash(const std::wstring& pText)
 {
@@ -225,8 +219,7 @@ int TZubDriveList::CompareItems(TZubFileListItem& pFirst, TZubFileListItem& pSec
             return firstPath.empty() ? 1 : -1;
         if (StartsWithBackslash(firstPath) != StartsWithBackslash(secondPath))
             return StartsWithBackslash(firstPath) ? 1 : -1;
-        return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, firstPath.c_str(), -1, secondPath.c_str(), -1) -
-               CSTR_EQUAL;
+        return LocaleCompareText(firstPath, secondPath);
     }
     int result = 0;
     if (number == fTotalSpaceShellColumnIndex)

@@ -5,6 +5,7 @@
 #include "foundation/text/Path.h"
 #include "foundation/text/PathTests.h"
 #include "foundation/threads/ThreadPool.h"
+#include "platform/runtime/TextCase.h"
 #include "shell/FolderSizeWorkItem.h"
 #include "shell/ShellApi.h"
 #include "shell/ShellPaths.h"
@@ -17,6 +18,15 @@ TZubFileListItem::~TZubFileListItem()
 {
     if (fFolderSizeWorkItem)
         fFolderSizeWorkItem->Terminate();
+    if (TZubCustomFileList* list = FileList())
+        list->RowGone(*this);
+}
+
+void TZubFileListItem::SetPath(std::wstring pPath)
+{
+    std::wstring old = std::exchange(fPath, std::move(pPath));
+    if (TZubCustomFileList* list = FileList())
+        list->RowPathChanged(*this, old);
 }
 
 TZubCustomFileList* TZubFileListItem::FileList() const noexcept
@@ -61,9 +71,9 @@ void TZubFileListItem::ResetItem()
 {
     TZubCheckableListItem::ResetItem();
     if (fAbsoluteItemIdList && !fAbsoluteItemIdList->IsInvalid()) {
-        const std::wstring path = fAbsoluteItemIdList->Path();
-        if (!path.empty())
-            fPath = path;
+        std::wstring path = fAbsoluteItemIdList->Path();
+        if (!path.empty() && path != fPath)
+            SetPath(std::move(path));
     }
 }
 
@@ -187,9 +197,7 @@ int TZubFileListItem::Compare(TZubFileListItem& pOtherItem)
         const auto& theirs = pOtherItem.SubItems();
         if (sortColumn > 0 && sortColumn - 1 < static_cast<int>(mine.size()) &&
             sortColumn - 1 < static_cast<int>(theirs.size()))
-            return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, mine[sortColumn - 1].c_str(), -1,
-                                  theirs[sortColumn - 1].c_str(), -1) -
-                   CSTR_EQUAL;
+            return CompareText(mine[sortColumn - 1], theirs[sortColumn - 1]);
         return CompareLogical(GetCaption(), pOtherItem.GetCaption());
     }
 }

@@ -84,7 +84,7 @@ public:
 
     /// The owning file list; null outside one.
     TZubCustomFileList* FileList() const noexcept;
-    void SetPath(std::wstring pPath) { fPath = std::move(pPath); }
+    void SetPath(std::wstring pPath);
     bool IsFolder() const noexcept { return fIsFolder; }
     void SetIsFolder(bool pValue) noexcept { fIsFolder = pValue; }
     /// Bytes; 0 for a folder until its count has come back; -1 for a path that cannot be found.

@@ -94,6 +94,9 @@ void TZubShellListColumn::BindToShellColumn(TCairnviewColumns& pBrowser, bool pF
     int defaultWidth = 0;
     if (pFolderValid) {
         fCaption = pBrowser.GetColumnText(fShColumnId, true);
+        // A folder that cannot name its column by a key still gives its header by number.
+        if (fCaption.empty())
+            fCaption = pBrowser.GetColumnText(pShellNumber, true);
         const TColumnAlignment alignment = pBrowser.GetColumnInfo(pShellNumber, defaultWidth);
         fAlignment = pShellNumber == cFreePercentageColumn ? TColumnAlignment::taCenter : alignment;
     }

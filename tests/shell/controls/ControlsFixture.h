@@ -55,6 +55,7 @@ public:
         TZubCustomFileList::InitItem(pItem);
         FillSubItems(pItem, -1);
     }
+    using TZubCustomFileList::CheckBoxClick;
     using TZubCustomFileList::CompareItems;
 
 private:

@@ -1,7 +1,10 @@
 #include "shell/controls/DriveList.h"
 #include "ControlsFixture.h"
+#include "platform/widgets/Picture.h"
 #include "shell/ShellPaths.h"
+#include "support/Screenshots.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zub {
@@ -70,6 +73,8 @@ TEST_F(TDriveListTest, ShowsEveryDriveWithTheSizesTheSystemReports)
         const std::wstring shownPercent = shown.TextOf(i, percentage);
         EXPECT_EQ(shownPercent.substr(shownPercent.size() - 2), L" %") << path;
     }
+    UpdateWindow(shown.Window());
+    SaveWindowPicture(shown.host.Handle(), ScreenshotPath(L"drive-list.png"));
     for (int i = 1; i < list.ItemCount(); ++i)
         EXPECT_LT(
             CompareStringOrdinal(list.DriveItem(i - 1).Path().c_str(), -1, list.DriveItem(i).Path().c_str(), -1, TRUE),
@@ -96,6 +101,39 @@ TEST_F(TDriveListTest, TheBarTurnsYellowAndRedAtItsLevels)
         list.SetErrorLevelPercent(error);
         EXPECT_EQ(BarPixel(row), colour) << "levels " << warn << "/" << error;
     }
+    // The bar follows its column when the user drags it next to the name.
+    std::vector<int> order = list.ColumnOrder();
+    const int percentage = list.ShellColumns().GetColumnByShellIndex(cFreePercentageColumn)->Index();
+    order.erase(std::find(order.begin(), order.end(), percentage));
+    order.insert(order.begin() + 1, percentage);
+    list.SetColumnOrder(order);
+    EXPECT_EQ(BarPixel(row), RGB(0xFF, 0x00, 0x00));
+}
+
+TEST_F(TDriveListTest, ATypedPathLeavesTheExcludeListAndComesBackTicked)
+{
+    TFileScratch scratch;
+    const std::wstring path = scratch.Path();
+    list.ExcludeList().Add(path);
+    list.AddEditable(std::wstring(), true);
+    HWND edit = ListView_GetEditControl(shown.Window());
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextW(edit, path.c_str());
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    PumpFor(std::chrono::milliseconds(50));
+    EXPECT_FALSE(list.ExcludeList().ContainsPath(path));
+    TZubFileListItem* row = list.ReturnItemInList(path);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->Checked());
+    EXPECT_TRUE(list.ReadOnly()) << "the list is read-only again";
+
+    list.AddEditable(std::wstring(), false);
+    const int rows = list.ItemCount();
+    edit = ListView_GetEditControl(shown.Window());
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(list.ItemCount(), rows - 1) << "a cancelled row goes";
 }
 
 TEST_F(TDriveListTest, TicksReachTheCheckedDrivesAndSurviveANewWindow)

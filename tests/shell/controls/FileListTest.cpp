@@ -123,24 +123,34 @@ TEST_F(TShownFileList, LabelEditingRenamesTheRealFile)
 {
     list.SetReadOnly(false);
     list.SortItems(0);
-    TZubFileListItem& row = *list.ReturnItemInList(Path(L"b.log"));
-    row.SetSelected(true);
-    ASSERT_TRUE(row.EditCaption());
-    HWND edit = ListView_GetEditControl(shown.Window());
-    ASSERT_NE(edit, nullptr);
-    PumpFor(std::chrono::milliseconds(50));
-    DWORD start = 0, end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(end, 1u) << "the name is selected without its extension";
-    SetWindowTextW(edit, L"renamed.log");
     TStringList renames;
     list.OnOperation = [&](TWidget&, TZubShellOperations pOperations, const TStringList& pFiles,
                            const std::wstring& pDestination) {
         if (HasOperation(pOperations, TZubShellOperation::sopRename))
             renames.Add(pFiles[0] + L" > " + pDestination);
     };
-    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
-    PumpFor(std::chrono::milliseconds(100));
+    // The edit ends when its window loses the focus, which a window of a test running beside this one may take:
+    // then the edit is begun again.
+    bool nameSelected = false;
+    for (int attempt = 0; attempt < 5 && !list.ReturnItemInList(Path(L"renamed.log")); ++attempt) {
+        TZubFileListItem& row = *list.ReturnItemInList(Path(L"b.log"));
+        row.SetSelected(true);
+        ASSERT_TRUE(row.EditCaption());
+        HWND edit = ListView_GetEditControl(shown.Window());
+        ASSERT_NE(edit, nullptr);
+        DWORD start = 0, end = 0;
+        nameSelected =
+            nameSelected || PumpUntil([&] {
+                SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                return end == 1u;
+            });
+        if (!IsWindow(edit))
+            continue;
+        SetWindowTextW(edit, L"renamed.log");
+        SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+        PumpUntil([&] { return list.ReturnItemInList(Path(L"renamed.log")) != nullptr; }, std::chrono::seconds(2));
+    }
+    EXPECT_TRUE(nameSelected) << "the name is selected without its extension";
     EXPECT_EQ(GetFileAttributesW(Path(L"b.log").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesW(Path(L"renamed.log").c_str()), INVALID_FILE_ATTRIBUTES);
     ASSERT_NE(list.ReturnItemInList(Path(L"renamed.log")), nullptr);
@@ -219,6 +229,151 @@ TEST_F(TShownFileList, PathListsFollowTheRowsAndTheRowsFollowThem)
     EXPECT_TRUE(list.FileItem(1).Selected());
     list.SelectedPaths().Clear();
     EXPECT_EQ(list.SelCount(), 0);
+}
+
+} // namespace
+} // namespace zub
+
+namespace zub {
+namespace {
+
+TEST_F(TFileListTest, TwoLinkedListsShowTheSameTriStateImages)
+{
+    // Files written just now are shown again, not re-checked, by a refresh: these are an hour old.
+    Touch(Path(L"folder\\inner.txt"));
+    Touch(Path(L"folder\\other.txt"));
+    for (const wchar_t* name : {L"folder\\inner.txt", L"folder\\other.txt", L"folder"}) {
+        HANDLE file = CreateFileW(Path(name).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+        time.QuadPart -= 36000000000ull;
+        const FILETIME hourAgo{time.LowPart, time.HighPart};
+        SetFileTime(file, nullptr, nullptr, &hourAgo);
+        CloseHandle(file);
+    }
+    TZubShellLink link;
+    TShown<TTestFileList> first(scratch.Path());
+    TShown<TTestFileList> second(scratch.Path());
+    for (TTestFileList* list : {&first.list, &second.list}) {
+        list->SetShellLink(&link);
+        list->SetCheckboxes(true);
+        list->Add(Path(L"folder"), false);
+        list->Add(Path(L"folder\\inner.txt"), false);
+    }
+    first.list.FileItem(1).SetChecked(true);
+    ASSERT_TRUE(PoolSettles());
+    second.list.Refresh(TRefreshLevel::rfCheckboxes, nullptr);
+    for (TTestFileList* list : {&first.list, &second.list}) {
+        EXPECT_EQ(list->FileItem(1).CheckState(), TZubSelectionState::ssChecked);
+        EXPECT_EQ(list->FileItem(1).StateIndex(), static_cast<int>(TZubSelectionState::ssChecked) + 1);
+    }
+    second.list.Refresh(TRefreshLevel::rfSmart, nullptr);
+    EXPECT_EQ(second.list.FileItem(0).CheckState(), TZubSelectionState::ssGrayed) << "a folder partly checked";
+    for (const auto* shown : {&first, &second})
+        EXPECT_EQ(ImageList_GetImageCount(ListView_GetImageList(shown->Window(), LVSIL_STATE)), 5);
+    for (TTestFileList* list : {&first.list, &second.list})
+        list->SetShellLink(nullptr);
+}
+
+TEST_F(TFileListTest, ASmallThumbnailSitsOnTheBottomEdgeCentredInItsFrame)
+{
+    TShown<TTestFileList> shown(scratch.Path());
+    TTestFileList& list = shown.list;
+    TZubFileListItem& row = *list.Add(Path(L"b.log"), false);
+    list.SetThumbnailBorderColor(RGB(0, 0, 255));
+    TImageList& images = list.ThumbnailImages();
+    HDC screen = GetDC(nullptr);
+    HBITMAP blank = CreateCompatibleBitmap(screen, 96, 96);
+    HBITMAP drawn = CreateCompatibleBitmap(screen, 96, 96);
+    ImageList_Add(images.Handle(), blank, nullptr);
+    DeleteObject(blank);
+    TGdiObjectHandle small(CreateCompatibleBitmap(screen, 20, 10));
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, small.Get());
+    RECT all{0, 0, 20, 10};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    DeleteObject(red);
+    SelectObject(dc, old);
+    list.ThumbnailReady(std::move(small), 0, &row);
+
+    old = SelectObject(dc, drawn);
+    ImageList_Draw(images.Handle(), 0, dc, 0, 0, ILD_NORMAL);
+    EXPECT_EQ(GetPixel(dc, 48, 91), RGB(255, 0, 0)) << "bottom, centred";
+    EXPECT_NE(GetPixel(dc, 48, 80), RGB(255, 0, 0)) << "nothing above the picture";
+    EXPECT_NE(GetPixel(dc, 30, 91), RGB(255, 0, 0)) << "nothing beside it";
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255)) << "the frame";
+    SelectObject(dc, old);
+    DeleteObject(drawn);
+    DeleteDC(dc);
+    list.ThumbnailReady(TGdiObjectHandle(), 0, &row);
+    list.ThumbnailReady(TGdiObjectHandle(CreateBitmap(4, 4, 1, 32, nullptr)), 5, &row);
+}
+
+} // namespace
+} // namespace zub
+
+namespace zub {
+namespace {
+
+TEST_F(TFileListTest, AClickOnALinkedBoxTogglesTheSelectedRowsOrTheClickedOneAlone)
+{
+    TZubShellLink link;
+    TShown<TTestFileList> shown(scratch.Path());
+    TTestFileList& list = shown.list;
+    list.SetShellLink(&link);
+    list.SetCheckboxes(true);
+    for (const wchar_t* name : {L"b.log", L"file2.txt", L"file10.txt"})
+        list.Add(Path(name), false);
+    ASSERT_TRUE(PoolSettles());
+    UpdateWindow(shown.Window());
+    const auto clickBox = [&](int pRow) {
+        const RECT icon = list.FileItem(pRow).DisplayRect(LVIR_ICON);
+        list.CheckBoxClick(icon.left - 6, icon.bottom - 3);
+        ASSERT_TRUE(PoolSettles());
+    };
+    const auto states = [&] {
+        std::vector<TZubSelectionState> result;
+        for (int i = 0; i < list.ItemCount(); ++i)
+            result.push_back(list.FileItem(i).CheckState());
+        return result;
+    };
+    constexpr auto cOn = TZubSelectionState::ssChecked;
+    constexpr auto cOff = TZubSelectionState::ssUnChecked;
+    list.FileItem(0).SetSelected(true);
+    list.FileItem(1).SetSelected(true);
+    clickBox(1);
+    EXPECT_EQ(states(), (std::vector{cOn, cOn, cOff})) << "both selected rows";
+    clickBox(2);
+    EXPECT_EQ(states(), (std::vector{cOn, cOn, cOn})) << "an unselected row alone";
+    const RECT icon = list.FileItem(2).DisplayRect(LVIR_ICON);
+    list.CheckBoxClick(icon.right + 20, icon.bottom - 3);
+    EXPECT_EQ(states(), (std::vector{cOn, cOn, cOn})) << "beside the box nothing changes";
+    list.FileItem(2).SetCheckState(TZubSelectionState::ssDisabled);
+    clickBox(2);
+    EXPECT_EQ(list.FileItem(2).CheckState(), TZubSelectionState::ssDisabled);
+    list.SetShellLink(nullptr);
+}
+
+} // namespace
+} // namespace zub
+
+namespace zub {
+namespace {
+
+TEST_F(TFileListTest, ANewWindowEndsTheWorkQueuedForTheList)
+{
+    TShown<TTestFileList> shown(scratch.Path());
+    bool ran = false;
+    auto late = std::make_shared<TDelayedProcedure>([&ran] { ran = true; }, 300, false);
+    late->SetGroupTag(reinterpret_cast<TWorkItemTag>(static_cast<TZubBaseShellListView*>(&shown.list)));
+    GlobalThreadPool()->AddWorkItem(late);
+    shown.list.RecreateWindow();
+    PumpFor(std::chrono::milliseconds(600));
+    EXPECT_FALSE(ran) << "work of the list is cancelled by its group";
 }
 
 } // namespace

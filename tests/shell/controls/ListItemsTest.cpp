@@ -90,6 +90,13 @@ TEST_F(TCheckStateTest, ANewStateIsReportedOnceAndDisabledRowsStayAsTheyAre)
     row.SetChecked(false);
     EXPECT_EQ(row.CheckState(), TZubSelectionState::ssUnChecked);
     EXPECT_EQ(reports.size(), 2u);
+
+    // The user's tick in the native box, once the row was shown.
+    UpdateWindow(shown.Window());
+    ASSERT_TRUE(row.Initialized());
+    ListView_SetItemState(shown.Window(), row.Index(), INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[2], std::make_pair(Path(L"b.log"), TZubSelectionState::ssChecked));
 }
 
 TEST_F(TCheckStateTest, LinkedRowsShowTheSelectionAndItsGreyedStates)
