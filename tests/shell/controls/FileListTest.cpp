@@ -368,3 +368,40 @@ TEST_F(TFileListTest, ANewWindowEndsTheWorkQueuedForTheList)
 
 } // namespace
 } // namespace zub
+
+namespace zub {
+namespace {
+
+TEST_F(TShownFileList, TheStyleAskedForIsTheOneThatResults)
+{
+    list.SetViewStyle(TViewStyle::vsSmallIcon);
+    EXPECT_EQ(list.ViewStyle(), TViewStyle::vsList) << "small icons show as a list";
+    list.SetThumbnails(true);
+    EXPECT_EQ(list.ViewStyle(), TViewStyle::vsIcon);
+    EXPECT_TRUE(list.Thumbnails());
+    list.SetThumbnails(false);
+    EXPECT_EQ(list.ViewStyle(), TViewStyle::vsIcon) << "ending thumbnails keeps the style";
+    list.SetThumbnails(true);
+    list.SetViewStyle(TViewStyle::vsReport);
+    EXPECT_EQ(list.ViewStyle(), TViewStyle::vsReport);
+    EXPECT_FALSE(list.Thumbnails());
+    EXPECT_FALSE(list.ShowExtraLargeIcons());
+    list.FullRefresh();
+    EXPECT_EQ(list.ShellColumns().Count(), 4) << "report view has its columns again";
+}
+
+TEST_F(TShownFileList, TheAutoSizeColumnTakesTheFreeWidthButNeverShrinksBelow80)
+{
+    list.SetAutoSizeColumn(2);
+    list.AdjustAutoSizeColumn();
+    int total = 0;
+    for (int i = 0; i < list.ShellColumns().Count(); ++i)
+        total += list.ShellColumns().Item(i).Width();
+    EXPECT_EQ(total, list.ClientWidth());
+    list.ShellColumns().Item(0).SetWidth(2000);
+    list.AdjustAutoSizeColumn();
+    EXPECT_EQ(list.ShellColumns().Item(2).Width(), 80);
+}
+
+} // namespace
+} // namespace zub
