@@ -1,0 +1,90 @@
+#include "app/results/BLFileSystemData.h"
+
+#include "foundation/text/Path.h"
+
+namespace zub {
+
+namespace {
+/// The columns that an orphan row shows: those the image itself knows, or that follow from the name alone.
+bool KnownWithoutFile(TViewType pViewType) noexcept
+{
+    switch (pViewType) {
+    case TViewType::vt_Name:
+    case TViewType::vt_PathWithoutName:
+    case TViewType::vt_FullPath:
+    case TViewType::vt_Size:
+    case TViewType::vt_LastChange:
+    case TViewType::vt_LastAccess:
+    case TViewType::vt_CreationDate:
+    case TViewType::vt_Attributes:
+    case TViewType::vt_FileType:
+    case TViewType::vt_Extension:
+    case TViewType::vt_Hardlinks:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+TBLFileSystemData::TBLFileSystemData(IMftImageRef pImage, const TMftItemData& pMftItemData)
+    : fParentMftRecordNumber(pMftItemData.ParentMftRecordNumber()), fHardlinks(pMftItemData.NumberOfHardlinks),
+      fImage(std::move(pImage))
+{
+    const TMftHardlinkData& link = pMftItemData.MftHardlinkData;
+    fName.assign(link.MftUniqueHardlinkData.Name.begin(), link.MftUniqueHardlinkData.Name.end());
+    const TMftCommonHardlinkData& common = link.MftCommonHardlinkData;
+    fCreationDate = TZubFileTime(static_cast<int64_t>(common.CreationDate));
+    fLastChangeDate = TZubFileTime(static_cast<int64_t>(common.LastChangeDate));
+    fLastAccessDate = TZubFileTime(static_cast<int64_t>(common.LastAccessDate));
+    fAttributes = common.Attributes;
+    fSize = pMftItemData.MftFileSizeData.Size;
+}
+
+std::wstring TBLFileSystemData::GetPath()
+{
+    if (fPath.empty()) {
+        std::wstring path = fImage ? fImage->GetPath(fParentMftRecordNumber) : std::wstring();
+        fOrphan = path.empty();
+        fPath = TPath::IncludeTrailingPathDelimiter(path);
+        if (fPath.empty())
+            fPath = L"\\";
+    }
+    return fPath;
+}
+
+bool TBLFileSystemData::IsOrphan()
+{
+    GetPath();
+    return fOrphan;
+}
+
+std::wstring TBLFileSystemData::GetOperationPath()
+{
+    return IsOrphan() ? std::wstring() : GetFullPath();
+}
+
+int TBLFileSystemData::GetImageIndex()
+{
+    if (fImageIndex < 0 && IsOrphan())
+        fImageIndex = GetIcon(true);
+    return TFileSystemData::GetImageIndex();
+}
+
+std::wstring TBLFileSystemData::GetFormattedString(TViewType pViewType, const TSizeFormat& pSizeFormat)
+{
+    if (pViewType == TViewType::vt_Size)
+        return IsFolder() ? std::wstring() : TFileSystemData::GetFormattedString(pViewType, pSizeFormat, -1);
+    return GetFormattedString(pViewType);
+}
+
+std::wstring TBLFileSystemData::GetFormattedString(TViewType pViewType)
+{
+    if (pViewType == TViewType::vt_Hardlinks)
+        return std::to_wstring(fHardlinks);
+    if (!KnownWithoutFile(pViewType) && IsOrphan())
+        return {};
+    return TFileSystemData::GetFormattedString(pViewType);
+}
+
+} // namespace zub

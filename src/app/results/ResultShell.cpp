@@ -1,0 +1,75 @@
+#include "app/results/ResultShell.h"
+
+#include "app/results/ResultFileDeletion.h"
+#include "foundation/dialogs/Dialog.h"
+#include "foundation/files/Directories.h"
+#include "foundation/files/Files.h"
+#include "shell/Cairnview.h"
+#include "system/Process.h"
+
+namespace zub {
+
+namespace {
+
+/// A browser on pPaths in pFolder. The presenter reports failures itself, and a verb has ended when the call
+/// returns: only then can it tell which files a delete removed.
+std::unique_ptr<TCairnview> Browser(const std::wstring& pFolder, const std::vector<std::wstring>& pPaths)
+{
+    auto browser = std::make_unique<TCairnview>();
+    browser->SetShowErrorMessages(false);
+    browser->SetAsyncContextMenuOperations(false);
+    browser->SetFolder(pFolder);
+    for (const std::wstring& path : pPaths)
+        browser->MultiObjects().Add(path);
+    return browser;
+}
+
+class TResultShell final : public IResultShell {
+public:
+    std::wstring ShowContextMenu(const std::vector<std::wstring>& pPaths, POINT pScreen, TPopupMenu* pMenu) override
+    {
+        const std::wstring verb = Browser(std::wstring(), pPaths)->ShowContextMenu(pScreen, pMenu);
+        if (verb == TCairnview::cMenuError)
+            throw ECairnviewError(L"The shell's context menu could not be built.");
+        return verb;
+    }
+
+    TComPtr<IDataObject> CreateDataObject(const std::vector<std::wstring>& pPaths) override
+    {
+        return Browser(std::wstring(), pPaths)->GetUIObjectAs<IDataObject>();
+    }
+
+    void InvokeVerb(const std::wstring& pFolder, const std::vector<std::wstring>& pPaths,
+                    std::wstring_view pVerb) override
+    {
+        Browser(pFolder, pPaths)->InvokeContextMenuCommand(pVerb);
+    }
+
+    uint32_t DeleteFiles(const std::vector<std::wstring>& pPaths, bool pPermanent) override
+    {
+        return DeleteResultFiles(pPaths, pPermanent);
+    }
+
+    bool Open(const std::wstring& pPath) override { return TProcess::Start(pPath, L"", false, L"", false, L""); }
+
+    bool Exists(const std::wstring& pPath) override { return FileExistsLong(pPath) || LongPathDirectoryExists(pPath); }
+
+    void ShowMessage(const std::wstring& pText) override
+    {
+        TDialog::Show(pText, TZubDialogType::dtInformation, {TZubDialogButton::dbOk}, TZubDialogResult::drOk);
+    }
+
+    void ShowError(const std::wstring& pText) override
+    {
+        TDialog::ShowError(pText, TZubDialogType::dtError, {TZubDialogButton::dbClose}, TZubDialogResult::drClose);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<IResultShell> CreateResultShell()
+{
+    return std::make_unique<TResultShell>();
+}
+
+} // namespace zub

@@ -1,0 +1,236 @@
+#include "app/results/SearchResultListViewPresenter.h"
+
+#include "app/results/Texts.h"
+#include "foundation/messages/Debug.h"
+#include "ntfs/index/MftImages.h"
+#include "ntfs/search/MftImageSearch.h"
+#include "platform/runtime/NumberText.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TypeText.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/CommonControls.h"
+#include "ui/ComboBox.h"
+#include "ui/progress/ProgressControls.h"
+
+namespace zub {
+
+using namespace results_texts;
+
+namespace {
+/// The characters that a search text may consist of and still search for nothing.
+bool IsBlankSearch(std::wstring_view pText)
+{
+    return pText.find_first_not_of(L"\"/; \t") == std::wstring_view::npos;
+}
+} // namespace
+
+TSearchResultListViewPresenter::TSearchResultListViewPresenter(THierachicalObjectResultList& pVirtualTree,
+                                                               TZubComboBox& pComboBox, TZubProgressBar& pProgressBar)
+    : TSearchResultListViewPresenter(pVirtualTree, pComboBox, pProgressBar, TServices())
+{
+}
+
+TSearchResultListViewPresenter::TSearchResultListViewPresenter(THierachicalObjectResultList& pVirtualTree,
+                                                               TZubComboBox& pComboBox, TZubProgressBar& pProgressBar,
+                                                               TServices pServices)
+    : fVirtualTree(pVirtualTree), fComboBox(pComboBox), fProgressBar(pProgressBar), fServices(std::move(pServices))
+{
+    if (!fServices.Search)
+        fServices.Search = &TMftImageSearch::GetInstance();
+    if (!fServices.Options)
+        fServices.Options = CreateResultOptions();
+    if (!fServices.ImageCount)
+        fServices.ImageCount = [] { return TMftImages::GetInstance().Count(); };
+    if (!fServices.SearchProgress)
+        fServices.SearchProgress = [search = fServices.Search] { return search->SearchProgress(); };
+    if (!fServices.Terminating)
+        fServices.Terminating = [] { return Application().Terminated(); };
+    fShell = fServices.Shell ? std::move(fServices.Shell) : CreateResultShell();
+    // The search keeps its listeners for good; this one does nothing once the presenter is gone.
+    fServices.Search->SetOnAfterSearch([alive = std::weak_ptr<bool>(fAlive), this](ISearchMftImageWorkItem& pSender) {
+        if (!alive.expired())
+            AddSearchResults(pSender);
+    });
+    fVirtualTree.OnBeforeSort = [this](int) { PrepareSort(); };
+    fVirtualTree.OnAfterSort = [this] { EndSort(); };
+}
+
+TSearchResultListViewPresenter::~TSearchResultListViewPresenter()
+{
+    fVirtualTree.OnBeforeSort = nullptr;
+    fVirtualTree.OnAfterSort = nullptr;
+}
+
+TBLFileSystemData* TSearchResultListViewPresenter::DataOf(TResultListItem pItem) const
+{
+    return static_cast<TBLFileSystemData*>(fVirtualTree.GetHierachicalObject(pItem));
+}
+
+// ----- Filling -----
+
+void TSearchResultListViewPresenter::AddSearchResults(ISearchMftImageWorkItem& pSender)
+{
+    if (fServices.Terminating())
+        return;
+    {
+        TWaitCursor wait;
+        fTreeIsFilling = true;
+        fVirtualTree.BeginUpdate();
+        TScopeGuard done([this] {
+            // The user emptied the box while the search ran: its results are not wanted.
+            if (type_text::TrimBlanks(fComboBox.Text()).empty())
+                fVirtualTree.Clear();
+            fVirtualTree.EndUpdate();
+            fTreeIsFilling = false;
+        });
+        const std::vector<TMftItemData>& results = pSender.GetSearchResultList();
+        const IMftImageRef& image = pSender.GetImage();
+        for (size_t index = results.size(); index-- > 0;) {
+            auto data = std::make_unique<TBLFileSystemData>(image, results[index]);
+            fVirtualTree.Add(data.get());
+            data.release(); // the node owns it now; FreeNode frees it
+            if (index % cProgressInterval == 0)
+                fProgressBar.SetPosition(fServices.SearchProgress());
+        }
+        fExcludedItems += pSender.GetExcludedItems();
+        if (fServices.Options->AutoSort())
+            fVirtualTree.SortTree();
+    }
+    if (fServices.ImageCount() == 0)
+        fVirtualTree.Clear();
+}
+
+// ----- Texts -----
+
+std::wstring TSearchResultListViewPresenter::GetSearchMessage() const
+{
+    const IResultOptions& options = *fServices.Options;
+    if (options.IncludeFiles() && options.IncludeFolders())
+        return std::wstring(cSearchingFilesAndFolders);
+    return std::wstring(options.IncludeFiles() ? cSearchingFiles : cSearchingFolders);
+}
+
+std::wstring TSearchResultListViewPresenter::GetResultMessage() const
+{
+    const IResultOptions& options = *fServices.Options;
+    if (options.IncludeFiles() && options.IncludeFolders())
+        return std::wstring(cItemsFound);
+    return std::wstring(options.IncludeFiles() ? cFilesFound : cFoldersFound);
+}
+
+void TSearchResultListViewPresenter::ChangeDisplayTimeData(TDateFormat pDateFormat)
+{
+    if (pDateFormat == fServices.Options->DateTimeFormat())
+        return;
+    fServices.Options->SetDateTimeFormat(pDateFormat);
+    fVirtualTree.Invalidate();
+}
+
+void TSearchResultListViewPresenter::ChangeUnitType(TSizeUnit pNewUnitType)
+{
+    fServices.Options->SetSizeUnit(pNewUnitType);
+    fVirtualTree.Invalidate();
+}
+
+void TSearchResultListViewPresenter::GetText(TResultListItem pNode, int pColumn, std::wstring& pCellText)
+{
+    TBLFileSystemData* data = DataOf(pNode);
+    if (!data || pColumn < 0 || pColumn >= static_cast<int>(std::size(cResultColumns)))
+        return;
+    data->GetPath();
+    pCellText = data->GetFormattedString(cResultColumns[pColumn], fServices.Options->SizeFormat());
+}
+
+void TSearchResultListViewPresenter::GetImageIndex(TResultListItem pNode, TImageKind pKind, int pColumn,
+                                                   int& pImageIndex)
+{
+    if (pColumn != 0 || (pKind != TImageKind::ikNormal && pKind != TImageKind::ikSelected))
+        return;
+    if (TBLFileSystemData* data = DataOf(pNode))
+        pImageIndex = data->GetImageIndex();
+}
+
+std::wstring TSearchResultListViewPresenter::GetStatusTextAt(int pXCoord, int pYCoord)
+{
+    if (fServices.Terminating())
+        return {};
+    try {
+        TBLFileSystemData* data = static_cast<TBLFileSystemData*>(fVirtualTree.GetObjectAt(pXCoord, pYCoord));
+        return data ? data->GetFullPath() : std::wstring();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool TSearchResultListViewPresenter::IsSearchFieldEmpty() const
+{
+    return IsBlankSearch(type_text::TrimBlanks(fComboBox.Text()));
+}
+
+int TSearchResultListViewPresenter::ExcludedItems()
+{
+    if (IsSearchFieldEmpty() || fVirtualTree.Model().TotalCount() == 0)
+        fExcludedItems = 0;
+    return fExcludedItems;
+}
+
+std::wstring TSearchResultListViewPresenter::ResultCountText(uint32_t pRows, int pExcluded) const
+{
+    return std::wstring(cSearchResults) + L"   " + FloatToStrF(pRows, TFloatFormat::Number, 18, 0) + L" " +
+           GetResultMessage() + L"   " + std::to_wstring(pExcluded) + L" " + std::wstring(cExcluded);
+}
+
+void TSearchResultListViewPresenter::Updating(TUpdateState pState, TStatusBar& pStatusBar, int pPanel)
+{
+    const uint32_t rows = fVirtualTree.Model().RootNodeCount();
+    if (rows > 0)
+        pStatusBar.SetPanelText(pPanel, ResultCountText(rows, ExcludedItems()));
+    else if (pState == TUpdateState::usEnd)
+        pStatusBar.SetPanelText(pPanel, ResultCountText(0, 0));
+}
+
+// ----- Sorting and typing -----
+
+void TSearchResultListViewPresenter::HeaderClick(const THeaderHitInfo& pHitInfo)
+{
+    const int column = pHitInfo.Column;
+    if (column < 0 || pHitInfo.RightButton)
+        return;
+    if (column == fVirtualTree.SortColumn()) {
+        fVirtualTree.SetSortDirection(fVirtualTree.SortDirection() == TSortDirection::sdDescending
+                                          ? TSortDirection::sdAscending
+                                          : TSortDirection::sdDescending);
+    } else {
+        const bool descending = column == 2 || column == 3 || column == 4 || column == 5 || column == 8;
+        fVirtualTree.SetSortDirection(descending ? TSortDirection::sdDescending : TSortDirection::sdAscending);
+    }
+    fVirtualTree.SetSortColumn(column);
+    fVirtualTree.SortTree();
+}
+
+void TSearchResultListViewPresenter::IncrementalSearch(TResultListItem pNode, const std::wstring& pSearchText,
+                                                       int& pResult)
+{
+    TBLFileSystemData* data = DataOf(pNode);
+    if (!data)
+        return;
+    const std::wstring& name = data->Name();
+    const int length = static_cast<int>(std::min(name.size(), pSearchText.size()));
+    pResult = CompareStringEx(LOCALE_NAME_USER_DEFAULT, NORM_IGNORECASE, pSearchText.c_str(),
+                              static_cast<int>(pSearchText.size()), name.c_str(), length, nullptr, nullptr, 0) -
+              CSTR_EQUAL;
+}
+
+void TSearchResultListViewPresenter::DragOver(TDragOverInfo& pInfo)
+{
+    pInfo.Accept = false;
+    pInfo.Effect = DROPEFFECT_NONE;
+}
+
+void TSearchResultListViewPresenter::FreeNode(TResultListItem pNode)
+{
+    // Each row's object was made for its node and goes with it.
+    std::unique_ptr<TBLFileSystemData> owned(DataOf(pNode));
+}
+
+} // namespace zub

@@ -1,0 +1,66 @@
+// The real shell behind the result presenter, on real files in the prefix: drag data, the copy verb and existence.
+#include "app/results/ResultShell.h"
+
+#include "foundation/files/FileFixture.h"
+#include "platform/runtime/ComPtr.h"
+#include "shell/DataObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zub {
+namespace {
+
+std::vector<std::wstring> Names(const TStringList* pList)
+{
+    std::vector<std::wstring> names;
+    for (int i = 0; pList && i < pList->Count(); ++i) {
+        std::wstring name = pList->Get(i);
+        CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::wstring Upper(std::wstring pText)
+{
+    CharUpperBuffW(pText.data(), static_cast<DWORD>(pText.size()));
+    return pText;
+}
+
+TEST(ResultShellTest, RowsReachTheShellAsTheirFiles)
+{
+    TFileScratch scratch;
+    const std::wstring first = scratch / L"first.txt";
+    const std::wstring beside = scratch / L"beside.txt";
+    const std::wstring second = scratch / L"sub";
+    CreateDirectoryW(second.c_str(), nullptr);
+    const std::wstring inner = second + L"\\inner.txt";
+    Touch(first);
+    Touch(beside);
+    Touch(inner);
+    const std::unique_ptr<IResultShell> shell = CreateResultShell();
+
+    EXPECT_TRUE(shell->Exists(first));
+    EXPECT_TRUE(shell->Exists(second));
+    EXPECT_FALSE(shell->Exists(scratch / L"none.txt"));
+
+    const TComPtr<IDataObject> data = shell->CreateDataObject({first, inner});
+    ASSERT_TRUE(data);
+    EXPECT_EQ(Names(GetFileNamesFromDataObject(data.Get()).get()),
+              (std::vector<std::wstring>{Upper(first), Upper(inner)}));
+
+    // The verb runs in the rows' common folder.
+    OleSetClipboard(nullptr);
+    shell->InvokeVerb(scratch.Path(), {first, beside}, L"copy");
+    TComPtr<IDataObject> clipboard;
+    ASSERT_TRUE(SUCCEEDED(OleGetClipboard(clipboard.Put())) && clipboard);
+    EXPECT_EQ(Names(GetFileNamesFromDataObject(clipboard.Get()).get()),
+              (std::vector<std::wstring>{Upper(beside), Upper(first)}));
+    OleSetClipboard(nullptr);
+}
+
+} // namespace
+} // namespace zub
