@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the volume benchmarks of bench/ under Wine on the million-entry volume of tests/drives/large/million.drive
-# (made once, as ZUB_LARGE_DRIVES=1 makes it), each figure beside its yardstick in the same run.
+# (made once, as ZUB_LARGE_DRIVES=1 makes it), and the export of a million result rows, each figure beside its
+# yardstick in the same run.
 # Usage: tools/bench.sh
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -15,3 +16,4 @@ zub_drive_image "$ZUB_ROOT/tests/drives/large/million.drive" "$image"
 small="$ZUB_BUILD/drives/small.img"
 zub_drive_image "$ZUB_ROOT/tests/drives/large/small.drive" "$small"
 "$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/bench_ntfs_changes.exe" "Z:$image" "Z:$small"
+"$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/bench_export.exe"

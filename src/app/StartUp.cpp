@@ -12,8 +12,10 @@
 #include "enumerators/NetworkEnumerators.h"
 #include "enumerators/OfficeDocumentProperties.h"
 #include "foundation/columns/Column.h"
+#include "foundation/core/ApplicationInfo.h"
 #include "foundation/core/Core.h"
 #include "foundation/core/OsFlags.h"
+#include "foundation/dialogs/Dialog.h"
 #include "foundation/files/NetworkShares.h"
 #include "foundation/files/PathForms.h"
 #include "foundation/messages/Debug.h"
@@ -31,6 +33,7 @@
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
+#include "settings/GlobalOptions.h"
 #include "shell/Cairnview.h"
 #include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
@@ -60,6 +63,16 @@ std::wstring LocalFormOf(std::wstring_view pPath)
 void WriteXmlEntry(TXmlEventType pType, const std::wstring& pText)
 {
     TWindowsEventLog::LogError(pText, pType == TXmlEventType::etError ? TEventType::etError : TEventType::etWarning);
+}
+
+void ShowOptionsError(const std::wstring& pText)
+{
+    TDialog::Show(pText, TZubDialogType::dtError, {TZubDialogButton::dbClose}, TZubDialogResult::drClose);
+}
+
+void ShowOptionsMessage(const std::wstring& pText)
+{
+    MessageBoxW(GetActiveWindow(), pText.c_str(), ApplicationTitle().c_str(), MB_OK);
 }
 
 void WriteJournalWarning(const std::wstring& pText)
@@ -97,7 +110,7 @@ void StartUp()
     InstallBackupPrivilegeRequest(true);
     InstallFileRoutineWait(true);
     SetOptionsUpdateStatusTrigger(TUpdateStatusAction::Trigger);
-    SetXmlServices({.WriteEventLog = WriteXmlEntry});
+    SetXmlServices({.WriteEventLog = WriteXmlEntry, .ShowError = ShowOptionsError, .ShowMessage = ShowOptionsMessage});
     SetJournalWarningWriter(WriteJournalWarning);
     RegisterFileSystemEnumerator();
     RegisterNetworkEnumerators();
@@ -113,6 +126,8 @@ void StartUp()
 
 void ShutDown() noexcept
 {
+    // The options go first: a pending change is saved while the event log and the shell still stand.
+    TGlobalOptions::FreeInstance();
     TDialogService::Uninstall();
     TMftImageSearch::FreeInstance();
     SetSearchInclusionSource(nullptr);

@@ -4,6 +4,7 @@
 
 #include "enumerators/HierarchicalEnumerator.h"
 #include "foundation/columns/Column.h"
+#include "foundation/columns/RecursionLevel.h"
 #include "foundation/columns/SizeFormat.h"
 #include "foundation/columns/ViewType.h"
 #include "foundation/text/DateUtils.h"
@@ -16,10 +17,6 @@
 #include <string_view>
 
 namespace zub {
-
-enum class THierachicalObjectType : uint8_t { htFolder, htFile, htFileCollection };
-ZUB_ENUM_INFO(THierachicalObjectType, htFolder, htFile, htFileCollection)
-using THierachicalObjectTypes = TEnumSet<THierachicalObjectType>;
 
 /// How the users of a row see its data object.
 class IHierarchicalObject {

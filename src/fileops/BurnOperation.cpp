@@ -32,6 +32,8 @@ TDiscBurnerFactory& Factory()
 struct TBurnOutcome {
     std::mutex Lock;
     int Items = 0;
+    uint32_t Affected = 0;
+    uint32_t Failed = 0;
     uint32_t LastError = 0;
 };
 
@@ -93,6 +95,7 @@ uint32_t BurnFilesToDisc(const TOperationCallRef& pCall, const TZubFileOperation
         {
             std::lock_guard lock(outcome->Lock);
             ++outcome->Items;
+            ++(pCode == 0 ? outcome->Affected : outcome->Failed);
             if (pCode != 0)
                 outcome->LastError = static_cast<uint32_t>(pCode);
         }
@@ -156,18 +159,15 @@ uint32_t BurnFilesToDisc(const TOperationCallRef& pCall, const TZubFileOperation
     if (call.Progress)
         call.Progress->Close();
     std::lock_guard lock(outcome->Lock);
-    const int failed = outcome->LastError != 0 ? 1 : 0;
-    if (call.Counters && call.Log) {
-        std::lock_guard logLock(call.Log->Lock());
-        if (auto* stream = call.Log->Stream()) {
-            call.Counters->IncAffectedFiles(static_cast<uint32_t>(stream->AffectedFiles()));
-            call.Counters->IncFailedFiles(static_cast<uint32_t>(stream->FailedFiles()));
-        }
+    if (call.Counters) {
+        call.Counters->IncAffectedFiles(outcome->Affected);
+        call.Counters->IncFailedFiles(outcome->Failed);
+        call.Counters->SetLastErrorCode(outcome->LastError);
     }
     if (result != 0)
         return result;
     // A burn error, a failed or skipped item or a path never reported: the burn is not complete.
-    if (failed)
+    if (outcome->LastError != 0)
         return outcome->LastError;
     if (outcome->Items < static_cast<int>(paths.size()))
         return ERROR_GEN_FAILURE;

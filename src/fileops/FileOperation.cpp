@@ -392,7 +392,8 @@ TWorkerThreadPool& TFileOperation::FileOperationThreadPool()
 {
     std::lock_guard lock(gPoolLock);
     if (!gPool) {
-        gPool = std::make_unique<TWorkerThreadPool>();
+        // Shortcuts and shell starts on the workers need COM.
+        gPool = std::make_unique<TWorkerThreadPool>(true);
         if (gMaxThreads > 0)
             gPool->SetMaxRunningThreads(gMaxThreads);
     }

@@ -134,6 +134,10 @@ uint32_t ReplaceFileByHardLink(const std::wstring& pPath, const std::wstring& pT
         log(Format(fileops_texts::cLinkFailed, pPath, fileops_texts::cSamePath));
         return 1;
     }
+    if (!FileExistsLong(pTargetPath)) {
+        log(Format(fileops_texts::cLinkFailed, pPath, SystemErrorMessage(ERROR_FILE_NOT_FOUND)));
+        return 2;
+    }
     if (!pAllowDifferentRoots && !TPath::ShareSameRoot(pPath, pTargetPath)) {
         log(Format(fileops_texts::cLinkFailed, pPath, fileops_texts::cRootsDiffer));
         return 2;

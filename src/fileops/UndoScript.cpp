@@ -63,7 +63,6 @@ void TUndoScript::WriteHeader()
     fWriter.WriteLine(L"REM " + ApplicationTitle());
     fWriter.WriteLine(L"REM " + Format(fileops_texts::cUndoTitle, TDateUtils::GetPrefixByDateTime(Now())));
     fWriter.WriteLine(fileops_texts::cUndoRule);
-    fFooterPending = true;
 }
 
 void TUndoScript::AddEntry(std::wstring_view pSource, std::wstring_view pDestination, TFileOperationType pOperationType,

@@ -13,8 +13,8 @@
 
 namespace zub {
 
-/// Entries may come from any thread. The closing deletions are written by WriteFooter, or at destruction when no
-/// footer was written yet, so that work items that end after the operation still reach the script.
+/// Entries may come from any thread. The closing deletions are written by WriteFooter, or at destruction for entries
+/// that came after it, so that work items that end after the operation still reach the script.
 class TUndoScript {
 public:
     /// Opens pFileName for appending in UTF-8 without mark; a new file gets the opening lines. Raises the stream's

@@ -205,7 +205,7 @@ void TZubGlobalOptions::DropBackEnd(bool pSaveFirst) noexcept
             fOptionsReaderWriter->EnsureWriteSettings(true);
             fXMLIsDirty = false;
         } catch (const std::exception& error) {
-            WriteXmlEventLog(TXmlEventType::etError, ExceptionMessage(error));
+            WriteXmlEventLog(TXmlEventType::etWarning, ExceptionMessage(error));
         }
     }
     fOptionsReaderWriter.reset();
@@ -220,7 +220,7 @@ void TZubGlobalOptions::Save(IOptionsReaderWriter& pStore)
     } catch (const std::exception& error) {
         if (fRaiseFileWriteError || fRaiseSaveErrors)
             throw;
-        WriteXmlEventLog(TXmlEventType::etError, ExceptionMessage(error));
+        WriteXmlEventLog(TXmlEventType::etWarning, ExceptionMessage(error));
     }
 }
 

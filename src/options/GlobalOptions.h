@@ -105,7 +105,8 @@ public:
     static void WriteObjectToXML(TPersistent* pObject, std::wstring_view pFullPath);
     /// The object's XML text, made in memory; '' when it cannot be made.
     static std::wstring WriteObjectToXMLString(TPersistent* pObject);
-    /// False when the file does not exist; EConvertError when it does not parse.
+    /// False when the file does not exist; EFileStreamError when it exists but cannot be read (locked, denied);
+    /// EConvertError when it does not parse.
     static bool ReadObjectFromXML(TPersistent& pObject, std::wstring_view pFullPath);
     /// An empty text reads nothing (True); a text that does not parse raises EConvertError.
     static bool ReadObjectFromXMLString(TPersistent& pObject, std::wstring_view pXMLString);

@@ -233,7 +233,13 @@ void TZubGlobalOptions::WriteObjectToXML(TPersistent* pObject, std::wstring_view
         CreateGlobalOptions<TZubGlobalOptions>(nullptr, TSaveBeforeDestroy::sbdNever, true, pFullPath, 0, false);
     options->fRaiseSaveErrors = true;
     options->WriteObject(pObject, {}, {});
-    options->Save(options->WriteBackEnd());
+    try {
+        options->Save(options->WriteBackEnd());
+    } catch (...) {
+        // Reported once, by the caller: the store is not saved a second time on its way out.
+        options->fXMLIsDirty = false;
+        throw;
+    }
 }
 
 std::wstring TZubGlobalOptions::WriteObjectToXMLString(TPersistent* pObject)

@@ -180,9 +180,14 @@ bool TXmlOptionsReaderWriter::IsRemote() const
 bool TXmlOptionsReaderWriter::MoveToChildSection(std::wstring_view pSectionName, bool pCreateIfNotExists)
 {
     if (const size_t slash = pSectionName.find(L'\\'); slash != std::wstring_view::npos) {
+        // An empty part (as in "A\" or "A\\B") is no level, as the section scope counts them, so that the scope's way
+        // back leaves the cursor where it was.
+        const std::wstring_view head = pSectionName.substr(0, slash), tail = pSectionName.substr(slash + 1);
+        if (head.empty() && tail.find_first_not_of(L'\\') == std::wstring_view::npos)
+            return MoveToChildSection({}, pCreateIfNotExists);
         const std::vector<TXmlNode> before = fPath;
-        if (MoveToChildSection(pSectionName.substr(0, slash), pCreateIfNotExists) &&
-            MoveToChildSection(pSectionName.substr(slash + 1), pCreateIfNotExists))
+        if ((head.empty() || MoveToChildSection(head, pCreateIfNotExists)) &&
+            (tail.find_first_not_of(L'\\') == std::wstring_view::npos || MoveToChildSection(tail, pCreateIfNotExists)))
             return true;
         fPath = before;
         return false;

@@ -100,6 +100,8 @@ public:
     void SetUseCDATA(bool pValue);
     /// The reason of the last parse error; '' when the last load parsed.
     const std::wstring& LastXMLParseError() const noexcept { return fLastXmlParseError; }
+    /// Why the file, which exists, could not be opened; nullopt when it was read or is missing.
+    const std::optional<std::wstring>& UnreadableFileError() const noexcept { return fUnreadableFile; }
     int NumberOfBackupFiles() const noexcept { return fNumberOfBackupFiles; }
     void SetNumberOfBackupFiles(int pValue) noexcept { fNumberOfBackupFiles = pValue; }
 

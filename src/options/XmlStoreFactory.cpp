@@ -14,6 +14,9 @@ public:
         auto store = std::make_shared<TXmlOptionsReaderWriter>(
             pSettings.fFileName, pSettings.fRootName, pSettings.fExclusiveUsage, pSettings.fRaiseFileWriteError,
             static_cast<int>(pSettings.fNumberOfBackupFiles), pSettings.fIndent);
+        if (pSettings.fStrict && store->UnreadableFileError())
+            throw EFileStreamError(L"The file \"" + pSettings.fFileName + L"\" cannot be read: " +
+                                   *store->UnreadableFileError());
         if (pSettings.fStrict && !store->LastXMLParseError().empty())
             throw EConvertError(L"The file \"" + pSettings.fFileName + L"\" holds no valid XML: " +
                                 store->LastXMLParseError());

@@ -6,6 +6,7 @@
 #include "foundation/core/ColorHelper.h"
 #include "foundation/files/RecentlyUsed.h"
 #include "options/GlobalOptions.h"
+#include "platform/runtime/Thread.h"
 #include "ui/Printer.h"
 
 #include <memory>
@@ -14,9 +15,6 @@
 namespace zub {
 
 class ICommonDialogs;
-
-enum class TThreadPriority : uint8_t { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
-ZUB_ENUM_INFO(TThreadPriority, tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical)
 
 /// Main thread only, as its base.
 class TZUBCommonGlobalOptions : public TZubGlobalOptions {

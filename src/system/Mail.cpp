@@ -15,8 +15,9 @@ namespace {
 
 constexpr std::wstring_view cBadBase64 = L"Base64: Incorrect string format";
 constexpr std::string_view cAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-/// Keeps ">" away from the expressions until the end; the blank before it ends a link or a marked word.
-constexpr std::wstring_view cGreaterThan = L" \\t&gtxch;";
+/// Keeps ">" away from the expressions until the end: a character that is neither a word character nor a blank,
+/// so that it ends a link or a marked word and never forms a double blank.
+constexpr wchar_t cGreaterThan = L'\xE000';
 constexpr size_t cSubjectLength = 50;
 constexpr size_t cFileNameLength = 245;
 
@@ -26,9 +27,10 @@ struct TMarkup {
     bool fSingleLine;
 };
 
-/// In this order; each works on the result of the one before.
+constexpr std::wstring_view cLink = LR"((\w*://([^>\s\x{E000}]+)))";
+
+/// In this order, after the links; each works on the result of the one before.
 constexpr TMarkup cMarkup[] = {
-    {LR"((\w*://([^>\s]+)))", LR"(<a href="$1">$1</a>)", true},
     {L"\r\n\r\n", L"<p>", true},
     {L"\r\n", L"<br />", true},
     {LR"(\s\s)", L"&nbsp;&nbsp;", true},
@@ -145,17 +147,22 @@ void TMail::Send()
 
 std::wstring TMail::CreateHtmlFromPlain(std::wstring_view pPlain)
 {
-    std::wstring text = ReplaceAll(std::wstring(pPlain), L"<", L"&lt;");
-    text = ReplaceAll(std::move(text), L">", cGreaterThan);
+    std::wstring text = ReplaceAll(std::wstring(pPlain), L"&", L"&amp;");
+    text = ReplaceAll(std::move(text), L"<", L"&lt;");
+    text = ReplaceAll(std::move(text), L">", std::wstring_view(&cGreaterThan, 1));
+    // A quote inside a link would end its attribute.
+    text = TRegEx(cLink, TRegExOption::MultiLine | TRegExOption::IgnoreCase | TRegExOption::SingleLine)
+               .Replace(text, [](const TRegExMatch& pMatch) {
+                   const std::wstring link = ReplaceAll(std::wstring(pMatch.Value()), L"\"", L"&quot;");
+                   return L"<a href=\"" + link + L"\">" + link + L"</a>";
+               });
     for (const TMarkup& markup : cMarkup) {
         TRegExOption options = TRegExOption::MultiLine | TRegExOption::IgnoreCase;
         if (markup.fSingleLine)
             options = options | TRegExOption::SingleLine;
         text = TRegEx(markup.fPattern, options).Replace(text, markup.fReplacement);
     }
-    text = ReplaceAll(std::move(text), cGreaterThan, L"&gt;");
-    // A blank before ">" that formed a double blank went into "&nbsp;&nbsp;"; the rest of the mark is still ">".
-    return ReplaceAll(std::move(text), cGreaterThan.substr(1), L"&gt;");
+    return ReplaceAll(std::move(text), std::wstring_view(&cGreaterThan, 1), L"&gt;");
 }
 
 std::string TMail::Base64Encode(std::string_view pBytes)

@@ -14,16 +14,16 @@ namespace {
 
 constexpr std::wstring_view cIPv4 =
     LR"(^(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.)"
-    LR"((25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)$)";
-constexpr std::wstring_view cHostName1 = LR"(^([a-zA-Z0-9-]+\.)+[a-zA-Z0-9]+$)";
-// "[\w-\.]" (a word character, "-" or ".") written with an escaped hyphen, which the expression library needs to
-// read the hyphen as itself rather than as a range from a class.
-constexpr std::wstring_view cHostName2 = LR"(^([\w][\w\-\.]+[\w])$)";
-constexpr std::wstring_view cSimpleEmail = LR"(^[_a-zA-Z0-9-]+(\.[_a-zA-Z0-9-]+)*@([a-zA-Z0-9-]+\.)+[a-zA-Z0-9]+$)";
+    LR"((25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\z)";
+// Every expression ends in "\z", the very end of the text: "$" would also let a trailing line feed pass.
+constexpr std::wstring_view cHostName1 = LR"(^([a-zA-Z0-9-]+\.)+[a-zA-Z0-9]+\z)";
+/// A word character, then word characters, "." or "-", then a word character.
+constexpr std::wstring_view cHostName2 = LR"(^([\w][\w.-]+[\w])\z)";
+constexpr std::wstring_view cSimpleEmail = LR"(^[_a-zA-Z0-9-]+(\.[_a-zA-Z0-9-]+)*@([a-zA-Z0-9-]+\.)+[a-zA-Z0-9]+\z)";
 constexpr std::wstring_view cStrictEmail =
     LR"(^((([a-zA-Z0-9!#$%&'*\+/=\?^_`{|}~-]+(\.[a-zA-Z0-9!#$%&'*\+/=\?^_`{|}~-]+)*)|)"
-    LR"(("([\x01-\x08\x0B\0C\x0E-\x1F\x21\x23-\x5B\x5D-\x7F]|(\\[\x01-\x0B\x0E-\x7F]))+"))@)"
-    LR"(([a-zA-Z0-9-]+\.)+[a-zA-Z0-9]+)$)";
+    LR"(("([\x01-\x08\x0B\x0C\x0E-\x1F\x21\x23-\x5B\x5D-\x7F]|(\\[\x01-\x0B\x0E-\x7F]))+"))@)"
+    LR"(([a-zA-Z0-9-]+\.)+[a-zA-Z0-9]+)\z)";
 
 bool Matches(std::wstring_view pPattern, std::wstring_view pText)
 {
@@ -47,8 +47,24 @@ TEmailExpressions& EmailExpressions()
     return expressions;
 }
 
-/// Split at ";" outside double quotes; every part trimmed.
-std::vector<std::wstring_view> SplitAddresses(std::wstring_view pText)
+} // namespace
+
+bool IsValidIPv4Address(std::wstring_view pText)
+{
+    return pText.find(L'.') != std::wstring_view::npos && Matches(cIPv4, pText);
+}
+
+bool IsValidIPAddress(std::wstring_view pText)
+{
+    return IsValidIPv4Address(pText) || (pText.find(L':') != std::wstring_view::npos && IsValidIPv6Address(pText));
+}
+
+bool IsValidHostName(std::wstring_view pText, bool pAllowIPAddress)
+{
+    return Matches(cHostName1, pText) || Matches(cHostName2, pText) || (pAllowIPAddress && IsValidIPAddress(pText));
+}
+
+std::vector<std::wstring_view> SplitMailAddresses(std::wstring_view pText)
 {
     std::vector<std::wstring_view> parts;
     bool quoted = false;
@@ -69,27 +85,15 @@ std::vector<std::wstring_view> SplitAddresses(std::wstring_view pText)
     return parts;
 }
 
-} // namespace
-
-bool IsValidIPv4Address(std::wstring_view pText)
+bool IsValidPort(int32_t pPort) noexcept
 {
-    return pText.find(L'.') != std::wstring_view::npos && Matches(cIPv4, pText);
-}
-
-bool IsValidIPAddress(std::wstring_view pText)
-{
-    return IsValidIPv4Address(pText) || (pText.find(L':') != std::wstring_view::npos && IsValidIPv6Address(pText));
-}
-
-bool IsValidHostName(std::wstring_view pText, bool pAllowIPAddress)
-{
-    return Matches(cHostName1, pText) || Matches(cHostName2, pText) || (pAllowIPAddress && IsValidIPAddress(pText));
+    return pPort >= 0 && pPort <= 65535;
 }
 
 bool IsValidEmailAddress(std::wstring_view pText, bool pStrict, bool pAllowList)
 {
     if (pAllowList && pText.find(L';') != std::wstring_view::npos) {
-        for (const std::wstring_view part : SplitAddresses(pText))
+        for (const std::wstring_view part : SplitMailAddresses(pText))
             if (!IsValidEmailAddress(part, pStrict, false))
                 return false;
         return true;

@@ -1,8 +1,8 @@
 #include "system/MailTransportSettings.h"
 
 #include "foundation/core/Exceptions.h"
-#include "foundation/text/IpAddress.h"
 #include "platform/runtime/Format.h"
+#include "system/MailAddress.h"
 
 namespace zub {
 
@@ -14,67 +14,7 @@ constexpr std::wstring_view cInvalidPort = L"%d is not a valid port.";
 constexpr std::wstring_view cInvalidCredentials = L"Username and/or password not valid.";
 constexpr std::wstring_view cInvalidSenderPort = L"Invalid sender port: ";
 
-bool IsIPv4Address(std::wstring_view pText) noexcept
-{
-    int parts = 0;
-    size_t start = 0;
-    while (start <= pText.size()) {
-        size_t end = pText.find(L'.', start);
-        if (end == std::wstring_view::npos)
-            end = pText.size();
-        const std::wstring_view part = pText.substr(start, end - start);
-        if (part.empty() || part.size() > 3)
-            return false;
-        int value = 0;
-        for (const wchar_t c : part) {
-            if (c < L'0' || c > L'9')
-                return false;
-            value = value * 10 + (c - L'0');
-        }
-        if (value > 255)
-            return false;
-        ++parts;
-        start = end + 1;
-    }
-    return parts == 4;
-}
-
-bool IsLabel(std::wstring_view pLabel) noexcept
-{
-    if (pLabel.empty() || pLabel.size() > 63 || pLabel.front() == L'-' || pLabel.back() == L'-')
-        return false;
-    for (const wchar_t c : pLabel)
-        if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-'))
-            return false;
-    return true;
-}
-
 } // namespace
-
-bool IsValidHostName(std::wstring_view pHostName) noexcept
-{
-    if (pHostName.empty() || pHostName.size() > 253)
-        return false;
-    if (IsIPv4Address(pHostName) || IsValidIPv6Address(pHostName))
-        return true;
-    // A name of digits and dots only that is no IPv4 address ("1.2.3.999") is no host name either.
-    if (pHostName.find_first_not_of(L"0123456789.") == std::wstring_view::npos)
-        return false;
-    size_t start = 0;
-    while (true) {
-        const size_t end = pHostName.find(L'.', start);
-        if (!IsLabel(pHostName.substr(start, end == std::wstring_view::npos ? end : end - start)))
-            return false;
-        if (end == std::wstring_view::npos)
-            return true;
-        start = end + 1;
-    }
-}
-
-bool IsValidPort(int32_t pPort) noexcept
-{
-    return pPort >= 0 && pPort <= 65535;
-}
 
 const TPropertyTable& TSmtpTransportSettings::Properties()
 {
@@ -131,7 +71,7 @@ bool TSmtpTransportSettings::IsValid(std::wstring& pErrorMessage)
     pErrorMessage.clear();
     if (fServerAddress.empty())
         pErrorMessage = cNoServer;
-    else if (!IsValidHostName(fServerAddress))
+    else if (!IsValidHostName(fServerAddress, true))
         pErrorMessage = Format(cInvalidServer, fServerAddress);
     else if (!IsValidPort(fServerPort))
         pErrorMessage = Format(cInvalidPort, fServerPort);

@@ -10,10 +10,6 @@
 
 namespace zub {
 
-/// Host name or IP address (v4 or v6) a server may be reached by.
-bool IsValidHostName(std::wstring_view pHostName) noexcept;
-bool IsValidPort(int32_t pPort) noexcept;
-
 class TSmtpTransportSettings : public TPersistent, public IValidate {
     ZUB_PERSISTENT(TSmtpTransportSettings, TPersistent)
 public:

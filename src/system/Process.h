@@ -6,6 +6,7 @@
 #include "platform/runtime/EnumInfo.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/StringList.h"
+#include "platform/runtime/SyncEvent.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +21,6 @@ ZUB_ENUM_INFO(TProcessWindowStyle, pwsNormal, pwsHidden, pwsMinimized, pwsMaximi
 
 enum class TElevationType : uint8_t { elDefault, elFull, elLimited, elUnknown };
 ZUB_ENUM_INFO(TElevationType, elDefault, elFull, elLimited, elUnknown)
-
-enum class TWaitResult : uint8_t { wrSignaled, wrTimeout, wrAbandoned, wrError };
-ZUB_ENUM_INFO(TWaitResult, wrSignaled, wrTimeout, wrAbandoned, wrError)
 
 /// A program file that neither exists nor is found on the search path.
 class EFileNotFoundException : public EException {

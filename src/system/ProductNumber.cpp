@@ -7,16 +7,26 @@
 
 namespace zub {
 
+namespace {
+
+std::atomic<int> gProductNumber = -1;
+
+} // namespace
+
 int GetProductNumber()
 {
-    static std::atomic<int> cached = -1;
-    if (const int number = cached.load(); number >= 0)
+    if (const int number = gProductNumber.load(); number >= 0)
         return number;
     const std::optional<int64_t> parsed =
         type_text::ParseInteger(TVersion::GetFileInfo(TFileInfoKey::fiInternalName, L"", false));
     const int number = parsed && *parsed > 0 && *parsed <= INT32_MAX ? static_cast<int>(*parsed) : 0;
-    cached = number;
+    gProductNumber = number;
     return number;
+}
+
+void SetProductNumber(int pNumber)
+{
+    gProductNumber = pNumber;
 }
 
 } // namespace zub

@@ -180,3 +180,67 @@ TEST(CopyMoveOperationTest, AMovedFolderLinkIsRenamedNotEmptied)
 }
 
 } // namespace zub
+
+namespace zub {
+
+TEST(CopyMoveOperationTest, AMovedFileLeavesAShortcutThatTheScriptRemoves)
+{
+    using enum TFileOperationFlag;
+    for (const TFileOperationFlags pool : {TFileOperationFlags{}, TFileOperationFlags{fofMultiThreading}}) {
+        TFileScratch scratch;
+        TScriptedDialogs dialogs;
+        WriteBytes(scratch / L"src\\a.txt", "a");
+        ForceDirectoriesLong(scratch / L"dst");
+        TPaths list({scratch / L"src\\a.txt"});
+        EXPECT_EQ(TFileOperation::Execute(&list, scratch / L"dst", TFileOperationType::foMove,
+                                          TFileOperationFlags{fofCreateShortCuts, fofNoErrors} + pool,
+                                          TFileCollisionBehavior::fcbKeepExisting, {}, {}, nullptr, 0, nullptr,
+                                          scratch / L"undo.bat", 0),
+                  0u);
+        EXPECT_EQ(ReadBytes(scratch / L"dst\\a.txt"), "a");
+        EXPECT_TRUE(FileExistsLong(scratch / L"src\\a.txt.lnk"));
+        EXPECT_NE(ReadBytes(scratch / L"undo.bat").find("Del \"" + ToUtf8(scratch / L"src\\a.txt.LNK") + "\" /q"),
+                  std::string::npos);
+    }
+}
+
+} // namespace zub
+
+#include "support/PumpUntil.h"
+
+namespace zub {
+
+TEST(CopyMoveOperationTest, AnAsynchronousCopyOutlivesItsCallAndKeepsItsLog)
+{
+    using enum TFileOperationFlag;
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    TZubFileOperationPathList list;
+    for (int i = 0; i < 20; ++i) {
+        WriteBytes(scratch / (L"src\\f" + std::to_wstring(i) + L".txt"), std::to_string(i));
+        list.Add(scratch / (L"src\\f" + std::to_wstring(i) + L".txt"));
+    }
+    ForceDirectoriesLong(scratch / L"dst");
+    const std::wstring log = scratch / L"async.log";
+    EXPECT_EQ(TFileOperation::Execute(
+                  &list, scratch / L"dst", TFileOperationType::foCopy, {fofMultiThreading, fofAsync, fofNoErrors},
+                  TFileCollisionBehavior::fcbKeepExisting, {}, log, nullptr, 0, nullptr, scratch / L"async.bat", 0),
+              0u);
+    // The log shares nothing while it is open: once it can be read, it is closed.
+    const auto closed = [&] {
+        try {
+            return ReadBytes(log).ends_with("\r\n\r\n");
+        } catch (const EException&) {
+            return false;
+        }
+    };
+    ASSERT_TRUE(PumpUntil(closed, std::chrono::seconds(30)));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(ReadBytes(scratch / (L"dst\\f" + std::to_wstring(i) + L".txt")), std::to_string(i));
+    const std::string text = ReadBytes(log);
+    EXPECT_EQ(text.find("Affected objects"), std::string::npos);
+    EXPECT_NE(text.find("f19.txt"), std::string::npos);
+    EXPECT_NE(ReadBytes(scratch / L"async.bat").find("Del "), std::string::npos);
+}
+
+} // namespace zub

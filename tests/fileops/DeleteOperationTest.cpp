@@ -1,8 +1,11 @@
 #include "FileOpsFixture.h"
 
 #include "fileops/FileDeletion.h"
+#include "fileops/FileOperationWorkItems.h"
 #include "foundation/files/PathChecks.h"
 #include "foundation/files/SpecialFolders.h"
+
+#include <shellapi.h>
 
 #include <atomic>
 #include <thread>
@@ -191,6 +194,21 @@ TEST(DeleteOperationTest, ArgumentsAreCheckedFirst)
     EXPECT_TRUE(dialogs.Asked.empty());
 }
 
+TEST(DeleteOperationTest, AFileGoneBeforeItsTurnIsLoggedNotAsked)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    Touch(scratch / L"here.txt");
+    TOperationErrors errors;
+    TPaths list({scratch / L"gone.txt", scratch / L"here.txt"});
+    EXPECT_EQ(Delete(list, {fofNoConfirmations}, scratch / L"log.txt", &errors), 2u);
+    EXPECT_EQ(errors, (TOperationErrors{{scratch / L"gone.txt", 2}}));
+    EXPECT_FALSE(FileExistsLong(scratch / L"here.txt"));
+    EXPECT_TRUE(dialogs.Asked.empty());
+    EXPECT_NE(ReadBytes(scratch / L"log.txt").find("Error for object \"" + ToUtf8(scratch / L"gone.txt") + "\": "),
+              std::string::npos);
+}
+
 TEST(RecycleBinTest, FilesAndFoldersReachTheBinWithTheirBytes)
 {
     TFileScratch scratch;
@@ -205,6 +223,10 @@ TEST(RecycleBinTest, FilesAndFoldersReachTheBinWithTheirBytes)
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(PathExists(scratch / fileName));
     EXPECT_FALSE(PathExists(scratch / folderName));
+    SHQUERYRBINFO bin{};
+    bin.cbSize = sizeof(bin);
+    ASSERT_EQ(SHQueryRecycleBinW(nullptr, &bin), S_OK);
+    EXPECT_GE(bin.i64NumItems, 2);
     EXPECT_EQ(Host({"/bin/cat", TrashFile(fileName)}), "bytes of the file");
     EXPECT_EQ(Host({"/bin/cat", TrashFile(folderName) + "/inner.txt"}), "inner bytes");
 }
@@ -263,6 +285,32 @@ TEST(RecycleBinTest, ADriveRootIsOnlyEmptiedAfterConsent)
     EXPECT_FALSE(DeleteFileOrFolder(L"Q:\\", true, false));
     ASSERT_EQ(dialogs.Asked.size(), 1u);
     EXPECT_NE(dialogs.Asked[0].find(L"You are trying to delete all content on drive \"Q:\\\"!"), std::wstring::npos);
+}
+
+} // namespace zub
+
+namespace zub {
+
+TEST(ReplaceFileByHardLinkTest, TheFileGoesOnlyOnceItsLinkExists)
+{
+    TFileScratch scratch;
+    WriteBytes(scratch / L"copy.txt", "same bytes");
+    WriteBytes(scratch / L"original.txt", "same bytes");
+    EXPECT_EQ(ReplaceFileByHardLink(scratch / L"copy.txt", scratch / L"COPY.TXT", false, nullptr, nullptr, nullptr),
+              1u);
+    EXPECT_EQ(ReadBytes(scratch / L"copy.txt"), "same bytes");
+    EXPECT_EQ(ReplaceFileByHardLink(scratch / L"copy.txt", scratch / L"missing.txt", false, nullptr, nullptr, nullptr),
+              2u);
+    EXPECT_EQ(ReadBytes(scratch / L"copy.txt"), "same bytes");
+
+    TZUBFileOperationProperties counters;
+    ASSERT_EQ(
+        ReplaceFileByHardLink(scratch / L"copy.txt", scratch / L"original.txt", false, nullptr, nullptr, &counters),
+        0u);
+    EXPECT_EQ(counters.AffectedFiles(), 1u);
+    EXPECT_EQ(GetHardLinkCount(scratch / L"original.txt", 0), 2);
+    EXPECT_EQ(ReadBytes(scratch / L"copy.txt"), "same bytes");
+    EXPECT_FALSE(FileExistsLong(scratch / L"copy.txt.link~"));
 }
 
 } // namespace zub

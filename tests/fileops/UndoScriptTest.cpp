@@ -99,6 +99,7 @@ TEST(UndoScriptTest, TheScriptFollowsItsFormat)
         undo.AddEntry(L"C:\\a\\x.txt", L"D:\\b\\x.txt", foCopy, {});
         undo.AddEntry(L"C:\\a\\y.txt", L"D:\\b\\y.txt", foMove, {fofCreateShortCuts});
         undo.AddEntry(L"C:\\a\\z.txt", L"D:\\b\\z.txt", foDelete, {});
+        undo.AddEntry(L"C:\\\u00dcbung\\\u65e5\u672c.txt", L"D:\\b\\\u65e5\u672c.txt", foCopy, {});
         undo.WriteFooter();
     }
     const std::vector<std::string> lines = Lines(ReadBytes(script));
@@ -119,9 +120,11 @@ TEST(UndoScriptTest, TheScriptFollowsItsFormat)
         "if not exist \"C:\\a\\\" md \"C:\\a\"",
         "if exist \"C:\\a\\y.txt\" Del \"C:\\a\\y.txt\" /q",
         "Copy \"D:\\b\\y.txt\" \"C:\\a\\y.txt\"",
+        "Copy \"D:\\b\\\u65e5\u672c.txt\" \"C:\\\u00dcbung\\\u65e5\u672c.txt\"",
         "Del \"C:\\a\\y.txt.LNK\" /q",
         "if exist \"C:\\a\\x.txt\" Del \"D:\\b\\x.txt\" /q",
         "if exist \"C:\\a\\y.txt\" Del \"D:\\b\\y.txt\" /q",
+        "if exist \"C:\\\u00dcbung\\\u65e5\u672c.txt\" Del \"D:\\b\\\u65e5\u672c.txt\" /q",
         "if exist \"C:\\x.txt\" ROBOCOPY \"" + longFolder + "\" \"" + trash + "\" \"x.txt\" /MOVE",
         "DEL \"" + trash + "\\x.txt\" /q",
         "",

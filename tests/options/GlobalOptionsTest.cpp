@@ -245,7 +245,9 @@ TEST_F(GlobalOptionsTest, AFailedSaveKeepsTheDirtyFlagAndAFailedExportRaises)
     EXPECT_THROW(options->ExportOptions(fUserFolder.File(L"Export.xml")), EFileStreamError);
     EXPECT_EQ(options->XMLFileName(), before);
     TListState state;
+    const int failedBefore = fFactory->fFailedSaves;
     EXPECT_THROW(TZubGlobalOptions::WriteObjectToXML(&state, fUserFolder.File(L"State.xml")), EFileStreamError);
+    EXPECT_EQ(fFactory->fFailedSaves, failedBefore + 1) << "a failed object export is tried and reported once";
 
     fFactory->fFailSaves = false;
     options->ExportOptions(fUserFolder.File(L"Export.xml"));

@@ -58,7 +58,7 @@ public:
         }
         void EnsureWriteSettings(bool) override
         {
-            if (fFactory.fFailSaves)
+            if (fFactory.fFailSaves && ++fFactory.fFailedSaves)
                 throw EFileStreamError(L"Cannot create file \"" + fFileName + L"\".");
             ++fSaves;
             if (!fFileName.empty()) {
@@ -118,6 +118,7 @@ public:
     }
 
     bool fFailSaves = false;
+    int fFailedSaves = 0; ///< saves tried while they fail
     std::set<std::wstring> fUnparsable;
     TXmlStoreSettings fLastSettings;
 

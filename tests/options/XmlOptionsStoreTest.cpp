@@ -1,4 +1,6 @@
 #include "options/XmlOptionsStore.h"
+#include "options/SectionScope.h"
+#include "options/XmlStoreFactory.h"
 
 #include "XmlFixture.h"
 #include "foundation/files/PathChecks.h"
@@ -194,6 +196,17 @@ TEST_F(XmlOptionsStoreTest, SectionsFollowTheCursorRules)
     store->MoveToParentSection();
     EXPECT_TRUE(store->SectionExists(L"TStringList"));
     EXPECT_THROW(store->MoveToChildSection(L"a b", true), EInvalidArgumentValue);
+    // A name with empty parts goes as deep as its named parts, so the scope's way back ends where it began.
+    store->MoveToFirstLevelSection();
+    ASSERT_TRUE(store->MoveToChildSection(L"A", true));
+    store->WriteString(L"Mark", L"m");
+    for (const wchar_t* name : {L"B\\", L"B\\\\C", L"\\", L"\\D"}) {
+        {
+            const TSectionScope scope(*store, name, true);
+            EXPECT_TRUE(scope) << name;
+        }
+        EXPECT_EQ(store->ReadString(L"Mark", L""), L"m") << name;
+    }
 }
 
 TEST_F(XmlOptionsStoreTest, ListsOf1000And1001EntriesComeBackEqual)
@@ -277,6 +290,13 @@ TEST_F(XmlOptionsStoreTest, ALockedFileOrAFailedSaveLeavesTheOldBytes)
         ASSERT_EQ(fServices.fEntries.size(), 1u);
         EXPECT_EQ(fServices.fEntries[0].fType, TXmlEventType::etWarning);
         EXPECT_TRUE(fServices.fEntries[0].fText.starts_with(L"An error occurred while opening file \"" + fFile));
+        // Read strictly, as an object import reads, the locked file is an error, not an empty document.
+        TXmlStoreSettings strict;
+        strict.fFileName = fFile;
+        strict.fRootName = std::wstring(cRoot);
+        strict.fStrict = true;
+        EXPECT_THROW(XmlStoreFactory().CreateFileStore(strict), EFileStreamError);
+        fServices.fEntries.resize(1); // the strict store's own opening warning
         lock.Reset();
         store->WriteInteger(L"Keep", 2);
         EXPECT_THROW(store->EnsureWriteSettings(true), EXmlFileError);

@@ -10,6 +10,22 @@
 
 namespace zub {
 
+/// An A4 page at 600 dots per inch; the device context answers the rest.
+inline int A4DeviceCaps(HDC pDc, int pIndex)
+{
+    switch (pIndex) {
+    case HORZRES:
+        return 4960;
+    case VERTRES:
+        return 7016;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return 600;
+    default:
+        return GetDeviceCaps(pDc, pIndex);
+    }
+}
+
 class TFakePrinterDcSource final : public IPrinterDcSource {
 public:
     std::wstring DefaultPrinter() override { return fDefault; }
@@ -37,20 +53,7 @@ public:
         fCalls.emplace_back(L"AbortDoc");
         return 1;
     }
-    int DeviceCaps(HDC pDc, int pIndex) override
-    {
-        switch (pIndex) {
-        case HORZRES:
-            return 4960;
-        case VERTRES:
-            return 7016;
-        case LOGPIXELSX:
-        case LOGPIXELSY:
-            return 600;
-        default:
-            return GetDeviceCaps(pDc, pIndex);
-        }
-    }
+    int DeviceCaps(HDC pDc, int pIndex) override { return A4DeviceCaps(pDc, pIndex); }
 
     std::wstring fDefault = L"Office";
     std::set<std::wstring> fPrinters{L"Office", L"Archive"};

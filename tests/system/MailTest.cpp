@@ -23,6 +23,9 @@ TEST(MailAddressTest, AddressesHostsAndPorts)
         {L"localhost", false, false, true},
         {L"mail.example.com", false, false, true},
         {L"bad host", false, false, false},
+        {L"mail.example.com\n", false, false, false}, // a trailing line feed is no part of a name
+        {L"192.168.0.1\n", false, false, false},
+        {L"a-b.c-d", false, false, true},
         {L"", false, false, false},
     };
     for (const auto& [text, ipv4, ip, host] : cases) {
@@ -40,7 +43,7 @@ TEST(MailAddressTest, AddressesHostsAndPorts)
 TEST(MailAddressTest, EmailAddressesAloneAndInLists)
 {
     const struct {
-        const wchar_t* text;
+        std::wstring_view text;
         bool strict, allowList, valid;
     } cases[] = {
         {L"anna@example.com", false, false, true},
@@ -52,10 +55,19 @@ TEST(MailAddressTest, EmailAddressesAloneAndInLists)
         {L"o'neil+tag@example.com", true, false, true},
         {L"o'neil+tag@example.com", false, false, false},
         {L"anna@", true, false, false},
+        {L"anna@example.com\n", false, false, false},
+        {L"anna@example.com\n", true, false, false},
+        {L"\"a\x0C"
+         L"b\"@example.com",
+         true, false, true},
+        {L"\"a\x01"
+         L"b\"@example.com",
+         true, false, true},
+        {std::wstring_view(L"\"a\0b\"@example.com", 17), true, false, false}, // no zero character
         {L"", true, true, false},
     };
     for (const auto& [text, strict, allowList, valid] : cases)
-        EXPECT_EQ(IsValidEmailAddress(text, strict, allowList), valid) << text;
+        EXPECT_EQ(IsValidEmailAddress(text, strict, allowList), valid) << std::wstring(text);
 
     // Threads share the compiled expressions.
     std::vector<std::thread> threads;
@@ -126,7 +138,15 @@ TEST(MailTest, PlainTextBecomesHtml)
     } cases[] = {
         {L"a<b", L"a&lt;b"},
         {L"a>b", L"a&gt;b"},
-        {L"a > b", L"a&nbsp;&nbsp;&gt; b"}, // never the inner mark
+        {L"a > b", L"a &gt; b"},
+        {L"a  >  b", L"a&nbsp;&nbsp;&gt;&nbsp;&nbsp;b"},
+        {L"Tom & Jerry &lt;", L"Tom &amp; Jerry &amp;lt;"},
+        {L"http://example.com/a>b", L"<a href=\"http://example.com/a\">http://example.com/a</a>&gt;b"},
+        {L"go http://example.com/\"onclick=\"x now",
+         L"go <a href=\"http://example.com/&quot;onclick=&quot;x\">http://example.com/&quot;onclick=&quot;x</a> now"},
+        {L"http://example.com/?a=1&b=2",
+         L"<a href=\"http://example.com/?a=1&amp;b=2\">http://example.com/?a=1&amp;b=2</a>"},
+        {L"*x > y*", L"<b>x &gt; y</b>"},
         {L"one\r\n\r\ntwo\r\nthree", L"one<p>two<br />three"},
         {L"a *bold* word", L"a <b>bold</b> word"},
         {L"an _under_ line", L"an <u>under</u> line"},

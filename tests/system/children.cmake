@@ -1,8 +1,20 @@
-# The program that the process tests start.
+# The programs that the process, mail and certificate tests start, and the mail client they register.
 if(WIN32 AND TARGET tests_system)
     add_executable(system_child ${CMAKE_CURRENT_LIST_DIR}/children/ProcessChild.cpp)
     target_link_libraries(system_child PRIVATE zub_build_options)
     target_link_options(system_child PRIVATE -municode)
     set_target_properties(system_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_dependencies(tests_system system_child)
+
+    add_executable(mail_child ${CMAKE_CURRENT_LIST_DIR}/children/MailChild.cpp ${PROJECT_SOURCE_DIR}/res/Tests.rc)
+    target_link_libraries(mail_child PRIVATE zub_system)
+    target_link_options(mail_child PRIVATE -municode)
+    target_precompile_headers(mail_child REUSE_FROM zub_pch)
+    set_target_properties(mail_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_dependencies(tests_system mail_child)
+
+    add_library(mail_client SHARED ${CMAKE_CURRENT_LIST_DIR}/children/MailClient.cpp)
+    target_link_libraries(mail_client PRIVATE zub_build_options)
+    set_target_properties(mail_client PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_dependencies(tests_system mail_client)
 endif()

@@ -97,6 +97,14 @@ TDelimitedCellFormat::TDelimitedCellFormat(std::wstring_view pSeparator, std::ws
 
 bool TDelimitedCellFormat::NeedsQuotes(std::wstring_view pText) const noexcept
 {
+    // The common case of one-character separator and quote: one pass.
+    if (fSeparator.size() == 1 && fQuote.size() <= 1) {
+        const wchar_t separator = fSeparator[0], quote = fQuote.empty() ? L'\r' : fQuote[0];
+        for (const wchar_t c : pText)
+            if (c == separator || c == quote || c == L'\r' || c == L'\n')
+                return true;
+        return false;
+    }
     return (!fSeparator.empty() && pText.find(fSeparator) != std::wstring_view::npos) ||
            (!fQuote.empty() && pText.find(fQuote) != std::wstring_view::npos) ||
            pText.find_first_of(cLineBreakCharacters) != std::wstring_view::npos;
@@ -139,9 +147,11 @@ void TDelimitedCellFormat::AppendCell(std::wstring& pOut, std::wstring_view pTex
 {
     const std::wstring_view trimmed = type_text::TrimBlanks(pText);
     std::optional<TNumericText> number;
-    // A text beginning with a separator (",5") would be read as another number, or as none.
-    if (!NeedsQuotes(pText) && !trimmed.empty() && trimmed[0] != fSettings.DecimalSeparator &&
-        (fSettings.ThousandSeparator == L'\0' || trimmed[0] != fSettings.ThousandSeparator))
+    // A number begins with a digit or a sign: one beginning with a separator (",5") would be read as another
+    // number, or as none.
+    const wchar_t first = trimmed.empty() ? L'\0' : trimmed[0];
+    const bool mayBeNumber = (first >= L'0' && first <= L'9') || first == L'+' || first == L'-';
+    if (mayBeNumber && !NeedsQuotes(pText))
         number = ParseNumericText(trimmed, fSettings, TGroupRule::grInnerGroups);
     const bool formula = LooksLikeFormula(pText) && !(number && number->Unit.empty());
     if (number && !formula)

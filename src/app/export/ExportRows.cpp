@@ -86,14 +86,6 @@ std::vector<int> ExportedColumns(const TVirtualStringTree& pTree, bool pVisibleC
     return all;
 }
 
-bool HasNonExpandedItems(const TVirtualTreeModel& pModel)
-{
-    for (TVirtualNode node = pModel.GetFirst(); node; node = pModel.GetNext(node))
-        if (pModel.HasChildren(node) && !pModel.Expanded(node))
-            return true;
-    return false;
-}
-
 TSynchronousColumns::TSynchronousColumns()
 {
     fOptions = TZUBDiskSpaceGlobalOptions::Instance();

@@ -75,9 +75,6 @@ TExportNodeFilter TextSourceFilter(TVSTTextSourceType pSource, bool pExpandedOnl
 /// The visible columns in display order, or all columns by index.
 std::vector<int> ExportedColumns(const TVirtualStringTree& pTree, bool pVisibleColumnsOnly);
 
-/// Some node has children and is collapsed.
-bool HasNonExpandedItems(const TVirtualTreeModel& pModel);
-
 /// While it lives, the view types that are normally computed in the background are computed at once, so that an
 /// exported cell never holds a placeholder. Nests; does nothing without the program's options.
 class TSynchronousColumns {

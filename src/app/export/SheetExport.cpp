@@ -27,6 +27,16 @@ void WriteHeader(TZUBXLSReadWrite& pBook, TWorksheet& pSheet, const TExportSnaps
         pBook.SetColumnHeaderFormat(pSheet, 0, pRow, static_cast<uint32_t>(columns.size() - 1), pRow);
 }
 
+/// The text of a failure to write pFilePath, with a hint when another program holds it open.
+std::wstring WriteErrorText(const std::wstring& pFilePath, const EWorkbookError& pError)
+{
+    std::wstring text =
+        std::wstring(export_texts::cExcelWriteError) + L"\"" + pFilePath + L"\". \r\n\r\n" + pError.Message();
+    if (pError.Code() == cSharingViolation)
+        text += L"\r\n" + std::wstring(export_texts::cExcelSharingHint);
+    return text;
+}
+
 /// Shows or raises a failure; its code.
 uint32_t Fail(const std::wstring& pText, uint32_t pCode, bool pDisplayErrors)
 {
@@ -97,7 +107,9 @@ bool SaveToExcelFile(TVirtualStringTree& pTree, const std::wstring& pFilePath, b
     try {
         book = TZUBXLSReadWrite::CreateForFile(pFilePath, ApplicationTitle());
     } catch (const EWorkbookError& error) {
-        return report(Fail(error.Message(), error.Code(), pDisplayErrors));
+        const std::wstring text =
+            error.Code() == cSharingViolation ? WriteErrorText(pFilePath, error) : error.Message();
+        return report(Fail(text, error.Code(), pDisplayErrors));
     }
     TWorksheet& sheet = book->AddSheetWithUniqueName(pSheetPrefix);
     if (pProgressForm) {

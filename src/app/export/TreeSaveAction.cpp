@@ -3,6 +3,7 @@
 #include "app/export/ExportRows.h"
 #include "app/export/ExportTexts.h"
 #include "app/export/TreeFileExport.h"
+#include "app/results/VirtualStringTreeEx.h"
 #include "foundation/dialogs/Dialog.h"
 #include "foundation/files/Files.h"
 #include "platform/runtime/Format.h"
@@ -46,7 +47,9 @@ std::unique_ptr<TZUBCheckBoxSaveDialog> TVirtualStringTreeSave::CreateDialogStep
 bool TVirtualStringTreeSave::DialogStep(TVirtualStringTree& pTree)
 {
     TZUBCheckBoxSaveDialog& dialog = Dialog();
-    const bool collapsedParents = HasNonExpandedItems(pTree.Model());
+    // Only the result list's tree knows of collapsed parents; a plain tree offers the selection instead.
+    const auto* extended = dynamic_cast<const TVirtualStringTreeEx*>(&pTree);
+    const bool collapsedParents = extended && extended->HasNonExpandedItems();
     if (collapsedParents) {
         dialog.SetCheckBoxCaption1(std::wstring(export_texts::cExportNonExpanded));
         dialog.SetChecked1(!ExpandedOnly());

@@ -18,6 +18,13 @@ TCell& TWorksheet::Cell(uint32_t pColumn, uint32_t pRow)
 {
     if (fRows.empty() || fRows.back().first < pRow)
         fRows.emplace_back(pRow, std::vector<TCell>());
+    // The export fills the last row from left to right.
+    if (auto& last = fRows.back(); last.first == pRow) {
+        if (!last.second.empty() && last.second.back().Column == pColumn)
+            return last.second.back();
+        if (last.second.empty() || last.second.back().Column < pColumn)
+            return last.second.emplace_back(TCell{.Column = pColumn});
+    }
     auto row = std::lower_bound(fRows.begin(), fRows.end(), pRow,
                                 [](const auto& pEntry, uint32_t pValue) { return pEntry.first < pValue; });
     if (row == fRows.end() || row->first != pRow)

@@ -11,6 +11,7 @@
 #include "foundation/text/StringUtils.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/TextCase.h"
 
 #include <algorithm>
@@ -29,6 +30,9 @@ constexpr uint32_t cLinkColor = 0x0000FF;
 /// Excel's own date formats, which readers show in their locale.
 constexpr std::wstring_view cDateFormat = L"m/d/yyyy";
 constexpr std::wstring_view cDateTimeFormat = L"m/d/yyyy h:mm";
+/// Texts remembered with their dates; a text that is no date is remembered as this.
+constexpr size_t cRecentDates = 4096;
+constexpr double cNoDate = -1e300;
 
 bool IsXmlCharacter(std::wstring_view pText, size_t pIndex) noexcept
 {
@@ -39,7 +43,8 @@ bool IsXmlCharacter(std::wstring_view pText, size_t pIndex) noexcept
         return pIndex + 1 < pText.size() && pText[pIndex + 1] >= 0xDC00 && pText[pIndex + 1] <= 0xDFFF;
     if (c >= 0xDC00 && c <= 0xDFFF)
         return pIndex > 0 && pText[pIndex - 1] >= 0xD800 && pText[pIndex - 1] <= 0xDBFF;
-    return c != 0xFFFE && c != 0xFFFF;
+    // Noncharacters are not wanted in XML either.
+    return c != 0xFFFE && c != 0xFFFF && (c < 0xFDD0 || c > 0xFDEF);
 }
 
 /// The longest text a date format gives: a one-letter day or month code stands for up to two digits.
@@ -70,11 +75,12 @@ std::wstring WorkbookText(std::wstring_view pText)
     for (size_t i = 0; i < text.size(); ++i)
         if (!IsXmlCharacter(pText, i))
             text[i] = L'?';
-    return ReplaceInvalidXMLChars(text, L"?");
+    return text;
 }
 
 TZUBXLSReadWrite::TZUBXLSReadWrite(std::wstring pFileName, std::unique_ptr<IWorkbookFormat> pFormat, bool pUseExcel2007)
-    : fFileName(std::move(pFileName)), fFormat(std::move(pFormat)), fUseExcel2007(pUseExcel2007)
+    : fFileName(std::move(pFileName)), fFormat(std::move(pFormat)), fUseExcel2007(pUseExcel2007),
+      fSettings(DelimitedNumberSettings(*TFormatSettings::Current(), {}))
 {
 }
 
@@ -90,6 +96,12 @@ std::unique_ptr<TZUBXLSReadWrite> TZUBXLSReadWrite::CreateForFile(const std::wst
     const bool exists = GetFileAttributesExW(pFilepath.c_str(), GetFileExInfoStandard, &data) != 0;
     // An empty file counts as new.
     if (exists && (data.nFileSizeHigh != 0 || data.nFileSizeLow != 0)) {
+        // A workbook open in another program is told apart from one that can't be read.
+        if (!TFileHandle(CreateFileW(pFilepath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr))) {
+            const DWORD code = GetLastError();
+            throw EWorkbookError(EOSError(code).Message(), code);
+        }
         book->fFormat->Read(pFilepath, book->fBook);
         book->fExisted = true;
     } else {
@@ -102,6 +114,26 @@ std::unique_ptr<TZUBXLSReadWrite> TZUBXLSReadWrite::CreateForFile(const std::wst
     if (!pAuthor.empty())
         book->fLastModifiedBy = pAuthor;
     return book;
+}
+
+std::wstring TZUBXLSReadWrite::SaveFilterString()
+{
+    return TFileFilterUtils::GetFilterString(SaveFilters(), true);
+}
+
+std::wstring TZUBXLSReadWrite::OpenFilterString()
+{
+    return TFileFilterUtils::GetFilterString(OpenFilters(), true);
+}
+
+void TZUBXLSReadWrite::SaveFilterTypes(TFileTypeItems& pFilters)
+{
+    TFileFilterUtils::ApplyFileTypeItems(pFilters, SaveFilters(), true);
+}
+
+void TZUBXLSReadWrite::OpenFilterTypes(TFileTypeItems& pFilters)
+{
+    TFileFilterUtils::ApplyFileTypeItems(pFilters, OpenFilters(), true);
 }
 
 TWorksheet* TZUBXLSReadWrite::GetSheetByName(std::wstring_view pSheetName) const
@@ -119,6 +151,11 @@ std::wstring TZUBXLSReadWrite::GetUniqueSheetName(std::wstring_view pSheetNamePr
         if (cSheetNameInvalid.find(c) != std::wstring_view::npos)
             c = L'_';
     name = Cut(name, cMaxSheetName);
+    // A sheet name may neither begin nor end with an apostrophe.
+    if (!name.empty() && name.front() == L'\'')
+        name.front() = L'_';
+    if (!name.empty() && name.back() == L'\'')
+        name.back() = L'_';
     if (!pAlwaysAddDate && !name.empty() && !GetSheetByName(name))
         return name;
     if (!name.empty())
@@ -215,34 +252,52 @@ void TZUBXLSReadWrite::SetColumnsNumberFormat(TWorksheet& pSheet, uint32_t pColu
 bool TZUBXLSReadWrite::SetNumber(std::wstring_view pText, uint32_t pCol, uint32_t pRow, TWorksheet& pSheet,
                                  int pDecimals)
 {
-    const TFormatSettings settings = DelimitedNumberSettings(*TFormatSettings::Current(), {});
-    const std::optional<TNumericText> number = ParseNumericText(pText, settings, TGroupRule::grAllGroups);
+    const std::optional<TNumericText> number = ParseNumericText(pText, fSettings, TGroupRule::grAllGroups);
     if (!number)
         return false;
     double value = number->Value;
     if (number->Unit == L"%")
         value /= 100;
+    TCell& cell = pSheet.Cell(pCol, pRow);
     if (!number->Unit.empty() || value != std::trunc(value)) {
-        const std::wstring format = GetNumberFormat(pDecimals, number->Unit);
-        if (format.empty() || !SetCellFormat(pSheet, pCol, pRow, format)) {
-            TCell& text = pSheet.Cell(pCol, pRow);
-            text.Kind = TCellKind::ckString;
-            text.Text = WorkbookText(pText);
-            return true;
+        // A fresh cell is the common case: the format of its unit is looked up once.
+        const bool fresh = cell.Format == 0;
+        const auto key = std::make_pair(pDecimals, number->Unit);
+        if (const auto known = fresh ? fUnitFormats.find(key) : fUnitFormats.end(); known != fUnitFormats.end()) {
+            cell.Format = known->second;
+        } else {
+            const std::wstring format = GetNumberFormat(pDecimals, number->Unit);
+            if (format.empty() || !SetCellFormat(pSheet, pCol, pRow, format)) {
+                cell.Kind = TCellKind::ckString;
+                cell.Text = WorkbookText(pText);
+                return true;
+            }
+            if (fresh)
+                fUnitFormats.emplace(key, cell.Format);
         }
     }
-    TCell& target = pSheet.Cell(pCol, pRow);
-    target.Kind = TCellKind::ckNumber;
-    target.Number = value;
+    cell.Kind = TCellKind::ckNumber;
+    cell.Number = value;
     return true;
 }
 
 bool TZUBXLSReadWrite::SetDate(std::wstring_view pText, uint32_t pCol, uint32_t pRow, TWorksheet& pSheet)
 {
-    double value = 0;
-    if (!TryTextToDateTime(pText, value))
+    const TFormatSettings& settings = fSettings;
+    if (pText.find(settings.DateSeparator) == std::wstring_view::npos)
         return false;
-    const TFormatSettings& settings = *TFormatSettings::Current();
+    double value = 0;
+    if (const auto recent = fRecentDates.find(pText); recent != fRecentDates.end()) {
+        value = recent->second;
+    } else {
+        if (!TryTextToDateTime(pText, value))
+            value = cNoDate;
+        if (fRecentDates.size() >= cRecentDates)
+            fRecentDates.clear();
+        fRecentDates.emplace(pText, value);
+    }
+    if (value == cNoDate)
+        return false;
     const bool timeless = value == std::trunc(value) && pText.find(settings.TimeSeparator) == std::wstring_view::npos;
     const size_t length = pText.size();
     const size_t longestDate = LongestText(settings.ShortDateFormat);
@@ -252,8 +307,17 @@ bool TZUBXLSReadWrite::SetDate(std::wstring_view pText, uint32_t pCol, uint32_t 
     TCell& cell = pSheet.Cell(pCol, pRow);
     cell.Kind = TCellKind::ckDateTime;
     cell.Number = value;
+    // A fresh cell is the common case: its date format is looked up once.
+    std::optional<uint32_t>& fresh = fDateFormats[timeless ? 0 : 1];
+    if (cell.Format == 0 && fresh) {
+        cell.Format = *fresh;
+        return true;
+    }
+    const bool wasFresh = cell.Format == 0;
     ChangeFormat(pSheet, pCol, pRow,
                  [&](TCellFormat& pFormat) { pFormat.NumberFormat = timeless ? cDateFormat : cDateTimeFormat; });
+    if (wasFresh)
+        fresh = pSheet.Cell(pCol, pRow).Format;
     return true;
 }
 
@@ -281,8 +345,14 @@ void TZUBXLSReadWrite::AddPathAsLink(TWorksheet& pSheet, uint32_t pColumn, uint3
         pHyperLinkExportType == TExcelHyperLinkExportType::hetNotClickable)
         return;
     std::wstring address(pPath);
-    // Links on mapped network drives keep working on other computers.
-    if (!TPathForms::IsLocalPath(pPath)) {
+    // Links on mapped network drives keep working on other computers. Whether a drive or share is local is asked
+    // once per workbook.
+    const size_t rootEnd = pPath.starts_with(L"\\\\") ? pPath.find(L'\\', pPath.find(L'\\', 2) + 1) : 2;
+    const std::wstring root = AsciiUpperCase(pPath.substr(0, std::min(rootEnd, pPath.size())));
+    auto [local, added] = fLocalRoots.try_emplace(root, false);
+    if (added)
+        local->second = TPathForms::IsLocalPath(pPath);
+    if (!local->second) {
         const std::wstring unc = TPathForms::ToUNC(pPath, true);
         if (!unc.empty())
             address = unc;

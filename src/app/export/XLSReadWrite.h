@@ -5,11 +5,15 @@
 
 #include "app/export/Workbook.h"
 #include "foundation/columns/FileFilter.h"
+#include "foundation/dialogs/FileFilters.h"
 #include "options/MediaSettings.h"
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/FormatSettings.h"
 #include "platform/widgets/VirtualStringTree.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +60,11 @@ public:
 
     static TFileFilters SaveFilters() { return {TFileFilter::ffAllFiles, TFileFilter::ffExcelSave}; }
     static TFileFilters OpenFilters() { return {TFileFilter::ffAllFiles, TFileFilter::ffExcelOpen}; }
+    /// The filter texts and file-type entries of these sets for the file dialogs.
+    static std::wstring SaveFilterString();
+    static std::wstring OpenFilterString();
+    static void SaveFilterTypes(TFileTypeItems& pFilters);
+    static void OpenFilterTypes(TFileTypeItems& pFilters);
 
     const std::wstring& FileName() const noexcept { return fFileName; }
     bool UseExcel2007() const noexcept { return fUseExcel2007; }
@@ -122,6 +131,16 @@ private:
     std::wstring fLastModifiedBy;
     TWorkbook fBook;
     int fSheetCount = 0;
+    /// The locale's formats when the workbook was made; a thousands separator equal to the decimal one is off.
+    TFormatSettings fSettings;
+    /// The formats of a date and of a date with time in a cell of the default format.
+    std::optional<uint32_t> fDateFormats[2];
+    /// Drive ("C:") or share ("\\\\SERVER\\SHARE") to whether it lies on this computer.
+    std::map<std::wstring, bool> fLocalRoots;
+    /// Decimals and unit to the format of a number in a cell of the default format.
+    std::map<std::pair<int, std::wstring>, uint32_t> fUnitFormats;
+    /// The dates of recent cell texts: a list shows few distinct days.
+    std::map<std::wstring, double, std::less<>> fRecentDates;
 };
 
 /// Text put into a workbook: characters XML can't hold (controls other than TAB, CR and LF, lone surrogates,

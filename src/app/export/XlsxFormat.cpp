@@ -146,7 +146,8 @@ void TXlsxFormat::WriteNew(const std::wstring& pTarget, const TWorkbook& pBook, 
         workbook += "\" sheetId=\"" + number + "\" r:id=\"rId" + number + "\"/>";
         relationships += "<Relationship Id=\"rId" + number + "\" Type=\"" + std::string(cWorksheetType) +
                          "\" Target=\"worksheets/sheet" + number + ".xml\"/>";
-        zip.AddBytes(L"xl/worksheets/sheet" + std::to_wstring(i + 1) + L".xml", Bytes(xlsx::SheetXml(sheet, 0)));
+        zip.AddBytes(L"xl/worksheets/sheet" + std::to_wstring(i + 1) + L".xml", Bytes(xlsx::SheetXml(sheet, 0)), false,
+                     TZipCompression::zcDeflateFast);
         if (const std::string links = xlsx::SheetRelationshipsXml(sheet); !links.empty())
             zip.AddBytes(L"xl/worksheets/_rels/sheet" + std::to_wstring(i + 1) + L".xml.rels", Bytes(links));
     }
@@ -218,7 +219,7 @@ void TXlsxFormat::WriteCarried(const std::wstring& pSource, const std::wstring& 
                                            "<Relationship Id=\"" + id + "\" Type=\"" + std::string(cWorksheetType) +
                                                "\" Target=\"worksheets/sheet" + number + ".xml\"/>");
         zip.AddBytes(L"xl/worksheets/sheet" + FromUtf8(number) + L".xml",
-                     Bytes(xlsx::SheetXml(sheet, base.CellFormats)));
+                     Bytes(xlsx::SheetXml(sheet, base.CellFormats)), false, TZipCompression::zcDeflateFast);
         if (const std::string links = xlsx::SheetRelationshipsXml(sheet); !links.empty())
             zip.AddBytes(L"xl/worksheets/_rels/sheet" + FromUtf8(number) + L".xml.rels", Bytes(links), true);
     }

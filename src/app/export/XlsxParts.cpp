@@ -24,6 +24,18 @@ void AppendNumber(std::string& pOut, double pValue)
     pOut.append(buffer, error == std::errc() ? end : buffer);
 }
 
+void AppendInteger(std::string& pOut, uint32_t pValue)
+{
+    char buffer[16];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), pValue);
+    pOut.append(buffer, end);
+}
+
+bool IsXmlBlank(wchar_t pChar) noexcept
+{
+    return pChar == L' ' || pChar == L'\t' || pChar == L'\r' || pChar == L'\n';
+}
+
 std::string Hex(uint32_t pColor)
 {
     char buffer[16];
@@ -202,26 +214,46 @@ bool AppendToSection(std::string& pXml, std::string_view pName, std::string_view
 
 void AppendEscaped(std::string& pOut, std::wstring_view pText)
 {
-    for (const char c : ToUtf8(pText)) {
-        switch (c) {
-        case '&':
-            pOut += "&amp;";
-            break;
-        case '<':
-            pOut += "&lt;";
-            break;
-        case '>':
-            pOut += "&gt;";
-            break;
-        case '"':
-            pOut += "&quot;";
-            break;
-        case '\r':
-            pOut += "&#13;";
-            break;
-        default:
-            pOut += c;
+    for (size_t i = 0; i < pText.size(); ++i) {
+        const unsigned c = pText[i];
+        if (c < 0x80) {
+            switch (c) {
+            case '&':
+                pOut += "&amp;";
+                break;
+            case '<':
+                pOut += "&lt;";
+                break;
+            case '>':
+                pOut += "&gt;";
+                break;
+            case '"':
+                pOut += "&quot;";
+                break;
+            case '\r':
+                pOut += "&#13;";
+                break;
+            default:
+                pOut += static_cast<char>(c);
+            }
+            continue;
         }
+        unsigned code = c;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < pText.size() && pText[i + 1] >= 0xDC00 && pText[i + 1] <= 0xDFFF)
+            code = 0x10000 + ((c - 0xD800) << 10) + (pText[++i] - 0xDC00u);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            code = 0xFFFD;
+        if (code < 0x800) {
+            pOut += static_cast<char>(0xC0 | code >> 6);
+        } else if (code < 0x10000) {
+            pOut += static_cast<char>(0xE0 | code >> 12);
+            pOut += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        } else {
+            pOut += static_cast<char>(0xF0 | code >> 18);
+            pOut += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            pOut += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        pOut += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
 
@@ -236,6 +268,11 @@ std::string ColumnName(uint32_t pColumn)
 std::string SheetXml(const TWorksheet& pSheet, uint32_t pFirstCellFormat)
 {
     std::string xml(cXmlHeader);
+    // About 40 bytes a cell: one allocation for the whole part.
+    size_t cells = 0;
+    for (const auto& row : pSheet.Rows())
+        cells += row.second.size();
+    xml.reserve(cells * 48 + pSheet.Rows().size() * 24 + 4096);
     xml += "<worksheet xmlns=\"" + std::string(cMainNamespace) + "\" xmlns:r=\"" +
            std::string(cRelationshipsNamespace) + "\">";
     const auto& widths = pSheet.ColumnWidths();
@@ -251,13 +288,28 @@ std::string SheetXml(const TWorksheet& pSheet, uint32_t pFirstCellFormat)
     }
     xml += "<sheetData>";
     for (const auto& [row, cells] : pSheet.Rows()) {
-        const std::string rowNumber = std::to_string(row + 1);
-        xml += "<row r=\"" + rowNumber + "\">";
+        xml += "<row r=\"";
+        AppendInteger(xml, row + 1);
+        xml += "\">";
+        uint32_t expected = 0;
         for (const TCell& cell : cells) {
-            xml += "<c r=\"" + ColumnName(cell.Column) + rowNumber + "\" s=\"" +
-                   std::to_string(pFirstCellFormat + cell.Format) + "\"";
+            xml += "<c";
+            // A cell right after the one before needs no reference of its own.
+            if (cell.Column != expected) {
+                xml += " r=\"" + ColumnName(cell.Column);
+                AppendInteger(xml, row + 1);
+                xml += '"';
+            }
+            expected = cell.Column + 1;
+            if (const uint32_t format = pFirstCellFormat + cell.Format; format != 0) {
+                xml += " s=\"";
+                AppendInteger(xml, format);
+                xml += '"';
+            }
             if (cell.Kind == TCellKind::ckString) {
-                xml += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+                const bool padded =
+                    !cell.Text.empty() && (IsXmlBlank(cell.Text.front()) || IsXmlBlank(cell.Text.back()));
+                xml += padded ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
                 AppendEscaped(xml, cell.Text);
                 xml += "</t></is></c>";
             } else {

@@ -59,9 +59,9 @@ bool TBLFileSystemData::IsOrphan()
     return fOrphan;
 }
 
-std::wstring TBLFileSystemData::GetOperationPath()
+std::wstring TBLFileSystemData::GetFullPath()
 {
-    return IsOrphan() ? std::wstring() : GetFullPath();
+    return IsOrphan() ? std::wstring() : TFileSystemData::GetFullPath();
 }
 
 int TBLFileSystemData::GetImageIndex()

@@ -24,8 +24,11 @@ public:
     /// The folder path is not known to the image: the row names no file of its own, and no file operation may act
     /// on "\name", which would be a file in the root of the current drive.
     bool IsOrphan();
-    /// The full path, or empty for an orphan: what every file operation on the row takes.
-    std::wstring GetOperationPath();
+    /// The folder path combined with the name; empty for an orphan, so that no file operation, wherever it is
+    /// started, can reach "\name".
+    std::wstring GetFullPath() override;
+    /// What every file operation on the row takes: the full path, empty for an orphan.
+    std::wstring GetOperationPath() { return GetFullPath(); }
     bool IsFolder() const noexcept { return (fAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
     TAttributes GetAttributes() override { return fAttributes; }

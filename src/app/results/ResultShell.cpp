@@ -1,6 +1,7 @@
 #include "app/results/ResultShell.h"
 
-#include "app/results/ResultFileDeletion.h"
+#include "fileops/FileOperation.h"
+#include "fileops/FileOperationPathList.h"
 #include "foundation/dialogs/Dialog.h"
 #include "foundation/files/Directories.h"
 #include "foundation/files/Files.h"
@@ -47,7 +48,16 @@ public:
 
     uint32_t DeleteFiles(const std::vector<std::wstring>& pPaths, bool pPermanent) override
     {
-        return DeleteResultFiles(pPaths, pPermanent);
+        TZubFileOperationPathList list;
+        for (const std::wstring& path : pPaths)
+            list.Add(path);
+        TFileOperationFlags flags;
+        if (!pPermanent)
+            flags = {TFileOperationFlag::fofDeleteToRecycleBin};
+        // Existing files are kept on collisions; no progress title, log, window, total size or undo script.
+        return TFileOperation::Execute(&list, std::wstring(), TFileOperationType::foDelete, flags,
+                                       TFileCollisionBehavior::fcbKeepExisting, std::wstring(), std::wstring(), nullptr,
+                                       0, std::wstring());
     }
 
     bool Open(const std::wstring& pPath) override { return TProcess::Start(pPath, L"", false, L"", false, L""); }

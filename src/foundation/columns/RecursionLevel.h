@@ -14,17 +14,14 @@ enum class THierachicalObjectType : uint8_t { htFolder, htFile, htFileCollection
 ZUB_ENUM_INFO(THierachicalObjectType, htFolder, htFile, htFileCollection)
 using THierachicalObjectTypes = TEnumSet<THierachicalObjectType>;
 
-/// A row's object as the file-information layer gives it.
-class IHierarchicalObject {
+/// What a threshold reads of a row of a result tree.
+class IHierarchicalElement {
 public:
-    virtual ~IHierarchicalObject() = default;
+    virtual ~IHierarchicalElement() = default;
     virtual THierachicalObjectType GetHierarchicalObjectType() const = 0;
     /// The object's value in that column: bytes, a count or a level, scaled by pSizeFormat.
     virtual double GetFormattedValue(TViewType pViewType, const TSizeFormat& pSizeFormat) const = 0;
 };
-
-/// A row of a result tree.
-class IHierarchicalElement : public IHierarchicalObject {};
 
 /// A plain value.
 struct TRecursionLevel {

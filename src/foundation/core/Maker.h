@@ -12,4 +12,12 @@ inline constexpr std::wstring_view cSupportMail = ZUB_SUPPORT_MAIL;
 /// The host of the maker's web site: the update check and the report upload.
 inline constexpr std::wstring_view cWebHost = ZUB_WEB_HOST;
 
+// Whole addresses, from the build's own file of them (res/MakerAddresses.cpp.in).
+/// The version service that the update check asks; "%d" stands for the product number.
+std::wstring_view VersionServiceTemplate() noexcept;
+/// The download page of a newer version; "%d" stands for the product number.
+std::wstring_view DownloadPageTemplate() noexcept;
+/// The maker's internal mail server.
+std::wstring_view MakerMailServer() noexcept;
+
 } // namespace zub

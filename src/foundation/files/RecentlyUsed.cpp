@@ -64,12 +64,7 @@ TRecentlyUsedStrings::TRecentlyUsedStrings(int pMaxEntries) : fMaxEntries(pMaxEn
 
 TDateTime TRecentlyUsedStrings::Now()
 {
-    const FILETIME utc = Clock().SystemTime();
-    FILETIME local{};
-    SYSTEMTIME parts{};
-    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &parts))
-        GetLocalTime(&parts);
-    return SystemTimeToDateTime(parts);
+    return ClockNow();
 }
 
 auto TRecentlyUsedStrings::Find(std::wstring_view pString) -> std::vector<std::pair<std::wstring, TDateTime>>::iterator

@@ -3,7 +3,6 @@
 #include "platform/runtime/Handle.h"
 #include "platform/runtime/Utf.h"
 
-#include <mapi.h>
 #include <wininet.h>
 
 namespace zub {
@@ -69,39 +68,6 @@ bool TReportSender::Upload(const TExceptionInfo& pException, const TCrashReporte
     if (!HttpQueryInfoW(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
         return false;
     return status >= 200 && status < 300;
-}
-
-bool TReportSender::Mail(const TExceptionInfo& pException, const TCrashReporterSettings& pSettings)
-{
-    TModuleHandle mapi(LoadLibraryW(L"mapi32.dll"));
-    if (!mapi)
-        return false;
-    const auto sendMail = reinterpret_cast<LPMAPISENDMAIL>(GetProcAddress(mapi.Get(), "MAPISendMail"));
-    if (!sendMail)
-        return false;
-    // Simple MAPI's portable entry point takes ANSI texts.
-    std::string address = "SMTP:" + ToAnsi(pSettings.MailAddr), subject = ToAnsi(pSettings.MailSubject),
-                note = ToAnsi(pException.Report.Text()), file = ToAnsi(pSettings.BugReportFile),
-                fileName = "bugreport.zcr";
-    MapiRecipDesc recipient{};
-    recipient.ulRecipClass = MAPI_TO;
-    recipient.lpszName = address.data();
-    recipient.lpszAddress = address.data();
-    MapiFileDesc attachment{};
-    attachment.nPosition = static_cast<ULONG>(-1);
-    attachment.lpszPathName = file.data();
-    attachment.lpszFileName = fileName.data();
-    MapiMessage message{};
-    message.lpszSubject = subject.data();
-    message.lpszNoteText = note.data();
-    message.nRecipCount = 1;
-    message.lpRecips = &recipient;
-    if (pSettings.AttachBugReportFile &&
-        GetFileAttributesW(pSettings.BugReportFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        message.nFileCount = 1;
-        message.lpFiles = &attachment;
-    }
-    return sendMail(0, 0, &message, MAPI_LOGON_UI | MAPI_DIALOG, 0) == SUCCESS_SUCCESS;
 }
 
 } // namespace zub

@@ -84,7 +84,7 @@ private:
     std::function<void(TCustomThreadPool&)> fOnAllThreadsTerminated;
     int fMaxRunningThreads;
     bool fPaused = false;
-    TThreadPriority fPriority = TThreadPriority::Normal;
+    TThreadPriority fPriority = TThreadPriority::tpNormal;
     unsigned fMaxTimeUntilHardTerminate = 3000;
     mutable CRITICAL_SECTION fLock;
     std::atomic<bool> fHasLock = true;

@@ -37,4 +37,14 @@ IClock* SetClock(IClock* pClock) noexcept
     return gClock.exchange(pClock ? pClock : &gSystemClock, std::memory_order_acq_rel);
 }
 
+TDateTime ClockNow()
+{
+    const FILETIME utc = Clock().SystemTime();
+    FILETIME local{};
+    SYSTEMTIME parts{};
+    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &parts))
+        GetLocalTime(&parts);
+    return SystemTimeToDateTime(parts);
+}
+
 } // namespace zub

@@ -1,6 +1,8 @@
 // The time as the program reads it: the system's clock in the product, a settable one in tests.
 #pragma once
 
+#include "platform/runtime/DateTime.h"
+
 #include <cstdint>
 
 namespace zub {
@@ -22,6 +24,9 @@ IClock& Clock() noexcept;
 /// Installs pClock (not owned; it must outlive its installation) and returns the clock it replaces. nullptr installs
 /// the system's clock again. Meant for start-up and tests, not for swapping while other threads read the time.
 IClock* SetClock(IClock* pClock) noexcept;
+
+/// The local time by the installed clock, which tests may move (Now reads the system's own).
+TDateTime ClockNow();
 
 /// The clock that reads GetTickCount64 and GetSystemTimePreciseAsFileTime.
 IClock& SystemClock() noexcept;

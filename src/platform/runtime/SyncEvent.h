@@ -1,24 +1,26 @@
 // A Windows event object that threads wait for.
 #pragma once
 
+#include "platform/runtime/EnumInfo.h"
 #include "platform/runtime/Handle.h"
 
 namespace zub {
 
-enum class TWaitResult { Signaled, Timeout, Abandoned, Error };
+enum class TWaitResult : uint8_t { wrSignaled, wrTimeout, wrAbandoned, wrError };
+ZUB_ENUM_INFO(TWaitResult, wrSignaled, wrTimeout, wrAbandoned, wrError)
 
 /// Maps the answer of WaitForSingleObject.
 constexpr TWaitResult WaitResultOf(DWORD pWaitAnswer) noexcept
 {
     switch (pWaitAnswer) {
     case WAIT_OBJECT_0:
-        return TWaitResult::Signaled;
+        return TWaitResult::wrSignaled;
     case WAIT_TIMEOUT:
-        return TWaitResult::Timeout;
+        return TWaitResult::wrTimeout;
     case WAIT_ABANDONED:
-        return TWaitResult::Abandoned;
+        return TWaitResult::wrAbandoned;
     default:
-        return TWaitResult::Error;
+        return TWaitResult::wrError;
     }
 }
 

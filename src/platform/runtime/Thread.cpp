@@ -117,7 +117,7 @@ TThreadPriority TThread::Priority() const
     for (size_t i = 0; i < std::size(cPriorities); ++i)
         if (cPriorities[i] == value)
             return static_cast<TThreadPriority>(i);
-    return TThreadPriority::Normal;
+    return TThreadPriority::tpNormal;
 }
 
 void TThread::SetPriority(TThreadPriority pValue)

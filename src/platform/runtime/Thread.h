@@ -2,6 +2,7 @@
 // terminate flag that its work polls and a catch at its top.
 #pragma once
 
+#include "platform/runtime/EnumInfo.h"
 #include "platform/runtime/Handle.h"
 #include "platform/runtime/MainThread.h"
 
@@ -11,7 +12,9 @@
 
 namespace zub {
 
-enum class TThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
+/// The ordinals and names are stored with the options.
+enum class TThreadPriority : uint8_t { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+ZUB_ENUM_INFO(TThreadPriority, tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical)
 
 /// Derived classes implement Execute and poll Terminated. The system thread exists from construction on (so Handle
 /// and ThreadID are valid) but runs only after Start. Every started thread runs Execute once, even one terminated

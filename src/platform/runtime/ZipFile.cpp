@@ -188,7 +188,9 @@ struct TZipFile::TImpl {
             RaiseArchive(pContext);
         }
         const zip_int32_t method = pCompression == TZipCompression::zcStored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 0) != 0)
+        // Level 1 deflates several times faster than the default, for large generated entries.
+        const zip_uint32_t level = pCompression == TZipCompression::zcDeflateFast ? 1 : 0;
+        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, level) != 0)
             RaiseArchive(pContext);
         return static_cast<size_t>(index);
     }

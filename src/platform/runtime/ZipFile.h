@@ -48,7 +48,8 @@ enum class TZipOpenMode {
     zmCreate,    ///< a new, empty archive that replaces any file of that name when written
 };
 
-enum class TZipCompression { zcStored, zcDeflate };
+/// zcDeflateFast is written with the fastest level; an entry read back reports zcDeflate.
+enum class TZipCompression { zcStored, zcDeflate, zcDeflateFast };
 
 /// One entry. Names are stored with "/" between folders; a name that ends in "/" is a folder.
 struct TZipEntry {

@@ -1,7 +1,9 @@
 #include "ui/dialogs/CrashDialog.h"
 
+#include "foundation/files/Files.h"
 #include "foundation/process/ReportSender.h"
 #include "platform/runtime/Handle.h"
+#include "system/MapiMessage.h"
 #include "ui/dialogs/DialogEnvironment.h"
 
 #include <thread>
@@ -49,11 +51,29 @@ std::wstring WithCrLf(const std::wstring& pText)
     return text;
 }
 
+/// Through the user's mail client, to the support address with the report as text and, when asked, its file
+/// attached; an elevated program hands the mail to a copy of itself without elevation. True when it was sent or
+/// handed over.
+bool MailReport(const TExceptionInfo& pException, const TCrashReporterSettings& pSettings)
+{
+    try {
+        TMapiMessage mail;
+        mail.SetMailTo(pSettings.MailAddr);
+        mail.SetSubject(pSettings.MailSubject);
+        mail.SetBody(pException.Report.Text());
+        if (pSettings.AttachBugReportFile && FileExistsLong(pSettings.BugReportFile))
+            mail.Attachments()->Add(pSettings.BugReportFile);
+        mail.Send();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool DefaultSend(const TExceptionInfo& pException)
 {
     const TCrashReporterSettings& settings = TExceptionLogUtils::Settings();
-    return TReportSender::Upload(pException, settings) ||
-           (settings.MailViaMapi && TReportSender::Mail(pException, settings));
+    return TReportSender::Upload(pException, settings) || (settings.MailViaMapi && MailReport(pException, settings));
 }
 
 void DefaultRestart()

@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 #include "app/export/TreePrint.h"
 #include "app/export/TreeSaveAction.h"
+#include "app/results/VirtualStringTreeEx.h"
 #include "foundation/dialogs/Dialog.h"
 #include "platform/runtime/ScratchFolder.h"
 #include "support/FakeClipboard.h"
@@ -13,57 +14,6 @@
 
 namespace zub {
 namespace {
-
-/// Answers the append question as told and counts the questions.
-class TAnsweringDialogs final : public IDialogBackend {
-public:
-    TAnsweringDialogs() : fPrevious(SetDialogBackend(this)) {}
-    ~TAnsweringDialogs() override { SetDialogBackend(fPrevious); }
-    TZubDialogResult Show(const std::wstring&, const std::wstring&, TZubDialogType, TZubDialogButtons,
-                          TZubDialogResult pDefault) override
-    {
-        return pDefault;
-    }
-    TZubDialogResult ShowError(const std::wstring&, const std::wstring& pMessage, TZubDialogType, TZubDialogButtons,
-                               TZubDialogResult pDefault) override
-    {
-        Errors.push_back(pMessage);
-        return pDefault;
-    }
-    TZubDialogResult ShowDoNotAskAgainDialog(const std::wstring&, const std::wstring&, TZubDialogIcon,
-                                             TZubDialogButtons, TZubDialogResult pDefault, const std::wstring&) override
-    {
-        return pDefault;
-    }
-    TModalResult ShowTaskDialog(TTaskDialogProperties& pProperties) override
-    {
-        Questions.push_back(pProperties.MessageTitle);
-        return Answer;
-    }
-    TModalResult ShowTaskDialog(TTaskDialogForm, const std::wstring&, const std::wstring&, const std::wstring&,
-                                TZubDialogIcon, TZubDialogButtons, const IZubDialogCustomButtons&,
-                                TModalResult pDefault, const std::wstring&, bool&) override
-    {
-        return pDefault;
-    }
-    TModalResult ShowEmulatedTaskDialog(const std::wstring&, TZubDialogIcon, TZubDialogButtons, TModalResult pDefault,
-                                        const std::wstring&, bool&, const IList<std::wstring>&, bool) override
-    {
-        return pDefault;
-    }
-    std::wstring PromptForFileName(TFileFilters, TFileFilter, const std::wstring&, TOpenOptions, bool,
-                                   const std::wstring*, bool) override
-    {
-        return {};
-    }
-
-    TModalResult Answer = mrNo;
-    std::vector<std::wstring> Questions;
-    std::vector<std::wstring> Errors;
-
-private:
-    IDialogBackend* fPrevious;
-};
 
 TEST(ActionsTest, CopyTakesSelectedRowsOnlyWhenSeveralAreSelectedAndACancelLeavesTheClipboard)
 {
@@ -144,6 +94,37 @@ TEST(ActionsTest, SavingAsksToAppendToAnExistingTextFileButNotToAWorkbook)
     chosen.clear();
     save.Execute();
     EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST(ActionsTest, TheResultListOffersToExportCollapsedRows)
+{
+    const TCurrentSettingsScope settings(EnglishSettings());
+    TAnsweringDialogs dialogs;
+    TScratchFolder folder;
+    TVirtualStringTreeEx tree;
+    tree.SetColumns({TVirtualTreeColumn{.Text = L"Name"}});
+    tree.OnGetText = [&](TVirtualNode pNode, int, std::wstring& pText) {
+        pText = tree.Model().GetParent(pNode) ? L"child" : L"parent";
+    };
+    tree.Model().AddChild(tree.Model().AddChild({}));
+    TVirtualStringTreeSave save;
+    save.SetTree(&tree);
+    bool exportCollapsed = true;
+    save.SetDialogRunner([&](TZUBCheckBoxSaveDialog& pDialog) {
+        EXPECT_EQ(pDialog.CheckBoxCaption1(), L"&Export also non-expanded subitems");
+        EXPECT_TRUE(pDialog.Checked1());
+        pDialog.SetChecked1(exportCollapsed);
+        pDialog.SetFileName(folder.File(L"tree.txt"));
+        return true;
+    });
+    save.Execute();
+    EXPECT_EQ(FileText(folder.File(L"tree.txt")), "\xEF\xBB\xBFName\r\nparent\r\n child\r\n");
+    exportCollapsed = false;
+    dialogs.Answer = mrNo;
+    save.SetExpandedOnly(false);
+    save.Execute();
+    EXPECT_TRUE(save.ExpandedOnly());
+    EXPECT_EQ(FileText(folder.File(L"tree.txt")), "\xEF\xBB\xBFName\r\nparent\r\n");
 }
 
 TEST(ActionsTest, PrintingBreaksPagesAndRepeatsNothingButTheColumnHeader)

@@ -82,22 +82,6 @@ TEST(DelimitedTextTest, WorkbookNumbersNeedFullGroups)
     }
 }
 
-/// Names that break naive writers, each in one row with a size.
-std::vector<std::vector<std::wstring>> HostileRows()
-{
-    return {{L"=HYPERLINK(\"http://x.example\")", L"1.234 KB"},
-            {L"+1", L"12"},
-            {L"-rf", L"7"},
-            {L"@cmd", L"0"},
-            {L"1 a;b.txt", L"1"},
-            {L"a,b \"c\".txt", L"2"},
-            {L"<b>&amp;</b>", L"3"},
-            {L"{\\rtf1 x}", L"4"},
-            {L"\u4E2D\u6587 \U0001F600.txt", L"5"},
-            {L"lone \xD800 surrogate", L"6"},
-            {L"line\r\nbreak", L"7"}};
-}
-
 /// What a reader should see of a hostile name: a lone surrogate can only arrive as the replacement character.
 std::wstring AsRead(const std::wstring& pName)
 {

@@ -2,6 +2,7 @@
 // or clears the list on request, and readers of written files.
 #pragma once
 
+#include "foundation/dialogs/Dialog.h"
 #include "foundation/files/ProgressControl.h"
 #include "platform/runtime/FileBytes.h"
 #include "platform/runtime/Utf.h"
@@ -78,6 +79,73 @@ public:
     int fMax = -1, fPosition = 0, fShown = 0, fClosed = 0, fAsked = 0;
     std::wstring fCaption;
 };
+
+/// Answers the append question as told and counts the questions.
+class TAnsweringDialogs final : public IDialogBackend {
+public:
+    TAnsweringDialogs() : fPrevious(SetDialogBackend(this)) {}
+    ~TAnsweringDialogs() override { SetDialogBackend(fPrevious); }
+    TZubDialogResult Show(const std::wstring&, const std::wstring&, TZubDialogType, TZubDialogButtons,
+                          TZubDialogResult pDefault) override
+    {
+        return pDefault;
+    }
+    TZubDialogResult ShowError(const std::wstring&, const std::wstring& pMessage, TZubDialogType, TZubDialogButtons,
+                               TZubDialogResult pDefault) override
+    {
+        Errors.push_back(pMessage);
+        return pDefault;
+    }
+    TZubDialogResult ShowDoNotAskAgainDialog(const std::wstring&, const std::wstring&, TZubDialogIcon,
+                                             TZubDialogButtons, TZubDialogResult pDefault, const std::wstring&) override
+    {
+        return pDefault;
+    }
+    TModalResult ShowTaskDialog(TTaskDialogProperties& pProperties) override
+    {
+        Questions.push_back(pProperties.MessageTitle);
+        return Answer;
+    }
+    TModalResult ShowTaskDialog(TTaskDialogForm, const std::wstring&, const std::wstring&, const std::wstring&,
+                                TZubDialogIcon, TZubDialogButtons, const IZubDialogCustomButtons&,
+                                TModalResult pDefault, const std::wstring&, bool&) override
+    {
+        return pDefault;
+    }
+    TModalResult ShowEmulatedTaskDialog(const std::wstring&, TZubDialogIcon, TZubDialogButtons, TModalResult pDefault,
+                                        const std::wstring&, bool&, const IList<std::wstring>&, bool) override
+    {
+        return pDefault;
+    }
+    std::wstring PromptForFileName(TFileFilters, TFileFilter, const std::wstring&, TOpenOptions, bool,
+                                   const std::wstring*, bool) override
+    {
+        return {};
+    }
+
+    TModalResult Answer = mrNo;
+    std::vector<std::wstring> Questions;
+    std::vector<std::wstring> Errors;
+
+private:
+    IDialogBackend* fPrevious;
+};
+
+/// Names that break naive writers, each in one row with a size.
+inline std::vector<std::vector<std::wstring>> HostileRows()
+{
+    return {{L"=HYPERLINK(\"http://x.example\")", L"1.234 KB"},
+            {L"+1", L"12"},
+            {L"-rf", L"7"},
+            {L"@cmd", L"0"},
+            {L"1 a;b.txt", L"1"},
+            {L"a,b \"c\".txt", L"2"},
+            {L"<b>&amp;</b>", L"3"},
+            {L"{\\rtf1 x}", L"4"},
+            {L"\u4E2D\u6587 \U0001F600.txt", L"5"},
+            {L"lone \xD800 surrogate", L"6"},
+            {L"line\r\nbreak", L"7"}};
+}
 
 inline std::string FileText(const std::wstring& pPath)
 {

@@ -122,6 +122,12 @@ TEST(MarkupFileTest, RtfContinuesItsOwnDocumentAndLeavesOthersUnchanged)
     }
     EXPECT_EQ(depth, 0);
     EXPECT_EQ(closedAt, static_cast<int>(text.size()) - 1);
+    // An outside reader sees both tables' cells, and the hostile name as text.
+    const THostResult read = RunOnHost({L"unrtf", L"--html", HostPathOfWindowsPath(rtf)});
+    EXPECT_EQ(read.ExitCode, 0u) << read.Output;
+    EXPECT_EQ(Occurrences(read.Output, "&#20013;"), 2u) << read.Output;
+    EXPECT_EQ(Occurrences(read.Output, "rtf1 x"), 2u) << read.Output;
+    EXPECT_EQ(Occurrences(read.Output, "Name"), 2u) << read.Output;
 
     for (const char* foreign : {"plain notes, not RTF", "{\\rtf1 unfinished", ""}) {
         const std::wstring other = folder.File(L"other.rtf");

@@ -5,6 +5,7 @@
 #include "platform/runtime/ScratchFolder.h"
 #include "support/HostCommand.h"
 #include "support/TextSettings.h"
+#include "support/VolumeListing.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,18 @@ TEST(SpreadsheetTest, CellTextsBecomeNumbersDatesLinksOrTexts)
     ASSERT_EQ(sheet.Hyperlinks().size(), 1u);
     EXPECT_EQ(sheet.Hyperlinks()[0].Address, L"C:\\Temp\\a.txt");
 
+    // The first column stays text.
+    book->Text2Cell(L"42", 0, row, sheet, 2);
+    EXPECT_EQ(sheet.FindCell(0, row)->Kind, TCellKind::ckString);
+
     // In a German locale a version number is no grouped number.
     const TCurrentSettingsScope german(GermanSettings());
-    book->Text2Cell(L"6.1", 1, row, sheet, 2);
-    EXPECT_EQ(sheet.FindCell(1, row)->Kind, TCellKind::ckString);
-    book->Text2Cell(L"1.234,5 KB", 1, ++row, sheet, 2);
-    EXPECT_DOUBLE_EQ(sheet.FindCell(1, row)->Number, 1234.5);
-    // The first column stays text.
-    book->Text2Cell(L"42", 0, ++row, sheet, 2);
-    EXPECT_EQ(sheet.FindCell(0, row)->Kind, TCellKind::ckString);
+    auto germanBook = TZUBXLSReadWrite::CreateForFile(folder.File(L"german.xlsx"), L"Author");
+    TWorksheet& germanSheet = germanBook->AddSheetWithName(L"S", 0);
+    germanBook->Text2Cell(L"6.1", 1, 0, germanSheet, 2);
+    EXPECT_EQ(germanSheet.FindCell(1, 0)->Kind, TCellKind::ckString);
+    germanBook->Text2Cell(L"1.234,5 KB", 1, 1, germanSheet, 2);
+    EXPECT_DOUBLE_EQ(germanSheet.FindCell(1, 1)->Number, 1234.5);
 }
 
 TEST(SpreadsheetTest, SheetNamesAreValidUniqueAndShort)
@@ -67,6 +71,7 @@ TEST(SpreadsheetTest, SheetNamesAreValidUniqueAndShort)
     TScratchFolder folder;
     auto book = TZUBXLSReadWrite::CreateForFile(folder.File(L"names.xlsx"), L"");
     EXPECT_EQ(book->GetUniqueSheetName(L"Results: a/b", false), L"Results_ a_b");
+    EXPECT_EQ(book->GetUniqueSheetName(L"'quoted'", false), L"_quoted_");
     const std::wstring dated = book->GetUniqueSheetName(L"", true);
     EXPECT_EQ(dated.size(), 19u) << ToUtf8(dated);
     const std::wstring forty(40, L'x');
@@ -135,6 +140,82 @@ TEST(SpreadsheetTest, ASecondExportAddsAFrontSheetThatOutsideReadersSee)
     EXPECT_EQ(xls.Output, "['Second', 'First']\nsecond =file0.txt 1.5 True file:///C:/Data/file0.txt 700\n");
 }
 
+TEST(SpreadsheetTest, HostileNamesComeBackThroughOutsideWorkbookReaders)
+{
+    for (const bool german : {false, true}) {
+        const TCurrentSettingsScope settings(german ? GermanSettings() : EnglishSettings());
+        TTextTree list({L"Name", L"Size"}, HostileRows());
+        TScratchFolder folder;
+        // What a workbook can hold of each name: a lone surrogate becomes "?".
+        std::wstring expected;
+        for (const auto& row : HostileRows()) {
+            std::wstring name = row[0];
+            for (wchar_t& c : name)
+                if (c == 0xD800)
+                    c = L'?';
+            expected += (expected.empty() ? L"" : L"\x1E") + name;
+        }
+        const std::wstring expectedFile = folder.File(L"expected.txt");
+        const std::string expectedUtf8 = ToUtf8(expected);
+        ReplaceFileBytes(expectedFile, std::as_bytes(std::span(expectedUtf8)));
+        for (const wchar_t* name : {L"hostile.xlsx", L"hostile.xls"}) {
+            const std::wstring path = folder.File(name);
+            ASSERT_EQ(ExportSheet(list, path), 0u) << ToUtf8(name);
+            const THostResult read = RunOnHost(
+                {L"/usr/bin/python3", L"-c",
+                 L"import sys,xlrd,openpyxl\n"
+                 L"p=sys.argv[1]\n"
+                 L"if p.endswith('.xls'):\n"
+                 L"  s=xlrd.open_workbook(p).sheet_by_index(0); names=[s.cell_value(r,0) for r in range(1,s.nrows)]\n"
+                 L"else:\n"
+                 L"  s=openpyxl.load_workbook(p).worksheets[0]; names=[r[0].value for r in s.iter_rows(min_row=2)]\n"
+                 L"want=open(sys.argv[2],encoding='utf-8',newline='').read().split('\\x1e')\n"
+                 L"print('OK' if names==want else repr(names))",
+                 HostPathOfWindowsPath(path), HostPathOfWindowsPath(expectedFile)});
+            EXPECT_EQ(read.Output, "OK\n") << ToUtf8(name) << (german ? " German" : " English");
+        }
+    }
+}
+
+TEST(SpreadsheetTest, WorkbooksOfOtherProgramsKeepTheirSheetsOrAreLeftAlone)
+{
+    const std::wstring samples = test::SamplesFolder();
+    if (samples.empty())
+        GTEST_SKIP() << "no sample documents here";
+    const TCurrentSettingsScope settings(EnglishSettings());
+    TScratchFolder folder;
+    TTypedList list;
+    for (const wchar_t* name :
+         {L"SampleSS.xls", L"TestUnicode.xls", L"SampleSS.xlsx", L"OPCCompliance_NoCoreProperties.xlsx"}) {
+        const std::wstring original = samples + L"\\office\\" + name;
+        const std::wstring copy = folder.File(name);
+        ASSERT_TRUE(CopyFileW(original.c_str(), copy.c_str(), FALSE)) << ToUtf8(name);
+        SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+        const std::string before = FileText(copy);
+        const uint32_t result = ExportSheet(list, copy, L"New");
+        if (result != 0) {
+            // Refused: the file is as it was.
+            EXPECT_EQ(FileText(copy), before) << ToUtf8(name);
+            continue;
+        }
+        // The old sheets read as before, behind the new one.
+        const THostResult compared =
+            RunOnHost({L"/usr/bin/python3", L"-c",
+                       L"import sys,xlrd,openpyxl\n"
+                       L"def dump(p):\n"
+                       L"  if p.endswith('.xls'):\n"
+                       L"    b=xlrd.open_workbook(p)\n"
+                       L"    return [(s.name,[s.row_values(r) for r in range(s.nrows)]) for s in b.sheets()]\n"
+                       L"  b=openpyxl.load_workbook(p)\n"
+                       L"  return [(s.title,[[c.value for c in r] for r in s.iter_rows()]) for s in b.worksheets]\n"
+                       L"old=dump(sys.argv[1]);new=dump(sys.argv[2])\n"
+                       L"print('OK' if new[1:]==old and new[0][0]=='New' and new[0][1][1][0]=='=file0.txt' else "
+                       L"repr(new[0][:1]))",
+                       HostPathOfWindowsPath(original), HostPathOfWindowsPath(copy)});
+        EXPECT_EQ(compared.Output, "OK\n") << ToUtf8(name);
+    }
+}
+
 TEST(SpreadsheetTest, RowsBeyondAnXlsSheetContinueOnASecondSheet)
 {
     TScratchFolder folder;
@@ -167,10 +248,15 @@ TEST(SpreadsheetTest, ACorruptLockedOrCancelledWorkbookIsLeftAlone)
     ASSERT_EQ(ExportSheet(list, locked), 0u);
     const std::string before = FileText(locked);
     {
+        TAnsweringDialogs dialogs;
         const HANDLE other = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(other, INVALID_HANDLE_VALUE);
-        EXPECT_NE(ExportSheet(list, locked), 0u);
+        EXPECT_EQ(ExportSheet(list, locked), static_cast<uint32_t>(ERROR_SHARING_VIOLATION));
         CloseHandle(other);
+        ASSERT_EQ(dialogs.Errors.size(), 1u);
+        EXPECT_NE(dialogs.Errors[0].find(L"Please ensure that the file is not opened in another application."),
+                  std::wstring::npos)
+            << ToUtf8(dialogs.Errors[0]);
     }
     EXPECT_EQ(FileText(locked), before);
 

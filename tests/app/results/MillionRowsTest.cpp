@@ -27,7 +27,7 @@ using test::TFakeResultShell;
 using test::TFinishedSearch;
 using test::TPathImage;
 
-constexpr int cRows = 200000;
+constexpr int cRows = 1000000;
 
 /// The bytes and blocks that operator new of this test program has handed out and not taken back.
 std::atomic<int64_t> gLiveBytes{0};
@@ -127,7 +127,9 @@ TEST_F(MillionRowsTest, OneUpdateAsksOnlyTheVisibleRowsAndTheListStaysUsable)
     results.reserve(cRows);
     for (int i = 0; i < cRows; ++i)
         results.push_back(Match(u"file " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u".dat", 5,
-                                (i * 7919) % 100003, false, static_cast<uint64_t>(i % 5000) * 10000000));
+                                (int64_t{i} * 7919) % 100003, false, static_cast<uint64_t>(i % 5000) * 10000000));
+    std::printf("[ figures  ] %d matches made, %lld bytes live\n", cRows, static_cast<long long>(gLiveBytes.load()));
+    std::fflush(stdout);
     TFinishedSearch item(fImage, std::move(results));
     const int64_t bytesBefore = gLiveBytes;
     const int64_t blocksBefore = gLiveBlocks;
@@ -199,6 +201,49 @@ TEST_F(MillionRowsTest, OneUpdateAsksOnlyTheVisibleRowsAndTheListStaysUsable)
     std::printf("[ figures  ] select all %lld ms, invert %lld ms, End %lld ms, clear %lld ms\n", all, invert, end,
                 clear);
     EXPECT_LT(all + invert + end + clear, 20000);
+}
+
+TEST_F(MillionRowsTest, SortingByKeysBeatsThePlainComparison)
+{
+    // Names with numbers and cases mixed, by the name column: the plain comparison asks each object twice a
+    // comparison, the keyed one reads each name once.
+    constexpr int cNames = 100000;
+    std::vector<TMftItemData> results;
+    results.reserve(cNames);
+    for (int i = 0; i < cNames; ++i) {
+        std::u16string name = i % 3 ? u"Report " : u"report ";
+        for (const char digit : std::to_string((int64_t{i} * 7919) % 100003))
+            name += static_cast<char16_t>(digit);
+        results.push_back(Match(name + u".txt", 5, i));
+    }
+    TFinishedSearch item(fImage, std::move(results));
+    fPresenter->AddSearchResults(item);
+    auto& model = fList.Model();
+    fList.SetSortColumn(0);
+
+    const auto order = [&model] {
+        std::vector<TVirtualNode> nodes;
+        for (TVirtualNode node = model.GetFirst(); node; node = model.GetNext(node))
+            nodes.push_back(node);
+        return nodes;
+    };
+    const auto keyed = model.OnCompareNodes;
+    model.OnCompareNodes = [this](TVirtualNode pFirst, TVirtualNode pSecond, int) {
+        auto* first = static_cast<TBLFileSystemData*>(fList.GetHierachicalObject(pFirst));
+        auto* second = static_cast<TBLFileSystemData*>(fList.GetHierachicalObject(pSecond));
+        const int result = first->Compare(*second, TViewType::vt_Name);
+        return result != 0 ? result : -first->Name().compare(second->Name());
+    };
+    const long long plain = Milliseconds([&] { model.SortTree(0, TSortDirection::sdAscending); });
+    const std::vector<TVirtualNode> plainOrder = order();
+    model.SortTree(0, TSortDirection::sdDescending); // away from the order again
+    model.OnCompareNodes = keyed;
+    fList.SetSortDirection(TSortDirection::sdAscending);
+    const long long fast = Milliseconds([&] { fList.SortTree(); });
+    std::printf("[ figures  ] %d names sorted in %lld ms by keys, %lld ms by the plain comparison\n", cNames, fast,
+                plain);
+    EXPECT_EQ(order(), plainOrder);
+    EXPECT_LT(fast, plain);
 }
 
 } // namespace

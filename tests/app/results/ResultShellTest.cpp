@@ -4,6 +4,7 @@
 #include "foundation/files/FileFixture.h"
 #include "platform/runtime/ComPtr.h"
 #include "shell/DataObjects.h"
+#include "support/ControlHost.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace zub {
 namespace {
+
+using test::TControlHost;
 
 std::vector<std::wstring> Names(const TStringList* pList)
 {
@@ -55,10 +58,17 @@ TEST(ResultShellTest, RowsReachTheShellAsTheirFiles)
     // The verb runs in the rows' common folder.
     OleSetClipboard(nullptr);
     shell->InvokeVerb(scratch.Path(), {first, beside}, L"copy");
-    TComPtr<IDataObject> clipboard;
-    ASSERT_TRUE(SUCCEEDED(OleGetClipboard(clipboard.Put())) && clipboard);
-    EXPECT_EQ(Names(GetFileNamesFromDataObject(clipboard.Get()).get()),
-              (std::vector<std::wstring>{Upper(beside), Upper(first)}));
+    // The clipboard is the system's: what the verb put there may take a moment to be read back.
+    std::vector<std::wstring> copied;
+    for (int attempt = 0; attempt < 100 && copied.empty(); ++attempt) {
+        TControlHost::Pump();
+        TComPtr<IDataObject> clipboard;
+        if (SUCCEEDED(OleGetClipboard(clipboard.Put())) && clipboard)
+            copied = Names(GetFileNamesFromDataObject(clipboard.Get()).get());
+        if (copied.empty())
+            Sleep(20);
+    }
+    EXPECT_EQ(copied, (std::vector<std::wstring>{Upper(beside), Upper(first)}));
     OleSetClipboard(nullptr);
 }
 

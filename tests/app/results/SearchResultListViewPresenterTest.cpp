@@ -158,11 +158,28 @@ TEST_F(SearchResultListViewPresenterTest, CellsShowWhatTheImageKnows)
     EXPECT_EQ(Text(file, 8), L"1");
     EXPECT_EQ(fPresenter->GetStatusTextAt(-5, -5), L"");
 
+    // Typing finds a row by the start of its name, ignoring case; nothing can be dropped on the list.
+    for (const auto& [typed, matches] :
+         {std::pair<std::wstring, bool>{L"rEPort 2", true}, {L"report 3", false}, {L"Report 2.txt and more", false}}) {
+        int result = 0;
+        fPresenter->IncrementalSearch(fList.GetResultListItem(file), typed, result);
+        EXPECT_EQ(result == 0, matches) << typed;
+    }
+    TDragOverInfo drag;
+    drag.Accept = true;
+    drag.Effect = DROPEFFECT_COPY;
+    fPresenter->DragOver(drag);
+    EXPECT_FALSE(drag.Accept);
+    EXPECT_EQ(drag.Effect, static_cast<DWORD>(DROPEFFECT_NONE));
+
     // A row whose folder the image no longer knows shows "\" but names no file.
     EXPECT_EQ(Text(orphan, 1), L"\\");
     auto* data = static_cast<TBLFileSystemData*>(fList.GetHierachicalObject(orphan));
     EXPECT_TRUE(data->IsOrphan());
     EXPECT_EQ(data->GetOperationPath(), L"");
+    // Not even the full path leads to "\orphan.doc", whatever asks for it.
+    EXPECT_EQ(data->GetFullPath(), L"");
+    EXPECT_EQ(data->GetFormattedString(TViewType::vt_FullPath), L"");
     EXPECT_EQ(Text(orphan, 9), L"");
 }
 

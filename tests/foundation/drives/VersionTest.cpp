@@ -58,11 +58,15 @@ TEST(VersionTest, TheProgramsResourceYieldsEveryLine)
     const std::wstring program = ProgramFixture();
     const std::wstring version = ZUB_VERSION_TEXT;
     const std::wstring all = TVersion::GetFileInfo(TFileInfoKey::fiAll, program, true);
+    // The internal name is the product's number in the maker's catalogue, set at build time.
+    const std::wstring internal = TVersion::GetFileInfo(TFileInfoKey::fiInternalName, program, false);
+    EXPECT_FALSE(internal.empty());
+    EXPECT_EQ(internal.find_first_not_of(L"0123456789"), std::wstring::npos) << internal;
     EXPECT_EQ(all, L"CompanyName= Brisklocate developers\r\n"
                    L"FileDescription= Brisklocate: finds files and folders by name as you type\r\n"
                    L"FileVersion= " +
-                       version +
-                       L"\r\nInternalName= Brisklocate\r\n"
+                       version + L"\r\nInternalName= " + internal +
+                       L"\r\n"
                        L"LegalCopyRight= Brisklocate developers\r\nLegalTradeMarks= \r\n"
                        L"OriginalFileName= Brisklocate.exe\r\nProductName= Brisklocate\r\nProductVersion= " +
                        version +

@@ -5,32 +5,13 @@
 #include "foundation/messages/MessageManager.h"
 #include "platform/runtime/Registry.h"
 
+#include "support/CapturedMessages.h"
 #include "support/FakeNetworkShares.h"
 
 #include <gtest/gtest.h>
 
 namespace zub {
 namespace {
-
-/// Collects the message channel's lines while it lives.
-struct TCapturedMessages : IMessageHandler {
-    TCategories fNone;
-    std::vector<std::pair<TMessageLevel, std::wstring>> fLines;
-    const TCategories& GetCategories() const override { return fNone; }
-    TMessageLevel GetMessageLevel() const override { return TMessageLevel::mlDebug; }
-    void SetCategories(const TCategories&) override {}
-    void SetMessageLevel(TMessageLevel) override {}
-    void Write(const std::wstring& pMessage, const std::wstring&, TMessageLevel pLevel, const std::wstring&) override
-    {
-        fLines.emplace_back(pLevel, pMessage);
-    }
-};
-
-struct TCapture {
-    TCapture() { TMessageManager::Enregister(fHandler); }
-    ~TCapture() { TMessageManager::Deregister(fHandler); }
-    std::shared_ptr<TCapturedMessages> fHandler = std::make_shared<TCapturedMessages>();
-};
 
 TEST(NetworkTest, JoinStatusAndDomainName)
 {

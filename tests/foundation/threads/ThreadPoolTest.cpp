@@ -81,7 +81,8 @@ TEST(ThreadPoolTest, ThousandsOfItemsFromSeveralThreadsRunOnceWithinTheLimit)
     EXPECT_GE(workers.size(), 2u);
     EXPECT_LE(maxRunning, 6);
     EXPECT_LE(pool.ThreadCount(), 6);
-    EXPECT_FALSE(pool.WorkActive());
+    // The last item's ending is told before its worker has put the item away.
+    EXPECT_TRUE(PumpUntil([&] { return !pool.WorkActive(); }));
 }
 
 TEST(ThreadPoolTest, OneWorkerKeepsFifoOrLifoOrder)

@@ -127,7 +127,7 @@ TEST(ReadWriteLockTest, AWaitingWriterGoesBeforeNewReadersButNotBeforeNestedOnes
         TWriteGuard write(lock);
         wrote = true;
     }));
-    ASSERT_EQ(writerWaits.WaitFor(5000), TWaitResult::Signaled);
+    ASSERT_EQ(writerWaits.WaitFor(5000), TWaitResult::wrSignaled);
     Sleep(50);
     workers.push_back(std::make_unique<TWorker>([&] {
         TReadGuard read(lock);

@@ -80,7 +80,7 @@ TEST(ThreadTest, StartsSuspendedKnowsItselfAndFreesItselfAfterOnTerminateOnTheMa
     TThread* const started = thread;
     thread->Start();
     // OnTerminate is synchronised with the main thread, so this wait must serve it.
-    ASSERT_EQ(destroyed.WaitFor(10000), TWaitResult::Signaled);
+    ASSERT_EQ(destroyed.WaitFor(10000), TWaitResult::wrSignaled);
     EXPECT_TRUE(ran);
     EXPECT_EQ(seenAsCurrent, started);
     EXPECT_EQ(onTerminateThread, GetCurrentThreadId());
@@ -113,8 +113,8 @@ TEST(ThreadTest, TerminateEndsAPollingThreadAndAnUnstartedThreadNeverRuns)
                 Sleep(1);
             }
         });
-        thread.SetPriority(TThreadPriority::Lower);
-        EXPECT_EQ(thread.Priority(), TThreadPriority::Lower);
+        thread.SetPriority(TThreadPriority::tpLower);
+        EXPECT_EQ(thread.Priority(), TThreadPriority::tpLower);
         thread.Start();
         while (rounds == 0)
             Sleep(1);
@@ -167,7 +167,7 @@ TEST(ThreadTest, AThreadTerminatedBeforeItBeganStillRunsItsEndingPathOnce)
     thread->Terminate();
     thread->Start();
     // The wait serves the synchronised call.
-    ASSERT_EQ(gone.WaitFor(10000), TWaitResult::Signaled);
+    ASSERT_EQ(gone.WaitFor(10000), TWaitResult::wrSignaled);
     EXPECT_EQ(owner, nullptr);
     EXPECT_EQ(destroyed, 1);
 }

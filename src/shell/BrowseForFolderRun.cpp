@@ -1,0 +1,159 @@
+// How the folder dialog runs: the shell's item dialog in folder mode, or the classic browse-for-folder dialog with
+// its callback.
+#include "shell/ShellDialogs.h"
+
+#include "foundation/files/PathChecks.h"
+#include "platform/runtime/ComPtr.h"
+#include "platform/runtime/ExceptionHandler.h"
+#include "platform/runtime/Handle.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/Utf.h"
+
+#include <shobjidl.h>
+
+namespace zub {
+
+namespace {
+
+using enum TZubBrowseFlag;
+
+std::wstring ItemName(IShellItem& pItem, SIGDN pForm)
+{
+    wchar_t* name = nullptr;
+    if (FAILED(pItem.GetDisplayName(pForm, &name)) || !name)
+        return {};
+    const TCoTaskMemory owner(name);
+    return name;
+}
+
+} // namespace
+
+std::optional<bool> TZubBaseBrowseDialog::ExecuteItemDialog(HWND pParentWnd)
+{
+    fReturnInvalidPathEnteredInDialog = false;
+    TComPtr<IFileOpenDialog> dialog;
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Put()))) ||
+        !dialog)
+        return std::nullopt;
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    if (!fOptions.Contains(bfBrowseIncludeFiles))
+        options |= FOS_PICKFOLDERS;
+    if (fOptions.Contains(bfFileSystemOnly))
+        options |= FOS_FORCEFILESYSTEM;
+    if (!fOptions.Contains(bfReturnInvalidPath))
+        options |= FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST;
+    dialog->SetOptions(options);
+    if (!fWindowTitle.empty())
+        dialog->SetTitle(fWindowTitle.c_str());
+    if (!fDialogButtonCaption.empty())
+        dialog->SetOkButtonLabel(fDialogButtonCaption.c_str());
+    if (fItemIdList && !fItemIdList->IsInvalid())
+        if (const TComPtr<IShellItem> folder = fItemIdList->ShellItem())
+            dialog->SetFolder(folder.Get());
+
+    DoShow();
+    TComPtr<IShellItem> item;
+    if (SUCCEEDED(dialog->Show(pParentWnd)) && SUCCEEDED(dialog->GetResult(item.Put())) && item) {
+        std::wstring name = ItemName(*item.Get(), SIGDN_FILESYSPATH);
+        if (name.find(L'\\') == std::wstring::npos)
+            name = ItemName(*item.Get(), SIGDN_DESKTOPABSOLUTEPARSING);
+        PIDLIST_ABSOLUTE list = nullptr;
+        if (SUCCEEDED(SHGetIDListFromObject(item.Get(), &list)) && list)
+            fItemIdList = TZubItemIdList::Create(list, TItemIdListOwnership::iloOwnsMemory);
+        else
+            fItemIdList = TZubItemIdList::Create(name);
+        Remember(fItemIdList);
+        DoClose();
+        return true;
+    }
+    fItemIdList = InvalidItemIdList();
+    SetLastError(0);
+    DoClose();
+    return false;
+}
+
+bool TZubBaseBrowseDialog::ExecuteClassicDialog(HWND pParentWnd)
+{
+    fReturnInvalidPathEnteredInDialog = false;
+    // The root is held apart from ItemIdList, which stays the folder selected when the dialog opens.
+    TItemIdListRef root;
+    if (!fRootedAtFileSystemFolder.empty() && PathExists(fRootedAtFileSystemFolder))
+        root = TZubItemIdList::Create(fRootedAtFileSystemFolder);
+    else
+        root = TZubItemIdList::CreateForSpecialFolder(fRootedAt, false);
+
+    wchar_t displayName[MAX_PATH + 1]{};
+    BROWSEINFOW info{};
+    info.hwndOwner = pParentWnd;
+    info.pidlRoot = root && !root->IsInvalid() ? root->WindowsPointer() : nullptr;
+    info.pszDisplayName = displayName;
+    info.lpszTitle = fTitle.c_str();
+    info.ulFlags = BrowseInfoFlags(fOptions);
+    info.lpfn = &TZubBaseBrowseDialog::BrowseCallbackProc;
+    info.lParam = reinterpret_cast<LPARAM>(this);
+
+    const TScopeGuard closed([this] {
+        fDialogHandle = nullptr;
+        DoClose();
+    });
+    DoShow();
+    SetLastError(0);
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+    fItemIdList = chosen ? TZubItemIdList::Create(chosen, TItemIdListOwnership::iloOwnsMemory) : InvalidItemIdList();
+    if (!chosen)
+        return false;
+    if (!fReturnInvalidPathEnteredInDialog)
+        Remember(fItemIdList);
+    return true;
+}
+
+int CALLBACK TZubBaseBrowseDialog::BrowseCallbackProc(HWND pWindow, UINT pMessage, LPARAM pParam, LPARAM pData)
+{
+    try {
+        return reinterpret_cast<TZubBaseBrowseDialog*>(pData)->BrowseCallback(pWindow, pMessage, pParam);
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+        return 0;
+    }
+}
+
+int TZubBaseBrowseDialog::BrowseCallback(HWND pWindow, UINT pMessage, LPARAM pParam)
+{
+    switch (pMessage) {
+    case BFFM_INITIALIZED:
+        fDialogHandle = pWindow;
+        PositionDialog();
+        if (fItemIdList && !fItemIdList->IsInvalid())
+            SendMessageW(pWindow, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(fItemIdList->WindowsPointer()));
+        SetOKButtonEnabled(!fOptions.Contains(bfFileSystemOnly) || !Path().empty());
+        if (!fWindowTitle.empty())
+            SetWindowTextW(pWindow, fWindowTitle.c_str());
+        if (!fDialogButtonCaption.empty())
+            SetDlgItemTextW(pWindow, IDOK, fDialogButtonCaption.c_str());
+        break;
+    case BFFM_SELCHANGED:
+        if (fDialogHandle && pParam) {
+            fItemIdList = TZubItemIdList::Create(reinterpret_cast<PCIDLIST_ABSOLUTE>(pParam),
+                                                 TItemIdListOwnership::iloCopyMemory);
+        }
+        if (fOptions.Contains(bfFileSystemOnly))
+            SetOKButtonEnabled(!Path().empty());
+        if (fOnChange)
+            fOnChange(*this);
+        break;
+    case BFFM_VALIDATEFAILEDW:
+        fReturnInvalidPathEnteredInDialog = true;
+        SetPath(pParam ? reinterpret_cast<const wchar_t*>(pParam) : L"");
+        break;
+    case BFFM_VALIDATEFAILEDA:
+        fReturnInvalidPathEnteredInDialog = true;
+        SetPath(FromAnsi(pParam ? reinterpret_cast<const char*>(pParam) : "", CP_ACP));
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+} // namespace zub

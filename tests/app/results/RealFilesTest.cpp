@@ -1,0 +1,237 @@
+// The presenter over rows of real files in the prefix, with the real shell: the keys act on those files.
+#include "app/results/SearchResultListViewPresenter.h"
+
+#include "ResultFakes.h"
+#include "fileops/FileOpsFixture.h"
+#include "foundation/files/FileFixture.h"
+#include "foundation/files/Files.h"
+#include "ntfs/search/MftImageSearch.h"
+#include "shell/DataObjects.h"
+#include "support/ControlHost.h"
+#include "ui/ComboBox.h"
+#include "ui/progress/ProgressControls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <utility>
+
+namespace zub {
+namespace {
+
+using test::Match;
+using test::TControlHost;
+using test::TFakeResultOptions;
+using test::TFinishedSearch;
+using test::TPathImage;
+
+/// Pumps until pCondition holds, for at most two seconds: the clipboard and the editor are the system's.
+template <class TCondition>
+bool Eventually(TCondition pCondition)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        TControlHost::Pump();
+        if (pCondition())
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+std::vector<std::wstring> ClipboardFiles()
+{
+    TComPtr<IDataObject> data;
+    if (FAILED(OleGetClipboard(data.Put())) || !data)
+        return {};
+    const std::unique_ptr<TStringList> list = GetFileNamesFromDataObject(data.Get());
+    std::vector<std::wstring> names;
+    for (int i = 0; list && i < list->Count(); ++i) {
+        std::wstring name = list->Get(i);
+        CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// Presses one button of the shell's confirmation box of this process, once the box shows.
+class TBoxAnswer {
+public:
+    explicit TBoxAnswer(int pButton)
+        : fThread([this, pButton] {
+              for (int i = 0; i < 400 && !fStop; ++i) {
+                  if (const HWND box = FindBox(pButton)) {
+                      PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(pButton), 0);
+                      fAnswered = true;
+                      return;
+                  }
+                  Sleep(25);
+              }
+          })
+    {
+    }
+    ~TBoxAnswer()
+    {
+        fStop = true;
+        fThread.join();
+    }
+    bool Answered() const noexcept { return fAnswered; }
+
+private:
+    static HWND FindBox(int pButton)
+    {
+        std::pair<HWND, int> search{nullptr, pButton};
+        EnumWindows(
+            [](HWND pWindow, LPARAM pParam) -> BOOL {
+                auto& [found, button] = *reinterpret_cast<std::pair<HWND, int>*>(pParam);
+                DWORD process = 0;
+                GetWindowThreadProcessId(pWindow, &process);
+                wchar_t className[32]{};
+                GetClassNameW(pWindow, className, 32);
+                if (process == GetCurrentProcessId() && IsWindowVisible(pWindow) && wcscmp(className, L"#32770") == 0 &&
+                    GetDlgItem(pWindow, button)) {
+                    found = pWindow;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.first;
+    }
+
+    std::atomic<bool> fStop = false;
+    std::atomic<bool> fAnswered = false;
+    std::thread fThread;
+};
+
+/// Two files of the scratch folder (its record is 5) and an orphan, in a shown list with the real shell.
+class RealFilesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Touch(fScratch / L"one.txt");
+        Touch(fScratch / L"two.txt");
+        fImage->Folders = {{5, fScratch.Path() + L"\\"}};
+        TSearchResultListViewPresenter::TServices services;
+        services.Search = &fSearch;
+        services.Options = std::make_unique<TFakeResultOptions>();
+        services.ImageCount = [] { return 1; };
+        services.Terminating = [] { return false; };
+        fPresenter = std::make_unique<TSearchResultListViewPresenter>(fList, fCombo, fProgress, std::move(services));
+        fList.OnFreeNode = [this](TResultListItem pItem) { fPresenter->FreeNode(pItem); };
+        fList.OnGetText = [this](TVirtualNode pNode, int pColumn, std::wstring& pText) {
+            fPresenter->GetText(fList.GetResultListItem(pNode), pColumn, pText);
+        };
+        fList.SetColumns({{L"Name", 185}, {L"Path", 250}});
+        fList.SetEditable(true);
+        fList.Model().SetAlwaysSelectNode(false);
+        fCombo.SetText(L"*.txt");
+        fList.SetBounds(0, 0, 600, 300);
+        fList.SetParentWindow(fHost.Handle());
+        fHost.Show();
+        TFinishedSearch item(fImage, {Match(u"one.txt", 5, 1), Match(u"two.txt", 5, 1), Match(u"lost.txt", 9, 1)});
+        fPresenter->AddSearchResults(item);
+        TControlHost::Pump();
+    }
+    void TearDown() override
+    {
+        fList.Clear();
+        fPresenter.reset();
+    }
+    TVirtualNode Row(const std::wstring& pName)
+    {
+        for (TVirtualNode node = fList.Model().GetFirst(); node; node = fList.Model().GetNext(node))
+            if (fList.GetText(node, 0) == pName)
+                return node;
+        return {};
+    }
+    void Press(WORD pKey, TShiftState pShift)
+    {
+        fPresenter->KeyDown(pKey, pShift);
+        TControlHost::Pump();
+    }
+
+    TFileScratch fScratch;
+    TControlHost fHost;
+    std::shared_ptr<TPathImage> fImage = std::make_shared<TPathImage>();
+    TMftImageSearch fSearch{[] { return std::vector<IMftImageRef>(); }};
+    THierachicalObjectResultList fList;
+    TZubComboBox fCombo;
+    TZubProgressBar fProgress;
+    std::unique_ptr<TSearchResultListViewPresenter> fPresenter;
+};
+
+TEST_F(RealFilesTest, CtrlCCopiesTheFilesAndF2EditsTheName)
+{
+    auto& model = fList.Model();
+    model.SelectAll();
+    OleSetClipboard(nullptr);
+    Press('C', static_cast<TShiftState>(TShift::Ctrl));
+    std::wstring one = fScratch / L"one.txt";
+    std::wstring two = fScratch / L"two.txt";
+    CharUpperBuffW(one.data(), static_cast<DWORD>(one.size()));
+    CharUpperBuffW(two.data(), static_cast<DWORD>(two.size()));
+    // The orphan is not on the clipboard: "\lost.txt" would be another file.
+    const std::vector<std::wstring> expected{one, two};
+    EXPECT_TRUE(Eventually([&] { return ClipboardFiles() == expected; }));
+    EXPECT_EQ(ClipboardFiles(), expected);
+    OleSetClipboard(nullptr);
+
+    model.ClearSelection();
+    model.SetSelected(Row(L"two.txt"), true);
+    Press(VK_F2, 0);
+    EXPECT_TRUE(Eventually([this] { return fList.IsEditing(); }));
+    SendMessageW(ListView_GetEditControl(fList.HandleIfAllocated()), WM_KEYDOWN, VK_ESCAPE, 0);
+    TControlHost::Pump();
+
+    // No editor for an orphan.
+    model.ClearSelection();
+    model.SetSelected(Row(L"lost.txt"), true);
+    Press(VK_F2, 0);
+    EXPECT_FALSE(fList.IsEditing());
+}
+
+TEST_F(RealFilesTest, DeleteRemovesTheFilesAndTheirRowsOnly)
+{
+    auto& model = fList.Model();
+    model.SetSelected(Row(L"one.txt"), true);
+    model.SetSelected(Row(L"lost.txt"), true);
+    // Declined in the shell's box: files and rows stay.
+    {
+        TBoxAnswer no(IDNO);
+        Press(VK_DELETE, 0);
+        EXPECT_TRUE(no.Answered());
+    }
+    EXPECT_TRUE(FileExistsLong(fScratch / L"one.txt"));
+    EXPECT_EQ(model.TotalCount(), 3u);
+
+    // To the recycle bin; the orphan beside it is removed from the list and touches nothing.
+    {
+        TBoxAnswer yes(IDYES);
+        Press(VK_DELETE, 0);
+        EXPECT_TRUE(yes.Answered());
+    }
+    EXPECT_FALSE(FileExistsLong(fScratch / L"one.txt"));
+    EXPECT_TRUE(FileExistsLong(fScratch / L"two.txt"));
+    EXPECT_FALSE(Row(L"one.txt"));
+    EXPECT_FALSE(Row(L"lost.txt"));
+    EXPECT_TRUE(Row(L"two.txt"));
+
+    // For good with Shift.
+    model.ClearSelection();
+    model.SetSelected(Row(L"two.txt"), true);
+    TScriptedDialogs dialogs;
+    dialogs.Answers = {TZubDialogResult::drNo, TZubDialogResult::drYes};
+    Press(VK_DELETE, static_cast<TShiftState>(TShift::Shift));
+    EXPECT_TRUE(FileExistsLong(fScratch / L"two.txt")); // declined in the program's own question
+    EXPECT_TRUE(Row(L"two.txt"));
+    Press(VK_DELETE, static_cast<TShiftState>(TShift::Shift));
+    EXPECT_EQ(dialogs.Asked.size(), 2u);
+    EXPECT_FALSE(FileExistsLong(fScratch / L"two.txt"));
+    EXPECT_EQ(model.TotalCount(), 0u);
+}
+
+} // namespace
+} // namespace zub
