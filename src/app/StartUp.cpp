@@ -12,6 +12,7 @@
 #include "enumerators/NetworkComputerImageList.h"
 #include "enumerators/NetworkEnumerators.h"
 #include "enumerators/OfficeDocumentProperties.h"
+#include "fileops/FileOperation.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/ApplicationInfo.h"
 #include "foundation/core/Core.h"
@@ -39,6 +40,7 @@
 #include "shell/Cairnview.h"
 #include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
+#include "shell/ShellDialogs.h"
 #include "shell/ShellViewWorkItems.h"
 #include "shell/SystemImageList.h"
 #include "system/SID2Username.h"
@@ -177,6 +179,7 @@ void ShutDown() noexcept
     InstallElevationTaskRemoval(false);
     TDialogService::Uninstall();
     TMftImageSearch::FreeInstance();
+    TFileOperation::FreeFileOperationThreadPool();
     SetSearchInclusionSource(nullptr);
     SetWinProgressDialogFactory(nullptr);
     TSplashScreen::Finalize();
@@ -202,6 +205,7 @@ void ShutDown() noexcept
     InstallDriveReconnection(false);
     InstallSlowFolderEnumerator(false);
     TZubSystemImageList::FreeInstance();
+    TZubBaseBrowseDialog::ResetLastChosenFolder();
     FinalizeCairnview();
     FreeGlobalThreadPool();
     FinalizeShellApi();

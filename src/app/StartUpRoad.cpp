@@ -70,6 +70,10 @@ TStartUpResult RunStartUpRoad(IStartUpSystem& pSystem)
     const bool administrator = pSystem.IsAdministrator();
     const bool vista = pSystem.IsVistaOrLater();
 
+    // The program family's standard switches come first of all: the certificate installation, and the mail that
+    // an elevated copy hands to this one, which runs without rights and must not be handed on or stopped.
+    if (pSystem.HandleStandardSwitches())
+        return Ended(TStartUpExit::srStandardSwitches);
     if ((TCommandLineParser::FindSwitch(L"DO_NOT_ELEVATE", processCommandLine) || !vista) && !administrator) {
         pSystem.ShowElevationError();
         return Ended(TStartUpExit::srElevationError);
@@ -78,9 +82,6 @@ TStartUpResult RunStartUpRoad(IStartUpSystem& pSystem)
         pSystem.Uninstall();
         return Ended(TStartUpExit::srUninstalled);
     }
-    // The program family's standard switches (mail, certificates) come before the single-instance test.
-    if (pSystem.HandleStandardSwitches())
-        return Ended(TStartUpExit::srStandardSwitches);
     if (pSystem.HandOverToRunningInstance())
         return Ended(TStartUpExit::srHandedOver);
 

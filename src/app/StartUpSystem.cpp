@@ -11,6 +11,7 @@
 #include "system/Process.h"
 #include "system/ShellRoutines.h"
 #include "system/SkipUACTask.h"
+#include "system/StartUpSwitches.h"
 #include "ui/SplashScreen.h"
 
 #include <shlobj.h>
@@ -73,7 +74,7 @@ bool TStartUpSystem::HandleStandardSwitches()
 {
     // The program family's mail switches and the certificate installation are handled here, on the process's own
     // command line only: the hand-over file never reaches them.
-    return false;
+    return HandleStartUpSwitches();
 }
 
 bool TStartUpSystem::HandOverToRunningInstance()

@@ -33,7 +33,13 @@ public:
     std::wstring ProcessCommandLine() override { return CommandLine; }
     void ShowElevationError() override { Steps.push_back(L"elevation error"); }
     void Uninstall() override { Steps.push_back(L"uninstall"); }
-    bool HandleStandardSwitches() override { return false; }
+    bool StandardSwitch = false; ///< a certificate or mail switch that ends the start
+    bool HandleStandardSwitches() override
+    {
+        if (StandardSwitch)
+            Steps.push_back(L"standard");
+        return StandardSwitch;
+    }
     bool HandOverToRunningInstance() override
     {
         Steps.push_back(L"instance");
@@ -169,6 +175,18 @@ TEST(StartUpRoadTest, OnAnOlderSystemOnlyAnAdministratorRuns)
     system.Administrator = true;
     system.Steps.clear();
     EXPECT_EQ(RunStartUpRoad(system).Exit, TStartUpExit::srMainWindow);
+}
+
+TEST(StartUpRoadTest, AMailOrCertificateSwitchEndsTheStartFirstOfAllAlsoWithoutRights)
+{
+    // The copy that an elevated instance starts for a mail runs without rights and beside the running instance.
+    TFakeStartUpSystem system;
+    system.StandardSwitch = true;
+    system.Administrator = false;
+    system.OtherInstance = true;
+    system.CommandLine = WithArguments(L"/DO_NOT_ELEVATE /UNINSTALL_ALL");
+    EXPECT_EQ(RunStartUpRoad(system).Exit, TStartUpExit::srStandardSwitches);
+    EXPECT_EQ(Joined(system.Steps), "standard");
 }
 
 TEST(StartUpRoadTest, ASecondStartHandsOverBeforeAnythingElse)
