@@ -30,7 +30,7 @@ ZUB_PACKAGES=(
     libz-mingw-w64-dev libfmt-dev googletest dpkg-dev xz-utils
     wine wine64 xvfb xauth xdotool x11-utils imagemagick
     ntfs-3g ntfs-3g-dev libntfs-3g89 fuse3 sleuthkit gcc libc6-dev pkg-config
-    libxml2-utils unzip python3-openpyxl python3-xlrd unrtf clang libclang-rt-14-dev
+    libxml2-utils unzip python3-openpyxl python3-xlrd unrtf clang libclang-rt-14-dev fp-utils
 )
 
 zub_install_packages() {

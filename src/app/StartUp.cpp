@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/SearchInclusion.h"
+#include "app/StartUpSystem.h"
 #include "enumerators/DirectoryGroupEnumerators.h"
 #include "enumerators/FileSystemData.h"
 #include "enumerators/FileSystemEnumerator.h"
@@ -11,6 +12,7 @@
 #include "enumerators/NetworkComputerImageList.h"
 #include "enumerators/NetworkEnumerators.h"
 #include "enumerators/OfficeDocumentProperties.h"
+#include "fileops/FileOperation.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/ApplicationInfo.h"
 #include "foundation/core/Core.h"
@@ -33,10 +35,12 @@
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
+#include "platform/widgets/Application.h"
 #include "settings/GlobalOptions.h"
 #include "shell/Cairnview.h"
 #include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
+#include "shell/ShellDialogs.h"
 #include "shell/ShellViewWorkItems.h"
 #include "shell/SystemImageList.h"
 #include "system/SID2Username.h"
@@ -85,7 +89,46 @@ void WriteCrashEntry(const std::wstring& pSource, const std::wstring& pText)
     TWindowsEventLog::LogError(pText, TEventType::etError, 0, pSource);
 }
 
+/// What the road decided for the main window, and the object that keeps this instance the only one until the end.
+struct TStartUpState {
+    std::unique_ptr<TStartUpSystem> System;
+    TStartUpResult Result;
+};
+
+TStartUpState& StartUpState()
+{
+    static TStartUpState state;
+    return state;
+}
+
+constexpr wchar_t cHelpFile[] = L"Brisklocate.chm";
+
+/// Runs the road; a start it ends leaves the process here.
+void RunRoad()
+{
+    TStartUpState& state = StartUpState();
+    state.System = std::make_unique<TStartUpSystem>();
+    state.Result = RunStartUpRoad(*state.System);
+    if (state.Result.Exit == TStartUpExit::srMainWindow) {
+        Application().SetHelpFile(cHelpFile);
+        return;
+    }
+    // Freeing the single-instance object is the hand-over to a running instance.
+    ShutDown();
+    ExitProcess(0);
+}
+
 } // namespace
+
+const std::wstring& StartUpCommandLine() noexcept
+{
+    return StartUpState().Result.CommandLine;
+}
+
+TStartWindowState StartUpWindowState() noexcept
+{
+    return StartUpState().Result.WindowState;
+}
 
 void StartUp()
 {
@@ -122,14 +165,21 @@ void StartUp()
     SetHintPadder(PadTextToHintWidth);
     InstallWinProgressDialogFactory();
     TDialogService::Install();
+    InstallElevationTaskRemoval(true);
+    Application().SetTitle(std::wstring(cProgramTitle));
+    RunRoad();
 }
 
 void ShutDown() noexcept
 {
-    // The options go first: a pending change is saved while the event log and the shell still stand.
+    // The single-instance object goes first: for a second start its end is the hand-over.
+    StartUpState().System.reset();
+    // The options go next: a pending change is saved while the event log and the shell still stand.
     TGlobalOptions::FreeInstance();
+    InstallElevationTaskRemoval(false);
     TDialogService::Uninstall();
     TMftImageSearch::FreeInstance();
+    TFileOperation::FreeFileOperationThreadPool();
     SetSearchInclusionSource(nullptr);
     SetWinProgressDialogFactory(nullptr);
     TSplashScreen::Finalize();
@@ -155,6 +205,7 @@ void ShutDown() noexcept
     InstallDriveReconnection(false);
     InstallSlowFolderEnumerator(false);
     TZubSystemImageList::FreeInstance();
+    TZubBaseBrowseDialog::ResetLastChosenFolder();
     FinalizeCairnview();
     FreeGlobalThreadPool();
     FinalizeShellApi();

@@ -4,6 +4,7 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/TextCase.h"
+#include "platform/runtime/Utf.h"
 
 namespace zub {
 
@@ -95,6 +96,23 @@ std::string DecryptFromHex(std::string_view pHexText, uint32_t pKey)
         previous = scrambled;
     }
     return text;
+}
+
+std::wstring PercentEncode(std::wstring_view pText)
+{
+    static constexpr char cHex[] = "0123456789ABCDEF";
+    std::wstring encoded;
+    for (const unsigned char byte : ToUtf8(pText)) {
+        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+            encoded += static_cast<wchar_t>(byte);
+        } else {
+            encoded += L'%';
+            encoded += static_cast<wchar_t>(cHex[byte >> 4]);
+            encoded += static_cast<wchar_t>(cHex[byte & 15]);
+        }
+    }
+    return encoded;
 }
 
 } // namespace zub

@@ -33,6 +33,9 @@ std::unique_ptr<TStringList> CreateSplitTrimmedList(std::wstring_view pText, std
 /// Every item in pQuote, joined by pSeparator; '' for an empty list.
 std::wstring JoinQuoted(const TStringList& pList, std::wstring_view pSeparator, std::wstring_view pQuote);
 /// pText1 + pSeparator + pText2, without doubling the separator where one text already has it at the joint.
+/// The text's UTF-8 bytes, every one but the unreserved characters of a URL (letters, digits, "-", ".", "_", "~")
+/// as "%XX": a part of an address or a "mailto:" command.
+std::wstring PercentEncode(std::wstring_view pText);
 std::wstring ConcatWithSeparator(std::wstring_view pText1, std::wstring_view pText2, std::wstring_view pSeparator);
 
 // Tests.

@@ -108,8 +108,10 @@ bool TDeviceIOMftEnumerator::ReadFileRecord()
         SetLastErrorCode(error);
         return false;
     }
-    // The file system hands records out already fixed up.
-    return Parser().ParseItem(TByteView(fRecord), fReturnedMftRecordNumber, *this);
+    // The file system hands records out already fixed up. An extension that could not be read leaves the item
+    // without some of its names or sizes, so the item as a whole fails.
+    fExtensionReadFailed = false;
+    return Parser().ParseItem(TByteView(fRecord), fReturnedMftRecordNumber, *this) && !fExtensionReadFailed;
 }
 
 bool TDeviceIOMftEnumerator::ReadClusters(int64_t pLcn, std::span<uint8_t> pBuffer)
@@ -125,6 +127,7 @@ bool TDeviceIOMftEnumerator::ReadExtensionRecord(int64_t pMftRecordNumber, std::
     const DWORD error = FetchRecord(pMftRecordNumber, returned, pRecord);
     if (error != 0) {
         SetLastErrorCode(error);
+        fExtensionReadFailed = true;
         return false;
     }
     // A freed extension record is answered with a lower neighbour, which belongs to another item.

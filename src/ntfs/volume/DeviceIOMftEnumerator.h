@@ -54,6 +54,7 @@ private:
     std::vector<uint8_t> fOutputJournalMftData;
     int64_t fInputMftData = -1;
     int64_t fReturnedMftRecordNumber = -1;
+    bool fExtensionReadFailed = false;
     std::vector<uint8_t> fOutputMftData;
     std::vector<uint8_t> fRecord;
 };

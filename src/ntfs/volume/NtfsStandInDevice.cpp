@@ -86,6 +86,9 @@ DWORD TNtfsStandInDevice::Control(DWORD pCode, std::span<const uint8_t> pInput, 
     if (!answeredHere || !DecideStandIn())
         return fInner->Control(pCode, pInput, pOutput, pReturned);
     try {
+        // A new fill starts with the volume data: it gets the table as it is now.
+        if (pCode == fsctl::cGetNtfsVolumeData && fTable)
+            ReloadTable();
         if (const DWORD error = LoadTable())
             return error;
         switch (pCode) {
@@ -117,6 +120,20 @@ DWORD TNtfsStandInDevice::ControlMftFile(DWORD pCode, std::span<const uint8_t> p
     } catch (const EOSError& error) {
         return error.Code();
     }
+}
+
+DWORD TNtfsStandInDevice::ReloadTable()
+{
+    // The file system extends the table as its free records run out: a record past the known end sends us back to
+    // record 0 for the current runs and length. Should that fail, the table as known stays.
+    std::unique_ptr<TMftTable> known = std::move(fTable);
+    const int64_t knownLength = fMftValidDataLength;
+    const DWORD error = LoadTable();
+    if (error != 0) {
+        fTable = std::move(known);
+        fMftValidDataLength = knownLength;
+    }
+    return error;
 }
 
 DWORD TNtfsStandInDevice::LoadTable()
@@ -211,6 +228,8 @@ DWORD TNtfsStandInDevice::FileRecord(std::span<const uint8_t> pInput, std::span<
     if (pOutput.size() < file_record_output::cHeaderSize)
         return ERROR_INSUFFICIENT_BUFFER;
     const uint32_t size = fTable->Geometry().BytesPerFileRecord;
+    if (input.I64(0) >= fMftValidDataLength / size)
+        ReloadTable();
     const int64_t count = fMftValidDataLength / size;
     // The nearest record in use at or below the one asked for, as the file system answers.
     for (int64_t number = std::min(input.I64(0), count - 1); number >= 0; --number) {

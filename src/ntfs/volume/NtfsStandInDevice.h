@@ -28,6 +28,7 @@ public:
 private:
     bool DecideStandIn();
     DWORD LoadTable();
+    DWORD ReloadTable();
     DWORD VolumeData(std::span<uint8_t> pOutput, DWORD& pReturned);
     DWORD FileRecord(std::span<const uint8_t> pInput, std::span<uint8_t> pOutput, DWORD& pReturned);
     DWORD RetrievalPointers(std::span<const uint8_t> pInput, std::span<uint8_t> pOutput, DWORD& pReturned);

@@ -15,7 +15,7 @@ public:
     explicit TImageList(int pWidth = 16, int pHeight = 16, int pColorDepth = 32);
     TImageList(const TImageList&) = delete;
     TImageList& operator=(const TImageList&) = delete;
-    ~TImageList();
+    virtual ~TImageList();
 
     /// Wraps a list that someone else owns (the shell's system image list); it is never destroyed here.
     void SetShared(HIMAGELIST pList);
@@ -42,7 +42,7 @@ public:
     void Delete(int pIndex);
 
     /// Draws an image; a disabled one of a 32-bit list is drawn greyed from its own colours.
-    void Draw(HDC pDc, int pX, int pY, int pIndex, bool pEnabled = true, UINT pStyle = ILD_NORMAL) const;
+    virtual void Draw(HDC pDc, int pX, int pY, int pIndex, bool pEnabled = true, UINT pStyle = ILD_NORMAL) const;
     /// A new icon of the image, owned by the caller.
     TIconHandle Icon(int pIndex) const;
 

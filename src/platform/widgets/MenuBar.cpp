@@ -344,8 +344,9 @@ void TCoolBar::ReadBands()
                          (info.fStyle & RBBS_BREAK) != 0, static_cast<int>(info.cxMinChild),
                          static_cast<int>(info.cyMinChild)});
     }
+    // Copied in place: a caller may hold a band while the rebar's notifications read the bands again.
     if (bands.size() == fBands.size())
-        fBands = std::move(bands);
+        std::ranges::copy(bands, fBands.begin());
 }
 
 int TCoolBar::AddBand(TWidget& pControl, int pMinWidth, int pMinHeight, bool pBreak)

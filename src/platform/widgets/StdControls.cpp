@@ -86,6 +86,12 @@ void TLabel::AdjustSize()
     SetBounds(Left(), Top(), size.cx, size.cy);
 }
 
+void TLabel::ChangeScale(int pMultiplier, int pDivisor)
+{
+    TWidget::ChangeScale(pMultiplier, pDivisor);
+    AdjustSize();
+}
+
 void TLabel::FontChanged()
 {
     TWidget::FontChanged();

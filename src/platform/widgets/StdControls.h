@@ -29,6 +29,8 @@ public:
     /// The size the text needs, before the window exists too.
     SIZE TextExtent() const;
     void AdjustSize();
+    /// A label that fits its text measures it again in the scaled font.
+    void ChangeScale(int pMultiplier, int pDivisor) override;
 
 protected:
     void CreateParams(TCreateParams& pParams) override;

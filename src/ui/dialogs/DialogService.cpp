@@ -137,22 +137,6 @@ int CancelAnswer(const TTaskDialogRequest& pRequest, int pButton)
     return pButton;
 }
 
-std::wstring PercentEncoded(std::wstring_view pText)
-{
-    static constexpr char cHex[] = "0123456789ABCDEF";
-    std::wstring encoded;
-    for (const unsigned char byte : ToUtf8(pText)) {
-        if (std::isalnum(byte) || byte == '-' || byte == '_' || byte == '.' || byte == '~') {
-            encoded += static_cast<wchar_t>(byte);
-        } else {
-            encoded += L'%';
-            encoded += static_cast<wchar_t>(cHex[byte >> 4]);
-            encoded += static_cast<wchar_t>(cHex[byte & 15]);
-        }
-    }
-    return encoded;
-}
-
 IList<std::wstring> CaptionsOrNull(const IZubDialogCustomButtons& pButtons)
 {
     if (!pButtons)
@@ -228,7 +212,7 @@ std::wstring TDialogService::KnowledgeBaseAddress(const std::wstring& pMessage)
     std::wstring path(dialogs_text::cKnowledgeBaseSearch);
     path.replace(path.find(L"%d"), 2, std::to_wstring(GetProductNumber()));
     // The search text goes into the address as UTF-8, percent-encoded, so that &, #, % and quotes stay text.
-    path.replace(path.find(L"%s"), 2, PercentEncoded(AnonymizeErrorText(pMessage)));
+    path.replace(path.find(L"%s"), 2, PercentEncode(AnonymizeErrorText(pMessage)));
     return L"https://" + std::wstring(cWebHost) + path;
 }
 

@@ -18,6 +18,8 @@ class TRecordDevice : public IVolumeDevice {
 public:
     std::map<int64_t, std::vector<uint8_t>> Records;
     DWORD RecordError = 0;
+    /// Records whose request fails with its own error.
+    std::map<int64_t, DWORD> FailingRecords;
     int MoreDataAnswers = 0;
 
     DWORD Read(uint64_t, std::span<uint8_t>) override { return ERROR_NOT_SUPPORTED; }
@@ -38,7 +40,7 @@ public:
             data.BytesPerSector = 512;
             data.BytesPerCluster = 4096;
             data.BytesPerFileRecordSegment = 1024;
-            data.MftValidDataLength = 64 * 1024;
+            data.MftValidDataLength = 128 * 1024;
             data.MftStartLcn = 4;
             data.Encode(pOutput);
             pReturned = TNtfsVolumeData::cSize;
@@ -48,6 +50,8 @@ public:
             return ERROR_INVALID_FUNCTION;
         if (RecordError)
             return RecordError;
+        if (const auto failing = FailingRecords.find(TByteView(pInput).I64(0)); failing != FailingRecords.end())
+            return failing->second;
         auto found = Records.upper_bound(TByteView(pInput).I64(0));
         if (found == Records.begin())
             return ERROR_FILE_NOT_FOUND;
@@ -103,6 +107,30 @@ TEST(DeviceIOReaderTest, SingleRecordsComeFromTheFileSystemAsItAnswers)
     records.RecordError = ERROR_ACCESS_DENIED;
     EXPECT_FALSE(reader.GetMFTEntry(40, item));
     EXPECT_EQ(reader.GetLastErrorCode(), static_cast<uint32_t>(ERROR_ACCESS_DENIED));
+}
+
+TEST(DeviceIOReaderTest, AnExtensionThatCannotBeReadFailsTheItemAndAFreedOneIsSkipped)
+{
+    auto device = std::make_unique<TRecordDevice>();
+    TRecordDevice& records = *device;
+    // Record 71 is free (its request answers 70); 72 holds the second name.
+    records.Records[70] = FixedUp(
+        TRecordBuilder().StandardInformation(0x20).AttributeList({{0x30, 71}, {0x30, 72}}).FileName(5, u"a").Build());
+    records.Records[72] = FixedUp(TRecordBuilder().BaseRecord(70).FileName(5, u"b").Build());
+    SetVolumeDeviceOpener([](std::wstring_view) { return std::make_unique<TRecordDevice>(); });
+    TDeviceIOMftEnumerator reader(L"C:\\", {.includeHardlinks = true}, std::move(device));
+    SetVolumeDeviceOpener(nullptr);
+    ASSERT_TRUE(reader.IsInitialized());
+
+    PMftItemData item = nullptr;
+    ASSERT_TRUE(reader.GetMFTEntry(70, item));
+    EXPECT_EQ(reader.GetNumberOfHardlinks(), 2);
+
+    records.FailingRecords[72] = ERROR_ACCESS_DENIED;
+    EXPECT_FALSE(reader.GetMFTEntry(70, item)) << "an item without the names of its extension";
+    EXPECT_EQ(reader.GetLastErrorCode(), static_cast<uint32_t>(ERROR_ACCESS_DENIED));
+    records.FailingRecords.clear();
+    EXPECT_TRUE(reader.GetMFTEntry(70, item)) << "the next item starts afresh";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ntfs/volume/NtfsStandInDevice.h"
 #include "ntfs/volume/ReadFileMftEnumerator.h"
 
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/Utf.h"
 #include "support/HostCommand.h"
 #include "support/ImageVolumeDevice.h"
@@ -190,6 +191,53 @@ TEST_F(ReadersOnDriveTest, TheDrivesOwnDeviceReadsAsItsImage)
     EXPECT_GT(last, 100);
     EXPECT_FALSE(TMft::GetLastUsedMftRecordNumber(L"Q:\\", last));
     EXPECT_EQ(last, -1);
+}
+
+/// The volume data as the device answers it.
+TNtfsVolumeData VolumeDataOf(IVolumeDevice& pDevice)
+{
+    std::vector<uint8_t> output(TNtfsVolumeData::cSize);
+    DWORD returned = 0;
+    if (pDevice.Control(fsctl::cGetNtfsVolumeData, {}, output, returned) != 0)
+        return {};
+    return TNtfsVolumeData::Decode(TByteView(output.data(), returned)).value_or(TNtfsVolumeData{});
+}
+
+/// The number of the highest record in use, as the device answers a request far past the table's end.
+int64_t HighestRecordInUse(IVolumeDevice& pDevice)
+{
+    std::vector<uint8_t> input(8), output(file_record_output::cHeaderSize + 64 * 1024);
+    PutLittleEndian(input, 0, int64_t{1} << 40);
+    DWORD returned = 0;
+    if (pDevice.Control(fsctl::cGetNtfsFileRecord, input, output, returned) != 0)
+        return -1;
+    return TByteView(output.data(), returned).I64(0);
+}
+
+class GrowingTableTest : public TDriveTest {};
+
+TEST_F(GrowingTableTest, AFileCreatedAfterTheTableGrewIsAnswered)
+{
+    const auto device = OpenVolumeDevice(Drive().Root());
+    const TNtfsVolumeData known = VolumeDataOf(*device);
+    const int64_t knownLength = known.MftValidDataLength;
+    ASSERT_GT(knownLength, 0);
+    ASSERT_GT(known.BytesPerFileRecordSegment, 0u);
+    ASSERT_LT(HighestRecordInUse(*device), knownLength / known.BytesPerFileRecordSegment);
+
+    // Creates files until a fresh look at the volume shows a longer table.
+    int64_t grownLength = knownLength;
+    for (int i = 0; i < 4000 && grownLength == knownLength; ++i) {
+        const std::wstring path = Scratch() + L"\\grow" + std::to_wstring(i) + L".txt";
+        TFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE) << "error " << GetLastError();
+        if (i % 50 == 49)
+            grownLength = VolumeDataOf(*OpenVolumeDevice(Drive().Root())).MftValidDataLength;
+    }
+    ASSERT_GT(grownLength, knownLength) << "the table never grew";
+
+    // The device that knew only the shorter table answers the new records, not their lower neighbour.
+    EXPECT_GE(HighestRecordInUse(*device), knownLength / known.BytesPerFileRecordSegment);
 }
 
 } // namespace

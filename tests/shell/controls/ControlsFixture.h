@@ -74,6 +74,16 @@ struct TShown {
         host.Show();
     }
     HWND Window() const { return list.HandleIfAllocated(); }
+    /// Ends a label edit of pRow as the list view does, with pText (null: cancelled); no keyboard focus needed.
+    void EndLabelEdit(int pRow, const wchar_t* pText)
+    {
+        std::wstring text = pText ? pText : L"";
+        NMLVDISPINFOW edit{};
+        edit.hdr = {Window(), 0, static_cast<UINT>(LVN_ENDLABELEDITW)};
+        edit.item.iItem = pRow;
+        edit.item.pszText = pText ? text.data() : nullptr;
+        SendMessageW(host.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&edit));
+    }
     std::wstring TextOf(int pRow, int pColumn) const
     {
         wchar_t text[200]{};

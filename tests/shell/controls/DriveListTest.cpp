@@ -116,11 +116,8 @@ TEST_F(TDriveListTest, ATypedPathLeavesTheExcludeListAndComesBackTicked)
     const std::wstring path = scratch.Path();
     list.ExcludeList().Add(path);
     list.AddEditable(std::wstring(), true);
-    HWND edit = ListView_GetEditControl(shown.Window());
-    ASSERT_NE(edit, nullptr);
-    SetWindowTextW(edit, path.c_str());
-    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
-    PumpFor(std::chrono::milliseconds(50));
+    EXPECT_FALSE(list.ReadOnly()) << "the new row can be edited";
+    shown.EndLabelEdit(list.ItemCount() - 1, path.c_str());
     EXPECT_FALSE(list.ExcludeList().ContainsPath(path));
     TZubFileListItem* row = list.ReturnItemInList(path);
     ASSERT_NE(row, nullptr);
@@ -129,10 +126,7 @@ TEST_F(TDriveListTest, ATypedPathLeavesTheExcludeListAndComesBackTicked)
 
     list.AddEditable(std::wstring(), false);
     const int rows = list.ItemCount();
-    edit = ListView_GetEditControl(shown.Window());
-    ASSERT_NE(edit, nullptr);
-    SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpFor(std::chrono::milliseconds(50));
+    shown.EndLabelEdit(rows - 1, nullptr);
     EXPECT_EQ(list.ItemCount(), rows - 1) << "a cancelled row goes";
 }
 

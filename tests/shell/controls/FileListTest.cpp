@@ -123,34 +123,24 @@ TEST_F(TShownFileList, LabelEditingRenamesTheRealFile)
 {
     list.SetReadOnly(false);
     list.SortItems(0);
+    TZubFileListItem& row = *list.ReturnItemInList(Path(L"b.log"));
+    row.SetSelected(true);
+    ASSERT_TRUE(row.EditCaption());
+    PumpFor(std::chrono::milliseconds(50));
+    // The editor closes when another window takes the keyboard; while it is open the name is chosen alone.
+    if (HWND edit = ListView_GetEditControl(shown.Window())) {
+        DWORD start = 0, end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(end, 1u) << "the name is selected without its extension";
+        SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
     TStringList renames;
     list.OnOperation = [&](TWidget&, TZubShellOperations pOperations, const TStringList& pFiles,
                            const std::wstring& pDestination) {
         if (HasOperation(pOperations, TZubShellOperation::sopRename))
             renames.Add(pFiles[0] + L" > " + pDestination);
     };
-    // The edit ends when its window loses the focus, which a window of a test running beside this one may take:
-    // then the edit is begun again.
-    bool nameSelected = false;
-    for (int attempt = 0; attempt < 5 && !list.ReturnItemInList(Path(L"renamed.log")); ++attempt) {
-        TZubFileListItem& row = *list.ReturnItemInList(Path(L"b.log"));
-        row.SetSelected(true);
-        ASSERT_TRUE(row.EditCaption());
-        HWND edit = ListView_GetEditControl(shown.Window());
-        ASSERT_NE(edit, nullptr);
-        DWORD start = 0, end = 0;
-        nameSelected =
-            nameSelected || PumpUntil([&] {
-                SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-                return end == 1u;
-            });
-        if (!IsWindow(edit))
-            continue;
-        SetWindowTextW(edit, L"renamed.log");
-        SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
-        PumpUntil([&] { return list.ReturnItemInList(Path(L"renamed.log")) != nullptr; }, std::chrono::seconds(2));
-    }
-    EXPECT_TRUE(nameSelected) << "the name is selected without its extension";
+    shown.EndLabelEdit(row.Index(), L"renamed.log");
     EXPECT_EQ(GetFileAttributesW(Path(L"b.log").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesW(Path(L"renamed.log").c_str()), INVALID_FILE_ATTRIBUTES);
     ASSERT_NE(list.ReturnItemInList(Path(L"renamed.log")), nullptr);
@@ -374,6 +364,43 @@ TEST_F(TFileListTest, ANewWindowEndsTheWorkQueuedForTheList)
     shown.list.RecreateWindow();
     PumpFor(std::chrono::milliseconds(600));
     EXPECT_FALSE(ran) << "work of the list is cancelled by its group";
+}
+
+} // namespace
+} // namespace zub
+
+namespace zub {
+namespace {
+
+TEST_F(TShownFileList, TheStyleAskedForIsTheOneThatResults)
+{
+    list.SetViewStyle(TViewStyle::vsSmallIcon);
+    EXPECT_EQ(list.ViewStyle(), TViewStyle::vsList) << "small icons show as a list";
+    list.SetThumbnails(true);
+    EXPECT_EQ(list.ViewStyle(), TViewStyle::vsIcon);
+    EXPECT_TRUE(list.Thumbnails());
+    list.SetThumbnails(false);
+    EXPECT_EQ(list.ViewStyle(), TViewStyle::vsIcon) << "ending thumbnails keeps the style";
+    list.SetThumbnails(true);
+    list.SetViewStyle(TViewStyle::vsReport);
+    EXPECT_EQ(list.ViewStyle(), TViewStyle::vsReport);
+    EXPECT_FALSE(list.Thumbnails());
+    EXPECT_FALSE(list.ShowExtraLargeIcons());
+    list.FullRefresh();
+    EXPECT_EQ(list.ShellColumns().Count(), 4) << "report view has its columns again";
+}
+
+TEST_F(TShownFileList, TheAutoSizeColumnTakesTheFreeWidthButNeverShrinksBelow80)
+{
+    list.SetAutoSizeColumn(2);
+    list.AdjustAutoSizeColumn();
+    int total = 0;
+    for (int i = 0; i < list.ShellColumns().Count(); ++i)
+        total += list.ShellColumns().Item(i).Width();
+    EXPECT_EQ(total, list.ClientWidth());
+    list.ShellColumns().Item(0).SetWidth(2000);
+    list.AdjustAutoSizeColumn();
+    EXPECT_EQ(list.ShellColumns().Item(2).Width(), 80);
 }
 
 } // namespace

@@ -1,0 +1,121 @@
+#include "app/CoolBar.h"
+
+#include "platform/widgets/Containers.h"
+#include "platform/widgets/Form.h"
+#include "support/MemoryOptionsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace zub {
+namespace {
+
+/// The main window's three bands, in their designed order, each on its own row.
+struct TBandedForm {
+    TForm Form;
+    TZubCoolBar& Bar = Form.Add<TZubCoolBar>();
+    std::array<TPanel*, 3> Panels{};
+
+    TBandedForm()
+    {
+        const wchar_t* names[] = {L"MainMenuBar", L"SearchInputPanel", L"OptionsPanel"};
+        for (int i = 0; i < 3; ++i) {
+            Panels[i] = &Form.Add<TPanel>();
+            Panels[i]->SetName(names[i]);
+            Bar.AddBand(*Panels[i], 100, 22, true);
+        }
+        Form.Handle();
+    }
+
+    std::wstring Order() const
+    {
+        std::wstring order;
+        for (int i = 0; i < Bar.BandCount(); ++i)
+            order += (i ? L"," : L"") + Bar.Band(i).Control->Name();
+        return order;
+    }
+};
+
+TEST(CoolBarTest, TheArrangementSurvivesTheStore)
+{
+    TMemoryOptionsStore store;
+    {
+        TBandedForm saved;
+        EXPECT_EQ(saved.Bar.GetBandByName(L"searchinputpanel")->Control, saved.Panels[1]);
+        EXPECT_EQ(saved.Bar.GetBandByName(L"NoSuchBand"), nullptr);
+        saved.Bar.MoveBand(1, 0);
+        saved.Bar.SetBandBreak(1, false);
+        saved.Bar.SetBandWidth(2, 240);
+        ASSERT_EQ(saved.Order(), L"SearchInputPanel,MainMenuBar,OptionsPanel");
+        saved.Bar.WriteProperties(store, L"CoolBar");
+    }
+    ASSERT_TRUE(store.MoveToChildSection(L"CoolBar", false));
+    EXPECT_EQ(store.ReadObjectType(), L"TZubCoolBar");
+    ASSERT_TRUE(store.MoveToChildSection(L"Bands0", false));
+    EXPECT_EQ(store.ReadString(L"Name", L""), L"SearchInputPanel");
+    store.MoveToFirstLevelSection();
+
+    TBandedForm restored;
+    restored.Bar.ReadProperties(store, L"CoolBar");
+    EXPECT_EQ(restored.Order(), L"SearchInputPanel,MainMenuBar,OptionsPanel");
+    EXPECT_TRUE(restored.Bar.Band(0).Break);
+    EXPECT_FALSE(restored.Bar.Band(1).Break);
+    EXPECT_EQ(restored.Bar.Band(2).Width, 240);
+
+    // A section that is missing changes nothing.
+    TBandedForm untouched;
+    untouched.Bar.ReadProperties(store, L"NoSuchSection");
+    EXPECT_EQ(untouched.Order(), L"MainMenuBar,SearchInputPanel,OptionsPanel");
+}
+
+TEST(CoolBarTest, AStoredBandWithoutItsControlIsSkipped)
+{
+    TMemoryOptionsStore store;
+    store.MoveToChildSection(L"CoolBar", true);
+    const std::pair<const wchar_t*, int> stored[] = {{L"GoneToolbar", 50}, {L"OptionsPanel", 180}};
+    for (int i = 0; i < 2; ++i) {
+        store.MoveToChildSection(L"Bands" + std::to_wstring(i), true);
+        store.WriteString(L"Name", stored[i].first);
+        store.WriteInteger(L"Width", stored[i].second);
+        store.MoveToParentSection();
+    }
+    store.MoveToFirstLevelSection();
+    TBandedForm form;
+    form.Bar.ReadProperties(store, L"CoolBar");
+    EXPECT_EQ(form.Order(), L"MainMenuBar,OptionsPanel,SearchInputPanel");
+    EXPECT_EQ(form.Bar.Band(1).Width, 180);
+    EXPECT_TRUE(form.Bar.Band(1).Break) << "a missing value keeps the band's own";
+}
+
+TEST(CoolBarTest, ADisabledImageOfA32BitListIsGrey)
+{
+    TZubImageList images(16, 16, 32);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP red = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    for (int i = 0; i < 256; ++i)
+        static_cast<uint32_t*>(bits)[i] = 0xFFFF0000; // opaque red
+    ASSERT_EQ(images.Add(red), 0);
+    DeleteObject(red);
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    void* target = nullptr;
+    HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &target, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    images.Draw(dc, 0, 0, 0, false);
+    GdiFlush();
+    const uint32_t pixel = static_cast<uint32_t*>(target)[8 * 16 + 8];
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    EXPECT_NEAR(r, g, 8) << std::hex << pixel;
+    EXPECT_NEAR(g, b, 8) << std::hex << pixel;
+}
+
+} // namespace
+} // namespace zub

@@ -1,0 +1,165 @@
+#include "app/SingleInstance.h"
+
+#include "platform/runtime/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace zub {
+namespace {
+
+constexpr wchar_t cReceiverClass[] = L"BrisklocateSingleInstanceTest";
+constexpr wchar_t cDialogClass[] = L"BrisklocateSingleInstanceTestDialog";
+
+/// What the test windows received: the main window's texts and the pop-up's records.
+struct TReceived {
+    std::vector<std::optional<std::wstring>> MainTexts;
+    int PopupRecords = 0;
+    HWND Main = nullptr;
+};
+TReceived gReceived;
+
+LRESULT CALLBACK ReceiverProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam)
+{
+    if (pMessage == WM_COPYDATA) {
+        if (pWindow == gReceived.Main)
+            gReceived.MainTexts.push_back(ReceiveCommandLine(pWindow, pLParam));
+        else
+            ++gReceived.PopupRecords;
+        return TRUE;
+    }
+    return DefWindowProcW(pWindow, pMessage, pWParam, pLParam);
+}
+
+/// A window of the class the component looks for, with an owned pop-up as a dialog would be.
+class SingleInstanceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        WNDCLASSEXW windowClass{sizeof(windowClass)};
+        windowClass.lpfnWndProc = ReceiverProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        for (const wchar_t* name : {cReceiverClass, cDialogClass}) {
+            windowClass.lpszClassName = name;
+            RegisterClassExW(&windowClass);
+        }
+        gReceived = {};
+    }
+    void TearDown() override
+    {
+        if (fPopup)
+            DestroyWindow(fPopup);
+        if (fMain)
+            DestroyWindow(fMain);
+        gReceived = {};
+    }
+    void MakeWindows()
+    {
+        fMain = CreateWindowExW(WS_EX_TOOLWINDOW, cReceiverClass, L"main", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        fPopup = CreateWindowExW(0, cDialogClass, L"dialog", WS_POPUP | WS_CAPTION, 20, 20, 100, 60, fMain, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        gReceived.Main = fMain;
+    }
+
+    HWND fMain = nullptr;
+    HWND fPopup = nullptr;
+};
+
+TEST_F(SingleInstanceTest, TheMutexOfTheFirstMarksEveryLaterStart)
+{
+    EXPECT_EQ(TOneInstance::MutexName(), L"tests_app.exe");
+    auto first = std::make_unique<TOneInstance>();
+    first->Loaded();
+    EXPECT_TRUE(first->LockCreated());
+    {
+        // Not asked to end: it runs on beside the first and keeps the mutex alive.
+        auto second = std::make_unique<TOneInstance>();
+        second->SetTerminate(false);
+        bool told = false;
+        second->SetApplicationExists([&] { told = true; });
+        second->Loaded();
+        EXPECT_FALSE(second->LockCreated());
+        EXPECT_TRUE(told);
+        first.reset();
+        TOneInstance third;
+        third.SetTerminate(false);
+        third.Loaded();
+        EXPECT_FALSE(third.LockCreated()) << "the instance that runs on holds the mutex";
+    }
+    TOneInstance fourth;
+    fourth.Loaded();
+    EXPECT_TRUE(fourth.LockCreated());
+}
+
+TEST_F(SingleInstanceTest, TheSecondHandsItsParametersToTheMainWindowEvenBehindADialog)
+{
+    MakeWindows();
+    ShowWindow(fMain, SW_MINIMIZE);
+    ShowWindow(fPopup, SW_SHOW);
+    SetActiveWindow(fPopup);
+    TOneInstance first;
+    first.Loaded();
+    const std::wstring parameters = L"/LIMITTODIR \"C:\\$Data x\\\u00e4\u4e2d\"";
+    {
+        TOneInstance second;
+        second.SetTerminate(false);
+        second.SetUniqueInstanceIdentifier(cReceiverClass);
+        second.SetRaisePriorInstance(true);
+        second.SetSwitchToolToApplicationFlag(true);
+        second.SetParameters(parameters);
+        second.Loaded();
+    }
+    ASSERT_EQ(gReceived.MainTexts.size(), 1u);
+    EXPECT_EQ(gReceived.MainTexts[0], parameters);
+    EXPECT_EQ(gReceived.PopupRecords, 0);
+    EXPECT_FALSE(IsIconic(fMain));
+    EXPECT_TRUE(IsWindowVisible(fMain));
+    const LONG_PTR style = GetWindowLongPtrW(fMain, GWL_EXSTYLE);
+    EXPECT_EQ(style & WS_EX_TOOLWINDOW, 0);
+    EXPECT_NE(style & WS_EX_APPWINDOW, 0);
+
+    // Without a window of the class nothing is sent.
+    TOneInstance lonely;
+    lonely.SetTerminate(false);
+    lonely.SetUniqueInstanceIdentifier(L"NoSuchWindowClassHere");
+    lonely.SetRaisePriorInstance(true);
+    lonely.SetParameters(L"x");
+    lonely.Loaded();
+    EXPECT_FALSE(lonely.LockCreated());
+}
+
+TEST_F(SingleInstanceTest, ARecordIsReadOnlyWithinItsSize)
+{
+    MakeWindows();
+    wchar_t text[] = L"/LIMITTODIR C:\\\0tail";
+    wchar_t unterminated[] = {L'a', L'b', L'c'};
+    const struct {
+        void* data;
+        DWORD bytes;
+        std::optional<std::wstring> expected;
+    } cases[] = {
+        {text, sizeof(text), L"/LIMITTODIR C:\\"},
+        {unterminated, sizeof(unterminated), L"abc"},
+        {unterminated, 4, L"ab"},
+        {text, 2, L"/"},
+        {nullptr, 2, std::nullopt},
+        {text, 0, std::nullopt},
+        {text, 3, std::nullopt},
+        {text, TOneInstance::cMaxRecordBytes + 2, std::nullopt},
+    };
+    for (const auto& [data, bytes, expected] : cases) {
+        COPYDATASTRUCT record{0, bytes, data};
+        EXPECT_EQ(ReceiveCommandLine(fMain, reinterpret_cast<LPARAM>(&record)), expected) << bytes;
+    }
+    EXPECT_EQ(ReceiveCommandLine(fMain, 0), std::nullopt);
+    // Sent as another process would send it: a null record arrives as such.
+    EXPECT_EQ(SendMessageW(fMain, WM_COPYDATA, 0, 0), TRUE);
+    ASSERT_EQ(gReceived.MainTexts.size(), 1u);
+    EXPECT_EQ(gReceived.MainTexts[0], std::nullopt);
+}
+
+} // namespace
+} // namespace zub
