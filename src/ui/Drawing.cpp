@@ -32,6 +32,23 @@ int FontHeight(HDC pDc)
     return metrics.tmHeight;
 }
 
+} // namespace
+
+std::optional<SIZE> TextExtentInWindow(HWND pWindow, HFONT pFont, std::wstring_view pText)
+{
+    HDC dc = GetDC(pWindow);
+    if (!dc)
+        return std::nullopt;
+    HGDIOBJ previous = SelectObject(dc, pFont);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, pText.data(), static_cast<int>(pText.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(pWindow, dc);
+    return size;
+}
+
+namespace {
+
 int TextWidth(HDC pDc, std::wstring_view pText)
 {
     SIZE size{};

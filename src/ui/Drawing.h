@@ -8,6 +8,7 @@
 #include "platform/widgets/WidgetTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ enum TSelectionBorder : uint32_t { sbLeft = 1, sbTop = 2, sbRight = 4, sbBottom 
 
 /// All routines draw on the thread that owns the device context, as a rule the main thread.
 
+/// The extent of pText in pFont on pWindow's screen device context; nullopt when the window has none.
+std::optional<SIZE> TextExtentInWindow(HWND pWindow, HFONT pFont, std::wstring_view pText);
 /// Copies pBitmap as device-independent bits, stretched into pRect (source copy); what printing uses.
 void StretchDrawBitmap(HDC pDc, HBITMAP pBitmap, const RECT& pRect);
 /// One line from (pX, pY), pWidth wide (measured leftwards from a negative pX), ending in an ellipsis when it does

@@ -3,6 +3,7 @@
 #include "foundation/core/Exceptions.h"
 #include "platform/widgets/Application.h"
 #include "ui/ControlRoutines.h"
+#include "ui/Drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,30 +83,14 @@ void TPatternManagerEx::WndProc(TMessage& pMessage)
 
 int TPatternManagerEx::TextWidth(const std::wstring& pText)
 {
-    HWND window = Handle();
-    HDC dc = GetDC(window);
-    if (!dc)
-        return 0;
-    HGDIOBJ previous = SelectObject(dc, Font().Handle());
-    SIZE size{};
-    GetTextExtentPoint32W(dc, pText.c_str(), static_cast<int>(pText.size()), &size);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    return size.cx;
+    const std::optional<SIZE> extent = TextExtentInWindow(Handle(), Font().Handle(), pText);
+    return extent ? extent->cx : 0;
 }
 
 int TPatternManagerEx::TextHeight(const std::wstring& pText)
 {
-    HWND window = Handle();
-    HDC dc = GetDC(window);
-    if (!dc)
-        return 13;
-    HGDIOBJ previous = SelectObject(dc, Font().Handle());
-    SIZE size{};
-    GetTextExtentPoint32W(dc, pText.c_str(), static_cast<int>(pText.size()), &size);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    return size.cy;
+    const std::optional<SIZE> extent = TextExtentInWindow(Handle(), Font().Handle(), pText);
+    return extent ? extent->cy : 13;
 }
 
 void TPatternManagerEx::RecreateControls()

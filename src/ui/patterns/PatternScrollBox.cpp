@@ -1,6 +1,7 @@
 #include "ui/patterns/PatternScrollBox.h"
 
 #include "platform/widgets/WidgetTypes.h"
+#include "ui/Drawing.h"
 
 #include <algorithm>
 #include <climits>
@@ -279,16 +280,9 @@ void TPatternScrollBox::EndUpdate()
 
 int TPatternScrollBox::HeaderTextWidth(const std::wstring& pText)
 {
-    HWND window = HeaderControl().Handle();
-    HDC dc = GetDC(window);
-    if (!dc)
-        return 0;
-    HGDIOBJ previous = SelectObject(dc, HeaderControl().Font().Handle());
-    SIZE size{};
-    GetTextExtentPoint32W(dc, pText.c_str(), static_cast<int>(pText.size()), &size);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    return size.cx;
+    const std::optional<SIZE> extent =
+        TextExtentInWindow(HeaderControl().Handle(), HeaderControl().Font().Handle(), pText);
+    return extent ? extent->cx : 0;
 }
 
 void TPatternScrollBox::ResizeColumns(bool pAdjustPatternColumnWidth)
