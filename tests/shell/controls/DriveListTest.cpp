@@ -84,10 +84,11 @@ TEST_F(TDriveListTest, ShowsEveryDriveWithTheSizesTheSystemReports)
 
 TEST_F(TDriveListTest, TheBarTurnsYellowAndRedAtItsLevels)
 {
+    // The drive's own figures are set: a real drive may be nearly full or nearly empty.
     const int row = RowWithMostFreeSpace();
     ASSERT_GE(row, 0);
-    ASSERT_GT(list.DriveItem(row).PercentFree(), 5.0) << "a drive with room for a bar";
     list.DriveItem(row).SetDriveType(DRIVE_FIXED);
+    list.DriveItem(row).SetSpace(1000, 600);
     const struct {
         int warn, error;
         COLORREF colour;
