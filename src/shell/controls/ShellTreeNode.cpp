@@ -10,12 +10,6 @@ namespace zub {
 
 namespace {
 
-TShellTreeDropTargetSource& DropTargetSource()
-{
-    static TShellTreeDropTargetSource source;
-    return source;
-}
-
 /// The collapsed nodes with children below pNode, parents first.
 void CollectCollapsed(TZubShellTreeNode& pNode, std::vector<TZubShellTreeNode*>& pNodes)
 {
@@ -27,11 +21,6 @@ void CollectCollapsed(TZubShellTreeNode& pNode, std::vector<TZubShellTreeNode*>&
 }
 
 } // namespace
-
-void SetShellTreeDropTargetSource(TShellTreeDropTargetSource pSource)
-{
-    DropTargetSource() = std::move(pSource);
-}
 
 TZubShellTreeNode::~TZubShellTreeNode()
 {
@@ -116,10 +105,8 @@ TComPtr<IDropTarget> TZubShellTreeNode::GetDropTarget()
     TZubShellTree* tree = ShellTree();
     if (!tree || !fAbsoluteItemIdList || fAbsoluteItemIdList->IsInvalid())
         return {};
-    if (DropTargetSource())
-        return DropTargetSource()(*this);
     tree->Browser().SetAbsoluteItemIdList(fAbsoluteItemIdList);
-    return tree->Browser().GetUIObjectAs<IDropTarget>();
+    return DropTargetOf(tree->Browser());
 }
 
 int TZubShellTreeNode::Compare(const TZubShellTreeNode& pNode) const

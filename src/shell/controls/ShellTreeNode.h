@@ -11,17 +11,11 @@
 
 #include <oleidl.h>
 
-#include <functional>
 #include <string>
 
 namespace zub {
 
 class TZubShellTree;
-class TZubShellTreeNode;
-
-/// Gives the nodes their objects' drop targets in place of the shell's (tests); an empty source restores it.
-using TShellTreeDropTargetSource = std::function<TComPtr<IDropTarget>(TZubShellTreeNode& pNode)>;
-void SetShellTreeDropTargetSource(TShellTreeDropTargetSource pSource);
 
 /// Main thread only. The tree owns its nodes; a node cancels its queued work when it goes.
 class TZubShellTreeNode : public TTreeNode {

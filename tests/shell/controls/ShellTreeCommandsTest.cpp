@@ -84,7 +84,7 @@ struct TShellTreeCommandsTest : TShellTreeTest {
     ~TShellTreeCommandsTest() override
     {
         SetContextMenuSource(nullptr);
-        SetShellTreeDropTargetSource(nullptr);
+        SetDropTargetSource(nullptr);
         SetShellDragLoop(nullptr);
     }
     void UseMenu(TFakeContextMenu& pMenu)
@@ -249,8 +249,8 @@ TEST_F(TShellTreeCommandsTest, ADeclinedDeleteLeavesTheNodeWithoutAutomaticRefre
 TEST_F(TShellTreeCommandsTest, DropsGoThroughTheNodesDropTarget)
 {
     TCopyingDropTarget target(Path(L"b"));
-    SetShellTreeDropTargetSource([&](TZubShellTreeNode& pNode) {
-        return pNode.FullPath() == Path(L"b") ? TComPtr<IDropTarget>(&target) : TComPtr<IDropTarget>();
+    SetDropTargetSource([&](TCairnview& pBrowser) {
+        return pBrowser.FullPath() == Path(L"b") ? TComPtr<IDropTarget>(&target) : TComPtr<IDropTarget>();
     });
     const std::wstring source = scratch / L"dropped.txt";
     Touch(source);
@@ -305,7 +305,7 @@ TEST_F(TShellTreeCommandsTest, ADropFinishedInTheBackgroundIsAMoveAndTheNodeMayG
     CreateDirectoryW(Path(L"b\\inner").c_str(), nullptr);
     TCopyingDropTarget target(Path(L"b"));
     target.backgroundMove = true;
-    SetShellTreeDropTargetSource([&](TZubShellTreeNode&) { return TComPtr<IDropTarget>(&target); });
+    SetDropTargetSource([&](TCairnview&) { return TComPtr<IDropTarget>(&target); });
     const std::wstring source = scratch / L"moved.txt";
     Touch(source);
     TStringList files;

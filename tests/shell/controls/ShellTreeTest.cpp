@@ -126,10 +126,11 @@ TEST_F(TShellTreeTest, RefreshMergesUpTo500ChildrenAndRebuildsLarger)
     ASSERT_EQ(b->Count(), 499);
     CreateDirectoryW(Path(L"b\\g0").c_str(), nullptr);
     RemoveDirectoryW(Path(L"b\\f0").c_str());
-    TZubShellTreeNode* survivor = Child(b, L"f1");
+    // A mark of the test's own tells a node kept from one made anew at the same address.
+    Child(b, L"f1")->SetData(42);
     tree.RefreshNode(b, false, true);
     EXPECT_EQ(b->Count(), 499);
-    EXPECT_EQ(Child(b, L"f1"), survivor);
+    EXPECT_EQ(Child(b, L"f1")->Data(), 42);
     EXPECT_EQ(Child(b, L"f0"), nullptr);
     ASSERT_NE(Child(b, L"g0"), nullptr);
 
@@ -137,11 +138,10 @@ TEST_F(TShellTreeTest, RefreshMergesUpTo500ChildrenAndRebuildsLarger)
     CreateDirectoryW(Path(L"b\\g2").c_str(), nullptr);
     tree.RefreshNode(b, false, true);
     ASSERT_EQ(b->Count(), 501);
-    survivor = Child(b, L"f1");
     Child(b, L"f5")->Select();
     tree.RefreshNode(b, false, true);
     EXPECT_EQ(b->Count(), 501);
-    EXPECT_NE(Child(b, L"f1"), survivor) << "more than 500 children are read from scratch";
+    EXPECT_EQ(Child(b, L"f1")->Data(), 0) << "more than 500 children are read from scratch";
     EXPECT_EQ(tree.SelectedNode()->GetText(), L"f5");
 }
 
