@@ -119,13 +119,8 @@ HRESULT TZubShellTree::DragEnter(IDataObject* pDataObject, DWORD pKeyState, POIN
     try {
         fDroppedDataObject = TComPtr<IDataObject>(pDataObject);
         fLastAutoScroll = GetTickCount();
-        if (!fDropTargetHelper && FAILED(CoCreateInstance(CLSID_DragDropHelper, nullptr, CLSCTX_INPROC_SERVER,
-                                                          IID_IDropTargetHelper, fDropTargetHelper.PutVoid())))
-            fDropTargetHelper.Reset();
-        POINT point{pPoint.x, pPoint.y};
-        if (fDropTargetHelper && FAILED(fDropTargetHelper->DragEnter(HandleIfAllocated(), pDataObject, &point,
-                                                                     pEffect ? *pEffect : DROPEFFECT_NONE)))
-            fDropTargetHelper.Reset();
+        EnterDragImage(fDropTargetHelper, HandleIfAllocated(), pDataObject, pPoint,
+                       pEffect ? *pEffect : DROPEFFECT_NONE);
         if (pEffect)
             DragOver(pKeyState, pPoint, pEffect);
     } catch (...) {
