@@ -257,7 +257,8 @@ protected:
     void FillColumnSubItems(int pShellNumber);
     void SetHeaderSortArrow(int pColumn, bool pReverse);
     /// Raises the descendant-independent part of a check-box click.
-    void CheckBoxClick(int pX, int pY);
+    /// pClickedToggled: the native box has already toggled the clicked row itself.
+    void CheckBoxClick(int pX, int pY, bool pClickedToggled = false);
     bool IsDestroying() const noexcept { return fDestroying; }
     /// The drive list counts as not yet created while it fills itself.
     void SetInitializedFlag(bool pValue) noexcept { fInitialized = pValue; }

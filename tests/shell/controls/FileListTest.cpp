@@ -431,6 +431,39 @@ TEST_F(TFileListTest, AClickOnALinkedBoxTogglesTheSelectedRowsOrTheClickedOneAlo
     list.SetShellLink(nullptr);
 }
 
+TEST_F(TFileListTest, AClickOnANativeBoxOfASelectedRowTogglesTheOtherSelectedRowsToo)
+{
+    TShown<TTestFileList> shown(scratch.Path());
+    TTestFileList& list = shown.list;
+    list.SetMultiSelect(true);
+    list.SetCheckboxes(true);
+    for (const wchar_t* name : {L"b.log", L"file2.txt", L"file10.txt"})
+        list.Add(Path(name), false);
+    ASSERT_TRUE(PoolSettles());
+    UpdateWindow(shown.Window());
+    const auto click = [&](int pRow) {
+        const RECT icon = list.FileItem(pRow).DisplayRect(LVIR_ICON);
+        const LPARAM point = MAKELPARAM(icon.left - 6, icon.bottom - 3);
+        SendMessageW(shown.Window(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+        SendMessageW(shown.Window(), WM_LBUTTONUP, 0, point);
+        PumpFor(std::chrono::milliseconds(20));
+    };
+    const auto checks = [&] {
+        std::vector<bool> result;
+        for (int i = 0; i < list.ItemCount(); ++i)
+            result.push_back(ListView_GetCheckState(shown.Window(), i) != FALSE);
+        return result;
+    };
+    list.FileItem(0).SetSelected(true);
+    list.FileItem(1).SetSelected(true);
+    click(1);
+    EXPECT_EQ(checks(), (std::vector{true, true, false})) << "both selected rows";
+    click(2);
+    EXPECT_EQ(checks(), (std::vector{true, true, true})) << "an unselected row alone";
+    click(0);
+    EXPECT_EQ(checks(), (std::vector{false, false, true})) << "the selected rows again";
+}
+
 } // namespace
 } // namespace zub
 
