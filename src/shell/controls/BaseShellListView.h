@@ -115,6 +115,8 @@ public:
     // Columns and sorting.
     TZubShellListColumns& ShellColumns() noexcept { return fColumns; }
     const TZubShellListColumns& ShellColumns() const noexcept { return fColumns; }
+    /// Replaces the columns by copies of pValue's, as a stored column set comes back.
+    void SetShellColumns(const TZubShellListColumns& pValue);
     TColumnOrderArray ColumnOrderCached();
     void SetColumnOrderCached(TColumnOrderArray pOrder) { fColumnOrderArray = std::move(pOrder); }
     int AutoSizeColumn() const noexcept { return fAutoSizeColumn; }

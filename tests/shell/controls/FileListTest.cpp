@@ -271,6 +271,25 @@ TEST_F(TShownFileList, ARowsHintShowsACursorBelowTheRowAndNoWiderThanTheList)
     GetWindowRect(tips, &placed);
     EXPECT_EQ(placed.left, corner.x + GetSystemMetrics(SM_CXCURSOR));
     EXPECT_EQ(placed.top, corner.y + GetSystemMetrics(SM_CYCURSOR));
+    EXPECT_EQ(SendMessageW(shown.Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), FALSE)
+        << "a later tip of the list view's own places itself";
+}
+
+TEST_F(TShownFileList, AColumnSetIsCopiedIntoAnotherList)
+{
+    list.ShellColumns().Item(2).SetWidth(77);
+    TShown<TTestFileList> other(scratch.Path());
+    other.list.SetShellColumns(list.ShellColumns());
+    ASSERT_EQ(other.list.ShellColumns().Count(), list.ShellColumns().Count());
+    for (int i = 0; i < list.ShellColumns().Count(); ++i) {
+        const TZubShellListColumn& copy = other.list.ShellColumns().Item(i);
+        EXPECT_EQ(copy.Caption(), list.ShellColumns().Item(i).Caption()) << i;
+        EXPECT_EQ(copy.ShellIndex(), list.ShellColumns().Item(i).ShellIndex()) << i;
+        EXPECT_EQ(copy.SubItemIndex(), i - 1) << i;
+        EXPECT_NE(&copy, &list.ShellColumns().Item(i)) << "a copy, not the same column";
+    }
+    EXPECT_EQ(ListView_GetColumnWidth(other.Window(), 2), 77);
+    EXPECT_EQ(other.list.NumShellColumns(), list.NumShellColumns());
 }
 
 TEST_F(TShownFileList, AfterADeleteOnlyTheRowsWhoseFilesAreGoneLeave)
