@@ -11,8 +11,7 @@
 #include "foundation/text/Path.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
-
-#include <shellapi.h>
+#include "shell/ShellDialogs.h"
 
 #include <map>
 #include <vector>
@@ -29,22 +28,24 @@ constexpr wchar_t cDeleteRootText[] = L"You are trying to delete all content on 
 constexpr wchar_t cProceed[] = L"Are you sure you want to proceed?";
 
 /// The shell's delete to the recycle bin; 0 or its error code, pAborted when the user said No.
-uint32_t ShellRecycle(TZubFileOperationPathList& pList, TFileOperationFlags pFlags, HWND pHandle, bool& pAborted)
+uint32_t ShellRecycle(const TZubFileOperationPathList& pList, TFileOperationFlags pFlags, HWND pHandle, bool& pAborted)
 {
-    SHFILEOPSTRUCTW operation{};
-    operation.hwnd = pHandle;
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = pList.StringPointer();
-    operation.fFlags = FOF_ALLOWUNDO;
+    using enum TZubShowOption;
+    TZubFileOperation operation;
+    operation.SetOperation(TZubOperationType::otDelete);
+    TZubShowOptions options{soAllowUndo};
     if (pFlags.Contains(fofNoErrors))
-        operation.fFlags |= FOF_NOERRORUI;
+        options.Include(soNoErrorUI);
     if (pFlags.Contains(fofNoConfirmations))
-        operation.fFlags |= FOF_NOCONFIRMATION;
+        options.Include(soNoConfirmation);
     if (pFlags.Contains(fofSilent))
-        operation.fFlags |= FOF_SILENT;
-    const int code = SHFileOperationW(&operation);
-    pAborted = operation.fAnyOperationsAborted != FALSE;
-    return static_cast<uint32_t>(code);
+        options.Include(soSilent);
+    operation.SetOptions(options);
+    for (int i = 0; i < pList.Count(); ++i)
+        operation.SourceFiles().Add(pList[i]);
+    operation.Execute(pHandle);
+    pAborted = operation.OperationAborted();
+    return operation.LastErrorCode();
 }
 
 /// The code that a path left in place is reported with: in use, else the shell's error, else access denied.

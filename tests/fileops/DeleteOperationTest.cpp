@@ -4,6 +4,8 @@
 #include "fileops/FileOperationWorkItems.h"
 #include "foundation/files/PathChecks.h"
 #include "foundation/files/SpecialFolders.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "shell/ShellDialogs.h"
 #include "support/TestDrive.h"
 
 #include <shellapi.h>
@@ -233,6 +235,43 @@ TEST(RecycleBinTest, FilesAndFoldersReachTheBinWithTheirBytes)
     EXPECT_GE(bin.i64NumItems, 2);
     EXPECT_EQ(Host({"/bin/cat", TrashFile(fileName)}), "bytes of the file");
     EXPECT_EQ(Host({"/bin/cat", TrashFile(folderName) + "/inner.txt"}), "inner bytes");
+}
+
+TEST(RecycleBinTest, TheShellGetsOneUndoableDeleteAndItsRefusalIsAFailure)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"a.txt", "a");
+    WriteBytes(scratch / L"b.txt", "b");
+    std::vector<std::pair<UINT, FILEOP_FLAGS>> calls;
+    std::vector<std::wstring> from;
+    SetShellFileOperationRunner([&](SHFILEOPSTRUCTW& pOperation) {
+        calls.emplace_back(pOperation.wFunc, pOperation.fFlags);
+        from.clear();
+        for (const wchar_t* path = pOperation.pFrom; *path; path += wcslen(path) + 1)
+            from.emplace_back(path);
+        return ERROR_ACCESS_DENIED;
+    });
+    const TScopeGuard restore([] { SetShellFileOperationRunner(nullptr); });
+    const struct {
+        TFlags flags;
+        FILEOP_FLAGS shellFlags;
+    } cases[] = {
+        {{fofDeleteToRecycleBin}, FOF_ALLOWUNDO},
+        // Silent work asks nothing and shows no error.
+        {{fofDeleteToRecycleBin, fofSilent}, FOF_ALLOWUNDO | FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI},
+    };
+    for (const auto& [flags, shellFlags] : cases) {
+        calls.clear();
+        TOperationErrors errors;
+        TPaths list({scratch / L"a.txt", scratch / L"b.txt"});
+        const uint32_t result = Delete(list, flags, {}, &errors);
+        EXPECT_EQ(calls, (std::vector<std::pair<UINT, FILEOP_FLAGS>>{{FO_DELETE, shellFlags}}));
+        EXPECT_EQ(from, (std::vector<std::wstring>{scratch / L"a.txt", scratch / L"b.txt"}));
+        EXPECT_NE(result, 0u);
+        EXPECT_EQ(ReadBytes(scratch / L"a.txt"), "a");
+        EXPECT_TRUE(errors.contains(scratch / L"a.txt"));
+    }
 }
 
 TEST(RecycleBinTest, NoInTheShellsBoxCancelsAndALongPathReturnsToItsPlace)
