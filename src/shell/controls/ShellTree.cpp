@@ -286,9 +286,10 @@ void TZubShellTree::WindowCreated()
     TTreeView::WindowCreated();
     ApplyStateImages();
     RegisterDropTarget(fOleDragDrop);
-    if (RootCount() <= 1)
+    if (TotalCount() <= 1)
         BuildRoots();
-    if (fInitialSelection)
+    // While loading, the end of loading selects it.
+    if (fInitialSelection && !fLoading)
         FindNode(fInitialSelection, TFindNodeAction::fnaSelect);
     if (!fInitialized) {
         fInitialized = true;
@@ -328,6 +329,10 @@ void TZubShellTree::EndLoading()
         if (HandleAllocated()) {
             if (RootCount() == 0)
                 BuildRoots();
+            // Roots expanded while loading were not filled then.
+            for (int i = 0; i < RootCount(); ++i)
+                if (RootNode(i)->Expanded() && RootNode(i)->Count() == 0)
+                    FillNode(*RootNode(i));
             if (fInitialSelection)
                 FindNode(fInitialSelection, TFindNodeAction::fnaSelect);
         } else {
