@@ -14,6 +14,8 @@
 #include "shell/ShellErrors.h"
 #include "shell/controls/SelectionStateImageList.h"
 
+#include <uxtheme.h>
+
 namespace zub {
 
 namespace {
@@ -215,8 +217,15 @@ TZubShellTreeNode* TZubShellTree::AddSeparatorRoot()
     TZubShellTreeNode& separator = NewNode(nullptr);
     separator.Flags().Include(TZubShellItemFlag::sitDummy);
     separator.SetItemIdLists(InvalidItemIdList(), InvalidItemIdList());
-    separator.SetImageIndex(-2);
-    separator.SetSelectedIndex(-2);
+    separator.SetImageIndex(I_IMAGENONE);
+    separator.SetSelectedIndex(I_IMAGENONE);
+    if (HandleAllocated() && separator.ItemHandle() && IsAppThemed()) {
+        TVITEMEXW item{};
+        item.mask = TVIF_STATEEX;
+        item.hItem = separator.ItemHandle();
+        item.uStateEx = TVIS_EX_DISABLED;
+        SendMessageW(HandleIfAllocated(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
     return &separator;
 }
 
@@ -284,6 +293,7 @@ void TZubShellTree::CreateParams(TCreateParams& pParams)
 void TZubShellTree::WindowCreated()
 {
     TTreeView::WindowCreated();
+    TreeView_SetExtendedStyle(HandleIfAllocated(), TVS_EX_DOUBLEBUFFER, TVS_EX_DOUBLEBUFFER);
     ApplyStateImages();
     RegisterDropTarget(fOleDragDrop);
     if (TotalCount() <= 1)
@@ -313,6 +323,12 @@ void TZubShellTree::WindowDestroying()
     if (TZubShellTreeNode* selected = SelectedNode(); selected && IsValidNode(selected))
         fInitialSelection = selected->AbsoluteItemIdList();
     TTreeView::WindowDestroying();
+}
+
+void TZubShellTree::Resize()
+{
+    TTreeView::Resize();
+    Invalidate();
 }
 
 void TZubShellTree::EndLoading()
