@@ -8,6 +8,7 @@
 #include "ntfs/search/MftImageSearch.h"
 #include "shell/DataObjects.h"
 #include "support/ControlHost.h"
+#include "support/DesktopLock.h"
 #include "ui/ComboBox.h"
 #include "ui/progress/ProgressControls.h"
 
@@ -165,6 +166,7 @@ protected:
 
 TEST_F(RealFilesTest, CtrlCCopiesTheFilesAndF2EditsTheName)
 {
+    const test::TDesktopLock exclusive(test::TDesktopPart::Clipboard);
     auto& model = fList.Model();
     model.SelectAll();
     OleSetClipboard(nullptr);
