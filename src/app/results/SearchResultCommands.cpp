@@ -349,9 +349,11 @@ void TSearchResultListViewPresenter::RemoveRows(const std::vector<TResultListIte
                 if (row.IsValid())
                     row.Remove();
         }
+        // Still inside the update: the end of it selects the focused row when nothing is selected, so the focus
+        // must be on the intended row by then, not on a freed one.
+        if (focusItem.IsValid())
+            model.SetFocusedNode(focusItem.Node());
     }
-    if (focusItem.IsValid())
-        model.SetFocusedNode(focusItem.Node());
 }
 
 // ----- Keys -----
@@ -372,8 +374,11 @@ void TSearchResultListViewPresenter::KeyDown(WORD& pKey, TShiftState pShift)
             DoubleClick();
         break;
     case VK_F2:
-        if (!shift && !ctrl && !alt)
+        if (!shift && !ctrl && !alt) {
             RenameItem();
+            // The list's own F2 would open the editor again, on the focused row, and on an orphan too.
+            pKey = 0;
+        }
         break;
     case 'C':
         if (ctrl)

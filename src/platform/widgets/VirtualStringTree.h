@@ -58,6 +58,8 @@ struct TDragOverInfo {
     DWORD KeyState = 0;
     DWORD Effect = DROPEFFECT_NONE;
     bool Accept = false;
+    /// The drag has just entered the tree: the first question of it.
+    bool Entering = false;
 };
 
 class TVirtualStringTree : public TWidget, private IVirtualTreeObserver, private IStoredHeaderHost {
