@@ -188,6 +188,11 @@ public:
     /// Turns redraw off while more than this many rows change their selection at once.
     static constexpr uint32_t cBulkSelection = 256;
 
+    /// pForget runs when the tree is destroyed, so that pOwner, which keeps a pointer to it, can let it go; until
+    /// RemoveFreeNotification(pOwner). One notification per owner: a second replaces the first.
+    void AddFreeNotification(const void* pOwner, std::function<void()> pForget);
+    void RemoveFreeNotification(const void* pOwner) noexcept;
+
 protected:
     void CreateParams(TCreateParams& pParams) override;
     void WindowCreated() override;
@@ -268,6 +273,7 @@ private:
     LRESULT DefaultProc(UINT pMessage, WPARAM pWParam, LPARAM pLParam);
 
     TVirtualTreeModel fModel;
+    std::vector<std::pair<const void*, std::function<void()>>> fFreeNotifications;
     /// The list view's window while it exists.
     HWND fList = nullptr;
     std::vector<TVirtualTreeColumn> fColumns;
