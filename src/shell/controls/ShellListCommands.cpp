@@ -16,6 +16,18 @@ namespace {
 constexpr TZubShellOperations cDeleteOperations =
     OperationBit(TZubShellOperation::sopDelete) | OperationBit(TZubShellOperation::sopRemove);
 
+/// Without the list's own refresh a delete the user declined leaves its files: only those gone are reported.
+TStringList DeletedFiles(const TStringList& pFiles, bool pAutomaticRefresh)
+{
+    if (pAutomaticRefresh)
+        return pFiles;
+    TStringList gone;
+    for (int i = 0; i < pFiles.Count(); ++i)
+        if (!PathExists(pFiles[i]))
+            gone.Add(pFiles[i]);
+    return gone;
+}
+
 } // namespace
 
 bool TZubShellList::Editing() const
@@ -91,9 +103,12 @@ std::wstring TZubShellList::ShowContextMenu(POINT pPoint)
         SmartRefresh();
         return {};
     }
-    if (SameVerb(verb, L"delete"))
-        DoOperation(cDeleteOperations, paths, {});
-    else if (SameVerb(verb, L"undelete"))
+    if (SameVerb(verb, L"delete")) {
+        const TStringList gone = DeletedFiles(paths, AutomaticRefresh());
+        if (!gone.Empty())
+            DoOperation(cDeleteOperations, gone, {});
+    }
+    if (SameVerb(verb, L"undelete"))
         RestartUpdateTimer();
     else if (SameVerb(verb, L"paste"))
         DoOperation(PasteOperations(clipboard.get()), clipboard ? *clipboard : TStringList(),
@@ -198,7 +213,9 @@ bool TZubShellList::InvokeCommandOnSelected(const std::wstring& pCommand)
     if (!ran)
         return false;
     if (SameVerb(pCommand, L"delete")) {
-        DoOperation(cDeleteOperations, files, {});
+        const TStringList gone = DeletedFiles(files, AutomaticRefresh());
+        if (!gone.Empty())
+            DoOperation(cDeleteOperations, gone, {});
         if (!AutomaticRefresh())
             RestartUpdateTimer();
     } else if (SameVerb(pCommand, L"paste")) {

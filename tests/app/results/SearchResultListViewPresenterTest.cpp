@@ -306,22 +306,18 @@ TEST_F(SearchResultListViewPresenterTest, DeleteActsOnTheCapturedRowsAndKeepsThe
     EXPECT_EQ(Names(), (TNames{L"new2", L"new1"}));
 }
 
-TEST_F(SearchResultListViewPresenterTest, AfterADeleteTheRowThatTakesTheFocusIsAlsoTheSelectedOne)
+TEST_F(SearchResultListViewPresenterTest, AfterADeleteTheRowBelowIsSelectedNotTheFirst)
 {
-    // As in the program: a list never stays without a selected row.
-    fList.Model().SetAlwaysSelectNode(true);
     ArriveFiles();
-    fList.Model().BeginUpdate();
     Select({L"b.txt"});
     fList.Model().SetFocusedNode(Row(L"b.txt"));
-    fList.Model().EndUpdate();
-    ASSERT_EQ(fList.Model().SelectedCount(), 1u);
-    WORD key = VK_DELETE;
-    fPresenter->KeyDown(key, 0);
-    EXPECT_EQ(Names(), (TNames{L"lost.txt", L"c.txt", L"a.txt"}));
+    // As in the window: a list never left without a selected row.
+    fList.Model().SetAlwaysSelectNode(true);
+    fShell->Answer = 0;
+    fPresenter->DeleteFiles(true, false);
+    ASSERT_EQ(Names(), (TNames{L"lost.txt", L"c.txt", L"a.txt"}));
     EXPECT_EQ(fList.Model().FocusedNode(), Row(L"a.txt"));
-    EXPECT_EQ(fList.Model().SelectedCount(), 1u);
-    EXPECT_TRUE(fList.Model().Selected(Row(L"a.txt")));
+    EXPECT_EQ(fList.Model().GetSelectedNodes(), std::vector<TVirtualNode>{Row(L"a.txt")});
 }
 
 TEST_F(SearchResultListViewPresenterTest, TheContextMenuGoesToTheShellForUpTo2000Rows)
