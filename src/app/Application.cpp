@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/ResourceIds.h"
 #include "app/StartUp.h"
+#include "app/StartUpRoad.h"
 #include "ntfs/index/MftImages.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/widgets/Application.h"
@@ -22,9 +23,23 @@ int RunApplication(HINSTANCE pInstance, int pShow)
     TApplication& application = Application();
     application.SetTitle(cApplicationTitle);
     application.SetIcon(LoadIconW(pInstance, MAKEINTRESOURCEW(IDI_MAIN)));
-    TMainForm& form = application.CreateForm<TMainForm>();
-    if (pShow == SW_SHOWMINNOACTIVE || pShow == SW_MINIMIZE || pShow == SW_SHOWMINIMIZED)
+    // The window takes its switches from the road's command line: the hand-over file's text when this start read
+    // it, else the process's own.
+    TMainForm& form = application.CreateForm<TMainForm>(StartUpCommandLine());
+    switch (StartUpWindowState()) {
+    case TStartWindowState::swMinimized:
         form.SetWindowState(TWindowState::Minimized);
+        break;
+    case TStartWindowState::swNormal:
+        // "MINIMIZED": the window minimises itself at its first show.
+        form.SetWindowState(TWindowState::Normal);
+        break;
+    case TStartWindowState::swFront:
+        // The first show brings the window to the front; a shortcut set to start minimised is obeyed.
+        if (pShow == SW_SHOWMINNOACTIVE || pShow == SW_MINIMIZE || pShow == SW_SHOWMINIMIZED)
+            form.SetWindowState(TWindowState::Minimized);
+        break;
+    }
     application.Run();
     // The window goes before the services it uses.
     application.ReleaseForm(form);

@@ -1,14 +1,18 @@
 #include "app/MainCommands.h"
 
+#include "app/AboutBox.h"
 #include "app/ExcludePatternOptionForm.h"
 #include "app/MainForm.h"
 #include "app/MainFormTexts.h"
 #include "app/TrayIcon.h"
 #include "app/export/TreePrint.h"
 #include "app/export/TreeSaveAction.h"
+#include "foundation/core/OsFlags.h"
 #include "foundation/drives/RegUtils.h"
+#include "foundation/files/Files.h"
 #include "foundation/messages/Debug.h"
 #include "foundation/text/DateUtils.h"
+#include "foundation/text/Path.h"
 #include "ntfs/index/MftImages.h"
 #include "platform/runtime/Clipboard.h"
 #include "platform/runtime/CommandLine.h"
@@ -19,7 +23,9 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Dialogs.h"
 #include "settings/GlobalOptions.h"
+#include "system/CheckForUpdateAction.h"
 #include "system/ShellRoutines.h"
+#include "system/SkipUACTask.h"
 #include "ui/ControlRoutines.h"
 #include "ui/PrintJob.h"
 
@@ -47,6 +53,8 @@ constexpr wchar_t cRunKey[] = L"\\Software\\Microsoft\\Windows\\CurrentVersion\\
 constexpr wchar_t cLimitToDir[] = L"/LIMITTODIR";
 constexpr wchar_t cSearchWith[] = L"Search with Brisklocate";
 constexpr wchar_t cStart[] = L"Start Brisklocate";
+/// Beside the executable, the settings file makes the program portable.
+constexpr wchar_t cPortableSettings[] = L"Settings.xml";
 
 bool DescendingFirst(int pColumn)
 {
@@ -63,8 +71,23 @@ TShortCut Ctrl(WORD pKey, bool pShift = false)
 TCommandServices TCommandServices::System()
 {
     return {
-        .ElevationTaskExists = {},
-        .SetElevationTask = {},
+        .ElevationTaskExists =
+            [] {
+                return TSkipUACTask::CheckIfExists(TSkipUACTask::CreateUserTaskName(TSkipUACTask::cElevationTask),
+                                                   true);
+            },
+        .SetElevationTask =
+            [](bool pCreate) {
+                const std::wstring task = TSkipUACTask::CreateUserTaskName(TSkipUACTask::cElevationTask);
+                // The tool is waited for: the hourglass says why the window does not answer meanwhile.
+                const TWaitCursor wait;
+                if (pCreate)
+                    TSkipUACTask::Create(
+                        task, true, {}, {},
+                        FileExistsLong(TPath::Combine(TPath::ExtractFilePath(ParamStr(0)), cPortableSettings)));
+                else
+                    TSkipUACTask::Delete(task, true);
+            },
         .AutoStartExists =
             [] { return TRegUtils::GetKeyExists(cRunKey + Application().Title(), TGlobalOptions::UserRegistryRoot()); },
         .SetAutoStart =
@@ -86,6 +109,7 @@ TCommandServices TCommandServices::System()
                 else
                     TGlobalOptions::SetExplorerContextMenuEntry(pCreate, pEntry, {}, cStart, program, true);
             },
+        .ElevationTaskAvailable = [] { return IsVistaOrHigher(); },
     };
 }
 
@@ -188,7 +212,11 @@ void TMainCommands::CreateActions()
     for (int column = 0; column < 10; ++column)
         Add(
             std::wstring(), cSortCaptions[column], 0, [this, column](TAction&) { SortByColumn(column); },
-            [&form, column](TAction& pAction) { pAction.SetChecked(form.Results().SortColumn() == column); })
+            [&form, column](TAction& pAction) {
+                pAction.SetChecked(form.Results().SortColumn() == column);
+                // A hidden column is no choice to sort by.
+                pAction.SetVisible(form.Controls().ResultTree->Columns()[static_cast<size_t>(column)].Visible);
+            })
             .SetTag(column);
     Add(
         L"SortAscendingAction", L"Asc&ending", 0, [this](TAction&) { SetSortDirection(0); },
@@ -266,8 +294,10 @@ void TMainCommands::CreateActions()
     Add(
         L"SkipUACAction", L"Skip User Account Control &Warning", 0, [this](TAction&) { ToggleElevationTask(); },
         [this](TAction& pAction) {
-            pAction.SetEnabled(static_cast<bool>(fServices.SetElevationTask));
-            pAction.SetChecked(ElevationTaskExists());
+            const bool available =
+                fServices.SetElevationTask && fServices.ElevationTaskAvailable && fServices.ElevationTaskAvailable();
+            pAction.SetEnabled(available);
+            pAction.SetChecked(available && ElevationTaskExists());
         });
     Add(
         L"AutoStartAction", L"&Launch at Windows Startup", 0, [this](TAction&) { ToggleAutoStart(); },
@@ -312,20 +342,17 @@ void TMainCommands::CreateActions()
     Add(L"DriveListCheckAllAction", L"Check all", 0, [&form](TAction&) { form.Controls().DriveList->CheckAll(); });
     Add(L"BrowseForFolder", L"...", 0, [&form](TAction&) { form.BrowseForFolder(); });
     Add(L"HelpAction", L"&Help", ShortCut(VK_F1, 0), [&form](TAction&) { form.ShowHelp(form); });
+    fActions.Add<TCheckForUpdateAction>().SetName(L"CheckForUpdateAction");
+    auto& about = fActions.Add<TAboutAction>();
+    about.SetName(L"AboutAction");
+    TAboutAction::ConfigureForMainWindow(about);
     Add(
-        L"CheckForUpdateAction", L"Check for &Update...", 0,
-        [this](TAction&) {
-            if (fServices.CheckForUpdate)
-                fServices.CheckForUpdate();
-        },
-        [this](TAction& pAction) { pAction.SetEnabled(static_cast<bool>(fServices.CheckForUpdate)); });
+        L"CopySearchResultsAction", L"&Copy", 0, [&form](TAction&) { form.Results().InvokeCopySearchResults(); },
+        hasSelection);
     Add(
-        L"AboutAction", L"&About...", 0,
-        [this](TAction&) {
-            if (fServices.ShowAbout)
-                fServices.ShowAbout();
-        },
-        [this](TAction& pAction) { pAction.SetEnabled(static_cast<bool>(fServices.ShowAbout)); });
+        L"CutSearchResultsAction", L"Cu&t", 0, [&form](TAction&) { form.Results().InvokeCutSearchResults(); },
+        hasSelection);
+    Add(L"RenameItemAction", L"&Rename", 0, [&form](TAction&) { form.Results().RenameItem(); });
 }
 
 std::wstring SaveSeparator(std::wstring_view pFileName, const TMediaOptions& pMedia)
@@ -404,6 +431,9 @@ void TMainCommands::CreateMenus()
     file.AddSeparator();
     item(file, L"StdActionExit");
     TMenuItem& edit = bar.Add(L"&Edit");
+    item(edit, L"CopySearchResultsAction");
+    item(edit, L"CutSearchResultsAction");
+    edit.AddSeparator();
     item(edit, L"SelectAllSearchResultsAction");
     item(edit, L"InvertSelectionAction");
     TMenuItem& view = bar.Add(L"&View");
@@ -457,6 +487,8 @@ void TMainCommands::CreateMenus()
     TMenuItem& list = fSearchListPopupMenu.Items();
     item(list, L"OpenInExplorerAction");
     item(list, L"CopyPathToClipboardAction");
+    fRenameItemMenuItem = &item(list, L"RenameItemAction");
+    fRenameItemMenuItem->SetName(L"RenameItemMenuItem");
     list.AddSeparator();
     item(list, L"SaveSearchResults");
     item(list, L"CopySearchResultsToClipBoard");
@@ -478,6 +510,7 @@ void TMainCommands::RegisterSettings()
 {
     TMainFormControls& c = fForm.Controls();
     fOptions.RegisterObject(&c.DriveList->Header(), L"DriveList");
+    fOptions.RegisterObject(c.CoolBar, L"CoolBar");
     fOptions.RegisterObject(&c.ResultTree->Header(), L"SearchResultListView.Header");
     fOptions.RegisterObject(&c.ResultTree->Header().Columns(), L"SearchResultListView.Header.Columns");
 }

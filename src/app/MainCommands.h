@@ -27,9 +27,8 @@ struct TCommandServices {
     std::function<void(bool pCreate)> SetAutoStart;
     std::function<bool(std::wstring_view pEntry)> ExplorerEntryExists;
     std::function<void(bool pCreate, std::wstring_view pEntry)> SetExplorerEntry;
-    /// The about box and the update check; their commands stay disabled until the start-up installs them.
-    std::function<void()> ShowAbout;
-    std::function<void()> CheckForUpdate;
+    /// Whether the system has the elevation task at all (Vista and later).
+    std::function<bool()> ElevationTaskAvailable;
     static TCommandServices System();
 };
 
@@ -53,6 +52,8 @@ public:
     TPopupMenu& SearchListPopupMenu() noexcept { return fSearchListPopupMenu; }
     TPopupMenu& DriveListPopupMenu() noexcept { return fDriveListPopupMenu; }
     TPopupMenu& ToolBarPopupMenu() noexcept { return fToolBarPopupMenu; }
+    /// The result list's own "&Rename", which the list's menu disables where there is nothing to rename.
+    TMenuItem* RenameItemMenuItem() const noexcept { return fRenameItemMenuItem; }
 
     /// The settings objects of the controls, registered with the options and read at once.
     void RegisterSettings();
@@ -101,6 +102,7 @@ private:
     TTimer fUpdateDateTimeMenuTimer;
     TAction* fDateActions[3] = {};
     TVirtualStringTreePrintAction* fPrintAction = nullptr;
+    TMenuItem* fRenameItemMenuItem = nullptr;
     bool fExcludeDialogOpen = false;
 };
 

@@ -2,8 +2,8 @@
 #include "app/SearchTaskRules.h"
 
 #include "app/MainCommands.h"
-#include "app/MainFormFolderChoice.h"
 #include "app/MainFormTexts.h"
+#include "app/SingleInstance.h"
 #include "app/TrayIcon.h"
 #include "foundation/process/ApplicationHelper.h"
 #include "foundation/process/ExceptionLog.h"
@@ -15,7 +15,9 @@
 #include "platform/runtime/Registry.h"
 #include "platform/widgets/Application.h"
 #include "settings/GlobalOptions.h"
+#include "shell/ShellDialogs.h"
 #include "shell/SystemImageList.h"
+#include "system/SkipUACTask.h"
 #include "ui/ControlRoutines.h"
 
 namespace zub {
@@ -51,16 +53,14 @@ TMainForm::TMainForm(std::wstring pCommandLine, INotifyArea& pNotifyArea)
     fCommands = std::make_unique<TMainCommands>(*this);
     SetMenuBar(fControls.MainMenuBar);
     fTray->SetOnExit([this] { ExitApplication(); });
-    fTray->SetOnAbout([this] {
-        if (fCommands->Services().ShowAbout)
-            fCommands->Services().ShowAbout();
-    });
+    fTray->SetOnAbout([this] { fCommands->Action(L"AboutAction").Execute(); });
     WireControls();
 }
 
 TMainForm::~TMainForm()
 {
     // The hand-over file of an elevated start was deleted when it was read; nothing of it is left to delete here.
+    fAlive.reset();
     if (fSearchTask)
         fSearchTask->StopSearch();
     fSearchTask.reset();
@@ -83,19 +83,22 @@ void TMainForm::DoCreate()
 {
     TZUBForm::DoCreate();
     // A second start without administrator rights hands its command line over to this elevated window.
-    ChangeWindowMessageFilterEx(Handle(), WM_COPYDATA, MSGFLT_ALLOW, nullptr);
+    TWindowsMessageFilter::ChangeFilter(Handle(), WM_COPYDATA, true);
     InitializeMainForm();
 }
 
 void TMainForm::WireControls()
 {
     TMainFormControls& c = fControls;
-    c.DriveList->SetOnAddItem([this](TDriveListRow& pItem, bool& pCanAdd) { DriveListAddItem(pItem, pCanAdd); });
-    c.DriveList->SetOnDeletion([this](const std::wstring& pPath) {
-        if (fDriveListPresenter)
+    fControls.DriveList->SetOnAddItem(
+        [this](TDriveListRow& pItem, bool& pCanAdd) { DriveListAddItem(pItem, pCanAdd); });
+    fControls.DriveList->SetOnDeletion([this](const std::wstring& pPath) {
+        if (fDriveListPresenter) {
             fDriveListPresenter->RemoveDriveItem(pPath);
+            UpdateDrivesPanelAction();
+        }
     });
-    c.DriveList->SetOnCheckStateChanged(
+    fControls.DriveList->SetOnCheckStateChanged(
         [this](const std::wstring& pPath, bool pChecked) { DriveListCheckStateChanged(pPath, pChecked); });
     c.DriveList->SetOnDblClick([this](TWidget&) {
         if (!fDriveListPresenter)
@@ -126,6 +129,7 @@ void TMainForm::WireControls()
             ApplyIncludeOption(false, fControls.IncludeFoldersCheckBox->Checked());
     });
     c.ExcludeFilterCheckbox->SetOnClick([this](TWidget&) { ExcludeFilterSwitched(); });
+    c.ExcludeFilterText->SetOnClick([this](TWidget&) { fCommands->OpenExcludeFilterDialog(); });
     c.ResultTree->SetOnMouseMove([this](TWidget&, TShiftState, int pX, int pY) {
         if (fResults && fSearchTask)
             fSearchTask->SetStatusBarHintText(fResults->StatusTextAt(pX, pY));
@@ -146,12 +150,11 @@ void TMainForm::InitializeMainForm()
     TExceptionLogUtils::SetOutOfMemoryMessage(Format(MainFormTexts::cOutOfMemory, Application().Title()));
     fIsLimitToDirUsed = false;
     fTray->RememberStartupState();
-    fMousePos = {-1, -1};
     SetFormCaption({});
     Application().SetOnHint([this] { ShowHint(*this); });
     fControls.SearchComboBox->SetDropDownCount(fOptions.SearchHistoryPatternsCount());
 
-    fResults = MakeMainFormListResults(fControls);
+    fResults = MakeMainFormListResults(fControls, fCommands->RenameItemMenuItem());
     fResults->SetOnChange([this] {
         if (fSearchTask)
             fSearchTask->ResultSelectionChanged();
@@ -176,8 +179,15 @@ void TMainForm::InitializeMainForm()
         .Terminate = [] { TApplicationHelper::TerminateDelayed(); },
     });
     fSearchTask->SetCommandLine(fCommandLine);
-    fImages.SetOnAfterFill([this](TMftImages&) { fSearchTask->ExecuteMftImagesOnAfterFill(); });
-    fSearch.SetOnAfterSearch([this](ISearchMftImageWorkItem&) { fSearchTask->UpdateResultListTextOnAfterSearch(); });
+    // The collections outlive the window and keep their listeners: a call after the window went does nothing.
+    fImages.SetOnAfterFill([alive = std::weak_ptr<bool>(fAlive), this](TMftImages&) {
+        if (!alive.expired() && fSearchTask)
+            fSearchTask->ExecuteMftImagesOnAfterFill();
+    });
+    fSearch.SetOnAfterSearch([alive = std::weak_ptr<bool>(fAlive), this](ISearchMftImageWorkItem&) {
+        if (!alive.expired() && fSearchTask)
+            fSearchTask->UpdateResultListTextOnAfterSearch();
+    });
     fImages.SetItemAmount(&fOptions.ItemAmount());
 
     fTray->ApplyStartupSwitches(fCommandLine);
@@ -197,7 +207,13 @@ void TMainForm::DriveListAddItem(TDriveListRow& pItem, bool& pCanAdd)
 {
     if (!fDriveListPresenter)
         InitializeMainForm();
+    // A row offered while the creation steps run, before the presenter exists, waits for the list's next fill.
+    if (!fDriveListPresenter) {
+        pCanAdd = false;
+        return;
+    }
     fDriveListPresenter->AddDriveItem(pItem, !fLoadingFinished, pCanAdd);
+    UpdateDrivesPanelAction();
 }
 
 void TMainForm::DriveListCheckStateChanged(const std::wstring& pPath, bool pChecked)
@@ -265,8 +281,9 @@ void TMainForm::LoadSettings()
     if (!fOptions.AutoSort())
         fResults->SetSortColumn(-1);
     for (int index = fControls.DriveList->DriveCount(); index-- > 0;)
-        if (!fDriveListPresenter->IsValidBLDrive(fControls.DriveList->DrivePath(index)))
+        if (const std::wstring path = fControls.DriveList->DrivePath(index); !fDriveListPresenter->IsValidBLDrive(path))
             fControls.DriveList->DeleteItem(index);
+    UpdateDrivesPanelAction();
     if (fOptions.DriveListPanelHeight() > 0)
         fControls.DriveListPanel->SetHeight(fOptions.DriveListPanelHeight());
     fCommands->ApplyDisplayOptions();
@@ -465,22 +482,23 @@ void TMainForm::BrowseForFolder()
     wchar_t system[MAX_PATH] = L"C:\\";
     GetSystemWindowsDirectoryW(system, MAX_PATH);
     const std::wstring start = selected >= 0 ? fControls.DriveList->DrivePath(selected) : std::wstring(system, 3);
-    if (const std::optional<std::wstring> folder = ChooseFolder(Handle(), MainFormTexts::cBrowseTitle, start))
-        fSearchTask->ApplyChosenFolder(*folder);
+    TZubBrowseForFolder dialog(this);
+    dialog.SetTitle(MainFormTexts::cBrowseTitle);
+    dialog.SetWindowTitle(MainFormTexts::cBrowseTitle);
+    dialog.SetPath(start);
+    if (dialog.Execute(Handle()) && !dialog.Path().empty())
+        fSearchTask->ApplyChosenFolder(dialog.Path());
 }
 
 void TMainForm::CopyData(TMessage& pMessage)
 {
-    // A lower-rights sender may hand anything: only a record of whole characters up to 64 KiB is read, and no
-    // further than it says.
-    const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(pMessage.LParam);
-    if (!record || !record->lpData || record->cbData == 0 || record->cbData % sizeof(wchar_t) != 0 ||
-        record->cbData > 65536)
+    // A lower-rights sender may hand anything: the reader takes only a well-formed record, and no further than it
+    // says.
+    const std::optional<std::wstring> text = ReceiveCommandLine(Handle(), pMessage.LParam);
+    if (!text)
         return;
-    std::wstring text(static_cast<const wchar_t*>(record->lpData), record->cbData / sizeof(wchar_t));
-    text.resize(wcsnlen(text.c_str(), text.size()));
     fTray->RestoreFromTray(false);
-    AddParamsToSearchPattern(text, TWindowState::Normal);
+    AddParamsToSearchPattern(*text, TWindowState::Normal);
     pMessage.Result = 1;
 }
 

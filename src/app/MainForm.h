@@ -97,7 +97,8 @@ private:
     std::unique_ptr<TMainCommands> fCommands;
     std::unique_ptr<TMainFormTray> fTray;
     std::wstring fCommandLine;
-    POINT fMousePos{-1, -1};
+    /// Expires with the window: the listeners it leaves with the collections see that it has gone.
+    std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
     bool fInitialized = false;
     bool fLoadingFinished = false;
     bool fIsLimitToDirUsed = false;

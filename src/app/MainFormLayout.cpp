@@ -2,6 +2,10 @@
 
 #include "app/MainFormTexts.h"
 #include "app/results/HierachicalObjectResultList.h"
+#include "foundation/core/Maker.h"
+#include "platform/runtime/Exception.h"
+#include "platform/runtime/Registry.h"
+#include "platform/widgets/Application.h"
 #include "platform/widgets/Form.h"
 #include "ui/ControlRoutines.h"
 
@@ -46,7 +50,7 @@ void TMainFormControls::Build(TForm& pForm)
 {
     using namespace MainFormTexts;
     // Bottom and client controls are placed first: the layout takes them in the order they were placed.
-    CoolBar = &Make<TCoolBar>(pForm, L"CoolBar");
+    CoolBar = &Make<TZubCoolBar>(pForm, L"CoolBar");
     CoolBar->SetAlign(TAlign::Top);
     StatusBar = &Make<TStatusBar>(pForm, L"StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
@@ -66,6 +70,9 @@ void TMainFormControls::Build(TForm& pForm)
     FindText = &Make<TLabel>(*SearchInputPanel, L"FindText", cFind);
     FindText->SetAlign(TAlign::Left);
     FindText->SetMargins({6, 8, 6, 4});
+    AdvertBanner = &Make<TAlternateAdvertBanner>(*SearchInputPanel, L"AdvertBanner");
+    AdvertBanner->SetAlign(TAlign::Right);
+    AdvertBanner->SetWidth(TMainFormLayout::cAdvertBannerWidth);
     SearchComboBoxPanel = &Make<TPanel>(*SearchInputPanel, L"SearchComboBoxPanel");
     SearchComboBoxPanel->SetBevelOuter(TBevel::None);
     SearchComboBoxPanel->SetShowCaption(false);
@@ -180,8 +187,49 @@ void TMainFormLayout::AdjustStatusPanels()
     progress.SetBounds(left, 2, std::max(0, fForm.Width() - left - 30), std::max(0, status.Height() - 4));
 }
 
+void TMainFormLayout::UnderlineExcludeFilterText()
+{
+    TLabel& text = *fControls.ExcludeFilterText;
+    if (!HasStyle(text.Font().Style(), TFontStyle::Underline)) {
+        TFont font = text.Font();
+        font.SetStyle(font.Style() | static_cast<TFontStyles>(TFontStyle::Underline));
+        text.SetParentFont(false);
+        text.SetFont(font);
+    }
+    // The link reads on one line with the check box's caption "Use".
+    const TCheckBox& use = *fControls.ExcludeFilterCheckbox;
+    text.SetTop(use.Top() + std::max(0, (use.Height() - text.Height()) / 2));
+}
+
+DWORD TMainFormLayout::DisableBannerSwitch()
+{
+    constexpr DWORD cNoSwitch = 2;
+    try {
+        TRegistry registry(HKEY_CURRENT_USER, KEY_READ);
+        if (!registry.OpenKeyReadOnly(L"Software\\" + std::wstring(cMakerName) + L"\\" + Application().Title()) ||
+            !registry.ValueExists(cDisableBannerValue))
+            return cNoSwitch;
+        return static_cast<DWORD>(registry.ReadInteger(cDisableBannerValue));
+    } catch (const EException&) {
+        // A value of another type is no switch.
+        return cNoSwitch;
+    }
+}
+
+void TMainFormLayout::ApplyBannerSwitch()
+{
+    TAlternateAdvertBanner& banner = *fControls.AdvertBanner;
+    if (const DWORD choice = DisableBannerSwitch(); choice == 0)
+        banner.SetVisible(true);
+    else if (choice == 1)
+        banner.SetVisible(false);
+    banner.SetWidth(Scaled(cAdvertBannerWidth));
+}
+
 void TMainFormLayout::AdjustLayout()
 {
+    ApplyBannerSwitch();
+    UnderlineExcludeFilterText();
     TStatusBar& status = *fControls.StatusBar;
     status.SetHeight(Scaled(cStatusBarHeight));
     status.SetPanelWidth(0, Scaled(cResultPanelWidth));

@@ -2,6 +2,8 @@
 // progress bar over the status bar, all scaled to the screen's resolution.
 #pragma once
 
+#include "app/AdvertBanner.h"
+#include "app/CoolBar.h"
 #include "app/MainFormDriveList.h"
 #include "platform/widgets/CommonControls.h"
 #include "platform/widgets/Containers.h"
@@ -18,13 +20,14 @@ class THierachicalObjectResultList;
 
 /// The main window's controls, made in their places by Build; all are owned by the form.
 struct TMainFormControls {
-    TCoolBar* CoolBar = nullptr;
+    TZubCoolBar* CoolBar = nullptr;
     TMenuBar* MainMenuBar = nullptr;
     TPanel* SearchInputPanel = nullptr;
     TLabel* FindText = nullptr;
     TPanel* SearchComboBoxPanel = nullptr;
     TZubComboBox* SearchComboBox = nullptr;
     TButton* FolderBrowseButton = nullptr;
+    TAlternateAdvertBanner* AdvertBanner = nullptr;
     TPanel* OptionsPanel = nullptr;
     TCheckBox* IncludeFilesCheckBox = nullptr;
     TCheckBox* IncludeFoldersCheckBox = nullptr;
@@ -57,6 +60,13 @@ public:
     static constexpr int cResultPanelWidth = 340;
     static constexpr int cFilterPanelWidth = 80;
     static constexpr int cHintPanelWidth = 360;
+    static constexpr int cAdvertBannerWidth = 398;
+    /// Under HKEY_CURRENT_USER "Software\<maker>\<title>": 0 shows the banner, 1 hides it, other values or none
+    /// leave it to its own choice.
+    static constexpr std::wstring_view cDisableBannerValue = L"DisableBanner";
+
+    /// The stored banner switch; 2 when there is none.
+    static DWORD DisableBannerSwitch();
 
     TMainFormLayout(TForm& pForm, TMainFormControls& pControls) : fForm(pForm), fControls(pControls) {}
 
@@ -73,6 +83,8 @@ public:
 
 private:
     int Scaled(int pLength) const;
+    void UnderlineExcludeFilterText();
+    void ApplyBannerSwitch();
 
     TForm& fForm;
     TMainFormControls& fControls;

@@ -9,6 +9,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/CommonControls.h"
 #include "platform/widgets/PopupMenu.h"
+#include "shell/Cairnview.h"
 
 namespace zub {
 
@@ -32,18 +33,22 @@ bool Exists(const std::wstring& pPath)
 
 } // namespace
 
-std::unique_ptr<IMainFormResults> MakeMainFormListResults(TMainFormControls& pControls)
+std::unique_ptr<IMainFormResults> MakeMainFormListResults(TMainFormControls& pControls, TMenuItem* pRenameItem)
 {
-    return std::make_unique<TMainFormListResults>(*pControls.SearchResultListView, *pControls.SearchComboBox,
-                                                  *pControls.SearchProgressBar, *pControls.StatusBar);
+    auto results = std::make_unique<TMainFormListResults>(*pControls.SearchResultListView, *pControls.SearchComboBox,
+                                                          *pControls.SearchProgressBar, *pControls.StatusBar);
+    results->SetRenameMenuItem(pRenameItem);
+    return results;
 }
 
 TMainFormListResults::TMainFormListResults(THierachicalObjectResultList& pList, TZubComboBox& pSearchBox,
                                            TZubProgressBar& pProgressBar, TStatusBar& pStatusBar,
                                            TSearchResultListViewPresenter::TServices pServices)
     : fList(pList), fPresenter(std::make_unique<TSearchResultListViewPresenter>(pList, pSearchBox, pProgressBar,
-                                                                                std::move(pServices)))
+                                                                                std::move(pServices))),
+      fRenameCheck(std::make_unique<TCairnview>(&pList))
 {
+    fRenameCheck->SetShowErrorMessages(false);
     WireEvents(pStatusBar);
 }
 
@@ -87,7 +92,14 @@ void TMainFormListResults::WireEvents(TStatusBar& pStatusBar)
         presenter.IncrementalSearch(list.GetResultListItem(pNode), pText, pResult);
     };
     list.OnHeaderClick = [&presenter](const THeaderHitInfo& pInfo) { presenter.HeaderClick(pInfo); };
-    list.SetOnKeyDown([&presenter](TWidget&, WORD& pKey, TShiftState pShift) { presenter.KeyDown(pKey, pShift); });
+    list.SetOnKeyDown([&presenter](TWidget&, WORD& pKey, TShiftState pShift) {
+        const bool rename = pKey == VK_F2 && pShift == 0;
+        presenter.KeyDown(pKey, pShift);
+        // The presenter renames the first selected row, and never an orphan: the list's own F2 would edit the
+        // focused row whatever it is.
+        if (rename)
+            pKey = 0;
+    });
     list.OnDragOver = [&presenter](TDragOverInfo& pInfo) { presenter.DragOver(pInfo); };
     list.OnUpdating = [&presenter, &pStatusBar](TUpdateState pState) { presenter.Updating(pState, pStatusBar, 0); };
     list.OnContextPopup = [this](POINT pPosition, bool& pHandled) { ContextPopup(pPosition, pHandled); };
@@ -143,8 +155,17 @@ bool TMainFormListResults::CanEdit(TVirtualNode pNode, int pColumn) const
 {
     if (pColumn != 0)
         return false;
+    // An orphan has no path: nothing of the drive may be renamed in its place.
     const std::wstring path = FullPathOf(pNode);
-    return Exists(path) && !InRecycleBin(path);
+    if (path.empty() || InRecycleBin(path))
+        return false;
+    // The shell decides: a drive, a protected or a vanished object refuses.
+    try {
+        fRenameCheck->SetObjectName(path);
+        return fRenameCheck->CanRename();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool TMainFormListResults::Rename(TVirtualNode pNode, const std::wstring& pNewName)

@@ -12,6 +12,7 @@
 
 namespace zub {
 
+class TCairnview;
 class TStatusBar;
 
 /// Main thread only. The presenter listens to the search before anything the window adds later.
@@ -49,10 +50,13 @@ public:
     std::vector<std::wstring> SelectedPaths() const override;
     void SelectAll() override { fList.Model().SelectAll(); }
     void InvertSelection() override { fList.Model().InvertSelection(); }
+    void InvokeCopySearchResults() override { fPresenter->InvokeCopySearchResults(); }
+    void InvokeCutSearchResults() override { fPresenter->InvokeCutSearchResults(); }
+    void RenameItem() override { fPresenter->RenameItem(fMousePos); }
     int SortColumn() const override { return fList.SortColumn(); }
     void SetSortColumn(int pColumn) override { fList.SetSortColumn(pColumn); }
 
-    /// May the cell be edited in place: the name of an existing object outside the recycle bin.
+    /// May the cell be edited in place: the name of an object outside the recycle bin that the shell lets rename.
     bool CanEdit(TVirtualNode pNode, int pColumn) const;
     /// The confirmed edit renames the edited row's object; false (after the error) when it could not.
     bool Rename(TVirtualNode pNode, const std::wstring& pNewName);
@@ -65,6 +69,8 @@ private:
     THierachicalObjectResultList& fList;
     std::unique_ptr<TSearchResultListViewPresenter> fPresenter;
     POINT fMousePos{-1, -1};
+    /// The shell's answer whether an object may be renamed.
+    std::unique_ptr<TCairnview> fRenameCheck;
     std::function<void()> fOnOpened;
     TMenuItem* fRenameMenuItem = nullptr;
 };

@@ -36,6 +36,12 @@ public:
     virtual std::vector<std::wstring> SelectedPaths() const = 0;
     virtual void SelectAll() = 0;
     virtual void InvertSelection() = 0;
+    /// The shell's copy and cut of the selected rows' objects.
+    virtual void InvokeCopySearchResults() = 0;
+    virtual void InvokeCutSearchResults() = 0;
+    /// Edits in place the row where the list's last context menu opened; the first selected row after a menu of
+    /// the keyboard.
+    virtual void RenameItem() = 0;
     /// The full path of the row at a client point of the list; empty where there is none.
     virtual std::wstring StatusTextAt(int pX, int pY) = 0;
     /// After a double click opened rows.
@@ -48,8 +54,10 @@ public:
 };
 
 struct TMainFormControls;
+class TMenuItem;
 
-/// The result list of the window's controls with the search result presenter behind it.
-std::unique_ptr<IMainFormResults> MakeMainFormListResults(TMainFormControls& pControls);
+/// The result list of the window's controls with the search result presenter behind it; pRenameItem is the list
+/// menu's "&Rename".
+std::unique_ptr<IMainFormResults> MakeMainFormListResults(TMainFormControls& pControls, TMenuItem* pRenameItem);
 
 } // namespace zub

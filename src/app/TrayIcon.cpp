@@ -107,6 +107,10 @@ void TMainFormTray::RememberStartupState()
     fTrayIconStatusOnStartup = fOptions.RunAsTrayIcon();
     fTrayIconStatusManuallyChanged = false;
     fTrayMode = fTrayIconStatusOnStartup;
+    // Tray mode stored from an earlier run needs its icon as much as one switched on now: without it a closed
+    // window could be brought back only by the hot key.
+    if (!fOptions.ShowTrayIconOnMinimizeOnly())
+        fIcon.SetVisible(fTrayMode);
 }
 
 void TMainFormTray::ApplyStartupSwitches(const std::wstring& pCommandLine)

@@ -1,8 +1,10 @@
 #include "fileops/StorageServices.h"
 
+#include "fileops/DiscBurner.h"
 #include "fileops/ShadowCopyShell.h"
 #include "fileops/ShadowCopyVssAdmin.h"
 #include "fileops/SystemRestorePoint.h"
+#include "fileops/ZubDiscBurner.h"
 #include "foundation/files/FileHooks.h"
 
 namespace zub {
@@ -17,6 +19,7 @@ constexpr int cVssAdminProviderPriority = 0;
 void InstallStorageServices(bool pInstall)
 {
     if (!pInstall) {
+        SetDiscBurnerFactory({});
         SetShadowCopyTest({});
         TShadowCopyProviderFactory::Clear();
         TSystemRestorePoint::Finalize();
@@ -27,6 +30,7 @@ void InstallStorageServices(bool pInstall)
     TShadowCopyProviderFactory::RegisterClass(TShellPreviousVersionsProvider::ProviderClass(), cShellProviderPriority);
     TShadowCopyProviderFactory::RegisterClass(TVssAdminShadowCopyProvider::ProviderClass(), cVssAdminProviderPriority);
     SetShadowCopyTest(TCustomShadowCopyProvider::ContainsShadowCopy);
+    SetDiscBurnerFactory([] { return std::make_unique<TZubDiscBurner>(false, CreateSystemDiscService); });
 }
 
 } // namespace zub

@@ -94,14 +94,14 @@ void TZubSelectionList::RemovePathFromSelection(std::wstring_view pFullPath)
     bool isSubItem = false;
     switch (GetPathSelectionState(path, isSubItem)) {
     case TZubSelectionState::ssChecked: {
-        const std::wstring folder = FolderPart(path);
+        const std::wstring folder = EntryFolderPart(path);
         bool folderIsSubItem = false;
         if (fCalculateSelectedFiles && !isSubItem && !OrdinalSameText(folder, path) &&
             GetPathSelectionState(folder, folderIsSubItem) == TZubSelectionState::ssChecked)
             StartSizeCalculation(folder, true);
         if (isSubItem) {
             fExpandedFolders = 0;
-            std::wstring topmost = ExpandSelectedFolder(FolderPart(path), path);
+            std::wstring topmost = ExpandSelectedFolder(EntryFolderPart(path), path);
             if (fCalculateSelectedFiles) {
                 // Each folder that was expanded counted itself in the scan of the topmost one, and is no entry now.
                 fFolderCount -= fExpandedFolders;
@@ -199,7 +199,7 @@ std::wstring TZubSelectionList::CompleteFolderSelected(std::wstring_view pFolder
     if (!complete)
         return std::wstring(pItem);
     if (folder != pItem)
-        return CompleteFolderSelected(FolderPart(folder), folder);
+        return CompleteFolderSelected(EntryFolderPart(folder), folder);
     return TPath::IncludeTrailingPathDelimiter(pItem);
 }
 

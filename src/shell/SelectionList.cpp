@@ -158,11 +158,11 @@ bool TZubSelectionList::IsPathOrParentSelected(std::wstring_view pPath)
             return true;
         std::wstring parent;
         if (!path.ends_with(L'*')) {
-            parent = FolderPart(path) + L"*";
+            parent = EntryFolderPart(path) + L"*";
         } else {
             if (path.size() <= 2)
                 return false;
-            parent = FolderPart(std::wstring_view(path).substr(0, path.size() - 2)) + L"*";
+            parent = EntryFolderPart(std::wstring_view(path).substr(0, path.size() - 2)) + L"*";
         }
         if (OrdinalSameText(parent, path))
             return false;
@@ -223,7 +223,7 @@ void TZubSelectionList::RemovePIDLFromSelection(const TItemIdListRef& pPidl)
 
 std::wstring TZubSelectionList::CompletePathSelected(std::wstring_view pFullPath)
 {
-    return CompleteFolderSelected(FolderPart(pFullPath), pFullPath);
+    return CompleteFolderSelected(EntryFolderPart(pFullPath), pFullPath);
 }
 
 TItemIdListRef TZubSelectionList::CompletePIDLSelected(const TItemIdListRef& pPidl)

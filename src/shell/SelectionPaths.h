@@ -22,7 +22,7 @@ inline std::wstring WithoutFinalStar(std::wstring_view pPath)
 }
 
 /// The text up to and including the last "\" or ":"; '' when there is none.
-inline std::wstring FolderPart(std::wstring_view pPath)
+inline std::wstring EntryFolderPart(std::wstring_view pPath)
 {
     const size_t at = pPath.find_last_of(L"\\:");
     return at == std::wstring_view::npos ? std::wstring() : std::wstring(pPath.substr(0, at + 1));

@@ -162,7 +162,7 @@ HANDLE TZubSelectionList::FindFirstFile(std::wstring_view pPath, WIN32_FIND_DATA
 
 std::wstring TZubSelectionList::GetParentPathFromPath(std::wstring_view pPath)
 {
-    return FolderPart(TPath::ExcludeTrailingPathDelimiter(pPath));
+    return EntryFolderPart(TPath::ExcludeTrailingPathDelimiter(pPath));
 }
 
 namespace {

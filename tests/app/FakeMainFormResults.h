@@ -41,6 +41,10 @@ public:
     std::vector<std::wstring> SelectedPaths() const override;
     void SelectAll() override { fList.Model().SelectAll(); }
     void InvertSelection() override { fList.Model().InvertSelection(); }
+    void InvokeCopySearchResults() override { ++Copies; }
+    void InvokeCutSearchResults() override { ++Cuts; }
+    void RenameItem() override { ++Renames; }
+    int Copies = 0, Cuts = 0, Renames = 0;
     int SortColumn() const override { return fList.SortColumn(); }
     void SetSortColumn(int pColumn) override { fList.SetSortColumn(pColumn); }
     std::wstring StatusTextAt(int pX, int pY) override { return GetStatusTextAt(pX, pY); }

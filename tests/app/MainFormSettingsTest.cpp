@@ -1,8 +1,12 @@
 // What the main window keeps through a restart in "Settings.xml": the result columns, the history of the search
-// box, the exclude list and the drive panel's height.
+// box, the exclude list, the drive panel's height and the order of the bands; and the stored banner switch.
 #include "app/MainWindowFixture.h"
 
+#include "foundation/core/Maker.h"
 #include "ntfs/patterns/WildcardPattern.h"
+#include "platform/runtime/Registry.h"
+#include "platform/widgets/Application.h"
+#include "ui/ControlRoutines.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,7 @@ TEST_F(MainFormSettingsTest, ColumnsHistoryExcludeListAndPanelHeightSurviveARest
         Options().ExcludePatterns().Clear();
         Options().ExcludePatterns().Add(L"*.tmp", TPatternType::ptyExclude);
         c.DriveListPanel->SetHeight(140);
+        c.CoolBar->MoveBand(2, 0);
         ASSERT_TRUE(
             PumpUntil([] { return !TMftImages::GetInstance().IsCurrentlyFilling(); }, std::chrono::seconds(30)));
         CloseAndForget();
@@ -35,6 +40,9 @@ TEST_F(MainFormSettingsTest, ColumnsHistoryExcludeListAndPanelHeightSurviveARest
     EXPECT_GE(c.SearchComboBox->IndexOf(L"alpha"), 0);
     EXPECT_EQ(Options().ExcludePatterns().Count(), 1);
     EXPECT_EQ(c.DriveListPanel->Height(), 140);
+    ASSERT_EQ(c.CoolBar->BandCount(), 3);
+    EXPECT_EQ(c.CoolBar->Band(0).Control, c.OptionsPanel);
+    EXPECT_EQ(c.CoolBar->Band(1).Control, c.MainMenuBar);
 }
 
 TEST_F(MainFormSettingsTest, AFirstStartShowsTheFiveUsualColumns)
@@ -45,6 +53,32 @@ TEST_F(MainFormSettingsTest, AFirstStartShowsTheFiveUsualColumns)
         if (column.Visible)
             shown.push_back(column.Text);
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"Name", L"Path", L"Size", L"Last Change", L"File Type"}));
+}
+
+TEST_F(MainFormSettingsTest, TheStoredBannerSwitchShowsHidesOrLeavesTheBanner)
+{
+    // Both editions installed: left to itself, the banner stays hidden.
+    TAlternateAdvertBanner::SetInstalledCheck([](std::wstring_view) { return true; });
+    const std::wstring key = L"Software\\" + std::wstring(cMakerName) + L"\\" + Application().Title();
+    const struct {
+        int value; // -1: no value
+        bool shown;
+    } cases[] = {{0, true}, {1, false}, {2, false}, {-1, false}};
+    TMainForm& form = Open();
+    TAlternateAdvertBanner& banner = *form.Controls().AdvertBanner;
+    for (const auto& [value, shown] : cases) {
+        banner.Choose(TAlternateAdvertBanner::Today());
+        TRegistry registry(HKEY_CURRENT_USER, KEY_ALL_ACCESS);
+        ASSERT_TRUE(registry.OpenKey(key, true));
+        if (value >= 0)
+            registry.WriteInteger(TMainFormLayout::cDisableBannerValue, value);
+        else
+            registry.DeleteValue(TMainFormLayout::cDisableBannerValue);
+        form.AdjustLayout();
+        EXPECT_EQ(banner.Visible(), shown) << value;
+        EXPECT_EQ(banner.Width(), ScaleForDpi(nullptr, 398)) << value;
+    }
+    TAlternateAdvertBanner::SetInstalledCheck(nullptr);
 }
 
 } // namespace

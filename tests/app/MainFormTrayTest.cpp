@@ -39,6 +39,28 @@ TEST_F(MainFormTrayTest, TheBalloonComesOnceUntilTrayModeIsSwitchedOffAndOnAgain
     EXPECT_EQ(fArea.Only().Balloons, 1);
 }
 
+TEST_F(MainFormTrayTest, TrayModeStoredFromAnEarlierRunShowsTheIcon)
+{
+    const struct {
+        bool onMinimizeOnly;
+        size_t iconsAtStart;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (const auto& [onMinimizeOnly, iconsAtStart] : cases) {
+        Options().SetRunAsTrayIcon(true);
+        Options().SetShowTrayIconOnMinimizeOnly(onMinimizeOnly);
+        Options().WriteOptions();
+        TMainForm& form = Open();
+        EXPECT_TRUE(form.Tray().TrayMode());
+        EXPECT_EQ(fArea.Icons().size(), iconsAtStart) << onMinimizeOnly;
+        // Closing hides the window, and an icon is there to bring it back.
+        form.Close();
+        EXPECT_FALSE(IsWindowVisible(form.Handle()));
+        EXPECT_EQ(fArea.Icons().size(), 1u) << onMinimizeOnly;
+        CloseAndForget();
+        EXPECT_TRUE(fArea.Icons().empty());
+    }
+}
+
 TEST_F(MainFormTrayTest, AHotKeyChoiceIsKeptAndNamedInTheHint)
 {
     TMainForm& form = Open();

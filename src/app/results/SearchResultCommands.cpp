@@ -337,19 +337,19 @@ void TSearchResultListViewPresenter::RemoveRows(const std::vector<TResultListIte
     const TResultListItem focusItem = fVirtualTree.GetResultListItem(focus);
 
     model.BeginUpdate();
-    {
-        TScopeGuard end([&model] { model.EndUpdate(); });
-        bool selectionOnly = going.size() == model.SelectedCount();
-        for (size_t i = 0; selectionOnly && i < going.size(); ++i)
-            selectionOnly = model.Selected(going[i].Node());
-        if (selectionOnly) {
-            model.DeleteSelectedNodes();
-        } else {
-            for (TResultListItem row : going)
-                if (row.IsValid())
-                    row.Remove();
-        }
+    TScopeGuard end([&model] { model.EndUpdate(); });
+    bool selectionOnly = going.size() == model.SelectedCount();
+    for (size_t i = 0; selectionOnly && i < going.size(); ++i)
+        selectionOnly = model.Selected(going[i].Node());
+    if (selectionOnly) {
+        model.DeleteSelectedNodes();
+    } else {
+        for (TResultListItem row : going)
+            if (row.IsValid())
+                row.Remove();
     }
+    // Focused before the update ends: the end selects the focused row when nothing is selected, and would
+    // otherwise take the first row, out of view and not the one after the deleted rows.
     if (focusItem.IsValid())
         model.SetFocusedNode(focusItem.Node());
 }

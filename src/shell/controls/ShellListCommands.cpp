@@ -16,6 +16,31 @@ namespace {
 constexpr TZubShellOperations cDeleteOperations =
     OperationBit(TZubShellOperation::sopDelete) | OperationBit(TZubShellOperation::sopRemove);
 
+/// The verbs of Ctrl and a letter; those that write are not run in a read-only list.
+struct TCtrlVerb {
+    WORD Key;
+    std::wstring_view Verb;
+    bool Writes;
+    bool OnFolder;
+};
+constexpr TCtrlVerb cCtrlVerbs[] = {
+    {'C', L"copy", false, false},
+    {'V', L"paste", true, true},
+    {'X', L"cut", true, false},
+};
+
+/// Without the list's own refresh a delete the user declined leaves its files: only those gone are reported.
+TStringList DeletedFiles(const TStringList& pFiles, bool pAutomaticRefresh)
+{
+    if (pAutomaticRefresh)
+        return pFiles;
+    TStringList gone;
+    for (int i = 0; i < pFiles.Count(); ++i)
+        if (!PathExists(pFiles[i]))
+            gone.Add(pFiles[i]);
+    return gone;
+}
+
 } // namespace
 
 bool TZubShellList::Editing() const
@@ -91,9 +116,12 @@ std::wstring TZubShellList::ShowContextMenu(POINT pPoint)
         SmartRefresh();
         return {};
     }
-    if (SameVerb(verb, L"delete"))
-        DoOperation(cDeleteOperations, paths, {});
-    else if (SameVerb(verb, L"undelete"))
+    if (SameVerb(verb, L"delete")) {
+        const TStringList gone = DeletedFiles(paths, AutomaticRefresh());
+        if (!gone.Empty())
+            DoOperation(cDeleteOperations, gone, {});
+    }
+    if (SameVerb(verb, L"undelete"))
         RestartUpdateTimer();
     else if (SameVerb(verb, L"paste"))
         DoOperation(PasteOperations(clipboard.get()), clipboard ? *clipboard : TStringList(),
@@ -198,7 +226,9 @@ bool TZubShellList::InvokeCommandOnSelected(const std::wstring& pCommand)
     if (!ran)
         return false;
     if (SameVerb(pCommand, L"delete")) {
-        DoOperation(cDeleteOperations, files, {});
+        const TStringList gone = DeletedFiles(files, AutomaticRefresh());
+        if (!gone.Empty())
+            DoOperation(cDeleteOperations, gone, {});
         if (!AutomaticRefresh())
             RestartUpdateTimer();
     } else if (SameVerb(pCommand, L"paste")) {
@@ -307,24 +337,6 @@ bool TZubShellList::KeyDown(WORD& pKey, TShiftState pShift)
             pKey = 0;
         }
         break;
-    case 'C':
-        if (ctrl) {
-            InvokeCommandOnSelected(L"copy");
-            pKey = 0;
-        }
-        break;
-    case 'V':
-        if (ctrl && !ReadOnly()) {
-            InvokeCommandOnFolder(L"paste");
-            pKey = 0;
-        }
-        break;
-    case 'X':
-        if (ctrl && !ReadOnly()) {
-            InvokeCommandOnSelected(L"cut");
-            pKey = 0;
-        }
-        break;
     case VK_F2:
         if (SelectedItem())
             InvokeCommandOnSelected(L"rename");
@@ -342,6 +354,14 @@ bool TZubShellList::KeyDown(WORD& pKey, TShiftState pShift)
             }
         break;
     default:
+        for (const TCtrlVerb& verb : cCtrlVerbs)
+            if (ctrl && pKey == verb.Key && !(verb.Writes && ReadOnly())) {
+                if (verb.OnFolder)
+                    InvokeCommandOnFolder(std::wstring(verb.Verb));
+                else
+                    InvokeCommandOnSelected(std::wstring(verb.Verb));
+                pKey = 0;
+            }
         break;
     }
     return pKey == 0;

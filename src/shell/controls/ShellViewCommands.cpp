@@ -182,6 +182,17 @@ HRESULT RunShellDragLoop(HWND pWindow, IDataObject* pDataObject, IDropSource& pS
     return result;
 }
 
+void EnterDragImage(TComPtr<IDropTargetHelper>& pHelper, HWND pWindow, IDataObject* pDataObject, POINTL pPoint,
+                    DWORD pEffect)
+{
+    if (!pHelper && FAILED(CoCreateInstance(CLSID_DragDropHelper, nullptr, CLSCTX_INPROC_SERVER, IID_IDropTargetHelper,
+                                            pHelper.PutVoid())))
+        pHelper.Reset();
+    POINT point{pPoint.x, pPoint.y};
+    if (pHelper && FAILED(pHelper->DragEnter(pWindow, pDataObject, &point, pEffect)))
+        pHelper.Reset();
+}
+
 TComPtr<IDropTarget> DropTargetOf(TCairnview& pBrowser)
 {
     if (DropTargets())

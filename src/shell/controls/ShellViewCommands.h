@@ -101,6 +101,11 @@ using TShellDragLoop = std::function<HRESULT(HWND pWindow, IDataObject* pDataObj
                                              DWORD pAllowed, DWORD& pEffect)>;
 void SetShellDragLoop(TShellDragLoop pLoop);
 
+/// Lets the shell's drag image follow a drag that enters pWindow: the helper is made once and kept in pHelper, which
+/// is emptied when the system has none or refuses the enter.
+void EnterDragImage(TComPtr<IDropTargetHelper>& pHelper, HWND pWindow, IDataObject* pDataObject, POINTL pPoint,
+                    DWORD pEffect);
+
 /// The shell's drop target of the browser's current object; null when it has none.
 TComPtr<IDropTarget> DropTargetOf(TCairnview& pBrowser);
 /// Replaces the shell's drop targets in tests; an empty source restores them.

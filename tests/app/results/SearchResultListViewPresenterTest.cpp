@@ -306,6 +306,20 @@ TEST_F(SearchResultListViewPresenterTest, DeleteActsOnTheCapturedRowsAndKeepsThe
     EXPECT_EQ(Names(), (TNames{L"new2", L"new1"}));
 }
 
+TEST_F(SearchResultListViewPresenterTest, AfterADeleteTheRowBelowIsSelectedNotTheFirst)
+{
+    ArriveFiles();
+    Select({L"b.txt"});
+    fList.Model().SetFocusedNode(Row(L"b.txt"));
+    // As in the window: a list never left without a selected row.
+    fList.Model().SetAlwaysSelectNode(true);
+    fShell->Answer = 0;
+    fPresenter->DeleteFiles(true, false);
+    ASSERT_EQ(Names(), (TNames{L"lost.txt", L"c.txt", L"a.txt"}));
+    EXPECT_EQ(fList.Model().FocusedNode(), Row(L"a.txt"));
+    EXPECT_EQ(fList.Model().GetSelectedNodes(), std::vector<TVirtualNode>{Row(L"a.txt")});
+}
+
 TEST_F(SearchResultListViewPresenterTest, TheContextMenuGoesToTheShellForUpTo2000Rows)
 {
     ArriveFiles();

@@ -2,6 +2,7 @@
 #include "shell/DataObjects.h"
 #include "shell/ShellControlHelper.h"
 #include "support/FakeClipboard.h"
+#include "support/FakeContextMenu.h"
 
 namespace zub {
 namespace {
@@ -88,6 +89,22 @@ struct TShellListCommandsTest : TShellListTest {
     {
         SetDropTargetSource({});
         SetMenuTracker({});
+        SetContextMenuSource({});
+    }
+    /// The shell menu of the selection is pMenu, and the user picks the entry captioned pCaption.
+    void ChooseFromMenu(TFakeContextMenu& pMenu, std::wstring pCaption)
+    {
+        SetContextMenuSource(
+            [&pMenu](TCairnview&) { return TComPtr<IContextMenu>(static_cast<IContextMenu*>(&pMenu)); });
+        SetMenuTracker([pCaption](HMENU pShown, POINT, HWND) -> UINT {
+            for (int i = 0; i < GetMenuItemCount(pShown); ++i) {
+                wchar_t text[100]{};
+                GetMenuStringW(pShown, static_cast<UINT>(i), text, 100, MF_BYPOSITION);
+                if (pCaption == text)
+                    return GetMenuItemID(pShown, i);
+            }
+            return 0;
+        });
     }
     /// Drops pFiles on the row (or the empty space) through the list's IDropTarget, as OLE would.
     HRESULT DropOn(TZubShellListItem* pRow, const TStringList& pFiles, DWORD pEffect, DWORD pTargetEffect)
@@ -161,6 +178,37 @@ TEST_F(TShellListCommandsTest, TheParentRowAloneGetsNoShellMenuAndTheBrowserStay
     list.ShowContextMenu(POINT{10, 10});
     EXPECT_EQ(menus, 1);
     EXPECT_TRUE(list.Browser().MultiObjects().Empty()) << "the menu's objects are gone with the menu";
+}
+
+TEST_F(TShellListCommandsTest, APasteOnARowNamesItsPathAndADeclinedDeleteKeepsTheRows)
+{
+    TFakeClipboard clipboard;
+    clipboard.SetFileNames(std::vector<std::wstring>{Path(L"b.log")});
+    TFakeContextMenu menu({{L"paste", L"Paste"}, {L"delete", L"Delete"}});
+    ChooseFromMenu(menu, L"Paste");
+    Select({L"folder"});
+    EXPECT_EQ(list.ShowContextMenu(POINT{10, 10}), L"paste");
+    ASSERT_EQ(operations.size(), 1u);
+    EXPECT_EQ(operations[0],
+              Ops({TZubShellOperation::sopPaste, TZubShellOperation::sopAdd, TZubShellOperation::sopCopy}))
+        << "the pasted file is still where it was";
+    EXPECT_TRUE(SamePath(destination, Path(L"folder"))) << "the row's full path";
+
+    // The user says no to the shell's question: the file stays, and so does its row.
+    operations.clear();
+    list.SetAutomaticRefresh(false);
+    ChooseFromMenu(menu, L"Delete");
+    Select({L"b.log"});
+    list.ShowContextMenu(POINT{10, 10});
+    EXPECT_EQ(menu.Invoked.back(), L"delete");
+    EXPECT_NE(Row(L"b.log"), nullptr);
+    EXPECT_TRUE(operations.empty()) << "nothing is gone, nothing is reported";
+    DeleteFileW(Path(L"b.log").c_str());
+    EXPECT_TRUE(list.InvokeCommandOnSelected(L"delete"));
+    EXPECT_EQ(Row(L"b.log"), nullptr) << "the file that is gone loses its row";
+    ASSERT_EQ(operations.size(), 1u);
+    EXPECT_EQ(files.Count(), 1);
+    EXPECT_TRUE(SamePath(files[0], Path(L"b.log")));
 }
 
 TEST_F(TShellListCommandsTest, OpenEntersAFolderUnlessTheCommandIsRefused)
@@ -253,7 +301,7 @@ TEST_F(TShellListCommandsTest, CopyModeAndReadOnlyLimitWhatADropMayDo)
     EXPECT_EQ(lastOverEffect, static_cast<DWORD>(DROPEFFECT_NONE));
 }
 
-TEST_F(TShellListCommandsTest, KeysGoUpAndBackAndARreadOnlyListKeepsItsFiles)
+TEST_F(TShellListCommandsTest, KeysGoUpAndBackAndAReadOnlyListKeepsItsFiles)
 {
     TShown<TKeyedShellList> keyed;
     TKeyedShellList& view = keyed.list;
@@ -278,6 +326,15 @@ TEST_F(TShellListCommandsTest, KeysGoUpAndBackAndARreadOnlyListKeepsItsFiles)
     key = 'V';
     EXPECT_FALSE(view.KeyDown(key, static_cast<TShiftState>(TShift::Ctrl))) << "Ctrl+V is not taken";
     EXPECT_FALSE(PathExists(Path(L"inner.txt")));
+    bool copied = false;
+    view.OnOperation = [&](TWidget&, TZubShellOperations pOperations, const TStringList&, const std::wstring&) {
+        copied = pOperations == OperationBit(TZubShellOperation::sopCopy);
+    };
+    for (int i = 0; i < view.ItemCount(); ++i)
+        view.ListItem(i).SetSelected(view.ListItem(i).GetCaption() == L"b.log");
+    key = 'C';
+    EXPECT_TRUE(view.KeyDown(key, static_cast<TShiftState>(TShift::Ctrl)));
+    EXPECT_TRUE(copied) << "copying writes nothing: a read-only list still copies";
 }
 
 } // namespace

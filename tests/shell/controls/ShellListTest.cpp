@@ -188,26 +188,45 @@ TEST_F(TShellListTest, AVanishedCutRowIsReportedAsMovedAway)
 
 TEST_F(TShellListTest, MoreThanFiveHundredRowsAreRebuiltAndOnlyDrawnRowsAskForIcons)
 {
+    constexpr int cFiles = 3000;
     CreateDirectoryW(Path(L"many").c_str(), nullptr);
-    for (int i = 0; i < 501; ++i)
+    for (int i = 0; i < cFiles; ++i)
         TFileListTest::Touch(Path(L"many\\f" + std::to_wstring(i) + L".txt"));
+    const DWORD start = GetTickCount();
     list.SetPath(Path(L"many"));
-    ASSERT_EQ(list.ItemCount(), 501);
-    EXPECT_EQ(list.UpdateDelay(), 801u) << "300 ms plus 1 ms per row";
-    ShowWindow(shown.host.Handle(), SW_SHOW);
+    const DWORD filled = GetTickCount() - start;
+    ASSERT_EQ(list.ItemCount(), cFiles);
+    RecordProperty("FullRefreshMs", static_cast<int>(filled));
+    EXPECT_EQ(list.UpdateDelay(), 300u + cFiles) << "300 ms plus 1 ms per row";
     UpdateWindow(shown.Window());
     ASSERT_TRUE(PoolSettles());
     int initialized = 0;
     for (int i = 0; i < list.ItemCount(); ++i)
         initialized += list.ListItem(i).Initialized() ? 1 : 0;
+    RecordProperty("InitializedRows", initialized);
+    EXPECT_GT(initialized, 0) << "the rows in sight were drawn";
     EXPECT_LT(initialized, 100) << "rows out of sight ask for nothing";
     TZubShellListItem* first = &list.ListItem(0);
     list.SmartRefresh();
-    EXPECT_EQ(list.ItemCount(), 501);
+    EXPECT_EQ(list.ItemCount(), cFiles);
     EXPECT_NE(&list.ListItem(0), first) << "a full refresh made new rows";
-    // Refreshing and destroying with work pending.
-    list.FullRefresh();
-    list.FullRefresh();
+    // Refreshing and going away with icon work still queued.
+    for (int i = 0; i < 3; ++i) {
+        list.ListItem(i * 100).SetSelected(true);
+        list.ListItem(i * 100).MakeVisible();
+        UpdateWindow(shown.Window());
+        list.FullRefresh();
+    }
+}
+
+TEST_F(TShellListTest, ASlowFolderIsRebuiltRatherThanWalkedInPlace)
+{
+    list.SetSpecialFolder(TZubShellFolder::SF_NETWORK);
+    ASSERT_TRUE(list.FolderIdList() && list.FolderIdList()->IsSlow());
+    int fullRefreshes = 0;
+    list.OnBeforeFullRefresh = [&](TWidget&) { ++fullRefreshes; };
+    list.SmartRefresh();
+    EXPECT_EQ(fullRefreshes, 1) << "its objects arrive in the background, so a walk here would see none";
 }
 
 TEST_F(TShellListTest, DeletingTheShownFolderSendsAnUnlinkedListToComputer)
