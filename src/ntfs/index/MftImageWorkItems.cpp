@@ -409,7 +409,12 @@ void TFileChangeMonitorWorkItem::SyncFolder(IMftImage& pImage, const std::wstrin
         if (record <= 0 || (record < cFirstUserRecord && record != cRootMftRecordNumber) ||
             !ReadDiskFolder(folder, entries))
             continue;
-        // What the image holds in the folder, against what the disk lists.
+        // What the image holds in the folder, against what the disk lists; the listing by record, so that a
+        // folder of many files costs no more than its size.
+        std::unordered_multimap<int64_t, const TDiskEntry*> listed;
+        listed.reserve(entries.size());
+        for (const TDiskEntry& entry : entries)
+            listed.emplace(entry.MftRecordNumber, &entry);
         std::vector<std::u16string> staleFiles;
         std::vector<int64_t> staleFolders;
         std::vector<const TDiskEntry*> missing;
@@ -419,10 +424,16 @@ void TFileChangeMonitorWorkItem::SyncFolder(IMftImage& pImage, const std::wstrin
             const TFileDictionary* imageFiles = pImage.GetFiles();
             if (!imageFolders || !imageFiles)
                 return;
+            if (fChildFoldersOf != imageFolders) {
+                fChildFolders.clear();
+                for (const auto& [child, entry] : *imageFolders)
+                    fChildFolders.emplace(entry.ParentMftRecordNumber(), child);
+                fChildFoldersOf = imageFolders;
+            }
             const auto onDisk = [&](std::u16string_view pName, int64_t pRecord, bool pFolder) {
-                for (const TDiskEntry& entry : entries)
-                    if (entry.IsFolder == pFolder && entry.MftRecordNumber == pRecord &&
-                        SameText(entry.Name, AsWideText(pName)))
+                const auto [first, last] = listed.equal_range(pRecord);
+                for (auto entry = first; entry != last; ++entry)
+                    if (entry->second->IsFolder == pFolder && SameText(entry->second->Name, AsWideText(pName)))
                         return true;
                 return false;
             };
@@ -431,10 +442,15 @@ void TFileChangeMonitorWorkItem::SyncFolder(IMftImage& pImage, const std::wstrin
                     if (file.MftRecordNumber() >= cFirstUserRecord &&
                         !onDisk(file.Name(), file.MftRecordNumber(), false))
                         staleFiles.emplace_back(file.Name());
-            for (const auto& [child, entry] : *imageFolders)
-                if (entry.ParentMftRecordNumber() == record && child != record && child >= cFirstUserRecord &&
-                    !onDisk(entry.Name(), child, true))
+            const auto [first, last] = fChildFolders.equal_range(record);
+            for (auto candidate = first; candidate != last; ++candidate) {
+                const int64_t child = candidate->second;
+                const TFolderEntry* entry = imageFolders->Find(child);
+                if (entry && entry->ParentMftRecordNumber() == record && child != record && child >= cFirstUserRecord &&
+                    !onDisk(entry->Name(), child, true) &&
+                    std::find(staleFolders.begin(), staleFolders.end(), child) == staleFolders.end())
                     staleFolders.push_back(child);
+            }
             for (const TDiskEntry& entry : entries) {
                 const std::u16string_view name(reinterpret_cast<const char16_t*>(entry.Name.data()), entry.Name.size());
                 int64_t stored = -1;
@@ -455,8 +471,11 @@ void TFileChangeMonitorWorkItem::SyncFolder(IMftImage& pImage, const std::wstrin
         for (const int64_t child : staleFolders)
             if (!pImage.AddFolder(child))
                 pImage.RemoveFolderEntry(child);
-        for (const TDiskEntry* entry : missing)
+        for (const TDiskEntry* entry : missing) {
             pImage.AddFile(entry->MftRecordNumber);
+            if (entry->IsFolder)
+                fChildFolders.emplace(record, entry->MftRecordNumber);
+        }
         if (pRecursive)
             for (const TDiskEntry& entry : entries)
                 if (entry.IsFolder)

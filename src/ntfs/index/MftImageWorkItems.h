@@ -148,6 +148,10 @@ private:
     /// Built on the first look-up by path, for the dictionaries it was built from.
     TFolderNameIndex fFolderIndex;
     const TFolderDictionary* fIndexedFolders = nullptr;
+    /// Parent to child folders, built on the first folder read again and kept up with the folders this item
+    /// files. A candidate is checked against the dictionary, so one that moved since is merely skipped.
+    std::unordered_multimap<int64_t, int64_t> fChildFolders;
+    const TFolderDictionary* fChildFoldersOf = nullptr;
 };
 
 } // namespace zub
