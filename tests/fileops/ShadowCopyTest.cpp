@@ -329,6 +329,13 @@ TEST_F(TShadowCopiesTest, TheShellProviderListsPreviousVersionsOfOnePath)
     }
 }
 
+TEST_F(TShadowCopiesTest, TheFolderNameCarriesThePathUrlEncoded)
+{
+    EXPECT_EQ(TShellPreviousVersionsProvider::PreviousVersionsParsingName(L"\\\\host\\share\\\u00C4 b!$'()*-.@_~%"),
+              L"::{a3c3d402-e56c-4033-95f7-4885e80b0111},Attributes:0013=0&"
+              L"UNC=%5C%5Chost%5Cshare%5C%C3%84+b!$'()*-.@_%7E%25&IsLocal:000b=0&");
+}
+
 TEST_F(TShadowCopiesTest, UnderThisSystemTheShellRefusesAndTheToolIsMissing)
 {
     // The system's own services: the shell's folder cannot be bound here, and there is no "vssadmin".
