@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace zub {
 
@@ -336,6 +337,8 @@ private:
     bool fEditing = false;
     /// The folder whose children a sort compares.
     TComPtr<IShellFolder> fSortFolder;
+    /// The nodes that exist: a node looked up again after messages ran is one of them or gone.
+    std::unordered_set<const TZubShellTreeNode*> fLiveNodes;
     /// Lives as long as the tree: calls that run later on the main thread find it expired.
     std::shared_ptr<TZubShellTree*> fLifetime;
 };
