@@ -75,6 +75,8 @@ TZubShellTree::TZubShellTree()
     });
     OnCompare = [this](TTreeNode& pFirst, TTreeNode& pSecond, int& pResult) {
         pResult = CompareNodes(pFirst, pSecond);
+        if (OnCompareNodes)
+            OnCompareNodes(static_cast<TZubShellTreeNode&>(pFirst), static_cast<TZubShellTreeNode&>(pSecond), pResult);
     };
     OnChanging = [this](TTreeNode& pNode, bool& pAllowed) { Changing(pNode, pAllowed); };
     OnChange = [this](TTreeNode& pNode) { Change(pNode); };

@@ -198,6 +198,10 @@ public:
     TOnCheckStateChanged OnCheckStateChanged;
     TOnBeforeShellTreeDrop OnBeforeShellDrop;
     TOnTreeEditCanceled OnEditCanceled;
+    /// The tree view's own slots serve the tree; these stand in for them: the first may refuse an expansion before
+    /// the folder is filled, the second may change the shell's order of two siblings.
+    TNodeVeto OnExpandingNode;
+    std::function<void(TZubShellTreeNode& pFirst, TZubShellTreeNode& pSecond, int& pResult)> OnCompareNodes;
     void SetOnContextMenuSelect(TOnContextMenuSelectEvent pHandler)
     {
         fCairnview->SetOnContextMenuSelect(std::move(pHandler));
