@@ -174,7 +174,15 @@ void TZubBurnerThread::Execute()
         if (Terminated())
             break;
         // One disc is one job: after it, with paths left or not, the job ends and a new Burn starts the next.
-        BurnOneDisc();
+        try {
+            BurnOneDisc();
+        } catch (const std::exception& error) {
+            // Even a thread without COM ends its job, so that no caller waits for it.
+            Error(cSetUpError, ExceptionMessage(error));
+            fOwner.SetFlag(dbsBusy, false);
+            if (fOnBeforeTerminate)
+                fOnBeforeTerminate();
+        }
         break;
     }
     if (fOnAfterTerminate)

@@ -288,7 +288,7 @@ class TImapiDataFormat final : public IDiscDataFormat {
 public:
     explicit TImapiDataFormat(IDiscRecorder& pRecorder) : fObject(CreateObject(cDataFormat))
     {
-        Call(fObject.Get(), L"Recorder", DISPATCH_PROPERTYPUTREF, {Object(RecorderObject(pRecorder), VT_DISPATCH)});
+        Call(fObject.Get(), L"Recorder", DISPATCH_PROPERTYPUT, {Object(RecorderObject(pRecorder), VT_DISPATCH)});
     }
     bool IsCurrentMediaSupported(IDiscRecorder& pRecorder) override
     {

@@ -1,6 +1,7 @@
 #include "FileOpsFixture.h"
 
 #include "fileops/ZubDiscBurner.h"
+#include "foundation/core/OsFlags.h"
 #include "support/DialogTimer.h"
 #include "support/FakeDiscService.h"
 
@@ -86,6 +87,18 @@ TEST_F(TBurnOperationTest, WithoutTheSystemsServiceTheErrorIsShownAndTheSourcesS
     ASSERT_FALSE(fDialogs.Asked.empty());
     EXPECT_NE(fDialogs.Asked.back().find(L"Error while initializing burn component (IMAPI 2.0): "), std::wstring::npos);
     EXPECT_TRUE(FileExistsLong(scratch / L"a.txt"));
+}
+
+TEST_F(TBurnOperationTest, OlderSystemsAreToldWhereTheServiceCanBeHad)
+{
+    SetOsFlagsForTests(false, false, false);
+    fDialogs.Answers = {TZubDialogResult::drNo};
+    EZubDiscBurnerIMAPIException::ShowErrorWithDownloadLink(L"Class not registered");
+    InitializeOsFlags();
+    ASSERT_EQ(fDialogs.Asked.size(), 1u);
+    EXPECT_NE(fDialogs.Asked[0].find(L"(IMAPI 2.0): \r\nClass not registered\r\n\r\nNote: In order to burn"),
+              std::wstring::npos);
+    EXPECT_NE(fDialogs.Asked[0].find(L"Press \"Yes\" to open the Microsoft download website."), std::wstring::npos);
 }
 
 } // namespace zub

@@ -2,6 +2,7 @@
 // cache, new files from templates, the programs some types start, and shortcuts pasted from the clipboard.
 #include "shell/controls/BackgroundContextMenu.h"
 
+#include "foundation/core/OsFlags.h"
 #include "foundation/files/PathChecks.h"
 #include "foundation/text/Path.h"
 #include "foundation/text/PathTests.h"
@@ -274,23 +275,50 @@ void TZubBackgroundContextMenu::BuildMenu()
     CreateMenuItem(items, kProperties);
 }
 
+void TZubBackgroundContextMenu::AddNewFileItem(TMenuItem& pNew, const std::wstring& pExtension, std::wstring pName)
+{
+    if (pName.empty())
+        pName = pExtension;
+    auto item = std::make_unique<TZubNewFileMenuItem>(pName, pExtension, FindShellNewTemplate(pExtension));
+    item->SetImageIndex(TZubSystemImageList::GetIndexFromExtension(pExtension, TZubImageListSize::si_small, false));
+    TMenuItem& added = pNew.Insert(pNew.Count(), std::move(item));
+    added.SetOnClick([this](TMenuItem& pItem) { MenuItemNewFile(static_cast<TZubNewFileMenuItem&>(pItem)); });
+}
+
 void TZubBackgroundContextMenu::AddNewFileItems(TMenuItem& pNew)
 {
     TRegistryKey key(HKEY_CURRENT_USER, cShellNewKey);
     if (!key)
         return;
-    const TStringList classes = ReadMultiString(key.Get(), L"Classes");
-    for (int i = 0; i < classes.Count(); ++i) {
-        const std::wstring& entry = classes[i];
-        if (entry == L".lnk" || entry == L"Folder" || entry == L"Briefcase" || entry == L".library-ms")
+    if (IsVistaOrHigher()) {
+        const TStringList classes = ReadMultiString(key.Get(), L"Classes");
+        for (int i = 0; i < classes.Count(); ++i) {
+            const std::wstring& entry = classes[i];
+            if (entry == L".lnk" || entry == L"Folder" || entry == L"Briefcase" || entry == L".library-ms")
+                continue;
+            AddNewFileItem(pNew, entry, TZubSystemImageList::GetFileType(entry));
+        }
+        return;
+    }
+    // Older systems name each type by a value whose binary data holds the extension.
+    constexpr DWORD cMaxData = 1001;
+    wchar_t name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 256;
+        if (RegEnumValueW(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        const std::wstring displayName(name, length);
+        const std::wstring lower = AsciiLowerCase(displayName);
+        if (lower.find(L"reserved") != std::wstring::npos || lower.find(L"language") != std::wstring::npos)
             continue;
-        std::wstring name = TZubSystemImageList::GetFileType(entry);
-        if (name.empty())
-            name = entry;
-        auto item = std::make_unique<TZubNewFileMenuItem>(name, entry, FindShellNewTemplate(entry));
-        item->SetImageIndex(TZubSystemImageList::GetIndexFromExtension(entry, TZubImageListSize::si_small, false));
-        TZubNewFileMenuItem& added = static_cast<TZubNewFileMenuItem&>(pNew.Insert(pNew.Count(), std::move(item)));
-        added.SetOnClick([this](TMenuItem& pItem) { MenuItemNewFile(static_cast<TZubNewFileMenuItem&>(pItem)); });
+        std::vector<BYTE> data(cMaxData);
+        DWORD size = cMaxData;
+        if (RegQueryValueExW(key.Get(), displayName.c_str(), nullptr, nullptr, data.data(), &size) != ERROR_SUCCESS) {
+            ShowError(std::wstring(cShellNewKey));
+            continue;
+        }
+        data.resize(size);
+        AddNewFileItem(pNew, ReadShellNewExtension(data), displayName);
     }
 }
 

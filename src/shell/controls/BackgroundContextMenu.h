@@ -79,6 +79,7 @@ private:
     void BuildMenu();
     TMenuItem& CreateMenuItem(TMenuItem& pParent, int pKind);
     void AddNewFileItems(TMenuItem& pNew);
+    void AddNewFileItem(TMenuItem& pNew, const std::wstring& pExtension, std::wstring pName);
     void RunProgram(const std::wstring& pProgram, const std::wstring& pParameters);
     void ShowError(std::wstring_view pText);
 

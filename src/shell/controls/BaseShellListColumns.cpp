@@ -138,6 +138,25 @@ void TZubBaseShellListView::ClearColumns(bool pResetWidths)
     }
 }
 
+void TZubBaseShellListView::SetShellColumns(const TZubShellListColumns& pValue)
+{
+    if (&pValue == &fColumns)
+        return;
+    fColumns.BeginUpdate();
+    const TScopeGuard end([this] { fColumns.EndUpdate(); });
+    fColumns.Clear();
+    fNumShellColumns = 0;
+    for (int i = 0; i < pValue.Count(); ++i) {
+        const TZubShellListColumn& source = pValue.Item(i);
+        fColumns.Add().Assign(source);
+        if (source.ShellIndex() >= 0)
+            ++fNumShellColumns;
+    }
+    // Pushed while the update still holds: outside it a column reads its width from the window, which still shows
+    // the columns that were replaced.
+    ApplyShellColumns();
+}
+
 int TZubBaseShellListView::GetSubItemIndex(int pIndex) const
 {
     return pIndex >= 0 && pIndex < fColumns.Count() ? fColumns.Item(pIndex).SubItemIndex() : -1;

@@ -283,12 +283,13 @@ void TZubBaseShellListView::CheckStateReady(TCheckBoxWorkItem& pItem)
 void TZubBaseShellListView::MouseDown(TMouseButton pButton, TShiftState pShift, int pX, int pY)
 {
     TListView::MouseDown(pButton, pShift, pX, pY);
-    // Native check boxes toggle themselves; the state images of a linked view are toggled here.
-    if (fCheckBoxes && fShellLink && pButton == TMouseButton::Left && !HasShift(pShift, TShift::Double))
-        CheckBoxClick(pX, pY);
+    // A native box has toggled its own row by now; the state images of a linked view are toggled here. Either
+    // way a click on a selected row's box toggles the other selected rows with it.
+    if (fCheckBoxes && pButton == TMouseButton::Left && !HasShift(pShift, TShift::Double))
+        CheckBoxClick(pX, pY, fShellLink == nullptr);
 }
 
-void TZubBaseShellListView::CheckBoxClick(int pX, int pY)
+void TZubBaseShellListView::CheckBoxClick(int pX, int pY, bool pClickedToggled)
 {
     auto* row = dynamic_cast<TZubCheckableListItem*>(ItemAt(pX, pY));
     if (!row || !HandleAllocated())
@@ -329,9 +330,9 @@ void TZubBaseShellListView::CheckBoxClick(int pX, int pY)
         return;
     if (SelCount() > 1 && row->Selected()) {
         for (int i = 0; i < ItemCount(); ++i)
-            if (ShellItem(i).Selected())
+            if (ShellItem(i).Selected() && (!pClickedToggled || &ShellItem(i) != row))
                 ToggleCheck(ShellItem(i));
-    } else {
+    } else if (!pClickedToggled) {
         ToggleCheck(*row);
     }
 }

@@ -115,6 +115,8 @@ public:
     // Columns and sorting.
     TZubShellListColumns& ShellColumns() noexcept { return fColumns; }
     const TZubShellListColumns& ShellColumns() const noexcept { return fColumns; }
+    /// Replaces the columns by copies of pValue's, as a stored column set comes back.
+    void SetShellColumns(const TZubShellListColumns& pValue);
     TColumnOrderArray ColumnOrderCached();
     void SetColumnOrderCached(TColumnOrderArray pOrder) { fColumnOrderArray = std::move(pOrder); }
     int AutoSizeColumn() const noexcept { return fAutoSizeColumn; }
@@ -257,7 +259,8 @@ protected:
     void FillColumnSubItems(int pShellNumber);
     void SetHeaderSortArrow(int pColumn, bool pReverse);
     /// Raises the descendant-independent part of a check-box click.
-    void CheckBoxClick(int pX, int pY);
+    /// pClickedToggled: the native box has already toggled the clicked row itself.
+    void CheckBoxClick(int pX, int pY, bool pClickedToggled = false);
     bool IsDestroying() const noexcept { return fDestroying; }
     /// The drive list counts as not yet created while it fills itself.
     void SetInitializedFlag(bool pValue) noexcept { fInitialized = pValue; }

@@ -72,6 +72,9 @@ TZubCustomFileList::~TZubCustomFileList()
     ShellChangeNotifier().SetEnabled(false);
     if (TZubShellLink* link = ShellLink())
         link->UnregisterShellControl(this);
+    // The rows go while the list is still a file list: their deletion keeps its path index and raises the
+    // deletion events on a list that can still answer.
+    ClearItems();
 }
 
 std::unique_ptr<TZubFileListItem> TZubCustomFileList::CreateListItem()
@@ -547,6 +550,7 @@ void TZubCustomFileList::SortItems(LPARAM)
             return reverse ? -result : result;
         });
     }
+    RowsSorted();
     if (OnSort)
         OnSort(*this, TSortStage::ssAfterSort);
 }

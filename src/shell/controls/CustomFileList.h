@@ -125,6 +125,8 @@ protected:
     virtual std::unique_ptr<TZubFileListItem> CreateListItem();
     /// The default comparison of two rows; the descendants refine it.
     virtual int CompareItems(TZubFileListItem& pFirst, TZubFileListItem& pSecond);
+    /// Called right after the rows are sorted, before OnSort reports the end.
+    virtual void RowsSorted() {}
     /// Whether the sort is on a shown column of the rows' parent folders, which compares by text; none here.
     virtual bool SortsByParentFolder() { return false; }
     /// The hint of the row under the mouse.

@@ -356,8 +356,9 @@ bool TZubCustomFileList::ShowHintAtRow(const NMHDR& pHeader)
     const HWND window = HandleIfAllocated();
     if (pHeader.code != TTN_SHOW || !fHintPosition || !window || pHeader.hwndFrom != ListView_GetToolTips(window))
         return false;
-    SetWindowPos(pHeader.hwndFrom, nullptr, fHintPosition->x, fHintPosition->y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Used once: the list view's own label tips share the window and place themselves.
+    const POINT position = *std::exchange(fHintPosition, std::nullopt);
+    SetWindowPos(pHeader.hwndFrom, nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
 }
 

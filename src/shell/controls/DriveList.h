@@ -77,6 +77,7 @@ protected:
     void HeaderNotify(const NMHDR& pHeader) override;
     std::unique_ptr<TZubFileListItem> CreateListItem() override;
     int CompareItems(TZubFileListItem& pFirst, TZubFileListItem& pSecond) override;
+    void RowsSorted() override;
     std::wstring RowHint(TZubFileListItem& pItem) override;
     bool WantsPostPaint() const override { return true; }
     void PostPaintSubItem(TZubCheckableListItem& pItem, int pSubItem, NMLVCUSTOMDRAW& pDraw) override;

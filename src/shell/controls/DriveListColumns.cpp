@@ -243,6 +243,10 @@ void TZubDriveList::SortItems(LPARAM pData)
     if (Editing() || SortColumn() < 0)
         return;
     TZubCustomFileList::SortItems(pData);
+}
+
+void TZubDriveList::RowsSorted()
+{
     UpdateSortArrows();
 }
 

@@ -20,6 +20,13 @@ namespace {
 constexpr int cParentFolderNumber = 255;
 constexpr std::wstring_view cRecycleBinFolder = L"$RECYCLE.BIN";
 
+bool FolderHasColumn(TCairnviewColumns& pBrowser, int pNumber)
+{
+    return !TShellColumns::IsEqualShellColumnId(pBrowser.GetShColumnIdFromColumnNumber(pNumber),
+                                                TShellColumns::Invalid()) ||
+           !pBrowser.GetColumnText(pNumber, true).empty();
+}
+
 bool InRecycleBin(const std::wstring& pPath)
 {
     return FindText(pPath, cRecycleBinFolder) != std::wstring::npos;
@@ -92,6 +99,9 @@ void TZubFileList::CreateColumns()
                 AddShellColumn(cParentFolderNumber, ColumnWidthEntry(cParentFolderNumber))
                     .SetFixedPosition(fInFolderColumnIndex);
             if (number > 0 && ColumnWidthEntry(number) == cHiddenWidth)
+                continue;
+            // A width stored for a number that this folder has no column for makes no column.
+            if (number > 0 && valid && !FolderHasColumn(browser, number))
                 continue;
             AddShellColumn(number, ColumnWidthEntry(number));
             highest = number;

@@ -55,7 +55,7 @@ void TMenuFromCollection::AddItem(const std::wstring& pCaption, int pId, bool pC
     item.SetChecked(pChecked);
     item.SetEnabled(pEnabled && pId != 0);
     item.SetHelpContext(0);
-    item.SetName(L"TMenuFromCollection" + std::to_wstring(count));
+    item.SetName(std::wstring(ClassName()) + std::to_wstring(count));
     item.SetTag(pId);
 }
 

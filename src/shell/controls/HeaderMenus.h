@@ -37,6 +37,7 @@ private:
 /// reported. The first entry can never be chosen.
 class TMenuFromCollection : public TPopupMenu {
 public:
+    static constexpr std::wstring_view cClassName = L"TMenuFromCollection";
     using TMenuItemSelectedEvent = std::function<void(TMenuFromCollection& pSender, int pId)>;
     /// The collection's entries: how many there are and the name each shows.
     struct TCollection {
@@ -48,6 +49,8 @@ public:
     TMenuFromCollection();
     virtual ~TMenuFromCollection() = default;
 
+    /// The class name, which the items' names start with.
+    virtual std::wstring_view ClassName() const noexcept { return cClassName; }
     const TCollection& Collection() const noexcept { return fCollection; }
     void SetCollection(TCollection pCollection) { fCollection = std::move(pCollection); }
     TMenuItemSelectedEvent OnClick;
@@ -65,7 +68,10 @@ private:
 /// 120 pixels.
 class TMenuFromListColumns : public TMenuFromCollection {
 public:
+    static constexpr std::wstring_view cClassName = L"TMenuFromListColumns";
+
     explicit TMenuFromListColumns(TListView& pListView);
+    std::wstring_view ClassName() const noexcept override { return cClassName; }
 
 protected:
     void FillMenu() override;

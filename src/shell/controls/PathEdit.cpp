@@ -175,8 +175,10 @@ bool TZubPathEdit::IsValidPath() const
 {
     const std::wstring text = Path();
     WIN32_FIND_DATAW data{};
+    // A mask names no file, even where a file matches it.
     if (!fFolderMode)
-        return FindEntry(text, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        return text.find_first_of(L"*?") == std::wstring::npos && FindEntry(text, data) &&
+               (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     if (text.empty())
         return false;
     if (IsDriveOrShareRoot(text))

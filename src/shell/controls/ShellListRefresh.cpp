@@ -125,7 +125,10 @@ void TZubShellList::ShellChangeNotify(TNotificationEvent pEvent, const TItemIdLi
         return;
     const int depth = pIdList1->Depth();
     const TItemIdListRef parent = depth > 0 ? pIdList1->GetStartItemIdList(depth - 1) : TItemIdListRef();
-    const bool inShownFolder = parent && !Path().empty() && SamePath(parent->Path(), Path());
+    const std::wstring shown = Path();
+    const TItemIdListRef& folder = FolderIdList();
+    const bool inShownFolder =
+        parent && (shown.empty() ? folder && folder->Equals(parent) : SamePath(parent->Path(), shown));
     const TItemIdListRef last = depth > 0 ? pIdList1->GetLastPart() : TItemIdListRef();
     if (pEvent == neFileDelete || pEvent == neFolderDelete) {
         // Only an object of the shown folder has a row; any other delete (the shown folder itself, say) is left

@@ -82,6 +82,23 @@ TEST_F(TDriveListTest, ShowsEveryDriveWithTheSizesTheSystemReports)
             << "C:\\ before D:\\";
 }
 
+TEST_F(TDriveListTest, TheSortArrowIsInPlaceWhenTheSortIsReportedDone)
+{
+    ASSERT_GT(list.ShellColumns().Count(), 1);
+    int arrowAtEnd = -1;
+    list.OnSort = [&](TWidget&, TSortStage pStage) {
+        if (pStage != TSortStage::ssAfterSort)
+            return;
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        Header_GetItem(list.HeaderHandle(), 1, &item);
+        arrowAtEnd = item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+    };
+    list.SetSortColumn(1);
+    list.OnSort = nullptr;
+    EXPECT_GT(arrowAtEnd, 0) << "the clicked column shows its arrow";
+}
+
 TEST_F(TDriveListTest, TheBarTurnsYellowAndRedAtItsLevels)
 {
     // The drive's own figures are set: a real drive may be nearly full or nearly empty.

@@ -271,6 +271,25 @@ TEST_F(TShownFileList, ARowsHintShowsACursorBelowTheRowAndNoWiderThanTheList)
     GetWindowRect(tips, &placed);
     EXPECT_EQ(placed.left, corner.x + GetSystemMetrics(SM_CXCURSOR));
     EXPECT_EQ(placed.top, corner.y + GetSystemMetrics(SM_CYCURSOR));
+    EXPECT_EQ(SendMessageW(shown.Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), FALSE)
+        << "a later tip of the list view's own places itself";
+}
+
+TEST_F(TShownFileList, AColumnSetIsCopiedIntoAnotherList)
+{
+    list.ShellColumns().Item(2).SetWidth(77);
+    TShown<TTestFileList> other(scratch.Path());
+    other.list.SetShellColumns(list.ShellColumns());
+    ASSERT_EQ(other.list.ShellColumns().Count(), list.ShellColumns().Count());
+    for (int i = 0; i < list.ShellColumns().Count(); ++i) {
+        const TZubShellListColumn& copy = other.list.ShellColumns().Item(i);
+        EXPECT_EQ(copy.Caption(), list.ShellColumns().Item(i).Caption()) << i;
+        EXPECT_EQ(copy.ShellIndex(), list.ShellColumns().Item(i).ShellIndex()) << i;
+        EXPECT_EQ(copy.SubItemIndex(), i - 1) << i;
+        EXPECT_NE(&copy, &list.ShellColumns().Item(i)) << "a copy, not the same column";
+    }
+    EXPECT_EQ(ListView_GetColumnWidth(other.Window(), 2), 77);
+    EXPECT_EQ(other.list.NumShellColumns(), list.NumShellColumns());
 }
 
 TEST_F(TShownFileList, AfterADeleteOnlyTheRowsWhoseFilesAreGoneLeave)
@@ -429,6 +448,39 @@ TEST_F(TFileListTest, AClickOnALinkedBoxTogglesTheSelectedRowsOrTheClickedOneAlo
     clickBox(2);
     EXPECT_EQ(list.FileItem(2).CheckState(), TZubSelectionState::ssDisabled);
     list.SetShellLink(nullptr);
+}
+
+TEST_F(TFileListTest, AClickOnANativeBoxOfASelectedRowTogglesTheOtherSelectedRowsToo)
+{
+    TShown<TTestFileList> shown(scratch.Path());
+    TTestFileList& list = shown.list;
+    list.SetMultiSelect(true);
+    list.SetCheckboxes(true);
+    for (const wchar_t* name : {L"b.log", L"file2.txt", L"file10.txt"})
+        list.Add(Path(name), false);
+    ASSERT_TRUE(PoolSettles());
+    UpdateWindow(shown.Window());
+    const auto click = [&](int pRow) {
+        const RECT icon = list.FileItem(pRow).DisplayRect(LVIR_ICON);
+        const LPARAM point = MAKELPARAM(icon.left - 6, icon.bottom - 3);
+        SendMessageW(shown.Window(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+        SendMessageW(shown.Window(), WM_LBUTTONUP, 0, point);
+        PumpFor(std::chrono::milliseconds(20));
+    };
+    const auto checks = [&] {
+        std::vector<bool> result;
+        for (int i = 0; i < list.ItemCount(); ++i)
+            result.push_back(ListView_GetCheckState(shown.Window(), i) != FALSE);
+        return result;
+    };
+    list.FileItem(0).SetSelected(true);
+    list.FileItem(1).SetSelected(true);
+    click(1);
+    EXPECT_EQ(checks(), (std::vector{true, true, false})) << "both selected rows";
+    click(2);
+    EXPECT_EQ(checks(), (std::vector{true, true, true})) << "an unselected row alone";
+    click(0);
+    EXPECT_EQ(checks(), (std::vector{false, false, true})) << "the selected rows again";
 }
 
 } // namespace

@@ -21,6 +21,7 @@ TEST(HeaderMenusTest, AColumnMenuShowsTheCurrentColumnsAndSwitchesTheirWidths)
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(menu.Items().Item(i).Checked(), expected[i].checked) << i;
         EXPECT_EQ(menu.Items().Item(i).Enabled(), expected[i].enabled) << i;
+        EXPECT_EQ(menu.Items().Item(i).Name(), L"TMenuFromListColumns" + std::to_wstring(i));
     }
     menu.Items().Item(2).Click();
     EXPECT_EQ(list.Columns()[2].Width, 120);

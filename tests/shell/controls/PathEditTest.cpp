@@ -68,6 +68,8 @@ TEST(PathEditTest, TellsWhetherTheTextNamesWhatTheModeWants)
         {false, file, true},
         {false, scratch.Path(), false},
         {false, scratch / L"missing.txt", false},
+        {false, scratch / L"*.txt", false},
+        {false, scratch / L"fil?.txt", false},
     };
     for (const auto& [folderMode, text, valid] : cases) {
         edit.SetFolderMode(folderMode);

@@ -192,6 +192,16 @@ TEST_F(ZubFileListTest, ShowsNameInFolderSizeTypeAndDateFirst)
     EXPECT_EQ(lost.SubItems().at(static_cast<size_t>(inFolder->SubItemIndex())), L"Q:\\nowhere\\");
 }
 
+TEST_F(ZubFileListTest, AWidthStoredForAColumnTheFolderLacksMakesNoColumn)
+{
+    const int before = fList->ShellColumns().Count();
+    fList->SetColumnWidthEntry(200, 80);
+    fList->FullRefresh();
+    EXPECT_EQ(fList->ShellColumns().Count(), before);
+    for (int i = 0; i < fList->ShellColumns().Count(); ++i)
+        EXPECT_FALSE(fList->ShellColumns().Item(i).Caption().empty()) << i;
+}
+
 TEST_F(ZubFileListTest, TheInFolderColumnSortsByTheFoldersText)
 {
     for (const wchar_t* folder : {L"dir10", L"dir2"})
