@@ -68,9 +68,15 @@ TZubShellTree::TZubShellTree()
     SetBounds(0, 0, 200, 300);
     SetRightClickSelect(true);
     SetParentFont(false);
-    SetNodeFactory([] { return std::make_unique<TZubShellTreeNode>(); });
+    SetNodeFactory([this] {
+        auto node = std::make_unique<TZubShellTreeNode>();
+        fLiveNodes.insert(node.get());
+        return node;
+    });
     OnCompare = [this](TTreeNode& pFirst, TTreeNode& pSecond, int& pResult) {
         pResult = CompareNodes(pFirst, pSecond);
+        if (OnCompareNodes)
+            OnCompareNodes(static_cast<TZubShellTreeNode&>(pFirst), static_cast<TZubShellTreeNode&>(pSecond), pResult);
     };
     OnChanging = [this](TTreeNode& pNode, bool& pAllowed) { Changing(pNode, pAllowed); };
     OnChange = [this](TTreeNode& pNode) { Change(pNode); };
@@ -103,6 +109,8 @@ TZubShellTree::~TZubShellTree()
         fShellLink->UnregisterShellControl(this);
     fShellLink = nullptr;
     fShellChangeNotifier->SetEnabled(false);
+    // The window outlives this part of the object: OLE must not call a drop target that is gone.
+    RegisterDropTarget(false);
     // The nodes go while the tree's members still exist: their deletion looks at the drop and drag state.
     Clear();
 }
@@ -461,12 +469,7 @@ bool TZubShellTree::IsValidNode(const TTreeNode* pNode) const noexcept
 
 TZubShellTreeNode* TZubShellTree::StillThere(const TZubShellTreeNode* pNode) const
 {
-    if (!pNode)
-        return nullptr;
-    for (TZubShellTreeNode* node = FirstNode(); node; node = node->Next())
-        if (node == pNode)
-            return node;
-    return nullptr;
+    return pNode && fLiveNodes.contains(pNode) ? const_cast<TZubShellTreeNode*>(pNode) : nullptr;
 }
 
 TZubShellFolder TZubShellTree::IsSpecialObject(const TZubShellTreeNode* pNode) const
@@ -482,6 +485,7 @@ TZubSelectionState TZubShellTree::GetItemSelectionState(int pNodeIndex) const
 
 void TZubShellTree::Deletion(TTreeNode& pNode)
 {
+    fLiveNodes.erase(static_cast<const TZubShellTreeNode*>(&pNode));
     if (&pNode == fDropItem) {
         fDropItem = nullptr;
         fItemDropTarget.Reset();

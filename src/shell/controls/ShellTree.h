@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace zub {
 
@@ -197,6 +198,10 @@ public:
     TOnCheckStateChanged OnCheckStateChanged;
     TOnBeforeShellTreeDrop OnBeforeShellDrop;
     TOnTreeEditCanceled OnEditCanceled;
+    /// The tree view's own slots serve the tree; these stand in for them: the first may refuse an expansion before
+    /// the folder is filled, the second may change the shell's order of two siblings.
+    TNodeVeto OnExpandingNode;
+    std::function<void(TZubShellTreeNode& pFirst, TZubShellTreeNode& pSecond, int& pResult)> OnCompareNodes;
     void SetOnContextMenuSelect(TOnContextMenuSelectEvent pHandler)
     {
         fCairnview->SetOnContextMenuSelect(std::move(pHandler));
@@ -336,6 +341,8 @@ private:
     bool fEditing = false;
     /// The folder whose children a sort compares.
     TComPtr<IShellFolder> fSortFolder;
+    /// The nodes that exist: a node looked up again after messages ran is one of them or gone.
+    std::unordered_set<const TZubShellTreeNode*> fLiveNodes;
     /// Lives as long as the tree: calls that run later on the main thread find it expired.
     std::shared_ptr<TZubShellTree*> fLifetime;
 };

@@ -63,6 +63,8 @@ private:
 
 void TZubShellTree::Expanding(TTreeNode& pNode, bool& pAllowed)
 {
+    if (OnExpandingNode)
+        OnExpandingNode(pNode, pAllowed);
     if (pAllowed && !fLoading)
         FillNode(static_cast<TZubShellTreeNode&>(pNode));
 }

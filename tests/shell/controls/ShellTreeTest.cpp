@@ -61,6 +61,15 @@ TEST_F(TShellTreeTest, TheAddHandlerFiltersAndNamesFolders)
     tree.RefreshNode(tree.FirstNode(), true, true);
     ASSERT_NE(Child(tree.FirstNode(), L"Folder A"), nullptr) << "a refresh keeps the handler's caption";
     EXPECT_TRUE(Child(tree.FirstNode(), L"Folder A")->HasFlag(TZubShellItemFlag::sitCustomCaption));
+
+    // The order and the expansion may be changed as well.
+    tree.OnAddFolder = nullptr;
+    tree.OnCompareNodes = [](TZubShellTreeNode&, TZubShellTreeNode&, int& pResult) { pResult = -pResult; };
+    tree.RefreshNode(tree.FirstNode(), false, true);
+    EXPECT_EQ(Texts(tree.FirstNode()), (std::vector<std::wstring>{L"b", L"Folder A"}));
+    tree.OnExpandingNode = [](TTreeNode&, bool& pAllowed) { pAllowed = false; };
+    EXPECT_FALSE(Child(tree.FirstNode(), L"b")->SetExpanded(true));
+    EXPECT_EQ(Child(tree.FirstNode(), L"b")->Count(), 0);
 }
 
 TEST_F(TShellTreeTest, TheSelectionSurvivesLoadingAndANewWindow)
