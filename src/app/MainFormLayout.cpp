@@ -114,8 +114,15 @@ void TMainFormControls::Build(TForm& pForm)
     DriveListPanel->SetAlign(TAlign::Bottom);
     DriveListPanel->SetHeight(TMainFormLayout::cDriveListPanelHeight);
     DriveListPanel->SetConstraints({.MinHeight = TMainFormLayout::cDriveListPanelMinHeight});
-    DriveList = &Make<TMainFormDriveList>(*DriveListPanel, L"DriveList");
+    DriveList = &Make<TZubDriveList>(*DriveListPanel, L"DriveList");
     DriveList->SetAlign(TAlign::Client);
+    DriveList->SetCheckboxes(true);
+    DriveList->SetReadOnly(true);
+    DriveList->SetMultiSelect(true);
+    DriveList->SetRowSelect(true);
+    DriveList->SetOleDragDrop(false);
+    DriveList->SetParentFont(false);
+    DriveList->SetFont(TFont::FromPoints(L"Segoe UI", 9));
     DriveList->SetHint(cDriveListHint);
     DriveListSplitter = &Make<TSplitter>(*ResultPanel, L"DriveListSplitter");
     DriveListSplitter->SetAlign(TAlign::Bottom);
