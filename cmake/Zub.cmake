@@ -79,6 +79,10 @@ function(zub_add_layers)
     set(ZUB_TOP_LIBRARY ${previous} PARENT_SCOPE)
 endfunction()
 
+# Suites that drive thousands of real changes through a mounted drive: a minute alone, and several on a busy
+# machine of two cores.
+set(ZUB_LONG_TEST_SUITES MftImageStormTest)
+
 # One test program per layer with tests, run by CTest through Wine; each test gets a time-out.
 function(zub_add_layer_tests)
     foreach(folder IN LISTS ZUB_LAYERS)
@@ -96,7 +100,22 @@ function(zub_add_layer_tests)
             target_precompile_headers(${target} REUSE_FROM zub_pch)
         endif()
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-            PROPERTIES TIMEOUT 120 LABELS ${name})
+        # A suite in ZUB_LONG_TEST_SUITES, found by its file, gets the longer time-out.
+        set(long "")
+        foreach(suite IN LISTS ZUB_LONG_TEST_SUITES)
+            if(EXISTS ${PROJECT_SOURCE_DIR}/tests/${folder}/${suite}.cpp)
+                list(APPEND long "${suite}.*")
+            endif()
+        endforeach()
+        if(long)
+            list(JOIN long ":" filter)
+            gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER ${filter}
+                PROPERTIES TIMEOUT 360 LABELS ${name})
+            gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER -${filter}
+                PROPERTIES TIMEOUT 120 LABELS ${name})
+        else()
+            gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                PROPERTIES TIMEOUT 120 LABELS ${name})
+        endif()
     endforeach()
 endfunction()

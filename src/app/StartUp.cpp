@@ -13,6 +13,7 @@
 #include "enumerators/NetworkEnumerators.h"
 #include "enumerators/OfficeDocumentProperties.h"
 #include "fileops/FileOperation.h"
+#include "fileops/StorageServices.h"
 #include "foundation/columns/Column.h"
 #include "foundation/core/ApplicationInfo.h"
 #include "foundation/core/Core.h"
@@ -166,6 +167,7 @@ void StartUp()
     InstallWinProgressDialogFactory();
     TDialogService::Install();
     InstallElevationTaskRemoval(true);
+    InstallStorageServices(true);
     Application().SetTitle(std::wstring(cProgramTitle));
     RunRoad();
 }
@@ -178,6 +180,7 @@ void ShutDown() noexcept
     TGlobalOptions::FreeInstance();
     InstallElevationTaskRemoval(false);
     TDialogService::Uninstall();
+    InstallStorageServices(false);
     TMftImageSearch::FreeInstance();
     TFileOperation::FreeFileOperationThreadPool();
     SetSearchInclusionSource(nullptr);

@@ -168,7 +168,7 @@ void TQueryShellInformationWorkItem::WorkDone()
     if (!presenter || !*presenter)
         return;
     (*presenter)->ItemDone(fViewType);
-    if (Terminated())
+    if (TerminateRequested())
         return;
     (*presenter)->AddToCache(fViewType, fShellInformation);
     Repaint();

@@ -1,12 +1,16 @@
 #include "fileops/DiscBurner.h"
+#include "fileops/DiscBurnerTexts.h"
 #include "fileops/OperationSteps.h"
 #include "fileops/Texts.h"
 #include "foundation/core/ApplicationInfo.h"
+#include "foundation/core/Maker.h"
+#include "foundation/core/OsFlags.h"
 #include "foundation/dialogs/Dialog.h"
 #include "foundation/process/Delay.h"
 #include "foundation/text/Path.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
+#include "system/Process.h"
 
 #include <mutex>
 
@@ -19,8 +23,6 @@ using enum TZubDialogButton;
 namespace {
 
 constexpr wchar_t cNoBurner[] = L"The system offers no service for burning discs.";
-constexpr wchar_t cDownloadHint[] =
-    L"The Image Mastering API 2.0 of Windows is needed to burn discs; it is part of the system's updates.";
 
 TDiscBurnerFactory& Factory()
 {
@@ -41,8 +43,17 @@ struct TBurnOutcome {
 
 void EZubDiscBurnerIMAPIException::ShowErrorWithDownloadLink(const std::wstring& pErrorMessage)
 {
-    TDialog::ShowError(pErrorMessage + L"\r\n\r\n" + cDownloadHint, TZubDialogType::dtError, {dbOk},
-                       TZubDialogResult::drOk);
+    std::wstring text = burner_texts::cInitializationError;
+    if (!pErrorMessage.empty())
+        text += L"\r\n" + pErrorMessage;
+    if (IsVistaOrHigher()) {
+        TDialog::Show(text, TZubDialogType::dtError, {dbOk}, TZubDialogResult::drOk);
+        return;
+    }
+    // Older systems lack the service but can have it installed.
+    text += std::wstring(L"\r\n\r\n") + burner_texts::cFeaturePackNote + L"\r\n\r\n" + burner_texts::cOpenDownloadPage;
+    if (TDialog::Show(text, TZubDialogType::dtError, {dbYes, dbNo}, TZubDialogResult::drNo) == TZubDialogResult::drYes)
+        TProcess::Start(DiscBurnerDownloadPage(), {}, false, {}, false, {});
 }
 
 void SetDiscBurnerFactory(TDiscBurnerFactory pFactory)

@@ -8,6 +8,9 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/TextCase.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace zub {
 
 using enum TFileOperationFlag;
@@ -74,20 +77,18 @@ uint32_t CheckLongName(TOperationCall& pCall, const std::wstring& pSource, const
     return 0;
 }
 
-/// Whether the link pLink leads to pRoot, into it or above it: walking it would visit the walk again.
-bool LeadsBackInto(const std::wstring& pLink, const std::wstring& pRoot)
+/// Whether the link pLink leads back into the walk: to, into or above one of the trees it has entered.
+bool LeadsBackInto(const std::wstring& pLink, const std::vector<std::wstring>& pEntered)
 {
-    const std::wstring target = TPath::ExcludeTrailingPathDelimiter(GetReparsePointTarget(pLink, false));
-    const std::wstring root = TPath::ExcludeTrailingPathDelimiter(pRoot);
-    return target.empty() || OrdinalSameText(target, root) || TPath::IsSubPathOf(target, root, false) ||
-           TPath::IsSubPathOf(root, target, false);
+    return LinkLeadsBackInto(GetReparsePointTarget(pLink, false), pEntered);
 }
 
 uint32_t WalkFolder(const TOperationCallRef& pCall, const std::wstring& pSource, const std::wstring& pDestination,
-                    const std::wstring& pRoot);
+                    std::vector<std::wstring>& pEntered);
 
+/// pEntered holds the walk's top folder and the targets of the links entered on the way down.
 uint32_t OperateFolderIn(const TOperationCallRef& pCall, const std::wstring& pSource, const std::wstring& pDestination,
-                         const std::wstring& pRoot)
+                         std::vector<std::wstring>& pEntered)
 {
     TOperationCall& call = *pCall;
     if (call.OperationType == foCompress)
@@ -100,8 +101,14 @@ uint32_t OperateFolderIn(const TOperationCallRef& pCall, const std::wstring& pSo
     if (IsReparsePoint(pSource)) {
         // A moved link is renamed as a link; its target keeps its files.
         if (call.OperationType == foMove) {
+            TSingleFileOutcome outcome;
             const uint32_t result = OperateSingleFile(pSource, pDestination, foMove, call.Flags, call.Collision,
-                                                      call.Counters.get(), call.Progress.get());
+                                                      call.Counters.get(), call.Progress.get(), &outcome);
+            if (!outcome.Tried)
+                return cFoCancelled;
+            // Put back by renaming, never by copying: the link's target keeps its files either way.
+            if (outcome.Arrived && call.Undo)
+                call.Undo->AddLinkEntry(pSource, pDestination);
             LogObject(call, pSource, pDestination, foMove);
             if (result != 0) {
                 call.RecordFailure(pSource, result);
@@ -111,19 +118,24 @@ uint32_t OperateFolderIn(const TOperationCallRef& pCall, const std::wstring& pSo
             }
             return result;
         }
-        if (LeadsBackInto(pSource, pRoot))
+        if (LeadsBackInto(pSource, pEntered))
             return 0;
     }
     if (call.Flags.Contains(fofCreateDestination) && moveOrCopy)
         ForceDirectoriesLong(pDestination, call.Flags.Contains(fofPreservePermissions) ? pSource : std::wstring());
-    const uint32_t result = WalkFolder(pCall, pSource, pDestination, pRoot);
+    const bool link = IsReparsePoint(pSource);
+    if (link)
+        pEntered.push_back(TPath::ExcludeTrailingPathDelimiter(GetReparsePointTarget(pSource, false)));
+    const uint32_t result = WalkFolder(pCall, pSource, pDestination, pEntered);
+    if (link)
+        pEntered.pop_back();
     if (call.OperationType == foMove && !call.Cancelled())
         RemoveEmptyFolders(pSource, false);
     return result;
 }
 
 uint32_t WalkFolder(const TOperationCallRef& pCall, const std::wstring& pSource, const std::wstring& pDestination,
-                    const std::wstring& pRoot)
+                    std::vector<std::wstring>& pEntered)
 {
     TOperationCall& call = *pCall;
     uint32_t result = 0;
@@ -137,7 +149,7 @@ uint32_t WalkFolder(const TOperationCallRef& pCall, const std::wstring& pSource,
                 call.OperationType == foExec
                     ? call.Destination
                     : TPath::IncludeTrailingPathDelimiter(pDestination) + std::wstring(entries.Name());
-            const uint32_t entryResult = entries.IsFolder() ? OperateFolderIn(pCall, path, destination, pRoot)
+            const uint32_t entryResult = entries.IsFolder() ? OperateFolderIn(pCall, path, destination, pEntered)
                                                             : OperateFile(pCall, path, destination);
             if (entryResult != 0)
                 result = entryResult;
@@ -195,9 +207,12 @@ uint32_t OperateFile(const TOperationCallRef& pCall, const std::wstring& pSource
         if (const uint32_t refused = ResolveCollision(pDestination, call.Collision, text))
             return Record(call, pSource, pDestination, refused, text);
     }
+    TSingleFileOutcome outcome;
     const uint32_t result = OperateSingleFile(pSource, pDestination, call.OperationType, call.Flags, call.Collision,
-                                              call.Counters.get(), call.Progress.get());
-    if (result == 0 && call.Undo)
+                                              call.Counters.get(), call.Progress.get(), &outcome);
+    if (!outcome.Tried)
+        return cFoCancelled;
+    if (outcome.Arrived && call.Undo)
         call.Undo->AddEntry(pSource, pDestination, call.OperationType, call.Flags);
     LogObject(call, pSource, pDestination, call.OperationType);
     if (result == 0) {
@@ -213,7 +228,20 @@ uint32_t OperateFile(const TOperationCallRef& pCall, const std::wstring& pSource
 
 uint32_t OperateFolder(const TOperationCallRef& pCall, const std::wstring& pSource, const std::wstring& pDestination)
 {
-    return OperateFolderIn(pCall, pSource, pDestination, pSource);
+    std::vector<std::wstring> entered{TPath::ExcludeTrailingPathDelimiter(pSource)};
+    return OperateFolderIn(pCall, pSource, pDestination, entered);
+}
+
+bool LinkLeadsBackInto(std::wstring_view pTarget, const std::vector<std::wstring>& pEntered)
+{
+    const std::wstring target = TPath::ExcludeTrailingPathDelimiter(pTarget);
+    // A link whose target cannot be read is never entered.
+    if (target.empty())
+        return true;
+    return std::any_of(pEntered.begin(), pEntered.end(), [&](const std::wstring& tree) {
+        return OrdinalSameText(target, tree) || TPath::IsSubPathOf(target, tree, false) ||
+               TPath::IsSubPathOf(tree, target, false);
+    });
 }
 
 } // namespace zub

@@ -7,19 +7,19 @@
 #include "foundation/text/Path.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/TextCase.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace zub {
 
 namespace {
 
-/// Whether pPath lies strictly below one of pRoots (sorted, each a candidate parent).
-bool LiesBelowAny(const std::vector<std::wstring>& pRoots, const std::wstring& pPath)
+/// The form in which two spellings of one path meet: case ignored, no trailing backslash.
+std::wstring PathKey(std::wstring_view pPath)
 {
-    return std::any_of(pRoots.begin(), pRoots.end(),
-                       [&](const std::wstring& root) { return TZubPathList::IsSubPathOf(root, pPath); });
+    return LocaleUpperCase(TPath::ExcludeTrailingPathDelimiter(pPath));
 }
 
 } // namespace
@@ -74,17 +74,27 @@ void TZubFileOperationPathList::RemoveSubPath()
 {
     if (Count() < 2)
         return;
-    // A parent always sorts before its children, so every entry is tested against all kept entries before it,
-    // not only against its neighbour: "C:\A B" may sort between C:\A and C:\A\x.
-    std::vector<std::wstring> kept;
-    for (int i = 0; i < Count();) {
-        if (LiesBelowAny(kept, Get(i))) {
-            Delete(i);
-            continue;
+    // Each entry looks for its own folders among the entries, so the cost grows with the list times the depth of
+    // its paths. The order of the list does not help: the locale may sort "C:\A B" between C:\A and C:\A\x.
+    std::unordered_set<std::wstring> entries;
+    for (int i = 0; i < Count(); ++i)
+        entries.insert(PathKey(Get(i)));
+    std::vector<int> nested;
+    for (int i = 0; i < Count(); ++i) {
+        std::wstring folder = Get(i);
+        for (;;) {
+            std::wstring parent = TPath::ExtractDirectory(TPath::ExcludeTrailingPathDelimiter(folder));
+            if (parent.empty() || parent.size() >= folder.size())
+                break;
+            if (entries.contains(PathKey(parent))) {
+                nested.push_back(i);
+                break;
+            }
+            folder = std::move(parent);
         }
-        kept.push_back(Get(i));
-        ++i;
     }
+    for (auto index = nested.rbegin(); index != nested.rend(); ++index)
+        Delete(*index);
 }
 
 void TZubFileOperationPathList::SeperateDrives(std::unique_ptr<TZubFileOperationPathList>& pDrives)

@@ -20,17 +20,11 @@ namespace zub {
 using enum TFileOperationFlag;
 using enum TFileOperationType;
 
-namespace {
-
-/// Items of one destination run their collision rule and their work one after the other: two sources of one
-/// name must not both find the place free.
 std::mutex& DestinationLock(const std::wstring& pDestination)
 {
     static std::array<std::mutex, 64> locks;
     return locks[std::hash<std::wstring>{}(LocaleUpperCase(pDestination)) % locks.size()];
 }
-
-} // namespace
 
 TZUBSingleFileOperationWorkItem::TZUBSingleFileOperationWorkItem(TOperationCallRef pCall, std::wstring pSource,
                                                                  std::wstring pDestination,
@@ -53,18 +47,25 @@ void TZUBSingleFileOperationWorkItem::DoWork()
 {
     if (fCall->Cancelled() || Terminated())
         return;
+    TSingleFileOutcome outcome;
     if (!fCheckCollision) {
         fOperationResult = OperateSingleFile(fSource, fDestination, fOperationType, fFlags, fFileCollisionBehavior,
-                                             fCall->Counters.get(), fCall->Progress.get());
-        fPerformed = true;
-        return;
-    }
-    std::lock_guard lock(DestinationLock(fDestination));
-    fOperationResult = ResolveCollision(fDestination, fFileCollisionBehavior, fRecordedText);
-    if (fOperationResult == 0)
+                                             fCall->Counters.get(), fCall->Progress.get(), &outcome);
+    } else {
+        std::lock_guard lock(DestinationLock(fDestination));
+        // The wait for the lock may outlast a cancel: then nothing of this item happens, no backup either.
+        if (fCall->Cancelled() || Terminated())
+            return;
+        fOperationResult = ResolveCollision(fDestination, fFileCollisionBehavior, fRecordedText);
+        if (fOperationResult != 0) {
+            fPerformed = true;
+            return;
+        }
         fOperationResult = OperateSingleFile(fSource, fDestination, fOperationType, fFlags, fFileCollisionBehavior,
-                                             fCall->Counters.get(), fCall->Progress.get());
-    fPerformed = true;
+                                             fCall->Counters.get(), fCall->Progress.get(), &outcome);
+    }
+    fPerformed = outcome.Tried;
+    fArrived = outcome.Arrived;
 }
 
 void TZUBSingleFileOperationWorkItem::WorkDone()
@@ -73,7 +74,7 @@ void TZUBSingleFileOperationWorkItem::WorkDone()
         return;
     const TOperationCall& call = *fCall;
     // A file that was moved is in the script even when the operation has been cancelled since.
-    if (fOperationResult == 0 && call.Undo)
+    if (fArrived && call.Undo)
         call.Undo->AddEntry(fSource, fDestination, fOperationType, fFlags);
     if (call.Cancelled())
         return;
@@ -164,21 +165,25 @@ uint32_t ReplaceFileByHardLink(const std::wstring& pPath, const std::wstring& pT
         code = FAILED(CreateShortcutFile(shortcut, pTargetPath, {}, SW_SHOWNORMAL, {}, {})) ? 1 : 0;
         if (code == 0 && !FileExistsLong(shortcut))
             code = 1;
-        if (code == 0)
+        if (code == 0) {
             code = DeleteFileLong(pPath, false);
+            // The file stays: so does nothing beside it that claims to replace it.
+            if (code != 0)
+                DeleteFileLong(shortcut, false);
+        }
     }
     if (code != 0) {
         log(Format(fileops_texts::cLinkFailed, pPath, SystemErrorMessage(code)));
         if (pLogProperties)
             pLogProperties->IncFailedFiles();
-        return 1;
+    } else {
+        log(Format(fileops_texts::cObjectLine, pPath, pTargetPath));
+        if (pLogProperties)
+            pLogProperties->IncAffectedFiles();
     }
-    log(Format(fileops_texts::cObjectLine, pPath, pTargetPath));
-    if (pLogProperties)
-        pLogProperties->IncAffectedFiles();
     if (pProgressDialog && !pProgressDialog->IsCancelled())
         pProgressDialog->StepIt();
-    return 0;
+    return code != 0 ? 1 : 0;
 }
 
 } // namespace zub

@@ -37,7 +37,10 @@ private:
     TFileOperationFlags fFlags;
     TFileCollisionBehavior fFileCollisionBehavior;
     bool fCheckCollision;
+    /// The work was tried: an item that a cancel stopped counts for nothing and reaches no script.
     bool fPerformed = false;
+    /// The object is at its destination, also after a failed step that followed the move.
+    bool fArrived = false;
     uint32_t fOperationResult = 0;
     /// The text of a refusal recorded by the collision rule.
     std::wstring fRecordedText;

@@ -6,7 +6,10 @@
 #include "fileops/OperationCall.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zub {
 
@@ -33,14 +36,26 @@ std::wstring ParentName(const std::wstring& pPath);
 
 // The work on one object (SingleFileOperation.cpp).
 
+/// What the work on one object did besides its code.
+struct TSingleFileOutcome {
+    /// False when the operation had been cancelled and nothing was tried.
+    bool Tried = false;
+    /// The object is at its destination: a move or copy that succeeded, or a move whose file went before a later
+    /// step (owner, access list) failed.
+    bool Arrived = false;
+};
+
 /// Moves, copies, deletes, runs or compresses one object; a Windows error code. Nothing (0) once pCounters says
 /// the operation is cancelled.
 uint32_t OperateSingleFile(const std::wstring& pSource, const std::wstring& pDestination,
                            TFileOperationType pOperationType, TFileOperationFlags pFlags,
                            TFileCollisionBehavior pFileCollisionBehavior, TZUBFileOperationProperties* pCounters,
-                           IZubProgressControl* pProgress);
+                           IZubProgressControl* pProgress, TSingleFileOutcome* pOutcome = nullptr);
 /// The collision rule of a move or copy onto pDestination: 0 to go on, else the code recorded with pText.
 uint32_t ResolveCollision(const std::wstring& pDestination, TFileCollisionBehavior pBehavior, std::wstring& pText);
+/// Items of one destination run their collision rule and their work one after the other, under this lock: two
+/// sources of one name must not both find the place free.
+std::mutex& DestinationLock(const std::wstring& pDestination);
 /// Queues one object on the pool; its completion counts, logs, adds the undo line and reports.
 void QueueSingleObject(const TOperationCallRef& pCall, const std::wstring& pSource, const std::wstring& pDestination,
                        TFileOperationType pOperationType, bool pCheckCollision);
@@ -60,6 +75,9 @@ bool ConfirmFileOperation(const TZubFileOperationPathList& pSource, TFileOperati
 std::wstring GetDestinationPath(const TOperationCall& pCall, const std::wstring& pItem);
 uint32_t OperateFile(const TOperationCallRef& pCall, const std::wstring& pSource, const std::wstring& pDestination);
 uint32_t OperateFolder(const TOperationCallRef& pCall, const std::wstring& pSource, const std::wstring& pDestination);
+/// Whether a folder link with target pTarget leads back into a walk that has entered the trees pEntered: to one
+/// of them, into one or above one. An empty target (unknown) counts as leading back.
+bool LinkLeadsBackInto(std::wstring_view pTarget, const std::vector<std::wstring>& pEntered);
 
 // Zip and burn (ZipOperation.cpp, BurnOperation.cpp).
 

@@ -11,8 +11,7 @@
 #include "foundation/text/Path.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
-
-#include <shellapi.h>
+#include "shell/ShellDialogs.h"
 
 #include <map>
 #include <vector>
@@ -29,22 +28,24 @@ constexpr wchar_t cDeleteRootText[] = L"You are trying to delete all content on 
 constexpr wchar_t cProceed[] = L"Are you sure you want to proceed?";
 
 /// The shell's delete to the recycle bin; 0 or its error code, pAborted when the user said No.
-uint32_t ShellRecycle(TZubFileOperationPathList& pList, TFileOperationFlags pFlags, HWND pHandle, bool& pAborted)
+uint32_t ShellRecycle(const TZubFileOperationPathList& pList, TFileOperationFlags pFlags, HWND pHandle, bool& pAborted)
 {
-    SHFILEOPSTRUCTW operation{};
-    operation.hwnd = pHandle;
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = pList.StringPointer();
-    operation.fFlags = FOF_ALLOWUNDO;
+    using enum TZubShowOption;
+    TZubFileOperation operation;
+    operation.SetOperation(TZubOperationType::otDelete);
+    TZubShowOptions options{soAllowUndo};
     if (pFlags.Contains(fofNoErrors))
-        operation.fFlags |= FOF_NOERRORUI;
+        options.Include(soNoErrorUI);
     if (pFlags.Contains(fofNoConfirmations))
-        operation.fFlags |= FOF_NOCONFIRMATION;
+        options.Include(soNoConfirmation);
     if (pFlags.Contains(fofSilent))
-        operation.fFlags |= FOF_SILENT;
-    const int code = SHFileOperationW(&operation);
-    pAborted = operation.fAnyOperationsAborted != FALSE;
-    return static_cast<uint32_t>(code);
+        options.Include(soSilent);
+    operation.SetOptions(options);
+    for (int i = 0; i < pList.Count(); ++i)
+        operation.SourceFiles().Add(pList[i]);
+    operation.Execute(pHandle);
+    pAborted = operation.OperationAborted();
+    return operation.LastErrorCode();
 }
 
 /// The code that a path left in place is reported with: in use, else the shell's error, else access denied.
@@ -101,17 +102,35 @@ uint32_t MoveToRecycleBin(const TOperationCallRef& pCall, const TZubFileOperatio
     if (copy->Count() > 0) {
         shellCode = ShellRecycle(*copy, call.Flags, call.Handle, aborted);
         if (shellCode != 0) {
-            result = shellCode;
+            // A drive root that could not be cleared keeps its 1127.
+            if (result == 0)
+                result = shellCode;
             call.LogLine(Format(fileops_texts::cRecycleTerminated, SystemErrorMessage(shellCode)));
         }
     }
     // What the shell did not take goes back from the parking place to where it was.
-    std::map<std::wstring, std::wstring> stranded;
-    for (const auto& [parkedPath, original] : parked)
-        if (PathExists(parkedPath) && OperateSingleFile(parkedPath, original, TFileOperationType::foMove, {},
-                                                        TFileCollisionBehavior::fcbKeepExisting, nullptr, nullptr) != 0)
-            stranded.emplace(original, parkedPath);
+    struct TStranded {
+        std::wstring ParkedPath;
+        uint32_t Code;
+    };
+    std::map<std::wstring, TStranded> stranded;
+    for (const auto& [parkedPath, original] : parked) {
+        if (!PathExists(parkedPath))
+            continue;
+        if (const uint32_t code = OperateSingleFile(parkedPath, original, TFileOperationType::foMove, {},
+                                                    TFileCollisionBehavior::fcbKeepExisting, nullptr, nullptr))
+            stranded.emplace(original, TStranded{parkedPath, code});
+    }
+    // A parked path that could not go back is reported where it now is, also after No.
+    const auto reportStranded = [&](const std::wstring& pOriginal, const TStranded& pStranded) {
+        call.RecordFailure(pOriginal, pStranded.Code);
+        call.LogLine(fileops_texts::cErrorPrefix +
+                     Format(fileops_texts::cErrorWhile, L"deleting", pStranded.ParkedPath) + L" " +
+                     SystemErrorMessage(pStranded.Code));
+    };
     if (aborted) {
+        for (const auto& [original, where] : stranded)
+            reportStranded(original, where);
         call.Cancel();
         return cFoCancelled;
     }
@@ -129,15 +148,22 @@ uint32_t MoveToRecycleBin(const TOperationCallRef& pCall, const TZubFileOperatio
                     static_cast<uint32_t>(RemoveEmptyFolders(TPath::ExtractDirectory(entry), true)));
             continue;
         }
-        // A parked file that could not be moved back is still in the parking place, under its new name.
-        const std::wstring remaining = strandedAt == stranded.end() ? entry : strandedAt->second;
-        const uint32_t code = RemainingCode(remaining, shellCode);
+        if (strandedAt != stranded.end()) {
+            // Still in the parking place, under its new name.
+            reportStranded(entry, strandedAt->second);
+            if (result == 0)
+                result = strandedAt->second.Code;
+            if (call.Flags.Contains(fofForce))
+                copy->Add(strandedAt->second.ParkedPath);
+            continue;
+        }
+        const uint32_t code = RemainingCode(entry, shellCode);
         call.RecordFailure(entry, code);
         if (result == 0)
             result = code;
         if (call.Flags.Contains(fofForce))
-            copy->Add(remaining);
-        call.LogLine(fileops_texts::cErrorPrefix + Format(fileops_texts::cErrorWhile, L"deleting", remaining));
+            copy->Add(entry);
+        call.LogLine(fileops_texts::cErrorPrefix + Format(fileops_texts::cErrorWhile, L"deleting", entry));
     }
     if (copy->Count() == 0 || !call.Flags.Contains(fofForce))
         return result;

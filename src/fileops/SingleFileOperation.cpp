@@ -2,6 +2,7 @@
 #include "fileops/Texts.h"
 #include "foundation/core/Exceptions.h"
 #include "foundation/files/Files.h"
+#include "foundation/files/SpecialFolders.h"
 #include "foundation/text/Path.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
@@ -42,32 +43,64 @@ uint32_t MoveFolderLink(const std::wstring& pSource, const std::wstring& pDestin
     return ERROR_NOT_A_REPARSE_POINT;
 }
 
-uint32_t MoveOne(const std::wstring& pSource, const std::wstring& pDestination, TFileOperationFlags pFlags,
-                 int& pRemovedFolders)
+/// Whether two paths name one file (a hard link left at the old place names the moved file).
+bool SameFile(const std::wstring& pPath, const std::wstring& pOther)
 {
-    if (LongPathDirectoryExists(pSource))
-        return MoveFolderLink(pSource, pDestination);
+    TZUBByHandleFileInformation path, other;
+    return GetFileInformationLong(pPath, path, false) && GetFileInformationLong(pOther, other, false) &&
+           path.VolumeSerialNumber() == other.VolumeSerialNumber() && path.GetFileIndex() == other.GetFileIndex();
+}
+
+uint32_t MoveOne(const std::wstring& pSource, const std::wstring& pDestination, TFileOperationFlags pFlags,
+                 int& pRemovedFolders, bool& pArrived)
+{
+    const bool folder = LongPathDirectoryExists(pSource);
+    if (folder && IsReparsePoint(pSource)) {
+        const uint32_t result = MoveFolderLink(pSource, pDestination);
+        pArrived = result == 0;
+        return result;
+    }
     const bool existed = FileExistsLong(pDestination);
     try {
         MoveFileLong(pSource, pDestination, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED, true,
                      pFlags.Contains(fofPreservePermissions), LinkTypeOf(pFlags),
                      pFlags.Contains(fofDeleteEmptyFolders), pRemovedFolders, false, true);
+        pArrived = true;
         return 0;
     } catch (const EOSError& error) {
-        // A move across volumes that failed half-way leaves its partial copy behind; the source is still whole.
-        if (!existed && FileExistsLong(pSource) && FileExistsLong(pDestination))
+        if (folder) {
+            pArrived = !LongPathDirectoryExists(pSource) && LongPathDirectoryExists(pDestination);
+        } else if (!FileExistsLong(pSource) || IsReparsePoint(pSource) || SameFile(pSource, pDestination)) {
+            // The file went and a later step failed: the destination holds its only copy, and it stays.
+            pArrived = FileExistsLong(pDestination);
+        } else if (!existed && FileExistsLong(pDestination) && !IsReparsePoint(pDestination)) {
+            // A move across volumes that failed half-way leaves its partial copy behind; the source is still whole.
             DeleteFileLong(pDestination, false);
+        }
         return error.Code();
     }
 }
 
-/// A copy that failed half-way leaves no partial file where there was none.
+/// A copy that failed half-way leaves no partial file where there was none, and a file that it was to replace
+/// stays as it was: the copy is made beside that file and takes its place only once it is whole.
 uint32_t CopyOne(const std::wstring& pSource, const std::wstring& pDestination, TFileOperationFlags pFlags)
 {
-    const bool existed = FileExistsLong(pDestination);
-    const uint32_t result = CopyFileLong(pSource, pDestination, false, pFlags.Contains(fofPreservePermissions), true);
-    if (result != 0 && !existed && FileExistsLong(pSource))
-        DeleteFileLong(pDestination, false);
+    const bool preserve = pFlags.Contains(fofPreservePermissions);
+    if (!FileExistsLong(pDestination)) {
+        const uint32_t result = CopyFileLong(pSource, pDestination, false, preserve, true);
+        if (result != 0 && FileExistsLong(pSource))
+            DeleteFileLong(pDestination, false);
+        return result;
+    }
+    const std::wstring draft =
+        TProgramFolders::GetUniqueFileName(TPath::ExtractFileName(pDestination) + L".copy~",
+                                           TPath::IncludeTrailingPathDelimiter(TPath::ExtractDirectory(pDestination)));
+    uint32_t result = CopyFileLong(pSource, draft, true, preserve, true);
+    if (result == 0 && !MoveFileExW(TPath::GetUnicodeAPICallPath(draft).c_str(),
+                                    TPath::GetUnicodeAPICallPath(pDestination).c_str(), MOVEFILE_REPLACE_EXISTING))
+        result = GetLastError();
+    if (result != 0 && result != ERROR_FILE_EXISTS)
+        DeleteFileLong(draft, false);
     return result;
 }
 
@@ -112,18 +145,24 @@ uint32_t DeleteOne(const std::wstring& pSource, const std::wstring& pDestination
 uint32_t OperateSingleFile(const std::wstring& pSource, const std::wstring& pDestination,
                            TFileOperationType pOperationType, TFileOperationFlags pFlags,
                            TFileCollisionBehavior /*pFileCollisionBehavior*/, TZUBFileOperationProperties* pCounters,
-                           IZubProgressControl* pProgress)
+                           IZubProgressControl* pProgress, TSingleFileOutcome* pOutcome)
 {
+    TSingleFileOutcome outcome;
+    if (!pOutcome)
+        pOutcome = &outcome;
+    *pOutcome = {};
     if (pCounters && pCounters->OperationCanceledByUser())
         return 0;
+    pOutcome->Tried = true;
     int removedFolders = 0;
     uint32_t result = 0;
     switch (pOperationType) {
     case foMove:
-        result = MoveOne(pSource, pDestination, pFlags, removedFolders);
+        result = MoveOne(pSource, pDestination, pFlags, removedFolders, pOutcome->Arrived);
         break;
     case foCopy:
         result = CopyOne(pSource, pDestination, pFlags);
+        pOutcome->Arrived = result == 0;
         break;
     case foDelete:
         result = DeleteOne(pSource, pDestination, pFlags, pProgress, removedFolders);

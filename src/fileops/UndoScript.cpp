@@ -74,23 +74,37 @@ void TUndoScript::AddEntry(std::wstring_view pSource, std::wstring_view pDestina
     fFooterPending = true;
     const bool withLinks =
         pFlags.Contains(TFileOperationFlag::fofCreateShortCuts) || pFlags.Contains(TFileOperationFlag::fofCreateLinks);
-    if (pOperationType == TFileOperationType::foMove) {
-        // The old folder may be gone (emptied folders removed), and a link may stand at the old path.
-        const std::wstring oldFolder = TPath::ExtractDirectory(pSource);
-        if (oldFolder.size() > 2)
-            fWriter.WriteLine(L"if not exist " + Quote(oldFolder + L"\\") + L" md " + Quote(oldFolder));
-        if (withLinks)
-            fWriter.WriteLine(IfExists(pSource) + L"Del " + Quote(pSource) + L" /q");
-    }
+    // The new file goes only while the old path holds the file (again).
+    AddDeletion(pDestination, pSource);
+    // A copy's source stayed where it was: copying the copy back would overwrite what was changed there since.
+    if (pOperationType == TFileOperationType::foCopy)
+        return;
+    // The old folder may be gone (emptied folders removed), and a link may stand at the old path.
+    WriteOldFolder(pSource);
+    if (withLinks)
+        fWriter.WriteLine(IfExists(pSource) + L"Del " + Quote(pSource) + L" /q");
     if (pSource.size() <= cFoMaxPath && pDestination.size() <= cFoMaxPath)
         fWriter.WriteLine(L"Copy " + Quote(pDestination) + L" " + Quote(pSource));
     else
         fWriter.WriteLine(L"ROBOCOPY " + Quote(RobocopyFolder(pDestination)) + L" " + Quote(RobocopyFolder(pSource)) +
                           L" " + Quote(TPath::ExtractFileName(pDestination)));
-    // The new file goes only once the old path holds the copy again.
-    AddDeletion(pDestination, pSource);
     if (pOperationType == TFileOperationType::foMove && withLinks)
         AddDeletion(TPath::EnsureFileExtension(pSource, cLinkExtension), {});
+}
+
+void TUndoScript::AddLinkEntry(std::wstring_view pSource, std::wstring_view pDestination)
+{
+    std::lock_guard lock(fLock);
+    fFooterPending = true;
+    WriteOldFolder(pSource);
+    fWriter.WriteLine(L"if not exist " + Quote(pSource) + L" Move " + Quote(pDestination) + L" " + Quote(pSource));
+}
+
+void TUndoScript::WriteOldFolder(std::wstring_view pSource)
+{
+    const std::wstring oldFolder = TPath::ExtractDirectory(pSource);
+    if (oldFolder.size() > 2)
+        fWriter.WriteLine(L"if not exist " + Quote(oldFolder + L"\\") + L" md " + Quote(oldFolder));
 }
 
 void TUndoScript::AddDeletion(std::wstring_view pPath, std::wstring_view pGuard)

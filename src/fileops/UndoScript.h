@@ -25,9 +25,12 @@ public:
     ~TUndoScript();
 
     void WriteHeader();
-    /// Only for an object that was moved or copied successfully; other operation types write nothing.
+    /// Only for an object that reached its destination; other operation types write nothing. A move is copied
+    /// back and its new file deleted; a copy's new file is only deleted.
     void AddEntry(std::wstring_view pSource, std::wstring_view pDestination, TFileOperationType pOperationType,
                   TFileOperationFlags pFlags);
+    /// A moved folder link: renamed back while nothing has taken its old place.
+    void AddLinkEntry(std::wstring_view pSource, std::wstring_view pDestination);
     /// The deletions gathered since the last footer, in sorted order, each path once; then an empty line.
     void WriteFooter();
 
@@ -42,6 +45,8 @@ private:
         /// The deletion runs only while this path exists; '' for none.
         std::wstring Guard;
     };
+    /// Recreates the old folder of pSource when it is gone. Hold fLock.
+    void WriteOldFolder(std::wstring_view pSource);
     void AddDeletion(std::wstring_view pPath, std::wstring_view pGuard);
     void WriteFooterLocked();
 

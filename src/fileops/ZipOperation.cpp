@@ -24,26 +24,49 @@ namespace {
 /// The files of a zip in list order; folders are walked, links to folders are neither entered nor added.
 class TZipCollector {
 public:
-    TZipCollector(const TOperationCall& pCall, std::wstring pArchive) : fCall(pCall), fArchive(std::move(pArchive)) {}
+    TZipCollector(const TOperationCall& pCall, std::wstring pArchive) : fCall(pCall), fArchive(std::move(pArchive))
+    {
+        fArchiveKnown = GetFileInformationLong(fArchive, fArchiveInfo, false);
+    }
 
     void Collect(const TZubFileOperationPathList& pList)
     {
         for (int i = 0; i < pList.Count(); ++i) {
             const std::wstring& entry = pList[i];
-            if (entry.ends_with(L"\\*"))
-                Walk(entry.substr(0, entry.size() - 2));
-            else
+            if (!entry.ends_with(L"\\*")) {
                 Take(entry);
+                continue;
+            }
+            const std::wstring folder = entry.substr(0, entry.size() - 2);
+            // A link to a folder is not walked: its target's files would be zipped and then deleted.
+            if (IsReparsePoint(folder))
+                Refuse(folder, ERROR_NOT_SUPPORTED, SystemErrorMessage(ERROR_NOT_SUPPORTED));
+            else
+                Walk(folder);
         }
     }
     const std::vector<std::wstring>& Files() const noexcept { return fFiles; }
+    /// The code of the last source that could not be collected; 0 when all could.
+    uint32_t LastError() const noexcept { return fLastError; }
 
 private:
     void Take(const std::wstring& pPath)
     {
-        // The archive being written is never one of its own sources.
-        if (!OrdinalSameText(pPath, fArchive))
-            fFiles.push_back(pPath);
+        // The archive being written is never one of its own sources, however its name is spelled.
+        if (OrdinalSameText(pPath, fArchive))
+            return;
+        TZUBByHandleFileInformation info;
+        if (fArchiveKnown && GetFileInformationLong(pPath, info, false) &&
+            info.VolumeSerialNumber() == fArchiveInfo.VolumeSerialNumber() &&
+            info.GetFileIndex() == fArchiveInfo.GetFileIndex())
+            return;
+        fFiles.push_back(pPath);
+    }
+    void Refuse(const std::wstring& pPath, uint32_t pCode, const std::wstring& pText)
+    {
+        fCall.RecordFailure(pPath, pCode);
+        fCall.LogLine(Format(fileops_texts::cErrorForObject, pPath) + L" " + pText);
+        fLastError = pCode;
     }
     void Walk(const std::wstring& pFolder)
     {
@@ -60,14 +83,16 @@ private:
                     Take(current);
             }
         } catch (const EOSError& error) {
-            fCall.RecordFailure(current, error.Code());
-            fCall.LogLine(Format(fileops_texts::cErrorForObject, current) + L" " + error.Message());
+            Refuse(current, error.Code(), error.Message());
         }
     }
 
     const TOperationCall& fCall;
     std::wstring fArchive;
+    TZUBByHandleFileInformation fArchiveInfo;
+    bool fArchiveKnown = false;
     std::vector<std::wstring> fFiles;
+    uint32_t fLastError = 0;
 };
 
 std::wstring StoredName(const TOperationCall& pCall, const std::wstring& pPath)
@@ -142,11 +167,12 @@ uint32_t ZipFiles(const TOperationCallRef& pCall, const TZubFileOperationPathLis
     } catch (const EZipException& error) {
         ShowOperationMessage(call, Format(fileops_texts::cZipError, call.Destination) + L"\r\n" + error.Message(),
                              nullptr, TZubDialogType::dtError, {dbOk});
-        return cFoUnknownArchive;
+        // Only a file that is no archive is of an unknown type; one that cannot be opened cannot be written.
+        return error.Error() == TZipError::zeNotAnArchive ? cFoUnknownArchive : ERROR_ACCESS_DENIED;
     }
     const bool hadEntries = zip->Count() > 0;
     const bool replace = call.Collision == TFileCollisionBehavior::fcbReplaceExisting;
-    uint32_t result = 0;
+    uint32_t result = collector.LastError();
     std::vector<std::pair<std::wstring, std::wstring>> added; // path, stored name
     std::set<std::wstring> namesOfThisRun;
     for (const std::wstring& path : collector.Files()) {
@@ -203,8 +229,9 @@ uint32_t ZipFiles(const TOperationCallRef& pCall, const TZubFileOperationPathLis
         }
         ShowOperationMessage(call, Format(fileops_texts::cZipError, call.Destination) + L"\r\n" + error.Message(),
                              nullptr, TZubDialogType::dtError, {dbOk});
+        // Nothing was stored: every source stays and counts as failed.
         for (const auto& [path, name] : added)
-            call.AddError(path, ERROR_ACCESS_DENIED);
+            call.RecordFailure(path, ERROR_ACCESS_DENIED);
         return ERROR_ACCESS_DENIED;
     }
     zip.reset();

@@ -28,6 +28,22 @@ std::wstring ItemName(IShellItem& pItem, SIGDN pForm)
 
 } // namespace
 
+DWORD ItemDialogOptions(DWORD pDefaults, TZubBrowseFlags pOptions) noexcept
+{
+    DWORD options = pDefaults;
+    if (!pOptions.Contains(bfBrowseIncludeFiles))
+        options |= FOS_PICKFOLDERS;
+    if (pOptions.Contains(bfFileSystemOnly))
+        options |= FOS_FORCEFILESYSTEM;
+    // The open dialog demands an existing path by default; a path typed freely must get through.
+    constexpr DWORD cMustExist = FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST;
+    if (pOptions.Contains(bfReturnInvalidPath))
+        options &= ~cMustExist;
+    else
+        options |= cMustExist;
+    return options;
+}
+
 std::optional<bool> TZubBaseBrowseDialog::ExecuteItemDialog(HWND pParentWnd)
 {
     fReturnInvalidPathEnteredInDialog = false;
@@ -37,13 +53,7 @@ std::optional<bool> TZubBaseBrowseDialog::ExecuteItemDialog(HWND pParentWnd)
         return std::nullopt;
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
-    if (!fOptions.Contains(bfBrowseIncludeFiles))
-        options |= FOS_PICKFOLDERS;
-    if (fOptions.Contains(bfFileSystemOnly))
-        options |= FOS_FORCEFILESYSTEM;
-    if (!fOptions.Contains(bfReturnInvalidPath))
-        options |= FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST;
-    dialog->SetOptions(options);
+    dialog->SetOptions(ItemDialogOptions(options, fOptions));
     if (!fWindowTitle.empty())
         dialog->SetTitle(fWindowTitle.c_str());
     if (!fDialogButtonCaption.empty())
@@ -101,8 +111,11 @@ bool TZubBaseBrowseDialog::ExecuteClassicDialog(HWND pParentWnd)
     SetLastError(0);
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
     fItemIdList = chosen ? TZubItemIdList::Create(chosen, TItemIdListOwnership::iloOwnsMemory) : InvalidItemIdList();
-    if (!chosen)
+    if (!chosen) {
+        // A cancel is no failure; whatever the dialog left behind is not the caller's to read.
+        SetLastError(0);
         return false;
+    }
     if (!fReturnInvalidPathEnteredInDialog)
         Remember(fItemIdList);
     return true;

@@ -131,6 +131,7 @@ public:
     void SetOnRename(TNotifyHandler pHandler) { fOnRename = std::move(pHandler); }
     void SetOnContextMenuSelect(TOnContextMenuSelectEvent pHandler) { fOnContextMenuSelect = std::move(pHandler); }
     void SetOnBeforeShellCommand(TOnBeforeShellCommand pHandler) { fOnBeforeShellCommand = std::move(pHandler); }
+    const TOnBeforeShellCommand& OnBeforeShellCommand() const noexcept { return fOnBeforeShellCommand; }
 
     // The current object.
     bool IsFolder();

@@ -243,7 +243,7 @@ void TZubSelectionList::StartSizeCalculation(std::wstring_view pPath, bool pSubt
 
 void TZubSelectionList::AddCalculatedSizes(TBasicWorkItem& pItem, uint64_t pGeneration)
 {
-    if (pItem.Terminated() || pGeneration != CalculationGeneration())
+    if (pItem.TerminateRequested() || pGeneration != CalculationGeneration())
         return;
     const auto& scan = static_cast<const TZubFolderSizeWorkItem&>(pItem);
     fSize += scan.Factor() * scan.Size();

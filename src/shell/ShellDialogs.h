@@ -31,6 +31,8 @@ using TZubBrowseFlags = TEnumSet<TZubBrowseFlag>;
 
 /// The BIF_ flags of the classic dialog for a set of options.
 UINT BrowseInfoFlags(TZubBrowseFlags pOptions) noexcept;
+/// The FOS_ options of the item dialog: its defaults pDefaults adjusted for a set of options.
+DWORD ItemDialogOptions(DWORD pDefaults, TZubBrowseFlags pOptions) noexcept;
 
 /// The window that owns a dialog started for pOwner: the window of the form or frame found by following the owners
 /// up from pOwner, else the main form's window, else the application's, else none.

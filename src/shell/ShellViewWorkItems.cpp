@@ -124,7 +124,7 @@ void TThumbnailWorkItem::DoWork()
 void TThumbnailWorkItem::WorkDone()
 {
     IThumbnailViewer* viewer = Viewer();
-    if (!viewer || Terminated()) {
+    if (!viewer || TerminateRequested()) {
         fBitmap.Reset();
         return;
     }
@@ -174,7 +174,7 @@ void TIconWorkItem::DoWork()
 void TIconWorkItem::WorkDone()
 {
     IIconViewer* viewer = Viewer();
-    if (!viewer || Terminated())
+    if (!viewer || TerminateRequested())
         return;
     if (fIconType & IconTypeBit(TZubIconType::itNormal))
         viewer->IconReady(fNormalIconIndex, TZubIconType::itNormal, Tag());

@@ -46,6 +46,7 @@ const TPropertyTable& TCdoMessage::Properties()
 {
     using T = TCdoMessage;
     static const TPropertyTable table{
+        Property<&T::fTransportSettings>(L"TransportSettings"),
         Property<&T::Encoding, &T::SetEncoding>(L"Encoding"),
     };
     return table;

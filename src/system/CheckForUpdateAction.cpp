@@ -11,8 +11,9 @@
 #include "shell/ShellWorkItems.h"
 #include "system/ProductNumber.h"
 
-#include <chrono>
-#include <condition_variable>
+#include "platform/runtime/Locks.h"
+
+#include <algorithm>
 #include <mutex>
 
 namespace zub {
@@ -77,13 +78,31 @@ private:
 struct TCheckForUpdateAction::TAutoCheckRun {
     explicit TAutoCheckRun(TCheckForUpdateAction* pOwner) : Owner(pOwner) {}
 
-    /// Waits pMs in short steps; False as soon as the check is cancelled or the application ends.
+    /// Waits pMs in steps of cStepMs; False as soon as the check is cancelled or the application ends, which
+    /// nobody signals, so each step looks.
     bool Sleep(unsigned pMs)
     {
-        std::unique_lock lock(Lock);
-        return !Changed.wait_for(lock, std::chrono::milliseconds(pMs), [&] {
-            return Owner == nullptr || Application().Terminated();
-        }) && Owner != nullptr;
+        const std::lock_guard lock(Lock);
+        const uint64_t end = GetTickCount64() + pMs;
+        for (;;) {
+            if (!Owner || Application().Terminated())
+                return false;
+            const uint64_t now = GetTickCount64();
+            if (now >= end)
+                return true;
+            Changed.Wait(Lock, static_cast<DWORD>(std::min<uint64_t>(cStepMs, end - now)));
+        }
+    }
+    /// With Lock held: waits at most pMs until no thread works on the check; False on time-out.
+    bool WaitUntilIdle(unsigned pMs)
+    {
+        const uint64_t end = GetTickCount64() + pMs;
+        for (uint64_t now = GetTickCount64(); Busy > 0; now = GetTickCount64()) {
+            if (now >= end)
+                return false;
+            Changed.Wait(Lock, static_cast<DWORD>(end - now));
+        }
+        return true;
     }
     bool Enter()
     {
@@ -97,11 +116,11 @@ struct TCheckForUpdateAction::TAutoCheckRun {
     {
         const std::lock_guard lock(Lock);
         --Busy;
-        Changed.notify_all();
+        Changed.NotifyAll();
     }
 
-    std::mutex Lock;
-    std::condition_variable Changed;
+    TSlimLock Lock;
+    TConditionVariable Changed;
     TCheckForUpdateAction* Owner;
     int Busy = 0;
 };
@@ -138,11 +157,10 @@ void TCheckForUpdateAction::StopAutoCheck()
         return;
     bool finished = false;
     {
-        std::unique_lock lock(fRun->Lock);
+        const std::lock_guard lock(fRun->Lock);
         fRun->Owner = nullptr;
-        fRun->Changed.notify_all();
-        finished =
-            fRun->Changed.wait_for(lock, std::chrono::milliseconds(cStopWaitMs), [&] { return fRun->Busy == 0; });
+        fRun->Changed.NotifyAll();
+        finished = fRun->WaitUntilIdle(cStopWaitMs);
     }
     if (fAutoCheckThread.joinable()) {
         // A thread stuck in its request keeps the shared state alive by itself and ends whenever the request does.

@@ -3,6 +3,8 @@
 #include "foundation/text/IpAddress.h"
 #include "platform/runtime/RegEx.h"
 
+#include "platform/runtime/Locks.h"
+
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,7 +38,7 @@ bool Matches(std::wstring_view pPattern, std::wstring_view pText)
 
 /// Both e-mail expressions, compiled on first use; a lock guards compiling and matching.
 struct TEmailExpressions {
-    std::mutex fLock;
+    TSlimLock fLock;
     std::optional<TRegEx> fSimple;
     std::optional<TRegEx> fStrict;
 };

@@ -11,6 +11,8 @@
 #include "options/CommandLineParser.h"
 #include "options/XmlUtils.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/FileBytes.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Handle.h"
 #include "platform/runtime/PropertyInfo.h"
@@ -23,6 +25,7 @@
 #include <mapi.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace zub {
 
@@ -88,13 +91,47 @@ bool EndsWithIgnoringCase(std::wstring_view pText, std::wstring_view pEnd)
     return pText.size() >= pEnd.size() && SameText(pText.substr(pText.size() - pEnd.size()), pEnd);
 }
 
+/// The whole text of a content file, decoded by its byte-order mark (the system's code page without one), line
+/// breaks as they are; nullopt when it can't be read, which skips the file.
+std::optional<std::wstring> ReadContentFile(const std::wstring& pPath)
+{
+    try {
+        return TEncoding::DecodeWithMark(ReadFileBytes(pPath), TEncoding::Ansi());
+    } catch (const EException&) {
+        return std::nullopt;
+    }
+}
+
+/// The absolute form of pPath as the file system resolves it: "/" is a separator too, and "." and ".." are gone.
+/// Empty when that fails or a ".." is left, as in a "\\?\" path, which is taken literally.
+std::wstring ResolvedPath(std::wstring_view pPath)
+{
+    const std::wstring path(pPath);
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return {};
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length)
+        return {};
+    full.resize(written);
+    std::replace(full.begin(), full.end(), L'/', L'\\');
+    for (size_t start = 0; start <= full.size();) {
+        const size_t end = std::min(full.find(L'\\', start), full.size());
+        if (std::wstring_view(full).substr(start, end - start) == L"..")
+            return {};
+        start = end + 1;
+    }
+    return full;
+}
+
 /// Only what the hand-over left in the temporary folder is deleted, never a file of the user's that a command
-/// line named; "..\" cannot climb out of the folder.
+/// line named; neither "..\" nor "../" climbs out of the folder.
 void DeleteIfTemporary(std::wstring_view pPath)
 {
-    const std::wstring temporary = TProgramFolders::GetTempPath();
-    const std::wstring path = TPath::MakeCanonic(pPath);
-    if (!temporary.empty() && TPath::IsSubPathOf(TPath::MakeCanonic(temporary), path))
+    const std::wstring temporary = ResolvedPath(TProgramFolders::GetTempPath());
+    const std::wstring path = ResolvedPath(pPath);
+    if (!temporary.empty() && !path.empty() && TPath::IsSubPathOf(temporary, path))
         DeleteFileW(path.c_str());
 }
 
@@ -240,10 +277,12 @@ bool TMapiMessage::ProcessCommandLineOptions()
         if (i < paramCount && SameText(at(i), cSwitchContentFile)) {
             const std::wstring& file = at(i + 1);
             if (FileExistsLong(file)) {
-                if (EndsWithIgnoringCase(file, L".htm") || EndsWithIgnoringCase(file, L".html"))
-                    mail.SetFormat(TMailFormat::mfHtml);
-                mail.SetBody(ReadTextFile(file));
-                contentFile = file;
+                if (const auto body = ReadContentFile(file)) {
+                    if (EndsWithIgnoringCase(file, L".htm") || EndsWithIgnoringCase(file, L".html"))
+                        mail.SetFormat(TMailFormat::mfHtml);
+                    mail.SetBody(*body);
+                    contentFile = file;
+                }
             }
             i += 2;
         }

@@ -1,5 +1,6 @@
 #include "FileOpsFixture.h"
 
+#include "fileops/OperationSteps.h"
 #include "foundation/files/PathChecks.h"
 
 #include <algorithm>
@@ -161,6 +162,38 @@ TEST(CopyMoveOperationTest, RefusalsAreRecordedOnce)
     EXPECT_EQ(RunOperation(foCopy, missing, scratch / L"out", {}, fcbKeepExisting, &errors), 0u);
     EXPECT_EQ(errors, (TOperationErrors{{scratch / L"gone.txt", 2}}));
     EXPECT_EQ(Content(scratch / L"out\\x.txt"), "x");
+}
+
+TEST(CopyMoveOperationTest, ALinkIsEnteredOnlyWhenItLeadsOutOfTheWalk)
+{
+    // The top folder C:\A, then the targets of the links entered on the way down.
+    const std::vector<std::wstring> entered = {L"C:\\A", L"C:\\B"};
+    const struct {
+        const wchar_t* target;
+        bool leadsBack;
+    } cases[] = {
+        {L"C:\\C", false},      {L"C:\\AB", false},    {L"C:\\B", true}, {L"c:\\b\\", true},
+        {L"C:\\A\\x\\y", true}, {L"C:\\B\\sub", true}, {L"C:\\", true},  {L"", true},
+    };
+    for (const auto& [target, leadsBack] : cases)
+        EXPECT_EQ(LinkLeadsBackInto(target, entered), leadsBack) << ToUtf8(target);
+}
+
+TEST(CopyMoveOperationTest, ACopyOverLinksThatLeadBackEnds)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"A\\a.txt", "a");
+    WriteBytes(scratch / L"B\\b.txt", "b");
+    MakeHostLink(scratch / L"B", scratch / L"A\\L");
+    MakeHostLink(scratch / L"B", scratch / L"B\\M");
+    MakeHostLink(scratch / L"A", scratch / L"A\\Up");
+    ForceDirectoriesLong(scratch / L"out");
+    TPaths list({scratch / L"A"});
+    EXPECT_EQ(RunOperation(foCopy, list, scratch / L"out", {fofNoErrors, fofCreateDestination}, fcbKeepExisting), 0u);
+    EXPECT_EQ(Content(scratch / L"out\\A\\a.txt"), "a");
+    EXPECT_FALSE(PathExists(scratch / L"out\\A\\Up\\a.txt"));
+    EXPECT_FALSE(PathExists(scratch / L"out\\A\\L\\M\\b.txt"));
 }
 
 TEST(CopyMoveOperationTest, AMovedFolderLinkIsRenamedNotEmptied)

@@ -4,10 +4,13 @@
 #include "fileops/FileOperationWorkItems.h"
 #include "foundation/files/PathChecks.h"
 #include "foundation/files/SpecialFolders.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "shell/ShellDialogs.h"
 
 #include <shellapi.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace zub {
@@ -39,13 +42,15 @@ TFileHandle HoldOpen(const std::wstring& pPath)
     return CreateFileLong(pPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0);
 }
 
-/// Answers the shell's own confirmation box of this process with No, once it shows.
+/// Answers the shell's own confirmation box of this process with No, once it shows, after pBeforeAnswer.
 class TShellBoxAnswerer {
 public:
-    TShellBoxAnswerer()
-        : fThread([this] {
+    explicit TShellBoxAnswerer(std::function<void()> pBeforeAnswer = {})
+        : fThread([this, pBeforeAnswer] {
               for (int i = 0; i < 400 && !fStop; ++i) {
                   if (HWND box = FindBox()) {
+                      if (pBeforeAnswer)
+                          pBeforeAnswer();
                       PostMessageW(box, WM_COMMAND, IDNO, 0);
                       fAnswered = true;
                       return;
@@ -231,6 +236,43 @@ TEST(RecycleBinTest, FilesAndFoldersReachTheBinWithTheirBytes)
     EXPECT_EQ(Host({"/bin/cat", TrashFile(folderName) + "/inner.txt"}), "inner bytes");
 }
 
+TEST(RecycleBinTest, TheShellGetsOneUndoableDeleteAndItsRefusalIsAFailure)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"a.txt", "a");
+    WriteBytes(scratch / L"b.txt", "b");
+    std::vector<std::pair<UINT, FILEOP_FLAGS>> calls;
+    std::vector<std::wstring> from;
+    SetShellFileOperationRunner([&](SHFILEOPSTRUCTW& pOperation) {
+        calls.emplace_back(pOperation.wFunc, pOperation.fFlags);
+        from.clear();
+        for (const wchar_t* path = pOperation.pFrom; *path; path += wcslen(path) + 1)
+            from.emplace_back(path);
+        return ERROR_ACCESS_DENIED;
+    });
+    const TScopeGuard restore([] { SetShellFileOperationRunner(nullptr); });
+    const struct {
+        TFlags flags;
+        FILEOP_FLAGS shellFlags;
+    } cases[] = {
+        {{fofDeleteToRecycleBin}, FOF_ALLOWUNDO},
+        // Silent work asks nothing and shows no error.
+        {{fofDeleteToRecycleBin, fofSilent}, FOF_ALLOWUNDO | FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI},
+    };
+    for (const auto& [flags, shellFlags] : cases) {
+        calls.clear();
+        TOperationErrors errors;
+        TPaths list({scratch / L"a.txt", scratch / L"b.txt"});
+        const uint32_t result = Delete(list, flags, {}, &errors);
+        EXPECT_EQ(calls, (std::vector<std::pair<UINT, FILEOP_FLAGS>>{{FO_DELETE, shellFlags}}));
+        EXPECT_EQ(from, (std::vector<std::wstring>{scratch / L"a.txt", scratch / L"b.txt"}));
+        EXPECT_NE(result, 0u);
+        EXPECT_EQ(ReadBytes(scratch / L"a.txt"), "a");
+        EXPECT_TRUE(errors.contains(scratch / L"a.txt"));
+    }
+}
+
 TEST(RecycleBinTest, NoInTheShellsBoxCancelsAndALongPathReturnsToItsPlace)
 {
     TFileScratch scratch;
@@ -250,6 +292,72 @@ TEST(RecycleBinTest, NoInTheShellsBoxCancelsAndALongPathReturnsToItsPlace)
     EXPECT_EQ(result, 1223u);
     EXPECT_EQ(ReadBytes(deep), "deep bytes");
     EXPECT_EQ(ReadBytes(scratch / L"plain.txt"), "plain");
+}
+
+TEST(RecycleBinTest, AParkedFileThatCannotGoBackIsReportedWhereItIs)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    const std::wstring name = L"stranded-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    const std::wstring deep = scratch / (std::wstring(130, L's') + L"\\" + std::wstring(130, L't') + L"\\" + name);
+    WriteBytes(deep, "deep bytes");
+    const std::wstring parked = TPath::IncludeTrailingPathDelimiter(TProgramFolders::GetTempPath()) + name;
+    TOperationErrors errors;
+    TPaths list({deep});
+    TFileHandle held;
+    uint32_t result = 0;
+    {
+        // While the shell asks, the parked file is held open, so it cannot be moved back after No.
+        TShellBoxAnswerer answerer([&] { held = HoldOpen(parked); });
+        result = Delete(list, {fofDeleteToRecycleBin}, scratch / L"log.txt", &errors);
+        ASSERT_TRUE(answerer.Answered());
+    }
+    ASSERT_TRUE(held) << "the file was not parked";
+    held = {};
+    EXPECT_EQ(result, 1223u);
+    ASSERT_TRUE(errors.contains(deep));
+    EXPECT_EQ(errors[deep], 32);
+    EXPECT_NE(ReadBytes(scratch / L"log.txt").find("Error while deleting file \"" + ToUtf8(parked) + "\"."),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(parked), "deep bytes");
+    EXPECT_EQ(MoveFileCreatingFolder(parked, deep), 0u);
+}
+
+TEST(RecycleBinTest, AFolderWithALongPathIsParkedAndRecycled)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    const std::wstring name = L"long-folder-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring folder = scratch / (std::wstring(130, L'p') + L"\\" + std::wstring(130, L'q') + L"\\" + name);
+    ASSERT_GT(folder.size(), 260u);
+    WriteBytes(folder + L"\\inner.txt", "inner bytes");
+    TOperationErrors errors;
+    TPaths list({folder});
+    EXPECT_EQ(Delete(list, {fofDeleteToRecycleBin, fofSilent}, {}, &errors), 0u);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(PathExists(folder));
+    EXPECT_EQ(Host({"/bin/cat", TrashFile(name) + "/inner.txt"}), "inner bytes");
+}
+
+TEST(RecycleBinTest, ADriveRootThatStaysKeepsItsCode)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"held.txt", "held");
+    TOperationErrors errors;
+    TPaths list({L"Q:\\", scratch / L"held.txt"});
+    uint32_t result = 0;
+    {
+        const TFileHandle held = HoldOpen(scratch / L"held.txt");
+        result = Delete(list, {fofDeleteToRecycleBin, fofSilent}, {}, &errors);
+    }
+    // The root's question was answered No: the shell's own error for the held file does not replace 1127.
+    EXPECT_EQ(result, 1127u);
+    ASSERT_FALSE(dialogs.Asked.empty());
+    EXPECT_NE(dialogs.Asked.back().find(L"\"Q:\\\""), std::wstring::npos);
+    ASSERT_TRUE(errors.contains(scratch / L"held.txt"));
+    EXPECT_NE(errors[scratch / L"held.txt"], 0);
+    EXPECT_EQ(ReadBytes(scratch / L"held.txt"), "held");
 }
 
 TEST(RecycleBinTest, WhatStaysIsAFailureWithACode)

@@ -55,12 +55,17 @@ TEST_F(TFullDriveTest, EveryFileStaysWholeInOnePlaceOrTheOther)
         ForceDirectoriesLong(target);
         const std::wstring destination = type == foZip ? target + L"\\all.zip" : target;
         TOperationErrors errors;
+        const std::wstring log = scratch / L"op.log";
         const uint32_t result =
             TFileOperation::Execute(&list, destination, type, {fofNoErrors}, TFileCollisionBehavior::fcbKeepExisting,
-                                    {}, {}, nullptr, 0, &errors, {}, 0);
+                                    {}, log, nullptr, 0, &errors, {}, 0);
         const std::string what = ToUtf8(EnumName(type));
         EXPECT_NE(result, 0u) << what;
         EXPECT_FALSE(errors.empty()) << what;
+        // The counts line agrees with the map: every object that stayed behind is a failed one.
+        EXPECT_NE(ReadBytes(log).find("Failed objects: " + std::to_string(errors.size()) + " |"), std::string::npos)
+            << what << "\n"
+            << ReadBytes(log);
         for (int i = 0; i < cFiles; ++i) {
             const std::string bytes = Pattern(i, cSize);
             const std::wstring copy = target + L"\\" + TPath::ExtractFileName(sources[i]);
@@ -76,6 +81,25 @@ TEST_F(TFullDriveTest, EveryFileStaysWholeInOnePlaceOrTheOther)
         }
         DeleteDirectoryTree(target, true);
     }
+}
+
+TEST_F(TFullDriveTest, AFileThatACopyWasToReplaceStaysWholeWhenTheCopyFails)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    const std::string old = Pattern(1, 600 * 1024), bigger = Pattern(2, 3500 * 1024);
+    const std::wstring target = Scratch() + L"out";
+    WriteBytes(target + L"\\big.bin", old);
+    WriteBytes(scratch / L"big.bin", bigger);
+    TPaths list({scratch / L"big.bin"});
+    TOperationErrors errors;
+    EXPECT_NE(TFileOperation::Execute(&list, target, foCopy, {fofNoErrors}, TFileCollisionBehavior::fcbReplaceExisting,
+                                      {}, {}, nullptr, 0, &errors, {}, 0),
+              0u);
+    EXPECT_TRUE(HoldsWhole(target + L"\\big.bin", old));
+    EXPECT_TRUE(HoldsWhole(scratch / L"big.bin", bigger));
+    EXPECT_FALSE(FileExistsLong(target + L"\\big.bin.copy~"));
+    DeleteDirectoryTree(target, true);
 }
 
 } // namespace zub

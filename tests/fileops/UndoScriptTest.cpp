@@ -95,11 +95,12 @@ TEST(UndoScriptTest, TheScriptFollowsItsFormat)
         TUndoScript undo(script);
         undo.WriteHeader();
         undo.AddEntry(L"C:\\a\\x.txt", L"D:\\b\\x.txt", foMove, {});
-        undo.AddEntry(L"C:\\x.txt", longDestination, foCopy, {});
+        undo.AddEntry(L"C:\\x.txt", longDestination, foMove, {});
         undo.AddEntry(L"C:\\a\\x.txt", L"D:\\b\\x.txt", foCopy, {});
         undo.AddEntry(L"C:\\a\\y.txt", L"D:\\b\\y.txt", foMove, {fofCreateShortCuts});
         undo.AddEntry(L"C:\\a\\z.txt", L"D:\\b\\z.txt", foDelete, {});
         undo.AddEntry(L"C:\\\u00dcbung\\\u65e5\u672c.txt", L"D:\\b\\\u65e5\u672c.txt", foCopy, {});
+        undo.AddLinkEntry(L"C:\\old\\link", L"D:\\b\\link");
         undo.WriteFooter();
     }
     const std::vector<std::string> lines = Lines(ReadBytes(script));
@@ -116,11 +117,11 @@ TEST(UndoScriptTest, TheScriptFollowsItsFormat)
         "if not exist \"C:\\a\\\" md \"C:\\a\"",
         "Copy \"D:\\b\\x.txt\" \"C:\\a\\x.txt\"",
         "ROBOCOPY \"" + longFolder + "\" \"C:\\.\" \"x.txt\"",
-        "Copy \"D:\\b\\x.txt\" \"C:\\a\\x.txt\"",
         "if not exist \"C:\\a\\\" md \"C:\\a\"",
         "if exist \"C:\\a\\y.txt\" Del \"C:\\a\\y.txt\" /q",
         "Copy \"D:\\b\\y.txt\" \"C:\\a\\y.txt\"",
-        "Copy \"D:\\b\\\u65e5\u672c.txt\" \"C:\\\u00dcbung\\\u65e5\u672c.txt\"",
+        "if not exist \"C:\\old\\\" md \"C:\\old\"",
+        "if not exist \"C:\\old\\link\" Move \"D:\\b\\link\" \"C:\\old\\link\"",
         "Del \"C:\\a\\y.txt.LNK\" /q",
         "if exist \"C:\\a\\x.txt\" Del \"D:\\b\\x.txt\" /q",
         "if exist \"C:\\a\\y.txt\" Del \"D:\\b\\y.txt\" /q",

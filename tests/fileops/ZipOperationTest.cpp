@@ -157,17 +157,54 @@ TEST(ZipOperationTest, EntriesFromBeforeTheRunAreKeptOrReplacedByChoice)
 
 TEST(ZipOperationTest, TheArchiveIsNotItsOwnSource)
 {
+    // However the destination is spelled, the archive inside the zipped folder stays and keeps its entries.
+    for (const std::wstring spelling : {L"Docs\\inside.zip", L"Docs\\..\\Docs\\inside", L"docs\\.\\INSIDE.ZIP"}) {
+        TFileScratch scratch;
+        TScriptedDialogs dialogs;
+        WriteBytes(scratch / L"Docs\\a.txt", "a");
+        {
+            TZipFile zip(scratch / L"Docs\\inside.zip", TZipOpenMode::zmCreate);
+            zip.AddBytes(L"earlier.txt", {std::byte{'e'}});
+            zip.Close();
+        }
+        TPaths list({scratch / L"Docs"});
+        EXPECT_EQ(Zip(list, scratch / spelling, {fofNoErrors}), 0u) << ToUtf8(spelling);
+        EXPECT_EQ(Names(scratch / L"Docs\\inside.zip"), (std::vector<std::wstring>{L"a.txt", L"earlier.txt"}))
+            << ToUtf8(spelling);
+        EXPECT_FALSE(FileExistsLong(scratch / L"Docs\\a.txt")) << ToUtf8(spelling);
+    }
+}
+
+TEST(ZipOperationTest, AFolderLinkIsNotWalkedAndItsTargetKeepsItsFiles)
+{
     TFileScratch scratch;
     TScriptedDialogs dialogs;
-    WriteBytes(scratch / L"Docs\\a.txt", "a");
+    WriteBytes(scratch / L"target\\keep.txt", "kept");
+    MakeHostLink(scratch / L"target", scratch / L"link");
+    ASSERT_TRUE(IsReparsePoint(scratch / L"link"));
+    TOperationErrors errors;
+    TPaths list({scratch / L"link"});
+    EXPECT_EQ(Zip(list, scratch / L"out.zip", {fofNoErrors}, fcbKeepExisting, &errors), 50u);
+    EXPECT_EQ(errors, (TOperationErrors{{scratch / L"link", 50}}));
+    EXPECT_EQ(ReadBytes(scratch / L"target\\keep.txt"), "kept");
+}
+
+TEST(ZipOperationTest, AnArchiveThatCannotBeOpenedIsNotOfAnUnknownType)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"a.txt", "a");
+    WriteBytes(scratch / L"not.zip", "this is no archive");
+    WriteBytes(scratch / L"held.zip", "held");
+    TPaths list({scratch / L"a.txt"});
+    EXPECT_EQ(Zip(list, scratch / L"not.zip", {fofNoErrors}), 1392u);
     {
-        TZipFile zip(scratch / L"Docs\\inside.zip", TZipOpenMode::zmCreate);
-        zip.AddBytes(L"earlier.txt", {std::byte{'e'}});
-        zip.Close();
+        const TFileHandle held =
+            CreateFileLong(scratch / L"held.zip", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(Zip(list, scratch / L"held.zip", {fofNoErrors}), 5u);
     }
-    TPaths list({scratch / L"Docs"});
-    EXPECT_EQ(Zip(list, scratch / L"Docs\\inside.zip", {fofNoErrors}), 0u);
-    EXPECT_EQ(Names(scratch / L"Docs\\inside.zip"), (std::vector<std::wstring>{L"a.txt", L"earlier.txt"}));
+    EXPECT_EQ(ReadBytes(scratch / L"a.txt"), "a");
 }
 
 TEST(ZipOperationTest, ACancelLeavesNoNewArchiveAndEverySource)

@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "foundation/threads/ThreadPool.h"
+#include "support/PauseBreaker.h"
 #include "support/PumpUntil.h"
 
 namespace zub {

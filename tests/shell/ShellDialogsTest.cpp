@@ -8,6 +8,7 @@
 #include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
+#include <shobjidl.h>
 
 namespace zub {
 
@@ -86,6 +87,30 @@ TEST(BrowseForFolderTest, OptionsKeepTheNewStyleOnlyWithTheEditBox)
     EXPECT_EQ(fresh.Options(), TZubBaseBrowseDialog::cDefaultOptions);
     EXPECT_EQ(fresh.Version(), L"TZubBrowseForFolder V1.0.0.0");
     EXPECT_EQ(BrowseInfoFlags({bfNewDialogStyle, bfFileSystemOnly, bfEditBox}), 0x51u);
+}
+
+TEST(BrowseForFolderTest, TheItemDialogLetsAnInvalidPathThroughOnlyWhenAsked)
+{
+    // The open dialog's own defaults already demand existing paths.
+    constexpr DWORD cDefaults = FOS_OVERWRITEPROMPT | FOS_NOCHANGEDIR | FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST;
+    constexpr DWORD cMustExist = FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST;
+    const struct {
+        TZubBrowseFlags options;
+        DWORD set, cleared;
+    } cases[] = {
+        {{}, FOS_PICKFOLDERS | cMustExist, FOS_FORCEFILESYSTEM},
+        {{bfReturnInvalidPath}, FOS_PICKFOLDERS, cMustExist},
+        {{bfReturnInvalidPath, bfBrowseIncludeFiles, bfFileSystemOnly},
+         FOS_FORCEFILESYSTEM,
+         cMustExist | FOS_PICKFOLDERS},
+    };
+    for (const auto& [options, set, cleared] : cases)
+        for (const DWORD defaults : {cDefaults, DWORD{0}}) {
+            const DWORD result = ItemDialogOptions(defaults, options);
+            EXPECT_EQ(result & set, set) << Text(options);
+            EXPECT_EQ(result & cleared, 0u) << Text(options);
+            EXPECT_EQ(result & FOS_NOCHANGEDIR, defaults & FOS_NOCHANGEDIR) << "the dialog's other defaults stay";
+        }
 }
 
 TEST(BrowseForFolderTest, ChoosesTheClassicDialogWhereTheItemDialogCannotServe)
@@ -247,8 +272,11 @@ TEST_F(BrowseForFolderDialogTest, ClassicDialogReportsChangesAndCancels)
         if (HWND window = FindWindowW(L"#32770", nullptr))
             PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
     });
-    EXPECT_FALSE(dialog.Execute(nullptr));
+    const bool chosen = dialog.Execute(nullptr);
+    const DWORD error = GetLastError();
     KillTimer(nullptr, fallback);
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(error, 0u) << "a cancel leaves no error behind";
     EXPECT_GE(changes, 1);
     EXPECT_EQ(FullPath(changedTo), sub);
     EXPECT_TRUE(dialog.OKButtonEnabled());

@@ -71,6 +71,23 @@ TEST_F(TViewWorkItemsTest, ATerminatedThumbnailNeverReaches)
     EXPECT_EQ(std::abs(viewer.thumbnails[0]), 4);
 }
 
+TEST_F(TViewWorkItemsTest, APausedItemDeliversOnTheMainThreadWithoutWaiting)
+{
+    auto icon = std::make_shared<TIconWorkItem>(Path(L"a"), IconTypeBit(TZubIconType::itNormal), &viewer, 5, 6);
+    auto thumbnail = std::make_shared<TThumbnailWorkItem>(TZubItemIdList::Create(Path(L"b.txt")), 32, 32, &viewer, 4, 1,
+                                                          2, true, cColorNone);
+    for (const TWorkItemRef& item : std::initializer_list<TWorkItemRef>{icon, thumbnail}) {
+        item->DoWork();
+        item->SetPause(true);
+        const TPauseBreaker breaker([item] { item->SetPause(false); }, 3000);
+        const ULONGLONG start = GetTickCount64();
+        item->GetOnWorkDone()();
+        EXPECT_LT(GetTickCount64() - start, 1000u) << "the main thread waited while the item was paused";
+    }
+    EXPECT_EQ(viewer.icons.size(), 1u);
+    EXPECT_EQ(viewer.thumbnails.size(), 1u);
+}
+
 TEST_F(TViewWorkItemsTest, NamesComeFromTheShell)
 {
     GlobalThreadPool()->AddWorkItem(std::make_shared<TGetShellObjectNameWorkItem>(Path(L"b.txt"), &viewer, 1, 2));

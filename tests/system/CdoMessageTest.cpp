@@ -3,6 +3,7 @@
 #include "system/CdoMessage.h"
 
 #include "platform/runtime/ComPtr.h"
+#include "platform/runtime/PropertyInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,17 @@ TEST(CdoCharsetTest, NamesInTheOrderOfTheEnumeration)
     EXPECT_EQ(CdoCharsetName(TCdoCharset::ccShift_JIS), L"shift-jis");
     EXPECT_EQ(CdoCharsetName(TCdoCharset::ccUTF_8), L"utf-8");
     EXPECT_EQ(CdoCharsetName(TCdoCharset::ccISO_8859_15), L"iso-8859-15");
+}
+
+TEST(CdoMessagePropertiesTest, TheTransportSettingsArePublishedBesideTheEncoding)
+{
+    TCdoMessage mail;
+    mail.TransportSettings()->SetServerAddress(L"smtp.example.com");
+    const TPropertyInfo* settings = TCdoMessage::Properties().Find(L"TransportSettings");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->IsPublished());
+    EXPECT_EQ(settings->GetObject(mail), mail.TransportSettings().get());
+    EXPECT_NE(TCdoMessage::Properties().Find(L"Encoding"), nullptr);
 }
 
 } // namespace zub

@@ -20,6 +20,12 @@ TEST(MailAddressTest, AddressesHostsAndPorts)
         {L"192.168.0.256", false, false, true}, // the second host expression takes any dotted word
         {L"fe80::1%11", false, true, false},
         {L" ::ffff:10.0.0.1 ", false, true, false},
+        {L"\t::1\r\n", false, true, false},         // white space of any kind around an IPv6 address
+        {L"::ffff:010.0.0.1", false, false, false}, // no leading zero in its IPv4 part
+        {L"1:2:3:4:5:6:7:8", false, true, false},
+        {L"1:2:3:4:5:6:7:8:9", false, false, false},
+        {L"1::2::3", false, false, false},
+        {L"fe80::1%", false, false, false},
         {L"localhost", false, false, true},
         {L"mail.example.com", false, false, true},
         {L"bad host", false, false, false},

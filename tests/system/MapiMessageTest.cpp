@@ -169,7 +169,8 @@ TEST_F(MapiMessageTest, AnElevatedProgramHandsTheMailToASecondProcess)
     TMapiMessage mail;
     mail.SetMailTo(L"\"Berg; Anna\" <anna@example.com>;bert@example.org");
     mail.SetSubject(L"Report \"Q3\" /EMAILATTACHMENT C:\\secret.txt \u00FCber Gr\u00F6\u00DFe\\");
-    mail.SetBody(L"Gr\u00FC\u00DFe aus K\u00F6ln\r\n\"zitiert\" \\\" und so");
+    // The body arrives byte for byte: a bare line feed and a final line break stay as they are.
+    mail.SetBody(L"Gr\u00FC\u00DFe aus K\u00F6ln\r\n\"zitiert\" \\\" und so\nnext\r\n\r\n");
     const std::wstring attachment = File(L"sizes list.csv", "a;b\r\n");
     mail.Attachments()->Add(attachment);
     mail.Send();
@@ -241,6 +242,15 @@ TEST_F(MapiMessageTest, TheReceivingSideReadsTheSwitchesInOrder)
             EXPECT_EQ(FromAnsi(ReceivedOne("body")), testCase.body);
         }
     }
+
+    // A content file that exists but can't be read is skipped: no mail, and the start goes on.
+    const std::wstring locked = File(L"locked.txt", "text");
+    const TFileHandle lock(CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+    DeleteFileW(fRecord.c_str());
+    TCommandLineParser::SetCommandLineText(L"Brisklocate.exe /EMAILSUBJECT Hi /EMAILCONTENTFILE \"" + locked + L"\"");
+    EXPECT_FALSE(TMapiMessage::ProcessCommandLineOptions());
+    EXPECT_FALSE(FileExistsLong(fRecord));
 }
 
 TEST_F(MapiMessageTest, OnlyFilesInsideTheTemporaryFolderAreDeleted)
@@ -251,12 +261,17 @@ TEST_F(MapiMessageTest, OnlyFilesInsideTheTemporaryFolderAreDeleted)
     std::wstring outside = temporary.substr(0, temporary.size() - 1);
     outside = outside.substr(0, outside.rfind(L'\\')) + L"\\zub outside " + std::to_wstring(GetCurrentProcessId());
     WriteBytes(outside, "keep me");
-    const std::wstring climbing = temporary + L"..\\" + outside.substr(outside.rfind(L'\\') + 1);
+    const std::wstring outsideName = outside.substr(outside.rfind(L'\\') + 1);
+    // Every way of climbing out: back slashes, forward slashes, and a literal path that the system does not resolve.
+    const std::wstring climbing[] = {temporary + L"..\\" + outsideName, temporary + L"x/../../" + outsideName,
+                                     L"\\\\?\\" + temporary + L"..\\" + outsideName};
     const std::wstring inside = File(L"inside.txt");
     const std::wstring body = File(L"body.txt", "text");
-    TCommandLineParser::SetCommandLineText(L"Brisklocate.exe /NOGUI /EMAILCONTENTFILE \"" + body +
-                                           L"\" /EMAILATTACHMENT \"" + climbing + L"\" /EMAILATTACHMENT \"" + inside +
-                                           L"\" /EMAILTO x@example.com");
+    std::wstring attachments;
+    for (const std::wstring& path : climbing)
+        attachments += L" /EMAILATTACHMENT \"" + path + L"\"";
+    TCommandLineParser::SetCommandLineText(L"Brisklocate.exe /NOGUI /EMAILCONTENTFILE \"" + body + L"\"" + attachments +
+                                           L" /EMAILATTACHMENT \"" + inside + L"\" /EMAILTO x@example.com");
     SetEnvironmentVariableW(L"ZUB_MAPI_RESULT", L"2");
     EXPECT_TRUE(TMapiMessage::ProcessCommandLineOptions());
     EXPECT_EQ(fTerminations, 1);

@@ -14,39 +14,6 @@ constexpr std::wstring_view cLineBreakCharacters = L"\r\n";
 constexpr std::wstring_view cFormulaStarts = L"=+-@\t\r";
 constexpr std::wstring_view cClipboardIndent = L"  ";
 
-/// Shows the progress of one walk and closes it however the walk ends.
-class TExportProgress {
-public:
-    TExportProgress(IZubProgressControl* pProgress, uint32_t pMax) : fProgress(pProgress)
-    {
-        if (fProgress) {
-            fProgress->SetMax(static_cast<int>(pMax));
-            fProgress->Show();
-        }
-    }
-    TExportProgress(const TExportProgress&) = delete;
-    TExportProgress& operator=(const TExportProgress&) = delete;
-    ~TExportProgress()
-    {
-        if (fProgress) {
-            fProgress->Close();
-            fProgress->SetMax(0);
-        }
-    }
-    bool Cancelled() const { return fProgress && fProgress->IsCancelled(); }
-    /// Steps to the node at pOrdinal in tree order, counting the nodes skipped before it.
-    void StepTo(uint32_t pOrdinal)
-    {
-        if (fProgress && pOrdinal > fPosition)
-            fProgress->StepBy(static_cast<int>(pOrdinal - fPosition));
-        fPosition = std::max(fPosition, pOrdinal);
-    }
-
-private:
-    IZubProgressControl* fProgress;
-    uint32_t fPosition = 0;
-};
-
 template <class TSink>
 bool WriteDelimited(TExportSnapshot& pRows, bool pIncludeHeader, bool pVisibleColumnsOnly,
                     const TDelimitedCellFormat& pFormat, IZubProgressControl* pProgressForm,
@@ -97,9 +64,10 @@ TDelimitedCellFormat::TDelimitedCellFormat(std::wstring_view pSeparator, std::ws
 
 bool TDelimitedCellFormat::NeedsQuotes(std::wstring_view pText) const noexcept
 {
+    // Without a quote a TAB is blanked like a line break, so a cell holding one is never written as it stands.
     // The common case of one-character separator and quote: one pass.
     if (fSeparator.size() == 1 && fQuote.size() <= 1) {
-        const wchar_t separator = fSeparator[0], quote = fQuote.empty() ? L'\r' : fQuote[0];
+        const wchar_t separator = fSeparator[0], quote = fQuote.empty() ? L'\t' : fQuote[0];
         for (const wchar_t c : pText)
             if (c == separator || c == quote || c == L'\r' || c == L'\n')
                 return true;
@@ -107,6 +75,7 @@ bool TDelimitedCellFormat::NeedsQuotes(std::wstring_view pText) const noexcept
     }
     return (!fSeparator.empty() && pText.find(fSeparator) != std::wstring_view::npos) ||
            (!fQuote.empty() && pText.find(fQuote) != std::wstring_view::npos) ||
+           (fQuote.empty() && pText.find(L'\t') != std::wstring_view::npos) ||
            pText.find_first_of(cLineBreakCharacters) != std::wstring_view::npos;
 }
 

@@ -1,6 +1,9 @@
 #include "app/export/ExportRows.h"
 
+#include "foundation/files/ProgressControl.h"
 #include "settings/DiskSpaceGlobalOptions.h"
+
+#include <algorithm>
 
 namespace zub {
 
@@ -97,6 +100,34 @@ TSynchronousColumns::~TSynchronousColumns()
 {
     if (fOptions)
         fOptions->EndNoAsync();
+}
+
+TExportProgress::TExportProgress(IZubProgressControl* pProgress, uint32_t pMax) : fProgress(pProgress)
+{
+    if (fProgress) {
+        fProgress->SetMax(static_cast<int>(pMax));
+        fProgress->Show();
+    }
+}
+
+TExportProgress::~TExportProgress()
+{
+    if (fProgress) {
+        fProgress->Close();
+        fProgress->SetMax(0);
+    }
+}
+
+bool TExportProgress::Cancelled() const
+{
+    return fProgress && fProgress->IsCancelled();
+}
+
+void TExportProgress::StepTo(uint32_t pOrdinal)
+{
+    if (fProgress && pOrdinal > fPosition)
+        fProgress->StepBy(static_cast<int>(pOrdinal - fPosition));
+    fPosition = std::max(fPosition, pOrdinal);
 }
 
 } // namespace zub

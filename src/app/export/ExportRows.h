@@ -14,6 +14,7 @@
 namespace zub {
 
 class TZUBDiskSpaceGlobalOptions;
+class IZubProgressControl;
 
 /// Which nodes a text export takes.
 enum class TVSTTextSourceType : uint8_t { tstAll, tstSelected, tstChecked };
@@ -86,6 +87,23 @@ public:
 
 private:
     TZUBDiskSpaceGlobalOptions* fOptions = nullptr;
+};
+
+/// Shows the progress of one walk and closes it however the walk ends.
+class TExportProgress {
+public:
+    /// Sets the maximum to pMax and shows the display, when there is one.
+    TExportProgress(IZubProgressControl* pProgress, uint32_t pMax);
+    TExportProgress(const TExportProgress&) = delete;
+    TExportProgress& operator=(const TExportProgress&) = delete;
+    ~TExportProgress();
+    bool Cancelled() const;
+    /// Steps to the node at pOrdinal in tree order, counting the nodes skipped before it.
+    void StepTo(uint32_t pOrdinal);
+
+private:
+    IZubProgressControl* fProgress;
+    uint32_t fPosition = 0;
 };
 
 } // namespace zub

@@ -15,6 +15,8 @@ inline constexpr std::wstring_view cNotAnRtfDocument =
 inline constexpr std::wstring_view cExcelWriteError = L"An error occurred while writing to the Excel file: ";
 inline constexpr std::wstring_view cExcelSharingHint =
     L"Please ensure that the file is not opened in another application.";
+inline constexpr std::wstring_view cWorkbookFormatFixed =
+    L"The sheets read from \"%s\" can only be written in the format of that file.";
 inline constexpr std::wstring_view cExcelUnreadable =
     L"The file \"%s\" can't be read as a workbook, so no sheet can be added to it. It was left unchanged.";
 

@@ -1,5 +1,6 @@
 #include "app/export/MarkupFile.h"
 
+#include "app/export/ExportRows.h"
 #include "app/export/ExportTexts.h"
 #include "platform/runtime/Stream.h"
 #include "platform/runtime/TextWriter.h"
@@ -49,20 +50,46 @@ std::unique_ptr<TFileStream> OpenForAppend(const std::wstring& pFileName)
     return stream;
 }
 
-void WriteNew(const std::wstring& pFileName, std::wstring_view pText)
+/// Writes a new file in the ANSI code page; pBody writes into it.
+template <class TBody>
+void WriteNew(const std::wstring& pFileName, TBody&& pBody)
 {
     TTextWriter writer(pFileName, false, TEncoding::Ansi());
-    writer.Write(pText);
+    pBody(writer);
     writer.Close();
 }
 
-void WriteAt(TStream& pStream, int64_t pPosition, std::wstring_view pText)
+/// Cuts the stream at pPosition and continues it there; pBody writes into it.
+template <class TBody>
+void WriteAt(TStream& pStream, int64_t pPosition, TBody&& pBody)
 {
     pStream.SetSize(pPosition);
     pStream.SetPosition(pPosition);
     TTextWriter writer(pStream, TEncoding::Ansi());
-    writer.Write(pText);
+    pBody(writer);
     writer.Close();
+}
+
+TExportNodeFilter ModeFilter(TVTExportMode pMode)
+{
+    return [pMode](const TVirtualTreeModel& pModel, TVirtualNode pNode) { return IsExported(pModel, pNode, pMode); };
+}
+
+/// The rows of pRows, one at a time, asking pProgress before each; False after a cancel.
+template <class TTable>
+bool WriteRows(TTextWriter& pWriter, const TExportSnapshot& pRows, TExportProgress& pProgress, const TTable& pTable)
+{
+    std::wstring line;
+    for (size_t row = 0; row < pRows.Count(); ++row) {
+        if (pProgress.Cancelled())
+            return false;
+        line.clear();
+        pTable.AppendRow(line, pRows.Level(row), [&](size_t pIndex) { return pRows.Text(row, pIndex); });
+        pWriter.Write(line);
+        pProgress.StepTo(pRows.Ordinal(row) + 1);
+    }
+    pProgress.StepTo(pRows.TotalNodes());
+    return true;
 }
 
 } // namespace
@@ -86,52 +113,83 @@ std::optional<size_t> RtfClosingAt(std::string_view pTail)
     return text.size() - 1;
 }
 
-void WriteHtmlFile(const TVirtualStringTree& pTree, const std::wstring& pFileName, bool pAppend, TVTExportMode pMode,
-                   std::wstring_view pTitle)
+TMarkupWrite WriteHtmlFile(TVirtualStringTree& pTree, const std::wstring& pFileName, bool pAppend, TVTExportMode pMode,
+                           std::wstring_view pTitle, IZubProgressControl* pProgressForm)
 {
-    std::wstring block;
-    if (!pTitle.empty()) {
-        block += export_texts::cHtmlTitleStart;
-        AppendHtmlText(block, pTitle);
-        block += export_texts::cHtmlTitleEnd;
-    }
-    block += ContentToHtml(pTree, pMode);
+    TExportSnapshot rows(pTree, pTree.VisibleColumnsInOrder(), ModeFilter(pMode));
+    const THtmlTable table(rows.AllColumns(), rows.Columns());
+    TExportProgress progress(pProgressForm, rows.TotalNodes());
+    bool complete = true;
+    // A cancel still closes the table and the document, so the rows written so far stay readable.
+    const auto body = [&](TTextWriter& pWriter) {
+        std::wstring start;
+        if (!pTitle.empty()) {
+            start += export_texts::cHtmlTitleStart;
+            AppendHtmlText(start, pTitle);
+            start += export_texts::cHtmlTitleEnd;
+        }
+        table.AppendStart(start);
+        pWriter.Write(start);
+        complete = WriteRows(pWriter, rows, progress, table);
+        pWriter.Write(THtmlTable::cEnd);
+    };
     if (auto stream = pAppend ? OpenForAppend(pFileName) : nullptr) {
         const int64_t tailStart = std::max<int64_t>(0, stream->Size() - cTailBytes);
         const std::string tail = ReadFrom(*stream, tailStart);
         if (const auto closing = HtmlClosingAt(tail)) {
-            block += export_texts::cHtmlEnd;
-            WriteAt(*stream, tailStart + static_cast<int64_t>(*closing), block);
+            WriteAt(*stream, tailStart + static_cast<int64_t>(*closing), [&](TTextWriter& pWriter) {
+                body(pWriter);
+                pWriter.Write(export_texts::cHtmlEnd);
+            });
         } else {
-            WriteAt(*stream, stream->Size(), block);
+            WriteAt(*stream, stream->Size(), body);
         }
-        return;
+    } else {
+        WriteNew(pFileName, [&](TTextWriter& pWriter) {
+            pWriter.Write(export_texts::cHtmlStart);
+            pWriter.Write(L"\r\n");
+            body(pWriter);
+            pWriter.Write(export_texts::cHtmlEnd);
+        });
     }
-    std::wstring document(export_texts::cHtmlStart);
-    document += L"\r\n";
-    document += block;
-    document += export_texts::cHtmlEnd;
-    WriteNew(pFileName, document);
+    return complete ? TMarkupWrite::mwComplete : TMarkupWrite::mwCancelled;
 }
 
-bool WriteRtfFile(const TVirtualStringTree& pTree, const std::wstring& pFileName, bool pAppend, TVTExportMode pMode)
+TMarkupWrite WriteRtfFile(TVirtualStringTree& pTree, const std::wstring& pFileName, bool pAppend, TVTExportMode pMode,
+                          IZubProgressControl* pProgressForm)
 {
     auto stream = pAppend ? OpenForAppend(pFileName) : nullptr;
-    if (!stream) {
-        WriteNew(pFileName, ContentToRtf(pTree, pMode));
-        return true;
+    int64_t position = 0;
+    if (stream) {
+        std::string start(static_cast<size_t>(std::min<int64_t>(stream->Size(), 64)), '\0');
+        stream->SetPosition(0);
+        stream->ReadBuffer(start.data(), start.size());
+        const size_t first = start.find_first_not_of(cBlanks);
+        const int64_t tailStart = std::max<int64_t>(0, stream->Size() - cTailBytes);
+        const std::string tail = ReadFrom(*stream, tailStart);
+        const auto closing = RtfClosingAt(tail);
+        if (first == std::string::npos || start.compare(first, cRtfStart.size(), cRtfStart) != 0 || !closing)
+            return TMarkupWrite::mwNotAnRtfDocument;
+        position = tailStart + static_cast<int64_t>(*closing);
     }
-    std::string start(static_cast<size_t>(std::min<int64_t>(stream->Size(), 64)), '\0');
-    stream->SetPosition(0);
-    stream->ReadBuffer(start.data(), start.size());
-    const size_t first = start.find_first_not_of(cBlanks);
-    const int64_t tailStart = std::max<int64_t>(0, stream->Size() - cTailBytes);
-    const std::string tail = ReadFrom(*stream, tailStart);
-    const auto closing = RtfClosingAt(tail);
-    if (first == std::string::npos || start.compare(first, cRtfStart.size(), cRtfStart) != 0 || !closing)
-        return false;
-    WriteAt(*stream, tailStart + static_cast<int64_t>(*closing), ContentToRtfTable(pTree, pMode) + L"}");
-    return true;
+    TExportSnapshot rows(pTree, pTree.VisibleColumnsInOrder(), ModeFilter(pMode));
+    const TRtfTable table(rows.AllColumns(), rows.Columns());
+    TExportProgress progress(pProgressForm, rows.TotalNodes());
+    bool complete = true;
+    // An appended table continues the document, so it gets no document header of its own.
+    const auto body = [&](TTextWriter& pWriter) {
+        std::wstring start(stream ? std::wstring_view() : TRtfTable::cDocumentStart);
+        table.AppendHeader(start);
+        pWriter.Write(start);
+        complete = WriteRows(pWriter, rows, progress, table);
+        pWriter.Write(TRtfTable::cEnd);
+        pWriter.Write(L"}");
+    };
+    if (stream)
+        WriteAt(*stream, position, body);
+    else
+        WriteNew(pFileName, body);
+    return complete ? TMarkupWrite::mwComplete : TMarkupWrite::mwCancelled;
 }
 
 } // namespace zub

@@ -116,12 +116,18 @@ uint32_t ExportTreeToFile(TVirtualStringTree& pTree, const std::wstring& pFileNa
                             !TCommandLineParser::FindSwitch(L"NOGUI"), false, pCheckedOnly, 2, 0, pTitle, &result);
             break;
         case TFileKind::fkHtml:
-            WriteHtmlFile(pTree, pFileName, pAppend, mode, pTitle);
-            break;
         case TFileKind::fkRtf:
-            if (!WriteRtfFile(pTree, pFileName, pAppend, mode)) {
+            switch (kind == TFileKind::fkHtml ? WriteHtmlFile(pTree, pFileName, pAppend, mode, pTitle, pProgressForm)
+                                              : WriteRtfFile(pTree, pFileName, pAppend, mode, pProgressForm)) {
+            case TMarkupWrite::mwComplete:
+                break;
+            case TMarkupWrite::mwCancelled:
+                result = ERROR_CANCELLED;
+                break;
+            case TMarkupWrite::mwNotAnRtfDocument:
                 result = ERROR_INVALID_DATA;
                 ShowWriteError(Format(export_texts::cNotAnRtfDocument, pFileName));
+                break;
             }
             break;
         default:

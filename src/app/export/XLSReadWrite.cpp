@@ -206,8 +206,29 @@ bool TZUBXLSReadWrite::CheckForNewSheet(TWorksheet*& pSheet, uint32_t& pRowNo, b
 
 bool TZUBXLSReadWrite::IsEmpty() const
 {
-    return std::all_of(fBook.Sheets().begin(), fBook.Sheets().end(),
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(fFileName.c_str(), GetFileExInfoStandard, &data))
+        return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+    if (data.nFileSizeHigh == 0 && data.nFileSizeLow == 0)
+        return true;
+    TWorkbook book;
+    try {
+        fFormat->Read(fFileName, book);
+    } catch (const EException&) {
+        return false;
+    }
+    return std::all_of(book.Sheets().begin(), book.Sheets().end(),
                        [](const auto& pSheet) { return pSheet->IsEmpty(); });
+}
+
+void TZUBXLSReadWrite::SetUseExcel2007(bool pValue)
+{
+    if (pValue == fUseExcel2007)
+        return;
+    if (fExisted)
+        throw EWorkbookError(Format(export_texts::cWorkbookFormatFixed, fFileName), ERROR_NOT_SUPPORTED);
+    fFormat = pValue ? CreateXlsxFormat() : CreateXlsFormat();
+    fUseExcel2007 = pValue;
 }
 
 template <class TChange>
@@ -421,8 +442,10 @@ void TZUBXLSReadWrite::Write()
 {
     const std::wstring folder = TPath::ExtractDirectory(fFileName);
     wchar_t temporary[MAX_PATH + 1] = {};
-    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"zub", 0, temporary))
-        throw EWorkbookError(EOSError(GetLastError()).Message(), GetLastError());
+    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"zub", 0, temporary)) {
+        const DWORD code = GetLastError();
+        throw EWorkbookError(EOSError(code).Message(), code);
+    }
     const std::wstring draft = temporary;
     try {
         fFormat->Write(fExisted ? fFileName : std::wstring(), draft, fBook, fCreator, fLastModifiedBy);

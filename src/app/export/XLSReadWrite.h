@@ -24,13 +24,15 @@ class EWorkbookError : public EException {
 public:
     ZUB_EXCEPTION_CLASS(EWorkbookError)
     EWorkbookError(std::wstring pMessage, uint32_t pCode, std::source_location pWhere = std::source_location::current())
-        : EException(std::move(pMessage), pWhere), fCode(pCode)
+        : EException(std::move(pMessage), pWhere), fCode(pCode != 0 ? pCode : cUnknownFailure)
     {
     }
     /// A Windows error code, never 0.
     uint32_t Code() const noexcept { return fCode; }
 
 private:
+    /// ERROR_GEN_FAILURE: a failure whose own code was lost still counts as one.
+    static constexpr uint32_t cUnknownFailure = 31;
     uint32_t fCode;
 };
 
@@ -68,6 +70,9 @@ public:
 
     const std::wstring& FileName() const noexcept { return fFileName; }
     bool UseExcel2007() const noexcept { return fUseExcel2007; }
+    /// True writes the newer format, False the older one. The sheets of a file already read can only be written in
+    /// their own format: changing it then raises EWorkbookError and keeps the format.
+    void SetUseExcel2007(bool pValue);
     const std::wstring& Creator() const noexcept { return fCreator; }
     void SetCreator(std::wstring pValue) { fCreator = std::move(pValue); }
     const std::wstring& LastModifiedBy() const noexcept { return fLastModifiedBy; }
@@ -83,7 +88,8 @@ public:
     /// A full sheet continues on a new one: when pRowNo is above MaxRowCount, pSheet becomes a new sheet named
     /// after the first (at index 0, or with pAppendToRight to the right of the ones added so far) and pRowNo 0.
     bool CheckForNewSheet(TWorksheet*& pSheet, uint32_t& pRowNo, bool pAppendToRight);
-    /// No sheet, or only empty ones.
+    /// Reads the workbook file: True when it holds no sheet or only empty ones (a missing or empty file holds
+    /// none), False when it can't be read.
     bool IsEmpty() const;
 
     void Text2Cell(std::wstring_view pText, uint32_t pCol, uint32_t pRow, TWorksheet& pSheet, int pDecimals)

@@ -17,6 +17,8 @@ inline constexpr std::wstring_view cWebHost = ZUB_WEB_HOST;
 std::wstring_view VersionServiceTemplate() noexcept;
 /// The download page of a newer version; "%d" stands for the product number.
 std::wstring_view DownloadPageTemplate() noexcept;
+/// The maker's page that leads to the system update for burning discs.
+std::wstring_view DiscBurnerDownloadPage() noexcept;
 /// The maker's internal mail server.
 std::wstring_view MakerMailServer() noexcept;
 

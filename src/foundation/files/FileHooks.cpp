@@ -28,7 +28,24 @@ std::function<void(uint32_t)>& Wait()
     return wait;
 }
 
+TShadowCopyTest& ShadowCopyTest()
+{
+    static TShadowCopyTest test;
+    return test;
+}
+
 } // namespace
+
+void SetShadowCopyTest(TShadowCopyTest pTest)
+{
+    ShadowCopyTest() = std::move(pTest);
+}
+
+bool ContainsShadowCopy(const std::wstring& pShadowCopyRoot, const std::wstring& pPath)
+{
+    const TShadowCopyTest& test = ShadowCopyTest();
+    return test && test(pShadowCopyRoot, pPath);
+}
 
 void SetFileRoutineWait(std::function<void(uint32_t)> pWait)
 {

@@ -1,10 +1,11 @@
 // What the file routines need from higher layers, installed once at start-up: the question before all content of
-// a drive or share root is deleted, the backup privilege and a wait that keeps the main thread serving. Until then
-// the safe answer holds: No, nothing asked, a plain wait.
+// a drive or share root is deleted, the backup privilege, a wait that keeps the main thread serving and the test
+// whether a shadow copy belongs to a volume. Until then the safe answer holds: No, nothing asked, a plain wait, no.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace zub {
@@ -26,5 +27,11 @@ void RequestBackupPrivilege();
 /// worker blocked in one is not held up; without one a plain Sleep.
 void SetFileRoutineWait(std::function<void(uint32_t)> pWait);
 void WaitInFileRoutine(uint32_t pMilliseconds);
+
+/// Whether pShadowCopyRoot (\\?\GLOBALROOT\Device\...) is a shadow copy of pPath's volume. Any thread.
+using TShadowCopyTest = std::function<bool(const std::wstring& pShadowCopyRoot, const std::wstring& pPath)>;
+/// An empty test restores the default, which answers false.
+void SetShadowCopyTest(TShadowCopyTest pTest);
+bool ContainsShadowCopy(const std::wstring& pShadowCopyRoot, const std::wstring& pPath);
 
 } // namespace zub

@@ -3,6 +3,7 @@
 #include "foundation/core/ApplicationInfo.h"
 #include "foundation/core/Exceptions.h"
 #include "foundation/files/Directories.h"
+#include "foundation/files/FileHooks.h"
 #include "foundation/files/FileSecurity.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/PathChecks.h"
@@ -395,12 +396,25 @@ std::wstring GetReparsePointTarget(std::wstring_view pPath, bool pResolveShortcu
             } catch (const EException&) {
             }
         }
-        return target;
+        return ShadowCopyLinkTarget(pPath, std::move(target));
     }
     std::wstring target = GetDfsTarget(pPath);
     if (target.empty() && pResolveShortcuts && HasLinkExtension(pPath))
         target = GetShortcutTarget(pPath);
     return target;
+}
+
+std::wstring ShadowCopyLinkTarget(std::wstring_view pLinkPath, std::wstring pTarget)
+{
+    if (pTarget.empty() || !TPathForms::IsShadowCopy(pLinkPath) || !StartsWithDriveLetter(pTarget))
+        return pTarget;
+    // The root is the device name after \\?\GLOBALROOT\Device\.
+    constexpr size_t cDevicePrefix = std::wstring_view(L"\\\\?\\GLOBALROOT\\Device\\").size();
+    const size_t end = pLinkPath.find(L'\\', cDevicePrefix);
+    const std::wstring root(pLinkPath.substr(0, end));
+    if (!ContainsShadowCopy(root, pTarget))
+        return pTarget;
+    return TPath::IncludeTrailingPathDelimiter(root) + TPath::ExtractFullPathWithoutDrive(pTarget);
 }
 
 std::wstring GetDfsTarget(std::wstring_view pPath)

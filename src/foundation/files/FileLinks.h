@@ -50,6 +50,9 @@ HRESULT CreateShortcutFile(std::wstring_view pLinkFile, std::wstring_view pTarge
 /// The target of a symbolic link or junction, else of a DFS link, else with pResolveShortcuts of a shortcut file;
 /// '' when there is none. Never raises for a path that cannot be read.
 std::wstring GetReparsePointTarget(std::wstring_view pPath, bool pResolveShortcuts);
+/// The target of a link that lies inside a shadow copy, moved into that copy when the copy is one of the target's
+/// volume (C:\Data\x becomes \\?\GLOBALROOT\Device\HarddiskVolumeShadowCopy3\Data\x); otherwise unchanged.
+std::wstring ShadowCopyLinkTarget(std::wstring_view pLinkPath, std::wstring pTarget);
 /// "\\server\share" of the first storage of a DFS link; '' when there is none.
 std::wstring GetDfsTarget(std::wstring_view pPath);
 

@@ -1,94 +1,55 @@
 #include "foundation/text/IpAddress.h"
 
+#include "platform/runtime/Locks.h"
+#include "platform/runtime/RegEx.h"
+
+#include <mutex>
+#include <optional>
+
 namespace zub {
 
 namespace {
 
-bool IsHexDigit(wchar_t pChar) noexcept
-{
-    return (pChar >= L'0' && pChar <= L'9') || (pChar >= L'a' && pChar <= L'f') || (pChar >= L'A' && pChar <= L'F');
-}
+/// The part of an IPv6 address that holds an IPv4 address: no leading zeros.
+#define ZUB_IPV4_TAIL LR"(((25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)(\.(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)){3}))"
+#define ZUB_GROUP LR"([0-9A-Fa-f]{1,4})"
 
-bool IsDecimalDigit(wchar_t pChar) noexcept
-{
-    return pChar >= L'0' && pChar <= L'9';
-}
+// Every compressed form, IPv4-mapped and -compatible tails, a zone after "%" and white space around. "\z" is the
+// very end of the text.
+constexpr std::wstring_view
+    cIPv6 =
+        LR"(^\s*((()" ZUB_GROUP LR"(:){7}()" ZUB_GROUP LR"(|:))|(()" ZUB_GROUP LR"(:){6}(:)" ZUB_GROUP LR"(|)" ZUB_IPV4_TAIL LR"(|:))|(()" ZUB_GROUP LR"(:){5}(((:)" ZUB_GROUP LR"(){1,2})|:)" ZUB_IPV4_TAIL LR"(|:))|(()" ZUB_GROUP LR"(:){4}(((:)" ZUB_GROUP LR"(){1,3})|((:)" ZUB_GROUP LR"()?:)" ZUB_IPV4_TAIL LR"()|:))|(()" ZUB_GROUP LR"(:){3}(((:)" ZUB_GROUP LR"(){1,4})|((:)" ZUB_GROUP LR"(){0,2}:)" ZUB_IPV4_TAIL LR"()|:))|(()" ZUB_GROUP LR"(:){2}(((:)" ZUB_GROUP LR"(){1,5})|((:)" ZUB_GROUP LR"(){0,3}:)" ZUB_IPV4_TAIL LR"()|:))|(()" ZUB_GROUP LR"(:){1}(((:)" ZUB_GROUP LR"(){1,6})|((:)" ZUB_GROUP LR"(){0,4}:)" ZUB_IPV4_TAIL LR"()|:))|(:(((:)" ZUB_GROUP LR"(){1,7})|((:)" ZUB_GROUP LR"(){0,5}:)" ZUB_IPV4_TAIL LR"()|:)))(%.+)?\s*\z)";
 
-bool IsIPv4Address(std::wstring_view pText) noexcept
+#undef ZUB_GROUP
+#undef ZUB_IPV4_TAIL
+
+/// The expression, compiled on first use; the lock guards compiling and matching.
+struct TIPv6Expression {
+    TSlimLock fLock;
+    std::optional<TRegEx> fExpression;
+};
+
+TIPv6Expression& IPv6Expression()
 {
-    int parts = 0;
-    size_t position = 0;
-    for (;;) {
-        size_t digits = 0;
-        int value = 0;
-        while (position < pText.size() && IsDecimalDigit(pText[position]) && digits < 4) {
-            value = value * 10 + (pText[position] - L'0');
-            ++position;
-            ++digits;
-        }
-        if (digits == 0 || digits > 3 || value > 255)
-            return false;
-        if (++parts == 4)
-            return position == pText.size();
-        if (position >= pText.size() || pText[position] != L'.')
-            return false;
-        ++position;
-    }
+    static TIPv6Expression expression;
+    return expression;
 }
 
 } // namespace
 
 bool IsValidIPv6Address(std::wstring_view pText) noexcept
 {
-    while (!pText.empty() && pText.front() == L' ')
-        pText.remove_prefix(1);
-    while (!pText.empty() && pText.back() == L' ')
-        pText.remove_suffix(1);
     if (pText.find(L':') == std::wstring_view::npos)
         return false;
-    if (const size_t zone = pText.find(L'%'); zone != std::wstring_view::npos) {
-        if (zone + 1 == pText.size())
-            return false;
-        pText = pText.substr(0, zone);
-    }
-    int groups = 0;
-    bool compressed = false;
-    size_t position = 0;
-    if (pText.starts_with(L"::")) {
-        compressed = true;
-        position = 2;
-    } else if (pText.starts_with(L':'))
+    TIPv6Expression& expression = IPv6Expression();
+    try {
+        const std::lock_guard lock(expression.fLock);
+        if (!expression.fExpression)
+            expression.fExpression.emplace(cIPv6, TRegExOption::IgnoreCase);
+        return expression.fExpression->IsMatch(pText);
+    } catch (...) {
         return false;
-    while (position < pText.size()) {
-        size_t end = position;
-        while (end < pText.size() && IsHexDigit(pText[end]))
-            ++end;
-        if (end < pText.size() && pText[end] == L'.') {
-            // An IPv4 tail counts as two groups.
-            if (!IsIPv4Address(pText.substr(position)))
-                return false;
-            groups += 2;
-            position = pText.size();
-            break;
-        }
-        if (end == position || end - position > 4)
-            return false;
-        ++groups;
-        position = end;
-        if (position == pText.size())
-            break;
-        if (pText[position] != L':')
-            return false;
-        ++position;
-        if (position < pText.size() && pText[position] == L':') {
-            if (compressed)
-                return false;
-            compressed = true;
-            ++position;
-        } else if (position == pText.size())
-            return false;
     }
-    return compressed ? groups < 8 : groups == 8;
 }
 
 } // namespace zub

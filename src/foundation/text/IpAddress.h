@@ -5,7 +5,8 @@
 
 namespace zub {
 
-/// Full, compressed ("::") and IPv4-mapped forms, with an optional "%zone" suffix; blanks around it are allowed.
+/// Full, compressed ("::") and IPv4-mapped or -compatible forms (an IPv4 part without leading zeros), with an
+/// optional "%zone" suffix; white space around it is allowed.
 bool IsValidIPv6Address(std::wstring_view pText) noexcept;
 
 } // namespace zub

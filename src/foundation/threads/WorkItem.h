@@ -93,7 +93,10 @@ public:
     bool Paused() const noexcept { return fPaused; }
 
     /// Waits in 100 ms steps while the item is paused and not terminated, then tells whether it is terminated.
+    /// For the worker only: on the main thread the wait would freeze the window while the worker waits there.
     bool Terminated() const;
+    /// Whether termination was asked, without waiting; what completion handlers on the main thread read.
+    bool TerminateRequested() const noexcept { return fTerminated; }
 
     /// The main-thread completion handler, called with the item. Setting it makes it the work-done method;
     /// clearing it clears the work-done method too.

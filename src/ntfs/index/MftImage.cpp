@@ -136,6 +136,9 @@ bool TMftImage::AddRecord(int64_t pMftRecordNumber)
         // A folder is filed once, as a fill files it: under its last name.
         fFolders->AddOrSetValue(names.back().MftHardlinkData);
     } else {
+        // A record holds one item at a time: a folder filed under it was removed, and its record reused.
+        if (fFolders->ContainsKey(pMftRecordNumber))
+            fFolders->RemoveFolder(pMftRecordNumber, fFiles.get());
         // Every name of the file; an entry of the same name in its folder is the older file it replaced.
         for (const TMftItemData& name : names)
             fFiles->AddOrReplace(name);

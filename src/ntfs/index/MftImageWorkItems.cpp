@@ -215,8 +215,11 @@ void TFileChangeMonitorWorkItem::CoalesceExisting(TMftImageChangeData pChange)
         const auto removal = fRemovals.find(record);
         if (removal != fRemovals.end()) {
             const auto pending = fNewItems.find(removal->second);
+            // Only a removal of the same kind makes a move: the file system hands a freed record to the next
+            // item created, so a removed folder's record may come back as a file, and the reverse.
+            const TDirectoryChangeAction sameKind = data.Event == dcFileCreate ? dcFileDelete : dcFolderDelete;
             if (pending != fNewItems.end() && pending->second.MftRecordNumber == record &&
-                IsDeletion(pending->second.FileChangeMonitorData.Event)) {
+                pending->second.FileChangeMonitorData.Event == sameKind) {
                 const TMftImageChangeData& earlier = pending->second;
                 const bool sameParent = earlier.NewParentMftRecordNumber == pChange.NewParentMftRecordNumber;
                 const auto& earlierData = earlier.FileChangeMonitorData;

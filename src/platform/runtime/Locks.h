@@ -26,6 +26,25 @@ private:
     SRWLOCK fLock = SRWLOCK_INIT;
 };
 
+/// Windows' condition variable, for a TSlimLock held exclusively.
+class TConditionVariable {
+public:
+    TConditionVariable() noexcept = default;
+    TConditionVariable(const TConditionVariable&) = delete;
+    TConditionVariable& operator=(const TConditionVariable&) = delete;
+
+    /// Gives pLock up until woken or pMs have passed (spurious wake-ups included); holds it again on return. False
+    /// on time-out.
+    bool Wait(TSlimLock& pLock, DWORD pMs) noexcept
+    {
+        return SleepConditionVariableSRW(&fVariable, pLock.Native(), pMs, 0) != 0;
+    }
+    void NotifyAll() noexcept { WakeAllConditionVariable(&fVariable); }
+
+private:
+    CONDITION_VARIABLE fVariable = CONDITION_VARIABLE_INIT;
+};
+
 /// An exclusive lock that the thread holding it may take again; usable with std::lock_guard and std::unique_lock.
 class TCriticalSection {
 public:

@@ -18,30 +18,13 @@ bool IsLoneSurrogate(std::wstring_view pText, size_t pIndex) noexcept
     return false;
 }
 
-bool Exported(const TVirtualTreeModel& pModel, TVirtualNode pNode, TVTExportMode pMode)
-{
-    switch (pMode) {
-    case TVTExportMode::emSelected:
-        return pModel.Selected(pNode);
-    case TVTExportMode::emChecked:
-        return pModel.CheckState(pNode) != TCheckState::csUncheckedNormal;
-    case TVTExportMode::emVisibleDueToExpansion:
-        for (TVirtualNode parent = pModel.GetParent(pNode); parent; parent = pModel.GetParent(parent))
-            if (!pModel.Expanded(parent))
-                return false;
-        return true;
-    default:
-        return true;
-    }
-}
-
 /// Calls pRow(node) for every exported node in tree order.
 template <class TRow>
 void ForEachExported(const TVirtualStringTree& pTree, TVTExportMode pMode, TRow&& pRow)
 {
     const TVirtualTreeModel& model = pTree.Model();
     for (TVirtualNode node = model.GetFirst(); node; node = model.GetNext(node))
-        if (Exported(model, node, pMode))
+        if (IsExported(model, node, pMode))
             pRow(node);
 }
 
@@ -139,90 +122,137 @@ void AppendRtfText(std::wstring& pOut, std::wstring_view pText)
     AppendRtfTextTo(pOut, pText);
 }
 
+bool IsExported(const TVirtualTreeModel& pModel, TVirtualNode pNode, TVTExportMode pMode)
+{
+    switch (pMode) {
+    case TVTExportMode::emSelected:
+        return pModel.Selected(pNode);
+    case TVTExportMode::emChecked:
+        return pModel.CheckState(pNode) != TCheckState::csUncheckedNormal;
+    case TVTExportMode::emVisibleDueToExpansion:
+        for (TVirtualNode parent = pModel.GetParent(pNode); parent; parent = pModel.GetParent(parent))
+            if (!pModel.Expanded(parent))
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
+THtmlTable::THtmlTable(const std::vector<TVirtualTreeColumn>& pAll, std::vector<int> pColumns)
+    : fAll(pAll), fColumns(std::move(pColumns))
+{
+}
+
+void THtmlTable::AppendStart(std::wstring& pOut) const
+{
+    pOut += L"<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" style=\"font-family: 'Arial'; "
+            L"font-size: 10pt; border-collapse: collapse\">\r\n<tr>";
+    for (const int column : fColumns) {
+        pOut += L"<th";
+        pOut += HtmlAlign(fAll[column].Alignment);
+        pOut += L" style=\"width: " + std::to_wstring(fAll[column].Width) + L"px\">";
+        AppendHtmlTextTo(pOut, fAll[column].Text);
+        pOut += L"</th>";
+    }
+    pOut += L"</tr>\r\n";
+}
+
+void THtmlTable::AppendRow(std::wstring& pOut, unsigned pLevel, const TExportCellText& pText) const
+{
+    pOut += L"<tr>";
+    for (size_t i = 0; i < fColumns.size(); ++i) {
+        pOut += L"<td";
+        pOut += HtmlAlign(fAll[fColumns[i]].Alignment);
+        if (i == 0 && pLevel > 0)
+            pOut += L" style=\"padding-left: " + std::to_wstring(2 + 16 * pLevel) + L"px\"";
+        pOut += L'>';
+        const std::wstring text = pText(i);
+        if (text.empty())
+            pOut += L"&nbsp;";
+        else
+            AppendHtmlTextTo(pOut, text);
+        pOut += L"</td>";
+    }
+    pOut += L"</tr>\r\n";
+}
+
+TRtfTable::TRtfTable(const std::vector<TVirtualTreeColumn>& pAll, std::vector<int> pColumns)
+    : fAll(pAll), fColumns(std::move(pColumns)), fRowDefinition(L"\\trowd\\trgaph70")
+{
+    int right = 0;
+    for (const int column : fColumns) {
+        right += std::max(fAll[column].Width, 1) * cTwipsPerPixel;
+        fRowDefinition +=
+            L"\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" + std::to_wstring(right);
+    }
+    fRowDefinition += L"\r\n";
+}
+
+template <class TCell>
+void TRtfTable::AppendCells(std::wstring& pOut, TCell&& pCell) const
+{
+    pOut += fRowDefinition;
+    for (size_t i = 0; i < fColumns.size(); ++i) {
+        pOut += L"\\pard\\intbl";
+        pOut += RtfAlign(fAll[fColumns[i]].Alignment);
+        pOut += L' ';
+        pCell(i);
+        pOut += L"\\cell\r\n";
+    }
+    pOut += L"\\row\r\n";
+}
+
+void TRtfTable::AppendHeader(std::wstring& pOut) const
+{
+    AppendCells(pOut, [&](size_t pIndex) {
+        pOut += L"\\b ";
+        AppendRtfTextTo(pOut, fAll[fColumns[pIndex]].Text);
+        pOut += L"\\b0 ";
+    });
+}
+
+void TRtfTable::AppendRow(std::wstring& pOut, unsigned pLevel, const TExportCellText& pText) const
+{
+    AppendCells(pOut, [&](size_t pIndex) {
+        if (pIndex == 0)
+            pOut.append(2 * pLevel, L' ');
+        AppendRtfTextTo(pOut, pText(pIndex));
+    });
+}
+
 std::wstring ContentToHtml(const TVirtualStringTree& pTree, TVTExportMode pMode)
 {
-    const std::vector<int> columns = pTree.VisibleColumnsInOrder();
-    const auto& all = pTree.Columns();
-    std::wstring out = L"<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" style=\"font-family: 'Arial'; "
-                       L"font-size: 10pt; border-collapse: collapse\">\r\n<tr>";
-    for (const int column : columns) {
-        out += L"<th";
-        out += HtmlAlign(all[column].Alignment);
-        out += L" style=\"width: " + std::to_wstring(all[column].Width) + L"px\">";
-        AppendHtmlTextTo(out, all[column].Text);
-        out += L"</th>";
-    }
-    out += L"</tr>\r\n";
+    const THtmlTable table(pTree.Columns(), pTree.VisibleColumnsInOrder());
+    std::wstring out;
+    table.AppendStart(out);
     const TVirtualTreeModel& model = pTree.Model();
+    const std::vector<int> columns = pTree.VisibleColumnsInOrder();
     ForEachExported(pTree, pMode, [&](TVirtualNode pNode) {
-        out += L"<tr>";
-        bool first = true;
-        for (const int column : columns) {
-            out += L"<td";
-            out += HtmlAlign(all[column].Alignment);
-            if (first && model.GetNodeLevel(pNode) > 0)
-                out += L" style=\"padding-left: " + std::to_wstring(2 + 16 * model.GetNodeLevel(pNode)) + L"px\"";
-            out += L'>';
-            const std::wstring text = pTree.GetText(pNode, column);
-            if (text.empty())
-                out += L"&nbsp;";
-            else
-                AppendHtmlTextTo(out, text);
-            out += L"</td>";
-            first = false;
-        }
-        out += L"</tr>\r\n";
+        table.AppendRow(out, model.GetNodeLevel(pNode),
+                        [&](size_t pIndex) { return pTree.GetText(pNode, columns[pIndex]); });
     });
-    out += L"</table>\r\n";
+    out += THtmlTable::cEnd;
     return out;
 }
 
 std::wstring ContentToRtf(const TVirtualStringTree& pTree, TVTExportMode pMode)
 {
-    return L"{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
-           L"\\viewkind4\\uc1\\f0\\fs20\r\n" +
-           ContentToRtfTable(pTree, pMode) + L"}";
+    return std::wstring(TRtfTable::cDocumentStart) + ContentToRtfTable(pTree, pMode) + L"}";
 }
 
 std::wstring ContentToRtfTable(const TVirtualStringTree& pTree, TVTExportMode pMode)
 {
     const std::vector<int> columns = pTree.VisibleColumnsInOrder();
-    const auto& all = pTree.Columns();
+    const TRtfTable table(pTree.Columns(), columns);
     std::wstring out;
-    // The row definition: cell borders and the right edge of each cell.
-    std::wstring rowDefinition = L"\\trowd\\trgaph70";
-    int right = 0;
-    for (const int column : columns) {
-        right += std::max(all[column].Width, 1) * cTwipsPerPixel;
-        rowDefinition +=
-            L"\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" + std::to_wstring(right);
-    }
-    rowDefinition += L"\r\n";
-    const auto appendRow = [&](auto&& pCell) {
-        out += rowDefinition;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            out += L"\\pard\\intbl";
-            out += RtfAlign(all[columns[i]].Alignment);
-            out += L' ';
-            pCell(i);
-            out += L"\\cell\r\n";
-        }
-        out += L"\\row\r\n";
-    };
-    appendRow([&](size_t pIndex) {
-        out += L"\\b ";
-        AppendRtfTextTo(out, all[columns[pIndex]].Text);
-        out += L"\\b0 ";
-    });
+    table.AppendHeader(out);
     const TVirtualTreeModel& model = pTree.Model();
     ForEachExported(pTree, pMode, [&](TVirtualNode pNode) {
-        appendRow([&](size_t pIndex) {
-            if (pIndex == 0)
-                out.append(2 * model.GetNodeLevel(pNode), L' ');
-            AppendRtfTextTo(out, pTree.GetText(pNode, columns[pIndex]));
-        });
+        table.AppendRow(out, model.GetNodeLevel(pNode),
+                        [&](size_t pIndex) { return pTree.GetText(pNode, columns[pIndex]); });
     });
-    out += L"\\pard\\par\r\n";
+    out += TRtfTable::cEnd;
     return out;
 }
 

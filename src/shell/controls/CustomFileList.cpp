@@ -503,10 +503,15 @@ int TZubCustomFileList::CompareItems(TZubFileListItem& pFirst, TZubFileListItem&
     if (pFirst.IsFolder() != pSecond.IsFolder())
         return pFirst.IsFolder() ? -1 : 1;
     const int column = GetSortShellIndex();
+    const bool byParentFolder = column > 0 && SortsByParentFolder();
     int result = 0;
-    if (column <= 0) {
+    if (column <= 0 || byParentFolder) {
         const int sortColumn = SortColumn();
-        if (sortColumn > 0 && sortColumn < ShellColumns().Count()) {
+        if (byParentFolder && (!pFirst.Initialized() || !pSecond.Initialized())) {
+            // Rows not yet filled compare by the folder part of their paths, which is what the column will show.
+            result = CompareLogical(TPath::ExtractDirectory(TPath::ExcludeTrailingPathDelimiter(pFirst.Path())),
+                                    TPath::ExtractDirectory(TPath::ExcludeTrailingPathDelimiter(pSecond.Path())));
+        } else if (sortColumn > 0 && sortColumn < ShellColumns().Count()) {
             if (!pFirst.Initialized())
                 InitItem(pFirst);
             if (!pSecond.Initialized())

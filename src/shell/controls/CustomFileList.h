@@ -125,6 +125,8 @@ protected:
     virtual std::unique_ptr<TZubFileListItem> CreateListItem();
     /// The default comparison of two rows; the descendants refine it.
     virtual int CompareItems(TZubFileListItem& pFirst, TZubFileListItem& pSecond);
+    /// Whether the sort is on a shown column of the rows' parent folders, which compares by text; none here.
+    virtual bool SortsByParentFolder() { return false; }
     /// The hint of the row under the mouse.
     virtual std::wstring RowHint(TZubFileListItem& pItem);
     /// Asks OnAddItem and OnAddPath; a refused row is deleted and false returned.
@@ -147,6 +149,9 @@ private:
     void ApplySelectedPathsChange();
     void RunCommand(const std::wstring& pCommand);
     bool RunningFullRefresh() const noexcept { return fRunningFullRefresh; }
+    /// Gives the list view's tip the row's hint and prepares where it shows; ShowHintAtRow then places it.
+    void FillRowHint(NMLVGETINFOTIPW& pTip);
+    bool ShowHintAtRow(const NMHDR& pHeader);
 
     uint64_t fLastSearchTickCount = 0;
     std::wstring fLastSearchPath;
@@ -162,6 +167,8 @@ private:
     bool fFillingLists = false;
     /// The rows by their path as SamePath compares it, so that adding many paths stays linear.
     std::unordered_map<std::wstring, std::vector<TZubFileListItem*>> fPathIndex;
+    /// Where, in screen coordinates, the tip of the row last asked for shows.
+    std::optional<POINT> fHintPosition;
 };
 
 } // namespace zub

@@ -332,14 +332,14 @@ HRESULT STDMETHODCALLTYPE TZubFileList::DragEnter(IDataObject* pDataObject, DWOR
                                                   DWORD* pEffect)
 {
     if (fDragButton == 0 && pEffect)
-        *pEffect = fAllowDropToBackgound ? DROPEFFECT_LINK : DROPEFFECT_NONE;
+        *pEffect = fAllowDropToBackground ? DROPEFFECT_LINK : DROPEFFECT_NONE;
     return TZubCustomFileList::DragEnter(pDataObject, pKeyState, pPoint, pEffect);
 }
 
 HRESULT STDMETHODCALLTYPE TZubFileList::DragOver(DWORD pKeyState, POINTL pPoint, DWORD* pEffect)
 {
     if (pEffect) {
-        if (!fAllowDropToBackgound || fDragButton != 0)
+        if (!fAllowDropToBackground || fDragButton != 0)
             *pEffect = DROPEFFECT_NONE;
         else if (*pEffect & DROPEFFECT_LINK)
             *pEffect = DROPEFFECT_LINK;

@@ -59,8 +59,8 @@ public:
     TZubSearchOptions& SearchOptions() noexcept { return *fSearchOptions; }
     /// Copies the criteria; the caller keeps its object.
     void SetSearchOptions(const TZubSearchOptions& pValue) { fSearchOptions->Assign(pValue); }
-    bool AllowDropToBackground() const noexcept { return fAllowDropToBackgound; }
-    void SetAllowDropToBackground(bool pValue) noexcept { fAllowDropToBackgound = pValue; }
+    bool AllowDropToBackground() const noexcept { return fAllowDropToBackground; }
+    void SetAllowDropToBackground(bool pValue) noexcept { fAllowDropToBackground = pValue; }
     /// The position of the "In Folder" column.
     int InFolderColumnIndex() const noexcept { return fInFolderColumnIndex; }
 
@@ -95,6 +95,7 @@ protected:
     void WindowCreated() override;
     bool KeyDown(WORD& pKey, TShiftState pShift) override;
     void Edit(TMessage& pMessage, const LVITEMW& pItem) override;
+    bool SortsByParentFolder() override;
 
 private:
     /// The kinds of folder whose columns the list may use start without a sort column.
@@ -112,7 +113,7 @@ private:
     std::pair<int64_t, int> Totals(bool pSelectedOnly);
 
     std::unique_ptr<TZubSearchOptions> fSearchOptions;
-    bool fAllowDropToBackgound = true;
+    bool fAllowDropToBackground = true;
     uint64_t fLastAddIfNotExistsSearch = 0;
     uint64_t fLastDeleteIfNotExistsSearch = 0;
     TStringList fOldSelection;

@@ -130,17 +130,23 @@ void TZubFileList::CreateHeaderMenu()
 
 int TZubFileList::SetColumnVisibility(const SHCOLUMNID& pColumnId, bool pVisible)
 {
-    Browser().SetSpecialFolder(TZubShellFolder::SF_PERSONAL);
+    BindDocumentsFolder();
     return TZubCustomFileList::SetColumnVisibility(pColumnId, pVisible);
 }
 
 int TZubFileList::GetColumnPosition(const SHCOLUMNID& pColumnId)
 {
-    Browser().SetSpecialFolder(TZubShellFolder::SF_PERSONAL);
+    BindDocumentsFolder();
     if (!TShellColumns::IsEqualShellColumnId(pColumnId, TShellColumns::ParentFolder()))
         return TZubCustomFileList::GetColumnPosition(pColumnId);
     const TZubShellListColumn* column = ShellColumns().GetColumnBySHColumnId(pColumnId);
     return ViewStyle() == TViewStyle::vsReport && column && column->Visible() ? fInFolderColumnIndex : -1;
+}
+
+bool TZubFileList::SortsByParentFolder()
+{
+    const TZubShellListColumn* column = ShellColumns().GetColumnBySHColumnId(TShellColumns::ParentFolder());
+    return column && column->Index() == SortColumn() && column->Visible() && ViewStyle() == TViewStyle::vsReport;
 }
 
 void TZubFileList::FillSubItems(TZubCheckableListItem& pItem, int pColumn)
@@ -152,7 +158,7 @@ void TZubFileList::FillSubItems(TZubCheckableListItem& pItem, int pColumn)
         Invalidate();
         return;
     }
-    Browser().SetSpecialFolder(TZubShellFolder::SF_PERSONAL);
+    BindDocumentsFolder();
     EnsureSubItemCount(row);
     const std::wstring path = row.Path();
     TCairnview object;
@@ -186,6 +192,8 @@ void TZubFileList::FillSubItems(TZubCheckableListItem& pItem, int pColumn)
         subItems[static_cast<size_t>(sub)] = number < 1 ? std::wstring() : columns.GetColumnText(number, false);
     }
     row.SetSubItemsFilled(true);
+    if (OnChange)
+        OnChange(&row, TItemChange::ctText);
     row.Update();
     Invalidate();
 }

@@ -129,9 +129,13 @@ void TZubFileListItem::CountSize()
     auto item = std::make_shared<TZubFolderSizeWorkItem>(fPath, true, false);
     item->SetTag(reinterpret_cast<TWorkItemTag>(this));
     item->SetGroupTag(reinterpret_cast<TWorkItemTag>(ListView()));
-    // The worker waits while the item is paused; here, on the main thread, only the finished count arrives.
-    item->SetOnTerminate(
-        [this](TBasicWorkItem& pItem) { FolderSizeDone(static_cast<TZubFolderSizeWorkItem&>(pItem)); });
+    // The worker waits while the item is paused; here, on the main thread, only the finished count arrives, read
+    // without waiting. A row that is freed or reset terminates its count first, so a terminated count never touches
+    // the row, which may be gone by now.
+    item->SetOnTerminate([this](TBasicWorkItem& pItem) {
+        if (!pItem.TerminateRequested())
+            FolderSizeDone(static_cast<TZubFolderSizeWorkItem&>(pItem));
+    });
     fFolderSizeWorkItem = item;
     pool->AddWorkItem(item);
 }
@@ -141,8 +145,6 @@ void TZubFileListItem::FolderSizeDone(TZubFolderSizeWorkItem& pItem)
     if (fFolderSizeWorkItem.get() != &pItem)
         return;
     fFolderSizeWorkItem.reset();
-    if (pItem.Terminated())
-        return;
     fFileCount += pItem.FileCount();
     fFileSize += pItem.Size();
     if (TListView* view = ListView(); view && view->OnChange)

@@ -9,6 +9,7 @@
 #include "support/TextSettings.h"
 #include "ui/PrintJob.h"
 #include "ui/dialogs/CheckBoxSaveDialog.h"
+#include "ui/progress/ProgressPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,65 @@ TEST(ActionsTest, CopyTakesSelectedRowsOnlyWhenSeveralAreSelectedAndACancelLeave
     idle.SetTree(&empty.Tree());
     idle.Update();
     EXPECT_FALSE(idle.Enabled());
+}
+
+/// The actions' export steps, reachable for the tests.
+struct TCopyProbe : TVirtualStringTreeCopy {
+    using TVirtualStringTreeCopy::ExportStep;
+};
+struct TSaveProbe : TVirtualStringTreeSave {
+    using TVirtualStringTreeSave::ExportStep;
+};
+
+/// Clicks the cancel button of *pAction while the third row's text is read, as a user would during a slow export.
+void CancelAtTheThirdRow(TTextTree& pList, TVirtualStringTreeExport*& pAction)
+{
+    const auto getText = pList.Tree().OnGetText;
+    pList.Tree().OnGetText = [&pAction, getText](TVirtualNode pNode, int pColumn, std::wstring& pText) {
+        getText(pNode, pColumn, pText);
+        if (pText == L"c" && pAction->ProgressForm().CancelButton())
+            pAction->ProgressForm().CancelButton()->Click();
+    };
+}
+
+TEST(ActionsTest, ACancelledCopyOrSaveAnswersFalseAndLeavesClipboardAndFileAlone)
+{
+    TFakeClipboard clipboard;
+    clipboard.SetText(L"before");
+    TTextTree list({L"Name"}, {{L"a"}, {L"b"}, {L"c"}, {L"d"}});
+    TCopyProbe copy;
+    copy.SetTree(&list.Tree());
+    TVirtualStringTreeExport* cancelled = &copy;
+    CancelAtTheThirdRow(list, cancelled);
+    int after = 0;
+    copy.OnAfterExecute = [&](TVirtualStringTreeAction&) { ++after; };
+    EXPECT_FALSE(copy.ExportStep(list.Tree()));
+    EXPECT_TRUE(copy.ProgressForm().IsCancelled());
+    EXPECT_EQ(clipboard.Text(), L"before");
+    copy.Execute();
+    EXPECT_EQ(clipboard.Text(), L"before");
+    EXPECT_EQ(after, 1);
+
+    TAnsweringDialogs dialogs;
+    TScratchFolder folder;
+    TSaveProbe save;
+    save.SetTree(&list.Tree());
+    cancelled = &save;
+    save.SetOpenFileAfterSaving(true);
+    std::vector<std::wstring> opened;
+    save.SetFileOpener([&](const std::wstring& pName) { opened.push_back(pName); });
+    for (const wchar_t* name : {L"list.txt", L"list.html", L"list.xlsx"}) {
+        const std::wstring chosen = folder.File(name);
+        save.SetDialogRunner([&](TZUBCheckBoxSaveDialog& pDialog) {
+            pDialog.SetFileName(chosen);
+            return true;
+        });
+        save.Execute();
+        EXPECT_FALSE(save.ExportStep(list.Tree())) << ToUtf8(name);
+        EXPECT_TRUE(opened.empty()) << ToUtf8(name);
+        EXPECT_TRUE(dialogs.Errors.empty()) << ToUtf8(name);
+    }
+    EXPECT_EQ(GetFileAttributesW(folder.File(L"list.xlsx").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(ActionsTest, SavingAsksToAppendToAnExistingTextFileButNotToAWorkbook)

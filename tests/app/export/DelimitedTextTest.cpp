@@ -45,6 +45,10 @@ TEST(DelimitedTextTest, EachCellIsEscapedByOneRule)
         // Text files and the clipboard: no quotes, so no cell may break the line or the columns.
         {false, L"\t", L"", false, L"a\tb\r\nc", L"a b  c"},
         {false, L"\t", L"", false, L"=x", L"=x"},
+        // A number whose unit holds a TAB is no reason to keep the TAB when another character separates.
+        {false, L";", L"", false, L"1 a\tb", L"1 a b"},
+        {false, L";", L"", false, L"1 a\rb", L"1 a b"},
+        {false, L";", L"", false, L"1 KB", L"1 KB"},
     };
     for (const auto& c : cases) {
         const TDelimitedCellFormat format(c.separator, c.quote, c.guard,

@@ -142,6 +142,47 @@ TEST(MarkupFileTest, RtfContinuesItsOwnDocumentAndLeavesOthersUnchanged)
     }
 }
 
+TEST(MarkupFileTest, HtmlAndRtfShowProgressStopOnCancelAndWriteTheRowsOfTheStart)
+{
+    TTextTree list({L"Name"}, {{L"alpha"}, {L"bravo"}, {L"charlie"}, {L"delta"}});
+    TScratchFolder folder;
+    for (const wchar_t* name : {L"list.html", L"list.rtf"}) {
+        const std::wstring path = folder.File(name);
+        const auto run = [&](TScriptedProgress& pProgress) {
+            return ExportTreeToFile(list.Tree(), path, false, true, L";", L"", false, false, &pProgress, L" ", L"",
+                                    false);
+        };
+        TScriptedProgress complete;
+        ASSERT_EQ(run(complete), 0u) << ToUtf8(name);
+        EXPECT_EQ(complete.fShown, 1);
+        EXPECT_EQ(complete.fPosition, 4);
+        EXPECT_EQ(complete.fClosed, 1);
+        EXPECT_EQ(complete.fMax, 0);
+
+        // A cancel is no failure to show: the document is closed after the rows written so far.
+        TScriptedProgress cancelling;
+        cancelling.CancelAt = 3;
+        EXPECT_EQ(run(cancelling), static_cast<uint32_t>(ERROR_CANCELLED)) << ToUtf8(name);
+        const std::string text = FileText(path);
+        EXPECT_NE(text.find("bravo"), std::string::npos) << text;
+        EXPECT_EQ(text.find("charlie"), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(name[5] == L'h' ? "</BODY></HTML>" : "}")) << text;
+        EXPECT_EQ(cancelling.fClosed, 1);
+
+        // The list is cleared while the progress display pumps messages: the rows of the start are written.
+        TTextTree cleared({L"Name"}, {{L"alpha"}, {L"bravo"}, {L"charlie"}});
+        TScriptedProgress clearing;
+        clearing.OnAsk = [&](int pQuestion) {
+            if (pQuestion == 2)
+                cleared.Model().Clear();
+        };
+        ASSERT_EQ(
+            ExportTreeToFile(cleared.Tree(), path, false, true, L";", L"", false, false, &clearing, L" ", L"", false),
+            0u);
+        EXPECT_NE(FileText(path).find("charlie"), std::string::npos) << ToUtf8(name);
+    }
+}
+
 TEST(MarkupFileTest, ClosingTextsAreFoundOnlyAtTheEnd)
 {
     EXPECT_EQ(HtmlClosingAt("x</BODY></HTML>"), 1u);

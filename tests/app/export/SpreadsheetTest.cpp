@@ -268,5 +268,41 @@ TEST(SpreadsheetTest, ACorruptLockedOrCancelledWorkbookIsLeftAlone)
     EXPECT_EQ(cancelling.fClosed, 1);
 }
 
+TEST(SpreadsheetTest, EmptinessIsReadFromTheFileAndTheFormatCanChangeOnlyForANewFile)
+{
+    TScratchFolder folder;
+    TTypedList list;
+    const std::wstring path = folder.File(L"book.xlsx");
+    auto fresh = TZUBXLSReadWrite::CreateForFile(path, L"Author");
+    EXPECT_TRUE(fresh->IsEmpty()); // no file yet
+    fresh->Text2Cell(L"x", 0, 0, fresh->AddSheetWithName(L"S", 0), 2);
+    EXPECT_TRUE(fresh->IsEmpty()); // the sheet is not written yet
+    fresh->Write();
+    EXPECT_FALSE(fresh->IsEmpty());
+    const std::string junk = "PK\x03\x04 this is no workbook";
+    ReplaceFileBytes(path, std::as_bytes(std::span(junk)));
+    EXPECT_FALSE(fresh->IsEmpty()); // unreadable
+
+    // A new workbook switches to the older format and is a real .xls, whatever its name says.
+    const std::wstring renamed = folder.File(L"older.xlsx");
+    auto book = TZUBXLSReadWrite::CreateForFile(renamed, L"");
+    EXPECT_TRUE(book->UseExcel2007());
+    book->SetUseExcel2007(false);
+    EXPECT_FALSE(book->UseExcel2007());
+    EXPECT_EQ(book->MaxRowCount(), 65535u);
+    book->Text2Cell(L"x", 0, 0, book->AddSheetWithName(L"S", 0), 2);
+    book->Write();
+    EXPECT_TRUE(FileText(renamed).starts_with("\xD0\xCF\x11\xE0")) << "a compound file";
+
+    // Sheets read from a file can only go back in its own format.
+    ASSERT_EQ(ExportSheet(list, folder.File(L"carried.xls")), 0u);
+    auto carried = TZUBXLSReadWrite::CreateForFile(folder.File(L"carried.xls"), L"");
+    EXPECT_THROW(carried->SetUseExcel2007(true), EWorkbookError);
+    EXPECT_FALSE(carried->UseExcel2007());
+
+    // A failure whose code was lost still is one.
+    EXPECT_NE(EWorkbookError(L"lost", 0).Code(), 0u);
+}
+
 } // namespace
 } // namespace zub

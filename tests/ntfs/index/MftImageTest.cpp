@@ -164,6 +164,16 @@ TEST_F(MftImageTest, AddFileChecksTheRecordAndFilesEveryNameAfresh)
     EXPECT_EQ(image->GetPath(top), L"N:\\Elsewhere\\");
     ASSERT_TRUE(image->AddFolder(top));
     EXPECT_EQ(image->GetPath(top), L"N:\\Top\\");
+
+    // A folder removed unnoticed whose record came back as a file: the record files the file, and the folder goes.
+    TMftHardlinkData gone;
+    ASSERT_TRUE(image->GetFolders()->TryGetValue(top, gone));
+    gone.MftUniqueHardlinkData.Name = u"Gone";
+    gone.MftCommonHardlinkData.MftRecordNumber = record;
+    image->GetFolders()->AddOrSetValue(gone);
+    ASSERT_TRUE(image->AddFile(record));
+    EXPECT_FALSE(image->GetFolders()->ContainsKey(record));
+    EXPECT_EQ(ImageListing(*image).at(L"N:\\b.txt"), 7);
 }
 
 TEST_F(MftImageTest, RenamesKeepTheEntryInItsPlace)

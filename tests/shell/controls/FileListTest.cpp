@@ -190,6 +190,89 @@ TEST_F(TShownFileList, AVerbActsOnTheCurrentSelectionOnly)
     EXPECT_EQ(list.ItemCount(), 4);
 }
 
+TEST_F(TShownFileList, TheContextMenusObjectsAreEmptiedHoweverItsEventEnds)
+{
+    list.FileItem(0).SetSelected(true);
+    list.FileItem(1).SetSelected(true);
+    int seen = 0;
+    list.SetOnContextPopup([&](TWidget&, POINT, bool& pHandled) {
+        seen = list.Browser().MultiObjects().Count();
+        pHandled = true;
+    });
+    EXPECT_EQ(list.ShowContextMenu({10, 10}), L"");
+    EXPECT_EQ(seen, 2) << "the event sees the objects of this call";
+    EXPECT_EQ(list.Browser().MultiObjects().Count(), 0) << "handled by the event";
+
+    list.SetOnContextPopup([](TWidget&, POINT, bool&) { throw std::runtime_error("refused"); });
+    EXPECT_THROW(list.ShowContextMenu({10, 10}), std::runtime_error);
+    EXPECT_EQ(list.Browser().MultiObjects().Count(), 0) << "left by an error";
+    list.SetOnContextPopup({});
+}
+
+TEST_F(TFileListTest, ARefusedRenameOpensTheEditorAgainOnlyWhileTheListLives)
+{
+    auto shown = std::make_unique<TShown<TTestFileList>>(scratch.Path());
+    const auto refuse = [&] {
+        TTestFileList& list = shown->list;
+        list.SetReadOnly(false);
+        TStringList paths;
+        paths.Add(Path(L"b.log"));
+        list.AddStrings(paths, false);
+        TZubFileListItem& row = *list.ReturnItemInList(Path(L"b.log"));
+        row.SetSelected(true);
+        shown->EndLabelEdit(row.Index(), L"bad?name.log");
+        ASSERT_NE(GetFileAttributesW(Path(L"b.log").c_str()), INVALID_FILE_ATTRIBUTES) << "the shell refused";
+    };
+    // The retry comes after a pause, to a window made again meanwhile.
+    refuse();
+    shown->list.RecreateWindow();
+    ASSERT_TRUE(PoolSettles());
+    PumpFor(std::chrono::milliseconds(50));
+    // The editor closes when another window takes the keyboard; while it is open it holds what was typed.
+    if (HWND edit = ListView_GetEditControl(shown->Window())) {
+        wchar_t text[64]{};
+        GetWindowTextW(edit, text, 64);
+        EXPECT_STREQ(text, L"bad?name.log");
+        SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    // Freed before its retry, the list is left alone.
+    shown->list.Clear();
+    refuse();
+    shown.reset();
+    ASSERT_TRUE(PoolSettles());
+    PumpFor(std::chrono::milliseconds(50));
+}
+
+TEST_F(TShownFileList, ARowsHintShowsACursorBelowTheRowAndNoWiderThanTheList)
+{
+    list.SetShowHint(true);
+    list.OnInfoTip = [](TWidget&, TZubCheckableListItem& pItem, std::wstring& pTip) {
+        pTip = L"tip of " + pItem.GetCaption();
+    };
+    wchar_t text[200]{};
+    NMLVGETINFOTIPW ask{};
+    ask.hdr = {shown.Window(), 0, static_cast<UINT>(LVN_GETINFOTIPW)};
+    ask.iItem = 1;
+    ask.pszText = text;
+    ask.cchTextMax = 200;
+    SendMessageW(shown.host.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
+    EXPECT_EQ(std::wstring(text), L"tip of " + list.FileItem(1).GetCaption());
+
+    const HWND tips = ListView_GetToolTips(shown.Window());
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0), list.ClientWidth());
+    NMHDR show{tips, 0, static_cast<UINT>(TTN_SHOW)};
+    EXPECT_EQ(SendMessageW(shown.Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), TRUE);
+    RECT row{};
+    ASSERT_TRUE(ListView_GetItemRect(shown.Window(), 1, &row, LVIR_BOUNDS));
+    POINT corner{row.left, row.top};
+    ClientToScreen(shown.Window(), &corner);
+    RECT placed{};
+    GetWindowRect(tips, &placed);
+    EXPECT_EQ(placed.left, corner.x + GetSystemMetrics(SM_CXCURSOR));
+    EXPECT_EQ(placed.top, corner.y + GetSystemMetrics(SM_CYCURSOR));
+}
+
 TEST_F(TShownFileList, AfterADeleteOnlyTheRowsWhoseFilesAreGoneLeave)
 {
     for (int i = 0; i < list.ItemCount(); ++i)

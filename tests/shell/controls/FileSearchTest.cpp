@@ -8,6 +8,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/controls/HostFind.h"
 #include "shell/controls/SteppingClock.h"
+#include "support/PauseBreaker.h"
 #include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,37 @@ TEST_F(FolderSearchTest, StopsAtTerminationAndDropsWhatIsQueuedWithTheList)
     PumpFor(100ms);
     EXPECT_EQ(gCallsAfterFree, 0);
     EXPECT_LT(handedOver, static_cast<size_t>(cFolders * cFilesPerFolder));
+}
+
+TEST_F(FolderSearchTest, APauseHoldsOnlyTheWorkerWhileTheMainThreadGoesOn)
+{
+    // With the stepping clock a hand-over is due every few hundred entries, so a pause often finds one waiting
+    // for the main thread.
+    static int ticks = 0;
+    ticks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+    const TSteppingClock clock;
+    TRecordingTarget target;
+    TWorkerThreadPool pool;
+    auto search = std::make_shared<TZubFileSearch>(TZubSearchOptions(), target, fScratch.Path(), false);
+    pool.AddWorkItem(search);
+    for (int round = 1; round <= 4 && pool.WorkActive(); ++round) {
+        ASSERT_TRUE(PumpUntil([&] { return target.Updates >= round || !pool.WorkActive(); }, 30s));
+        search->SetPause(true);
+        const TPauseBreaker breaker([&search] { search->SetPause(false); }, 5000);
+        const int before = ticks;
+        PumpFor(300ms);
+        EXPECT_GE(ticks - before, 5) << "round " << round << ": the main thread waited on the paused search";
+        const size_t paused = target.Paths.size();
+        PumpFor(150ms);
+        EXPECT_EQ(target.Paths.size(), paused) << "round " << round << ": nothing is handed over while paused";
+        search->SetPause(false);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !pool.WorkActive(); }, 60s));
+    PumpFor(50ms);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(search->SearchComplete());
+    EXPECT_EQ(target.Paths, Find("-true", false)) << "the pauses lose nothing";
 }
 
 TEST(FolderSearchDesktopTest, WithoutFolderAndRecursionOnlyTheDesktopIsListed)

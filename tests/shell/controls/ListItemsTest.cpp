@@ -1,4 +1,5 @@
 #include "ControlsFixture.h"
+#include "platform/runtime/MainThread.h"
 #include "shell/controls/DriveList.h"
 #include "support/FakeClock.h"
 
@@ -135,6 +136,43 @@ TEST_F(TFileListTest, AFolderCountThatARowResetsDoesNotAddToTheNextOne)
     TZubFileListItem& file = *shown.list.Add(Path(L"b.log"), false);
     EXPECT_EQ(file.FileSize(), 3);
     EXPECT_EQ(file.FileCount(), 1);
+}
+
+TEST_F(TFileListTest, AFolderCountArrivesWhileThePoolIsPausedAndNeverReachesAFreedRow)
+{
+    for (int i = 0; i < 4; ++i)
+        Touch(Path(L"folder\\f" + std::to_wstring(i)), "0123456789");
+    TShown<TTestFileList> shown(scratch.Path());
+    int changes = 0;
+    shown.list.OnChange = [&](TListItem*, TItemChange) { ++changes; };
+    TZubFileListItem& row = *shown.list.Add(Path(L"folder"), false);
+    ASSERT_TRUE(PoolSettles());
+    WaitForSingleObject(TMainThread::WakeEvent(), 0);
+
+    // The count is done and its worker waits for the main thread when the pool is paused.
+    EXPECT_EQ(row.FileSize(), 0);
+    ASSERT_EQ(WaitForSingleObject(TMainThread::WakeEvent(), 10000), WAIT_OBJECT_0);
+    GlobalThreadPool()->SetPaused(true);
+    {
+        const TPauseBreaker breaker([] { GlobalThreadPool()->SetPaused(false); }, 3000);
+        const ULONGLONG start = GetTickCount64();
+        TMainThread::RunPending();
+        EXPECT_LT(GetTickCount64() - start, 1000u) << "the main thread waited while the count was paused";
+    }
+    GlobalThreadPool()->SetPaused(false);
+    ASSERT_TRUE(PoolSettles());
+    EXPECT_EQ(row.FileSize(), 40);
+    EXPECT_EQ(row.FileCount(), 4);
+
+    // A row deleted while its count runs gets nothing, and nothing is reported for it.
+    CreateDirectoryW(Path(L"other").c_str(), nullptr);
+    Touch(Path(L"other\\f"), "0123");
+    TZubFileListItem& gone = *shown.list.Add(Path(L"other"), false);
+    EXPECT_EQ(gone.FileSize(), 0);
+    changes = 0;
+    shown.list.DeleteItem(gone.Index());
+    ASSERT_TRUE(PoolSettles());
+    EXPECT_EQ(changes, 0);
 }
 
 } // namespace

@@ -172,7 +172,13 @@ TEST_F(ZubFileListTest, ShowsNameInFolderSizeTypeAndDateFirst)
     Touch(fScratch / L"shown.txt", L"12345");
     fList->Add(fScratch / L"shown.txt", false);
     TZubFileListItem& row = fList->FileItem(0);
+    int textChanges = 0;
+    fList->OnChange = [&](TListItem* pRow, TItemChange pChange) {
+        textChanges += pRow == &row && pChange == TItemChange::ctText;
+    };
     fList->InitItem(row);
+    fList->OnChange = nullptr;
+    EXPECT_EQ(textChanges, 1) << "the row's texts are reported once";
     EXPECT_EQ(row.GetCaption(), L"shown.txt");
     const TZubShellListColumn* inFolder = fList->ShellColumns().GetColumnBySHColumnId(TShellColumns::ParentFolder());
     ASSERT_NE(inFolder, nullptr);
@@ -184,6 +190,32 @@ TEST_F(ZubFileListTest, ShowsNameInFolderSizeTypeAndDateFirst)
     fList->InitItem(lost);
     EXPECT_EQ(lost.GetCaption(), L"lost.txt");
     EXPECT_EQ(lost.SubItems().at(static_cast<size_t>(inFolder->SubItemIndex())), L"Q:\\nowhere\\");
+}
+
+TEST_F(ZubFileListTest, TheInFolderColumnSortsByTheFoldersText)
+{
+    for (const wchar_t* folder : {L"dir10", L"dir2"})
+        ASSERT_TRUE(CreateDirectoryW((fScratch / folder).c_str(), nullptr));
+    for (const wchar_t* file : {L"dir10\\a.txt", L"dir2\\b.txt", L"c.txt"}) {
+        Touch(fScratch / file, L"x");
+        fList->Add(fScratch / file, false);
+    }
+    const auto captions = [&] {
+        std::vector<std::wstring> order;
+        for (int i = 0; i < fList->ItemCount(); ++i)
+            order.push_back(fList->FileItem(i).GetCaption());
+        return order;
+    };
+    const int inFolder = fList->GetColumnPosition(TShellColumns::ParentFolder());
+    ASSERT_GT(inFolder, 0);
+    fList->SetSortColumn(inFolder);
+    EXPECT_EQ(captions(), (std::vector<std::wstring>{L"c.txt", L"b.txt", L"a.txt"})) << "filled rows";
+
+    // Rows not filled yet compare by the folders of their paths.
+    for (int i = 0; i < fList->ItemCount(); ++i)
+        fList->FileItem(i).SetInitialized(false);
+    fList->SetReverseSortOrder(true);
+    EXPECT_EQ(captions(), (std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"})) << "rows not filled";
 }
 
 TEST_F(ZubFileListTest, TotalsCountFilesAtOnceAndAMissingFileAsNothing)

@@ -1,0 +1,290 @@
+#include "ShellListFixture.h"
+#include "shell/ShellColumns.h"
+
+#include <shlobj.h>
+
+namespace zub {
+namespace {
+
+TEST_F(TShellListTest, ShowsTheFolderWithShellColumnsFilterAndTheHiddenRule)
+{
+    list.SetPath(scratch.Path());
+    EXPECT_TRUE(SamePath(list.Path(), scratch.Path()));
+    EXPECT_EQ(list.SpecialFolder(), TZubShellFolder::SF_FILESYSTEMFOLDER);
+    EXPECT_GT(list.ShellColumns().Count(), 2) << "name, size, type, date of a file-system folder";
+    std::vector<std::wstring> captions = Captions();
+    ASSERT_EQ(captions.size(), 4u) << "the hidden file is left out";
+    EXPECT_EQ(captions[0], L"folder") << "folders first, then the shell's order";
+    std::sort(captions.begin(), captions.end());
+    EXPECT_EQ(captions, (std::vector<std::wstring>{L"b.log", L"file10.txt", L"file2.txt", L"folder"}));
+    ASSERT_NE(Row(L"folder"), nullptr);
+    EXPECT_TRUE(Row(L"folder")->IsFolder());
+    EXPECT_TRUE(SamePath(Row(L"b.log")->FullPath(), Path(L"b.log")));
+    list.InitItem(*Row(L"b.log"));
+    EXPECT_FALSE(Row(L"b.log")->SubItems().empty());
+    EXPECT_EQ(Row(L"b.log")->SubItems()[0].empty(), false) << "the size column has a text";
+
+    list.SetShowHidden(true);
+    EXPECT_NE(Row(L"hidden.txt"), nullptr);
+    list.SetFilter(L"*.txt");
+    EXPECT_EQ(Row(L"b.log"), nullptr);
+    EXPECT_NE(Row(L"file2.txt"), nullptr);
+    EXPECT_NE(Row(L"folder"), nullptr) << "folders pass the filter";
+    list.SetShowFolders(false);
+    EXPECT_EQ(Row(L"folder"), nullptr);
+}
+
+TEST_F(TShellListTest, TheParentRowStaysFirstInBothOrdersAndLeadsUp)
+{
+    list.SetShowParentFolder(true);
+    list.SetPath(Path(L"folder"));
+    ASSERT_EQ(list.ItemCount(), 2);
+    EXPECT_TRUE(list.ListItem(0).IsParentFolderItem());
+    EXPECT_EQ(list.ListItem(0).GetCaption(), L" .. ");
+    list.OnCompare = [](TListItem&, TListItem&, int& pResult) { pResult = -pResult; };
+    list.SetReverseSortOrder(true);
+    EXPECT_TRUE(list.ListItem(0).IsParentFolderItem()) << "whatever the order and the compare event say";
+    list.SetReverseSortOrder(false);
+    EXPECT_TRUE(list.ListItem(0).IsParentFolderItem());
+    EXPECT_EQ(list.SelectedFiles().Count(), 0);
+
+    list.ListItem(0).SetSelected(true);
+    EXPECT_EQ(list.SelectedFiles().Count(), 0) << "the parent row is no selected file";
+    EXPECT_EQ(list.SelectedFilesSize(), 0);
+    EXPECT_TRUE(list.InvokeCommandOnSelected(L"properties")) << "any verb on it alone does nothing, and says so";
+    EXPECT_TRUE(list.InvokeCommandOnSelected(L"default"));
+    EXPECT_TRUE(SamePath(list.Path(), scratch.Path())) << "default goes up";
+    ASSERT_NE(list.SelectedItem(), nullptr);
+    EXPECT_EQ(list.SelectedItem()->GetCaption(), L"folder") << "the folder left is selected";
+
+    TZubShellLink link;
+    list.SetShellLink(&link);
+    link.SetShowParentFolderItem(false);
+    list.SetPath(Path(L"folder"));
+    EXPECT_FALSE(list.ListItem(0).IsParentFolderItem()) << "a link that hides the row wins";
+    list.SetShellLink(nullptr);
+}
+
+TEST_F(TShellListTest, HistoryDropsWhatFollowsTheCurrentFolder)
+{
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
+        CreateDirectoryW(Path(name).c_str(), nullptr);
+    TZubShellList fresh;
+    for (const wchar_t* name : {L"A", L"B", L"C"})
+        fresh.SetPath(Path(name));
+    EXPECT_FALSE(fresh.IsMovePossible(1));
+    fresh.MoveInHistory(-2);
+    EXPECT_TRUE(SamePath(fresh.Path(), Path(L"A")));
+    EXPECT_FALSE(fresh.IsMovePossible(-1));
+    fresh.MoveInHistory(-1);
+    EXPECT_TRUE(SamePath(fresh.Path(), Path(L"A"))) << "back at the first entry does nothing";
+    fresh.SetPath(Path(L"D"));
+    ASSERT_EQ(fresh.History().Count(), 2);
+    EXPECT_TRUE(SamePath(fresh.History().Items(0)->Path(), Path(L"A")));
+    EXPECT_TRUE(SamePath(fresh.History().Items(1)->Path(), Path(L"D")));
+    EXPECT_EQ(fresh.History().Position(), 1);
+}
+
+TEST_F(TShellListTest, SettingTheShownFolderAgainKeepsTheRows)
+{
+    list.SetPath(scratch.Path());
+    TZubShellListItem* first = &list.ListItem(0);
+    list.SetPath(Folder());
+    EXPECT_EQ(&list.ListItem(0), first) << "two rows or more: nothing happens";
+}
+
+TEST(ShellListValueTest, ColumnValuesCompareByKindAndEmptyOnesNotAtAll)
+{
+    const struct {
+        TOleVariant first, second;
+        std::optional<int> order;
+    } cases[] = {
+        {TOleVariant(int64_t{2}), TOleVariant(int64_t{10}), -1},
+        {TOleVariant(10.5), TOleVariant(int32_t{10}), 1},
+        {TOleVariant::FromDate(3.0), TOleVariant::FromDate(3.0), 0},
+        {TOleVariant(L"a2"), TOleVariant(L"a10"), -1},
+        {TOleVariant(), TOleVariant(int32_t{1}), std::nullopt},
+        {TOleVariant(L"x"), TOleVariant(int32_t{1}), std::nullopt},
+    };
+    for (const auto& [first, second, order] : cases)
+        EXPECT_EQ(CompareColumnValues(first, second), order) << first.ToString() << " against " << second.ToString();
+}
+
+TEST_F(TShellListTest, ACustomColumnWithoutTextsOnBothRowsIsEqualAndOneWithoutComesFirst)
+{
+    list.SetPath(scratch.Path());
+    TZubShellListColumn& custom = list.ShellColumns().Add();
+    custom.SetCaption(L"Own");
+    const int column = list.ShellColumns().Count() - 1;
+    list.SetSortColumnSilently(column);
+    ASSERT_TRUE(list.IsCustomColumnInReport(column));
+    for (int i = 0; i < list.ItemCount(); ++i) {
+        TZubShellListItem& row = list.ListItem(i);
+        list.InitItem(row);
+        row.SubItems().resize(static_cast<size_t>(list.GetSubItemIndex(column)));
+    }
+    const std::vector<std::wstring> before = Captions();
+    list.SortItems(0);
+    EXPECT_EQ(Captions(), before) << "rows without the text are equal: the sort keeps their order";
+    TZubShellListItem* log = Row(L"b.log");
+    log->SubItems().resize(static_cast<size_t>(list.GetSubItemIndex(column)) + 1);
+    log->SubItems().back() = L"text";
+    list.SortItems(0);
+    EXPECT_EQ(list.ListItem(list.ItemCount() - 1).GetCaption(), L"b.log") << "the row with a text goes last";
+}
+
+// ----- Refresh and notifications -----
+
+TEST_F(TShellListTest, ShellChangesUpdateRowsInPlaceAndKeepTheSelection)
+{
+    list.SetPath(scratch.Path());
+    TZubShellListItem* kept = Row(L"file2.txt");
+    ASSERT_NE(kept, nullptr);
+    Select({L"file2.txt"});
+    EXPECT_EQ(list.UpdateDelay(), TZubShellList::cUpdateDelayMs + static_cast<UINT>(list.ItemCount()));
+
+    TFileListTest::Touch(Path(L"new.txt"));
+    SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW | SHCNF_FLUSH, Path(L"new.txt").c_str(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Row(L"new.txt") != nullptr; }));
+    DeleteFileW(Path(L"b.log").c_str());
+    SHChangeNotify(SHCNE_DELETE, SHCNF_PATHW | SHCNF_FLUSH, Path(L"b.log").c_str(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Row(L"b.log") == nullptr; }));
+    EXPECT_EQ(Row(L"file2.txt"), kept) << "surviving rows are the same objects";
+    EXPECT_TRUE(kept->Selected());
+
+    // A file of the same name in another folder is no row of this one.
+    TFileListTest::Touch(Path(L"folder\\file2.txt"));
+    DeleteFileW(Path(L"folder\\file2.txt").c_str());
+    list.ShellChangeNotify(TNotificationEvent::neFileDelete, TZubItemIdList::Create(Path(L"folder\\file2.txt")),
+                           nullptr);
+    EXPECT_EQ(Row(L"file2.txt"), kept);
+    EXPECT_TRUE(list.UpdatePending()) << "the delayed update looks instead";
+
+    MoveFileW(Path(L"file10.txt").c_str(), Path(L"renamed.txt").c_str());
+    SHChangeNotify(SHCNE_RENAMEITEM, SHCNF_PATHW | SHCNF_FLUSH, Path(L"file10.txt").c_str(),
+                   Path(L"renamed.txt").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return Row(L"renamed.txt") != nullptr; }));
+    EXPECT_EQ(Row(L"file10.txt"), nullptr);
+    EXPECT_EQ(Row(L"file2.txt"), kept);
+    EXPECT_TRUE(kept->Selected());
+}
+
+TEST_F(TShellListTest, AVanishedCutRowIsReportedAsMovedAway)
+{
+    list.SetPath(scratch.Path());
+    Row(L"b.log")->SetCut(true);
+    std::vector<std::pair<TZubShellOperations, std::wstring>> reported;
+    list.OnOperation = [&](TWidget&, TZubShellOperations pOperations, const TStringList& pFiles, const std::wstring&) {
+        reported.emplace_back(pOperations, pFiles[0]);
+    };
+    DeleteFileW(Path(L"b.log").c_str());
+    list.SmartRefresh();
+    EXPECT_EQ(Row(L"b.log"), nullptr);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].first,
+              OperationBit(TZubShellOperation::sopCut) | OperationBit(TZubShellOperation::sopRemove));
+    EXPECT_TRUE(SamePath(reported[0].second, Path(L"b.log")));
+}
+
+TEST_F(TShellListTest, MoreThanFiveHundredRowsAreRebuiltAndOnlyDrawnRowsAskForIcons)
+{
+    constexpr int cFiles = 3000;
+    CreateDirectoryW(Path(L"many").c_str(), nullptr);
+    for (int i = 0; i < cFiles; ++i)
+        TFileListTest::Touch(Path(L"many\\f" + std::to_wstring(i) + L".txt"));
+    const DWORD start = GetTickCount();
+    list.SetPath(Path(L"many"));
+    const DWORD filled = GetTickCount() - start;
+    ASSERT_EQ(list.ItemCount(), cFiles);
+    RecordProperty("FullRefreshMs", static_cast<int>(filled));
+    EXPECT_EQ(list.UpdateDelay(), 300u + cFiles) << "300 ms plus 1 ms per row";
+    UpdateWindow(shown.Window());
+    ASSERT_TRUE(PoolSettles());
+    int initialized = 0;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        initialized += list.ListItem(i).Initialized() ? 1 : 0;
+    RecordProperty("InitializedRows", initialized);
+    EXPECT_GT(initialized, 0) << "the rows in sight were drawn";
+    EXPECT_LT(initialized, 100) << "rows out of sight ask for nothing";
+    TZubShellListItem* first = &list.ListItem(0);
+    list.SmartRefresh();
+    EXPECT_EQ(list.ItemCount(), cFiles);
+    EXPECT_NE(&list.ListItem(0), first) << "a full refresh made new rows";
+    // Refreshing and going away with icon work still queued.
+    for (int i = 0; i < 3; ++i) {
+        list.ListItem(i * 100).SetSelected(true);
+        list.ListItem(i * 100).MakeVisible();
+        UpdateWindow(shown.Window());
+        list.FullRefresh();
+    }
+}
+
+TEST_F(TShellListTest, DeletingTheShownFolderSendsAnUnlinkedListToComputer)
+{
+    CreateDirectoryW(Path(L"gone").c_str(), nullptr);
+    list.SetPath(Path(L"gone"));
+    RemoveDirectoryW(Path(L"gone").c_str());
+    list.ShellChangeNotify(TNotificationEvent::neFolderDelete, TZubItemIdList::Create(Path(L"gone")), nullptr);
+    EXPECT_TRUE(list.UpdatePending()) << "the delete of the shown folder itself starts the update";
+    list.UpdateTimerElapsed();
+    EXPECT_EQ(list.SpecialFolder(), TZubShellFolder::SF_DRIVES);
+}
+
+TEST_F(TShellListTest, SelectedFilesSelectAndReportRowsByName)
+{
+    list.SetPath(scratch.Path());
+    list.SelectedFiles().Add(L"file2.txt");
+    ASSERT_NE(list.SelectedItem(), nullptr);
+    EXPECT_EQ(list.SelectedItem()->GetCaption(), L"file2.txt");
+    list.SelectedFiles().Add(Path(L"b.log"));
+    EXPECT_TRUE(Row(L"b.log")->Selected()) << "a full path selects by its file name";
+    list.SelectedFiles().Add(L"missing.txt");
+    EXPECT_EQ(list.SelectedFiles().IndexOf(L"missing.txt"), -1) << "a name the folder lacks is removed";
+    list.FullRefresh();
+    EXPECT_TRUE(Row(L"file2.txt")->Selected()) << "the selection comes back after a refresh";
+    EXPECT_TRUE(Row(L"b.log")->Selected());
+    EXPECT_EQ(list.SelectedFilesSize(), 6);
+}
+
+TEST_F(TShellListTest, CheckboxesNeedALinkAndTheExtraButtonsMoveExactly)
+{
+    list.SetCheckboxes(true);
+    EXPECT_FALSE(list.Checkboxes()) << "without a shell link";
+    list.SetPath(scratch.Path());
+    list.SetPath(Path(L"folder"));
+    SendMessageW(shown.Window(), WM_XBUTTONDOWN, 0x00010020 | MK_SHIFT, 0);
+    EXPECT_TRUE(SamePath(list.Path(), Path(L"folder"))) << "with Shift held nothing moves";
+    SendMessageW(shown.Window(), WM_XBUTTONDOWN, 0x00010020, 0);
+    EXPECT_TRUE(SamePath(list.Path(), scratch.Path()));
+    SendMessageW(shown.Window(), WM_XBUTTONDOWN, 0x00020040, 0);
+    EXPECT_TRUE(SamePath(list.Path(), Path(L"folder")));
+}
+
+TEST_F(TShellListTest, TheBackgroundPictureIsWrittenAsBitmapAndDescribedToTheListView)
+{
+    std::wstring file;
+    {
+        TShown<TZubShellList> other;
+        other.list.SetPath(scratch.Path());
+        HDC screen = GetDC(nullptr);
+        TGdiObjectHandle bitmap(CreateCompatibleBitmap(screen, 8, 8));
+        ReleaseDC(nullptr, screen);
+        other.list.SetBackgroundImageStyle(TZubBackgroundImageStyle::bisRightBottom);
+        other.list.SetBackgroundImage(std::move(bitmap));
+        file = other.list.BackgroundImagePath();
+        ASSERT_FALSE(file.empty());
+        EXPECT_TRUE(PathExists(file));
+        const LVBKIMAGEW& sent = other.list.BackgroundImageDescription();
+        EXPECT_EQ(sent.ulFlags, static_cast<ULONG>(LVBKIF_SOURCE_URL));
+        EXPECT_EQ(sent.xOffsetPercent, 100);
+        EXPECT_EQ(sent.yOffsetPercent, 100);
+        other.list.SetBackgroundImageStyle(TZubBackgroundImageStyle::bisTiled);
+        EXPECT_EQ(other.list.BackgroundImageDescription().ulFlags,
+                  static_cast<ULONG>(LVBKIF_SOURCE_URL | LVBKIF_STYLE_TILE));
+        other.list.SetBackgroundImageStyle(TZubBackgroundImageStyle::bisRightBottom);
+    }
+    EXPECT_FALSE(PathExists(file)) << "the temporary file goes with the list";
+}
+
+} // namespace
+} // namespace zub
