@@ -208,7 +208,7 @@ void TMainCommands::CreateActions()
         form.Layout().AdjustCoolBarBands();
     });
     Add(L"ShowDrivesPanelAction", L"Drive &List", Ctrl('D'),
-        [&form, &options](TAction&) { form.SetShowDrivesPanel(!options.ShowDrivesPanel()); });
+        [&form](TAction&) { form.SetShowDrivesPanel(!form.Controls().DriveListPanel->Visible()); });
     for (int column = 0; column < 10; ++column)
         Add(
             std::wstring(), cSortCaptions[column], 0, [this, column](TAction&) { SortByColumn(column); },

@@ -95,8 +95,7 @@ void TMainForm::DoCreate()
 void TMainForm::WireControls()
 {
     TMainFormControls& c = fControls;
-    fDriveListView->SetOnAddItem(
-        [this](TDriveListRow& pItem, bool& pCanAdd) { DriveListAddItem(pItem, pCanAdd); });
+    fDriveListView->SetOnAddItem([this](TDriveListRow& pItem, bool& pCanAdd) { DriveListAddItem(pItem, pCanAdd); });
     fDriveListView->SetOnDeletion([this](const std::wstring& pPath) {
         if (fDriveListPresenter) {
             fDriveListPresenter->RemoveDriveItem(pPath);
@@ -259,8 +258,11 @@ void TMainForm::FirstShow()
 {
     LoadSettings();
     fLayout.AdjustLayout();
-    if (fDriveListPresenter->CheckedDrives().empty())
-        SetShowDrivesPanel(true);
+    // Shown for this run: the stored choice stays the user's.
+    if (fDriveListPresenter->CheckedDrives().empty()) {
+        fLayout.ShowDrivesPanel(true);
+        fCommands->DrivesPanelShown(true);
+    }
     ForceForeground();
     if (fIsLimitToDirUsed) {
         fSearchTask->SelectSearchTextEnd();
