@@ -90,31 +90,35 @@ std::wstring Quoted(std::wstring_view pText)
     return L"\"" + std::wstring(pText) + L"\"";
 }
 
-/// The definition written as a new file (never through a link planted at its name) through the one handle that
-/// then holds it: shared for reading only from its creation on, so that nobody else can change, map for writing or
-/// delete it while the tool reads it. Empty when the file could not be made, or when what it holds is not what was
-/// written.
+/// The definition written as a new file (never through a link planted at its name), then held open for reading
+/// only, which keeps everyone else from changing or deleting it while the tool reads it. Empty when the file
+/// could not be made, or when what it holds is not what was written.
 TFileHandle WriteHeldDefinition(const std::wstring& pPath, const std::wstring& pXml)
 {
     ForceDirectoriesLong(TPath::ExtractFilePath(pPath));
     DeleteFileW(pPath.c_str());
     const std::wstring content = L"\xFEFF" + pXml;
     const DWORD bytes = static_cast<DWORD>(content.size() * sizeof(wchar_t));
-    TFileHandle held(CreateFileW(pPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    DWORD done = 0;
-    if (!held || !WriteFile(held.Get(), content.data(), bytes, &done, nullptr) || done != bytes ||
-        !FlushFileBuffers(held.Get()))
+    BY_HANDLE_FILE_INFORMATION written{};
+    {
+        TFileHandle file(CreateFileW(pPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        DWORD done = 0;
+        if (!file || !WriteFile(file.Get(), content.data(), bytes, &done, nullptr) || done != bytes ||
+            !GetFileInformationByHandle(file.Get(), &written))
+            return {};
+    }
+    TFileHandle held(CreateFileW(pPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION reopened{};
+    if (!held || !GetFileInformationByHandle(held.Get(), &reopened) ||
+        (reopened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+        reopened.nFileIndexHigh != written.nFileIndexHigh || reopened.nFileIndexLow != written.nFileIndexLow ||
+        reopened.dwVolumeSerialNumber != written.dwVolumeSerialNumber)
         return {};
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(held.Get(), &information) ||
-        (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return {};
-    LARGE_INTEGER start{};
     std::wstring readBack(content.size() + 1, L'\0');
     DWORD read = 0;
-    if (!SetFilePointerEx(held.Get(), start, nullptr, FILE_BEGIN) ||
-        !ReadFile(held.Get(), readBack.data(), bytes + sizeof(wchar_t), &read, nullptr) || read != bytes ||
+    if (!ReadFile(held.Get(), readBack.data(), bytes + sizeof(wchar_t), &read, nullptr) || read != bytes ||
         readBack.compare(0, content.size(), content) != 0)
         return {};
     return held;
