@@ -49,12 +49,6 @@ constexpr struct {
     {L"Values in &MB", TSizeUnit::suMega, 'M'},    {L"Values in &GB", TSizeUnit::suGiga, 'G'},
     {L"&Automatic Unit", TSizeUnit::suAuto, 'I'},
 };
-constexpr wchar_t cRunKey[] = L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
-constexpr wchar_t cLimitToDir[] = L"/LIMITTODIR";
-constexpr wchar_t cSearchWith[] = L"Search with Brisklocate";
-constexpr wchar_t cStart[] = L"Start Brisklocate";
-/// Beside the executable, the settings file makes the program portable.
-constexpr wchar_t cPortableSettings[] = L"Settings.xml";
 
 bool DescendingFirst(int pColumn)
 {
@@ -67,51 +61,6 @@ TShortCut Ctrl(WORD pKey, bool pShift = false)
 }
 
 } // namespace
-
-TCommandServices TCommandServices::System()
-{
-    return {
-        .ElevationTaskExists =
-            [] {
-                return TSkipUACTask::CheckIfExists(TSkipUACTask::CreateUserTaskName(TSkipUACTask::cElevationTask),
-                                                   true);
-            },
-        .SetElevationTask =
-            [](bool pCreate) {
-                const std::wstring task = TSkipUACTask::CreateUserTaskName(TSkipUACTask::cElevationTask);
-                // The tool is waited for: the hourglass says why the window does not answer meanwhile.
-                const TWaitCursor wait;
-                if (pCreate)
-                    TSkipUACTask::Create(
-                        task, true, {}, {},
-                        FileExistsLong(TPath::Combine(TPath::ExtractFilePath(ParamStr(0)), cPortableSettings)));
-                else
-                    TSkipUACTask::Delete(task, true);
-            },
-        .AutoStartExists =
-            [] { return TRegUtils::GetKeyExists(cRunKey + Application().Title(), TGlobalOptions::UserRegistryRoot()); },
-        .SetAutoStart =
-            [](bool pCreate) {
-                if (pCreate)
-                    TGlobalOptions::CreateAutoStartRegKey();
-                else
-                    TGlobalOptions::DeleteAutoStartRegKey();
-            },
-        .ExplorerEntryExists =
-            [](std::wstring_view pEntry) { return TGlobalOptions::HasExplorerContextMenuEntry(pEntry); },
-        .SetExplorerEntry =
-            [](bool pCreate, std::wstring_view pEntry) {
-                const std::wstring program = ParamStr(0);
-                if (pEntry == TGlobalOptions::cSearchFolderEntry)
-                    TGlobalOptions::SetExplorerContextMenuEntry(pCreate, pEntry,
-                                                                L"\"" + program + L"\" " + cLimitToDir + L" \"%1\"",
-                                                                cSearchWith, program, true);
-                else
-                    TGlobalOptions::SetExplorerContextMenuEntry(pCreate, pEntry, {}, cStart, program, true);
-            },
-        .ElevationTaskAvailable = [] { return IsVistaOrHigher(); },
-    };
-}
 
 TMainCommands::TMainCommands(TMainForm& pForm, TCommandServices pServices)
     : fForm(pForm), fOptions(pForm.Options()), fServices(std::move(pServices)),
@@ -208,7 +157,7 @@ void TMainCommands::CreateActions()
         form.Layout().AdjustCoolBarBands();
     });
     Add(L"ShowDrivesPanelAction", L"Drive &List", Ctrl('D'),
-        [&form, &options](TAction&) { form.SetShowDrivesPanel(!options.ShowDrivesPanel()); });
+        [&form](TAction&) { form.SetShowDrivesPanel(!form.Controls().DriveListPanel->Visible()); });
     for (int column = 0; column < 10; ++column)
         Add(
             std::wstring(), cSortCaptions[column], 0, [this, column](TAction&) { SortByColumn(column); },

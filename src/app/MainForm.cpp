@@ -49,6 +49,7 @@ TMainForm::TMainForm(std::wstring pCommandLine, INotifyArea& pNotifyArea)
     SetClientSize(TMainFormLayout::cClientWidth, TMainFormLayout::cClientHeight);
     SetConstraints({.MinWidth = TMainFormLayout::cMinWidth, .MinHeight = TMainFormLayout::cMinHeight});
     fControls.Build(*this);
+    fDriveListView = std::make_unique<TDriveListBinding>(*fControls.DriveList);
     fTray = std::make_unique<TMainFormTray>(*this, pNotifyArea);
     fCommands = std::make_unique<TMainCommands>(*this);
     SetMenuBar(fControls.MainMenuBar);
@@ -85,20 +86,23 @@ void TMainForm::DoCreate()
     // A second start without administrator rights hands its command line over to this elevated window.
     TWindowsMessageFilter::ChangeFilter(Handle(), WM_COPYDATA, true);
     InitializeMainForm();
+    // The drive list fills itself from the Computer folder when its window is made; the drives that folder misses
+    // come after, still as the first ones.
+    fControls.DriveList->Handle();
+    fDriveListView->AddDrivesOutsideTheMask();
 }
 
 void TMainForm::WireControls()
 {
     TMainFormControls& c = fControls;
-    fControls.DriveList->SetOnAddItem(
-        [this](TDriveListRow& pItem, bool& pCanAdd) { DriveListAddItem(pItem, pCanAdd); });
-    fControls.DriveList->SetOnDeletion([this](const std::wstring& pPath) {
+    fDriveListView->SetOnAddItem([this](TDriveListRow& pItem, bool& pCanAdd) { DriveListAddItem(pItem, pCanAdd); });
+    fDriveListView->SetOnDeletion([this](const std::wstring& pPath) {
         if (fDriveListPresenter) {
             fDriveListPresenter->RemoveDriveItem(pPath);
             UpdateDrivesPanelAction();
         }
     });
-    fControls.DriveList->SetOnCheckStateChanged(
+    fDriveListView->SetOnCheckStateChanged(
         [this](const std::wstring& pPath, bool pChecked) { DriveListCheckStateChanged(pPath, pChecked); });
     c.DriveList->SetOnDblClick([this](TWidget&) {
         if (!fDriveListPresenter)
@@ -164,7 +168,7 @@ void TMainForm::InitializeMainForm()
             fTray->MinimizeMainWindow();
     });
     fControls.ResultTree->SetImages(TZubSystemImageList::GetInstance().Handle());
-    fDriveListPresenter = std::make_unique<TDriveListPresenter>(*fControls.DriveList, fImages, fOptions);
+    fDriveListPresenter = std::make_unique<TDriveListPresenter>(*fDriveListView, fImages, fOptions);
     fSearchTask = std::make_unique<TSearchTask>(TSearchTaskParts{
         .SearchBox = *fControls.SearchComboBox,
         .ProgressBar = *fControls.SearchProgressBar,
@@ -198,8 +202,8 @@ void TMainForm::InitializeMainForm()
     fSearchTask->LoadSearchHistory();
     fSearchTask->SetSearchTask(TBrisklocateTask::csDoNothing);
     fLayout.AdjustCoolBarBands();
-    // The drive list offers its drives now, while they count as the first ones.
-    fControls.DriveList->Populate();
+    // The drive list offers its drives when its window is made at the first show, while they count as the first
+    // ones.
     UpdateDrivesPanelAction();
 }
 
@@ -254,8 +258,11 @@ void TMainForm::FirstShow()
 {
     LoadSettings();
     fLayout.AdjustLayout();
-    if (fDriveListPresenter->CheckedDrives().empty())
-        SetShowDrivesPanel(true);
+    // Shown for this run: the stored choice stays the user's.
+    if (fDriveListPresenter->CheckedDrives().empty()) {
+        fLayout.ShowDrivesPanel(true);
+        fCommands->DrivesPanelShown(true);
+    }
     ForceForeground();
     if (fIsLimitToDirUsed) {
         fSearchTask->SelectSearchTextEnd();
@@ -280,9 +287,9 @@ void TMainForm::LoadSettings()
     fCommands->RegisterSettings();
     if (!fOptions.AutoSort())
         fResults->SetSortColumn(-1);
-    for (int index = fControls.DriveList->DriveCount(); index-- > 0;)
-        if (const std::wstring path = fControls.DriveList->DrivePath(index); !fDriveListPresenter->IsValidBLDrive(path))
-            fControls.DriveList->DeleteItem(index);
+    for (int index = fDriveListView->DriveCount(); index-- > 0;)
+        if (const std::wstring path = fDriveListView->DrivePath(index); !fDriveListPresenter->IsValidBLDrive(path))
+            fControls.DriveList->DeleteItem(path);
     UpdateDrivesPanelAction();
     if (fOptions.DriveListPanelHeight() > 0)
         fControls.DriveListPanel->SetHeight(fOptions.DriveListPanelHeight());
@@ -478,10 +485,10 @@ bool TMainForm::KeyDown(WORD& pKey, TShiftState pShift)
 
 void TMainForm::BrowseForFolder()
 {
-    const int selected = fControls.DriveList->SelectedDrive();
+    const int selected = fDriveListView->SelectedDrive();
     wchar_t system[MAX_PATH] = L"C:\\";
     GetSystemWindowsDirectoryW(system, MAX_PATH);
-    const std::wstring start = selected >= 0 ? fControls.DriveList->DrivePath(selected) : std::wstring(system, 3);
+    const std::wstring start = selected >= 0 ? fDriveListView->DrivePath(selected) : std::wstring(system, 3);
     TZubBrowseForFolder dialog(this);
     dialog.SetTitle(MainFormTexts::cBrowseTitle);
     dialog.SetWindowTitle(MainFormTexts::cBrowseTitle);

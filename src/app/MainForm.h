@@ -3,6 +3,7 @@
 // commands, the tray icon with the hot key, and the sizes of its parts to collaborators of their own.
 #pragma once
 
+#include "app/DriveListBinding.h"
 #include "app/DriveListPresenter.h"
 #include "app/MainFormLayout.h"
 #include "app/MainFormResults.h"
@@ -37,6 +38,8 @@ public:
     TMainFormLayout& Layout() noexcept { return fLayout; }
     TSearchTask& SearchTask() { return *fSearchTask; }
     TDriveListPresenter& DriveListPresenter() { return *fDriveListPresenter; }
+    /// The drive list as the presenter sees it.
+    TDriveListBinding& DriveListView() noexcept { return *fDriveListView; }
     IMainFormResults& Results() { return *fResults; }
     TMainCommands& Commands() { return *fCommands; }
     TMainFormTray& Tray() { return *fTray; }
@@ -91,6 +94,8 @@ private:
     TMftImageSearch& fSearch;
     TMainFormControls fControls;
     TMainFormLayout fLayout{*this, fControls};
+    /// Made right after the controls, before anything that adds a drive.
+    std::unique_ptr<TDriveListBinding> fDriveListView;
     std::unique_ptr<IMainFormResults> fResults;
     std::unique_ptr<TDriveListPresenter> fDriveListPresenter;
     std::unique_ptr<TSearchTask> fSearchTask;

@@ -16,11 +16,19 @@ namespace zub {
 namespace {
 
 constexpr int cMenuBandMinWidth = 300;
+/// The German menus are wider.
+constexpr int cMenuBandMinWidthOtherLanguage = 390;
 constexpr int cMenuBandHeight = 24;
 constexpr int cSearchBandMinWidth = 770;
 constexpr int cSearchBandHeight = 32;
 constexpr int cOptionsBandMinWidth = 295;
 constexpr int cProgressLeftExtra = 180;
+constexpr int cProgressLeftExtraOtherLanguage = 200;
+
+bool EnglishProgram()
+{
+    return TAlternateAdvertBanner::Language() == L"EN";
+}
 
 struct TResultColumn {
     const wchar_t* Caption;
@@ -92,6 +100,8 @@ void TMainFormControls::Build(TForm& pForm)
     OptionsPanel->SetBounds(0, 0, cOptionsBandMinWidth, cMenuBandHeight);
     IncludeFilesCheckBox = &Make<TCheckBox>(*OptionsPanel, L"IncludeFilesCheckBox", cFiles);
     IncludeFilesCheckBox->SetBounds(6, 2, 60, 20);
+    // The band is as high as this box with its margins: it sits 2 pixels down, and as much stays below it.
+    IncludeFilesCheckBox->SetMargins({0, 2, 0, 2});
     IncludeFoldersCheckBox = &Make<TCheckBox>(*OptionsPanel, L"IncludeFoldersCheckBox", cFolders);
     IncludeFoldersCheckBox->SetBounds(72, 2, 70, 20);
     ExcludeFilterPanel = &Make<TPanel>(*OptionsPanel, L"ExcludeFilterPanel");
@@ -114,8 +124,15 @@ void TMainFormControls::Build(TForm& pForm)
     DriveListPanel->SetAlign(TAlign::Bottom);
     DriveListPanel->SetHeight(TMainFormLayout::cDriveListPanelHeight);
     DriveListPanel->SetConstraints({.MinHeight = TMainFormLayout::cDriveListPanelMinHeight});
-    DriveList = &Make<TMainFormDriveList>(*DriveListPanel, L"DriveList");
+    DriveList = &Make<TZubDriveList>(*DriveListPanel, L"DriveList");
     DriveList->SetAlign(TAlign::Client);
+    DriveList->SetCheckboxes(true);
+    DriveList->SetReadOnly(true);
+    DriveList->SetMultiSelect(true);
+    DriveList->SetRowSelect(true);
+    DriveList->SetOleDragDrop(false);
+    DriveList->SetParentFont(false);
+    DriveList->SetFont(TFont::FromPoints(L"Segoe UI", 9));
     DriveList->SetHint(cDriveListHint);
     DriveListSplitter = &Make<TSplitter>(*ResultPanel, L"DriveListSplitter");
     DriveListSplitter->SetAlign(TAlign::Bottom);
@@ -144,7 +161,8 @@ void TMainFormControls::Build(TForm& pForm)
 
 int TMainFormLayout::Scaled(int pLength) const
 {
-    return ScaleForDpi(nullptr, pLength);
+    // The window's own resolution: that of its screen, or the one it was moved to.
+    return fForm.ScaleForPpi(pLength);
 }
 
 void TMainFormLayout::AdjustCoolBarBands()
@@ -154,7 +172,8 @@ void TMainFormLayout::AdjustCoolBarBands()
     const int search = bar.IndexOfControl(L"SearchInputPanel");
     const int options = bar.IndexOfControl(L"OptionsPanel");
     if (menu >= 0)
-        bar.SetBandMinSize(menu, Scaled(cMenuBandMinWidth), Scaled(cMenuBandHeight));
+        bar.SetBandMinSize(menu, Scaled(EnglishProgram() ? cMenuBandMinWidth : cMenuBandMinWidthOtherLanguage),
+                           Scaled(cMenuBandHeight));
     if (search >= 0) {
         fControls.SearchInputPanel->SetHeight(Scaled(cSearchBandHeight));
         bar.SetBandMinSize(search, bar.Band(search).MinWidth, Scaled(cSearchBandHeight));
@@ -183,7 +202,7 @@ void TMainFormLayout::AdjustStatusPanels()
     const int second = status.Panel(1).Width;
     status.SetPanelWidth(2, std::max(0, status.Width() - first - second - 20));
     TZubProgressBar& progress = *fControls.SearchProgressBar;
-    const int left = first + second + cProgressLeftExtra;
+    const int left = first + second + (EnglishProgram() ? cProgressLeftExtra : cProgressLeftExtraOtherLanguage);
     progress.SetBounds(left, 2, std::max(0, fForm.Width() - left - 30), std::max(0, status.Height() - 4));
 }
 

@@ -4,12 +4,12 @@
 
 #include "app/AdvertBanner.h"
 #include "app/CoolBar.h"
-#include "app/MainFormDriveList.h"
 #include "platform/widgets/CommonControls.h"
 #include "platform/widgets/Containers.h"
 #include "platform/widgets/MenuBar.h"
 #include "platform/widgets/StdControls.h"
 #include "platform/widgets/VirtualStringTree.h"
+#include "shell/controls/DriveList.h"
 #include "ui/ComboBox.h"
 #include "ui/progress/ProgressControls.h"
 
@@ -40,7 +40,7 @@ struct TMainFormControls {
     TVirtualStringTree* ResultTree = nullptr;
     TSplitter* DriveListSplitter = nullptr;
     TPanel* DriveListPanel = nullptr;
-    TMainFormDriveList* DriveList = nullptr;
+    TZubDriveList* DriveList = nullptr;
     TStatusBar* StatusBar = nullptr;
     TZubProgressBar* SearchProgressBar = nullptr;
 

@@ -1,5 +1,5 @@
 // The main window's commands: the include options that never leave both kinds out, sorting with the first direction
-// of each column, the size units, and the separator of a saved list.
+// of each column, the items of the menus, the size units, and the separator of a saved list.
 #include "app/MainCommands.h"
 
 #include "app/MainWindowFixture.h"
@@ -52,6 +52,69 @@ TEST_F(MainCommandsTest, ANewSortColumnTakesItsFirstDirectionAndAClickOnItFlipsI
     commands.SetSortDirection(1);
     EXPECT_EQ(list.SortDirection(), TSortDirection::sdDescending);
     EXPECT_EQ(list.SortColumn(), 6);
+}
+
+/// The captions of a menu, its separators as "-".
+std::vector<std::wstring> Captions(const TMenuItem& pMenu)
+{
+    std::vector<std::wstring> captions;
+    for (size_t i = 0; i < pMenu.Count(); ++i)
+        captions.push_back(pMenu.Item(i).Action() ? pMenu.Item(i).Action()->Caption() : pMenu.Item(i).Caption());
+    return captions;
+}
+
+const TMenuItem& Submenu(const TMenuItem& pBar, std::wstring_view pCaption)
+{
+    for (size_t i = 0; i < pBar.Count(); ++i)
+        if (pBar.Item(i).Caption() == pCaption)
+            return pBar.Item(i);
+    throw EException(L"no menu " + std::wstring(pCaption));
+}
+
+TEST_F(MainCommandsTest, TheMenusHoldTheShellCommandsAndTheServicesOfTheSystem)
+{
+    TMainForm& form = Open();
+    const TMenuItem& bar = form.Controls().MainMenuBar->Items();
+    using TCaptions = std::vector<std::wstring>;
+    EXPECT_EQ(Captions(Submenu(bar, L"&Edit")),
+              (TCaptions{L"&Copy", L"Cu&t", L"-", L"Select &All", L"&Invert Selection"}));
+    EXPECT_EQ(Captions(Submenu(bar, L"&Help")), (TCaptions{L"&Help", L"Check for &Update...", L"&About..."}));
+    const TCaptions list = Captions(form.Commands().SearchListPopupMenu().Items());
+    ASSERT_GE(list.size(), 4u);
+    EXPECT_EQ((TCaptions{list.begin(), list.begin() + 4}),
+              (TCaptions{L"&Open Containing Folder", L"Copy &Full Path to Clipboard", L"&Rename", L"-"}));
+    ASSERT_NE(form.Commands().RenameItemMenuItem(), nullptr);
+    EXPECT_EQ(form.Commands().RenameItemMenuItem()->Name(), L"RenameItemMenuItem");
+
+    // The about box and the update check are there to run; without rows there is nothing to copy.
+    for (const wchar_t* name : {L"AboutAction", L"CheckForUpdateAction"}) {
+        form.Commands().Action(name).Update();
+        EXPECT_TRUE(form.Commands().Action(name).Enabled()) << name;
+    }
+    TAction& copy = form.Commands().Action(L"CopySearchResultsAction");
+    copy.Update();
+    EXPECT_FALSE(copy.Enabled());
+}
+
+TEST_F(MainCommandsTest, TheSortItemOfAHiddenColumnIsHidden)
+{
+    TMainForm& form = Open();
+    const TMenuItem& sort = Submenu(form.Controls().MainMenuBar->Items(), L"Sort &by");
+    const auto itemOf = [&](std::wstring_view pCaption) -> TAction& {
+        for (size_t i = 0; i < sort.Count(); ++i)
+            if (TAction* action = sort.Item(i).Action(); action && action->Caption() == pCaption)
+                return *action;
+        throw EException(L"no item " + std::wstring(pCaption));
+    };
+    TAction& access = itemOf(L"Last &Access");
+    access.Update();
+    EXPECT_FALSE(access.Visible()) << "hidden at the first start";
+    form.Controls().ResultTree->SetColumnVisible(4, true);
+    access.Update();
+    EXPECT_TRUE(access.Visible());
+    TAction& name = itemOf(L"&Name");
+    name.Update();
+    EXPECT_TRUE(name.Visible());
 }
 
 TEST_F(MainCommandsTest, AnUnknownSizeUnitIsRefused)

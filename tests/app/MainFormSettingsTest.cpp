@@ -6,7 +6,6 @@
 #include "ntfs/patterns/WildcardPattern.h"
 #include "platform/runtime/Registry.h"
 #include "platform/widgets/Application.h"
-#include "ui/ControlRoutines.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +75,7 @@ TEST_F(MainFormSettingsTest, TheStoredBannerSwitchShowsHidesOrLeavesTheBanner)
             registry.DeleteValue(TMainFormLayout::cDisableBannerValue);
         form.AdjustLayout();
         EXPECT_EQ(banner.Visible(), shown) << value;
-        EXPECT_EQ(banner.Width(), ScaleForDpi(nullptr, 398)) << value;
+        EXPECT_EQ(banner.Width(), form.ScaleForPpi(398)) << value;
     }
     TAlternateAdvertBanner::SetInstalledCheck(nullptr);
 }

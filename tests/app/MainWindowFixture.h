@@ -5,6 +5,7 @@
 #include "ntfs/index/MftImages.h"
 #include "ntfs/search/MftImageSearch.h"
 #include "settings/SettingsFixture.h"
+#include "shell/ShellFixture.h"
 #include "support/FakeNotifyArea.h"
 #include "support/PumpUntil.h"
 

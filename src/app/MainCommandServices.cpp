@@ -1,0 +1,72 @@
+// What the main window's commands ask of the system: the elevation task, auto-start and the Explorer entries.
+#include "app/MainCommands.h"
+
+#include "foundation/core/OsFlags.h"
+#include "foundation/drives/RegUtils.h"
+#include "foundation/files/Files.h"
+#include "foundation/text/Path.h"
+#include "platform/runtime/CommandLine.h"
+#include "platform/widgets/Application.h"
+#include "settings/GlobalOptions.h"
+#include "system/SkipUACTask.h"
+#include "ui/ControlRoutines.h"
+
+namespace zub {
+
+namespace {
+
+constexpr wchar_t cRunKey[] = L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
+constexpr wchar_t cLimitToDir[] = L"/LIMITTODIR";
+constexpr wchar_t cSearchWith[] = L"Search with Brisklocate";
+constexpr wchar_t cStart[] = L"Start Brisklocate";
+/// Beside the executable, the settings file makes the program portable.
+constexpr wchar_t cPortableSettings[] = L"Settings.xml";
+
+} // namespace
+
+TCommandServices TCommandServices::System()
+{
+    return {
+        .ElevationTaskExists =
+            [] {
+                return TSkipUACTask::CheckIfExists(TSkipUACTask::CreateUserTaskName(TSkipUACTask::cElevationTask),
+                                                   true);
+            },
+        .SetElevationTask =
+            [](bool pCreate) {
+                const std::wstring task = TSkipUACTask::CreateUserTaskName(TSkipUACTask::cElevationTask);
+                // The tool is waited for: the hourglass says why the window does not answer meanwhile.
+                const TWaitCursor wait;
+                if (pCreate)
+                    TSkipUACTask::Create(
+                        task, true, {}, {},
+                        FileExistsLong(TPath::Combine(TPath::ExtractFilePath(ParamStr(0)), cPortableSettings)));
+                else
+                    TSkipUACTask::Delete(task, true);
+            },
+        .AutoStartExists =
+            [] { return TRegUtils::GetKeyExists(cRunKey + Application().Title(), TGlobalOptions::UserRegistryRoot()); },
+        .SetAutoStart =
+            [](bool pCreate) {
+                if (pCreate)
+                    TGlobalOptions::CreateAutoStartRegKey();
+                else
+                    TGlobalOptions::DeleteAutoStartRegKey();
+            },
+        .ExplorerEntryExists =
+            [](std::wstring_view pEntry) { return TGlobalOptions::HasExplorerContextMenuEntry(pEntry); },
+        .SetExplorerEntry =
+            [](bool pCreate, std::wstring_view pEntry) {
+                const std::wstring program = ParamStr(0);
+                if (pEntry == TGlobalOptions::cSearchFolderEntry)
+                    TGlobalOptions::SetExplorerContextMenuEntry(pCreate, pEntry,
+                                                                L"\"" + program + L"\" " + cLimitToDir + L" \"%1\"",
+                                                                cSearchWith, program, true);
+                else
+                    TGlobalOptions::SetExplorerContextMenuEntry(pCreate, pEntry, {}, cStart, program, true);
+            },
+        .ElevationTaskAvailable = [] { return IsVistaOrHigher(); },
+    };
+}
+
+} // namespace zub

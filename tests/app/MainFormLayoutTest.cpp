@@ -1,0 +1,58 @@
+// The main window at 96 and 144 dots per inch: the status bar and its panels follow the resolution, and no control
+// of the search and options rows reaches outside its parent or cuts its text.
+#include "app/MainWindowFixture.h"
+
+#include "platform/runtime/Utf.h"
+#include "platform/widgets/Picture.h"
+#include "support/Screenshots.h"
+
+#include <gtest/gtest.h>
+
+namespace zub {
+namespace {
+
+class MainFormLayoutTest : public TMainWindowTest {};
+
+/// Every visible child of pParent, and theirs, inside its parent's client area, and a label as wide as its text.
+void ExpectInside(const TWidget& pParent, int pPpi)
+{
+    const RECT client = pParent.ClientRect();
+    for (const TWidget* child : pParent.Children()) {
+        if (!child->Visible())
+            continue;
+        const RECT bounds = child->BoundsRect();
+        EXPECT_TRUE(bounds.left >= 0 && bounds.top >= 0 && bounds.right <= client.right &&
+                    bounds.bottom <= client.bottom)
+            << pPpi << " dpi: " << ToUtf8(child->Name()) << " {" << bounds.left << "," << bounds.top << ","
+            << bounds.right << "," << bounds.bottom << "} in " << ToUtf8(pParent.Name()) << " " << client.right << "x"
+            << client.bottom;
+        if (const auto* label = dynamic_cast<const TLabel*>(child)) {
+            EXPECT_LE(label->TextExtent().cx, label->Width()) << pPpi << " dpi: " << ToUtf8(label->Text());
+        }
+        ExpectInside(*child, pPpi);
+    }
+}
+
+TEST_F(MainFormLayoutTest, NothingIsClippedAt96And144Dpi)
+{
+    const struct {
+        int ppi, statusHeight, resultPanel;
+        const wchar_t* picture;
+    } cases[] = {{96, 20, 340, L"main-window-96.png"}, {144, 30, 510, L"main-window-144.png"}};
+    for (const auto& [ppi, statusHeight, resultPanel, picture] : cases) {
+        TMainForm& form = Open();
+        form.ScaleToPpi(ppi);
+        form.AdjustLayout();
+        PumpFor(std::chrono::milliseconds(300));
+        TMainFormControls& c = form.Controls();
+        EXPECT_EQ(c.StatusBar->Height(), statusHeight) << ppi;
+        EXPECT_EQ(c.StatusBar->Panel(0).Width, resultPanel) << ppi;
+        ExpectInside(*c.SearchInputPanel, ppi);
+        ExpectInside(*c.OptionsPanel, ppi);
+        SaveWindowPicture(form.Handle(), ScreenshotPath(picture));
+        CloseAndForget();
+    }
+}
+
+} // namespace
+} // namespace zub
