@@ -69,6 +69,55 @@ TEST(CopyMoveOperationTest, CollisionModesWithAndWithoutThePool)
             }
 }
 
+TEST(CopyMoveOperationTest, ABackupThatFailsLeavesTheExistingFile)
+{
+    for (const TFlags pool : {TFlags{}, TFlags{fofMultiThreading}}) {
+        TFileScratch scratch;
+        TScriptedDialogs dialogs;
+        WriteBytes(scratch / L"src\\a.txt", "new");
+        WriteBytes(scratch / L"dst\\a.txt", "old");
+        WriteBytes(scratch / L"dst\\a.bak0.txt", "older");
+        TOperationErrors errors;
+        TPaths list({scratch / L"src\\a.txt"});
+        uint32_t result = 0;
+        {
+            // The previous backup cannot move up, so backup 0 cannot be made.
+            const TFileHandle held =
+                CreateFileLong(scratch / L"dst\\a.bak0.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0);
+            result =
+                RunOperation(foCopy, list, scratch / L"dst", TFlags{fofNoErrors} + pool, fcbRenameExisting, &errors);
+        }
+        const std::string what = pool.IsEmpty() ? "" : "pooled";
+        EXPECT_EQ(result, 80u) << what;
+        EXPECT_EQ(errors, (TOperationErrors{{scratch / L"src\\a.txt", 80}})) << what;
+        EXPECT_EQ(Content(scratch / L"dst\\a.txt"), "old") << what;
+        EXPECT_EQ(Content(scratch / L"dst\\a.bak0.txt"), "older") << what;
+    }
+}
+
+TEST(CopyMoveOperationTest, AnEarlierFailureInAFolderIsTheResult)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    // The walk's order is the file system's: with twenty files after it, the held one is rarely the last.
+    WriteBytes(scratch / L"T\\held.txt", "held");
+    for (int i = 0; i < 20; ++i)
+        WriteBytes(scratch / (L"T\\f" + std::to_wstring(i) + L".txt"), "f");
+    ForceDirectoriesLong(scratch / L"out");
+    TOperationErrors errors;
+    TPaths list({scratch / L"T"});
+    uint32_t result = 0;
+    {
+        const TFileHandle held = CreateFileLong(scratch / L"T\\held.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0);
+        result =
+            RunOperation(foMove, list, scratch / L"out", {fofNoErrors, fofCreateDestination}, fcbKeepExisting, &errors);
+    }
+    EXPECT_EQ(result, 32u);
+    EXPECT_EQ(errors, (TOperationErrors{{scratch / L"T\\held.txt", 32}}));
+    EXPECT_EQ(Content(scratch / L"out\\T\\f19.txt"), "f");
+    EXPECT_EQ(Content(scratch / L"T\\held.txt"), "held");
+}
+
 TEST(CopyMoveOperationTest, TwoSourcesOfOneNameLoseNothing)
 {
     for (const TFileOperationType type : {foCopy, foMove})

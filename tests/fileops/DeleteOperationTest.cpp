@@ -6,6 +6,7 @@
 #include "foundation/files/SpecialFolders.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "shell/ShellDialogs.h"
+#include "support/TestDrive.h"
 
 #include <shellapi.h>
 
@@ -419,6 +420,26 @@ TEST(ReplaceFileByHardLinkTest, TheFileGoesOnlyOnceItsLinkExists)
     EXPECT_EQ(GetHardLinkCount(scratch / L"original.txt", 0), 2);
     EXPECT_EQ(ReadBytes(scratch / L"copy.txt"), "same bytes");
     EXPECT_FALSE(FileExistsLong(scratch / L"copy.txt.link~"));
+}
+
+class TReplaceAcrossDrivesTest : public TDriveTest {};
+
+TEST_F(TReplaceAcrossDrivesTest, AFailedLinkLeavesTheFileAndNothingBesideIt)
+{
+    TFileScratch scratch;
+    WriteBytes(scratch / L"copy.txt", "same bytes");
+    WriteBytes(Scratch() + L"original.txt", "same bytes");
+    // No hard link reaches another drive, and a read-only file cannot be deleted once its shortcut is made.
+    ASSERT_TRUE(SetFileAttributesW((scratch / L"copy.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    TZUBFileOperationProperties counters;
+    EXPECT_EQ(
+        ReplaceFileByHardLink(scratch / L"copy.txt", Scratch() + L"original.txt", true, nullptr, nullptr, &counters),
+        1u);
+    EXPECT_EQ(counters.FailedFiles(), 1u);
+    EXPECT_EQ(ReadBytes(scratch / L"copy.txt"), "same bytes");
+    EXPECT_FALSE(FileExistsLong(scratch / L"copy.txt.lnk"));
+    EXPECT_FALSE(FileExistsLong(scratch / L"copy.txt.link~"));
+    EXPECT_EQ(ReadBytes(Scratch() + L"original.txt"), "same bytes");
 }
 
 } // namespace zub

@@ -1,6 +1,7 @@
 #include "FileOpsFixture.h"
 
 #include "fileops/UndoScript.h"
+#include "foundation/files/PathChecks.h"
 
 namespace zub {
 
@@ -83,6 +84,29 @@ TEST(UndoScriptTest, AMovedTreeComesBackByteForByte)
     for (const auto& [name, bytes] : files) {
         EXPECT_EQ(ReadBytes(tree + L"\\" + name), bytes) << ToUtf8(name);
         EXPECT_FALSE(FileExistsLong(target + L"\\a b & c\\" + name)) << ToUtf8(name);
+    }
+}
+
+TEST(UndoScriptTest, FilesComeBackIntoTheFoldersThatTheMoveRemoved)
+{
+    for (const TFlags pool : {TFlags{}, TFlags{fofMultiThreading}}) {
+        TFileScratch scratch;
+        TScriptedDialogs dialogs;
+        WriteBytes(scratch / L"old place\\inner\\x 1.txt", "x");
+        WriteBytes(scratch / L"old place\\y.txt", "y");
+        ForceDirectoriesLong(scratch / L"new");
+        TPaths list({scratch / L"old place\\inner\\x 1.txt", scratch / L"old place\\y.txt"});
+        const std::wstring script = scratch / L"undo.bat";
+        ASSERT_EQ(
+            TFileOperation::Execute(&list, scratch / L"new", foMove, TFlags{fofNoErrors, fofDeleteEmptyFolders} + pool,
+                                    TFileCollisionBehavior::fcbKeepExisting, {}, {}, nullptr, 0, nullptr, script, 0),
+            0u);
+        ASSERT_FALSE(PathExists(scratch / L"old place"));
+        RunScript(script);
+        EXPECT_EQ(ReadBytes(scratch / L"old place\\inner\\x 1.txt"), "x");
+        EXPECT_EQ(ReadBytes(scratch / L"old place\\y.txt"), "y");
+        EXPECT_FALSE(FileExistsLong(scratch / L"new\\x 1.txt"));
+        EXPECT_FALSE(FileExistsLong(scratch / L"new\\y.txt"));
     }
 }
 

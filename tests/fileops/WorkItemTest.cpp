@@ -4,6 +4,7 @@
 #include "fileops/OperationSteps.h"
 #include "fileops/UndoScript.h"
 
+#include <atomic>
 #include <thread>
 
 namespace zub {
@@ -43,6 +44,57 @@ TEST(SingleFileWorkItemTest, AnItemThatACancelStopsAtItsDestinationLeavesNoTrace
         EXPECT_EQ(ReadBytes(scratch / L"undo.bat").find("a.txt"), std::string::npos) << what;
         EXPECT_EQ(call->Counters->AffectedFiles() + call->Counters->FailedFiles(), 0u) << what;
     }
+}
+
+namespace {
+
+std::atomic<bool> gInsideOperation = false;
+std::atomic<int> gPaintedInside = 0;
+
+LRESULT CALLBACK PaintCountingProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam)
+{
+    if (pMessage != WM_PAINT)
+        return DefWindowProcW(pWindow, pMessage, pWParam, pLParam);
+    PAINTSTRUCT paint;
+    BeginPaint(pWindow, &paint);
+    EndPaint(pWindow, &paint);
+    if (gInsideOperation)
+        ++gPaintedInside;
+    return 0;
+}
+
+} // namespace
+
+TEST(SingleFileWorkItemTest, TheWaitForThePoolRepaintsTheCallersWindows)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = PaintCountingProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"FileOperationPaintProbe";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 120, 80, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
+    ASSERT_TRUE(window);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    TZubFileOperationPathList list;
+    for (int i = 0; i < 10; ++i) {
+        WriteBytes(scratch / (L"src\\f" + std::to_wstring(i) + L".txt"), std::string(200000, 'x'));
+        list.Add(scratch / (L"src\\f" + std::to_wstring(i) + L".txt"));
+    }
+    ForceDirectoriesLong(scratch / L"dst");
+    InvalidateRect(window, nullptr, TRUE);
+    gInsideOperation = true;
+    const uint32_t result = TFileOperation::Execute(
+        &list, scratch / L"dst", foCopy, {TFileOperationFlag::fofMultiThreading, TFileOperationFlag::fofNoErrors},
+        TFileCollisionBehavior::fcbKeepExisting, {}, {}, nullptr, 0, std::wstring());
+    gInsideOperation = false;
+    DestroyWindow(window);
+    EXPECT_EQ(result, 0u);
+    EXPECT_GE(gPaintedInside, 1) << "the window waited for its paint until the operation had ended";
+    EXPECT_TRUE(FileExistsLong(scratch / L"dst\\f9.txt"));
 }
 
 } // namespace zub

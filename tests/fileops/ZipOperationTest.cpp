@@ -245,6 +245,10 @@ TEST(ZipUtilsInteropTest, ReadsWhatTheHostsZipWroteAndStaysInItsFolder)
     } catch (const EZipException&) {
     }
     EXPECT_FALSE(FileExistsLong(scratch / L"evil.txt"));
+    // Without the stored path only its last part is used, so the file is written, inside the folder.
+    EXPECT_EQ(ExtractFileFromZip(scratch / L"evil.zip", scratch / L"flat", L"evil.txt", false),
+              scratch / L"flat\\evil.txt");
+    EXPECT_EQ(ReadBytes(scratch / L"flat\\evil.txt"), "x");
     if (!written.empty()) {
         EXPECT_TRUE(written.starts_with(scratch / L"deep\\target\\")) << ToUtf8(written);
     }

@@ -19,13 +19,19 @@ std::wstring ExtractFileFromZip(std::wstring_view pZipFile, std::wstring_view pT
     for (const TZipEntry& entry : unzipper.Entries()) {
         if (entry.IsFolder())
             continue;
-        const size_t slash = entry.Name.rfind(L'/');
+        // Some archivers store "\\" as separator: both end a folder part.
+        const size_t slash = entry.Name.find_last_of(L"/\\");
         const std::wstring candidate = slash == std::wstring::npos ? entry.Name : entry.Name.substr(slash + 1);
         if (!SameText(candidate, pFileName))
             continue;
-        const std::wstring written = unzipper.Extract(entry.Index, targetFolder, pWithPath);
-        // With the stored path the file lies below the target folder: the caller gets the path that exists.
-        return pWithPath ? written : targetFolder + candidate;
+        // With the stored path the file lies below the target folder (a name that leaves it raises): the caller
+        // gets the path that exists. Without it only the last part counts, which stays in the folder anyway.
+        if (pWithPath)
+            return unzipper.Extract(entry.Index, targetFolder, true);
+        if (candidate.empty() || candidate == L"." || candidate == L".." || candidate.find(L':') != std::wstring::npos)
+            continue;
+        unzipper.ExtractToFile(entry.Index, targetFolder + candidate);
+        return targetFolder + candidate;
     }
     return {};
 }
