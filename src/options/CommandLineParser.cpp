@@ -70,7 +70,20 @@ std::vector<std::wstring> TCommandLineParser::SplitParts(std::wstring_view pCmdL
 
 std::wstring TCommandLineParser::ParamStrWithQuotes(int pIndex)
 {
-    const std::vector<std::wstring> parts = MeaningfulParts(CommandLineText(), false, false);
+    // Only the empty parts that two blanks make are dropped: an argument given as "" is empty once its quotes are
+    // gone and still counts. Both splits cut at the same blanks, so their parts pair up.
+    TStringList quoted, unquoted;
+    const std::wstring text = CommandLineText();
+    SplitQuoted(text, quoted, L' ', cQuote, true, false);
+    SplitQuoted(text, unquoted, L' ', cQuote, false, false);
+    std::vector<std::wstring> parts;
+    if (quoted.Count() == unquoted.Count()) {
+        for (int i = 0; i < quoted.Count(); ++i)
+            if (!quoted[i].empty())
+                parts.push_back(unquoted[i]);
+    } else {
+        parts = MeaningfulParts(text, false, false);
+    }
     if (pIndex < 0 || pIndex >= static_cast<int>(parts.size()))
         throw EListError(L"List index out of bounds (" + std::to_wstring(pIndex) + L")");
     return parts[static_cast<size_t>(pIndex)];

@@ -119,6 +119,7 @@ public:
     int UpdateCount() const noexcept { return fUpdateCount.load(); }
 
     // Values by property name.
+    /// The value; an enumeration or a set as its text.
     TValue GetProperty(std::wstring_view pName) const;
     /// A value that does not convert or fit is shown to the user in an error dialog.
     void SetProperty(std::wstring_view pName, const TValue& pValue);

@@ -287,7 +287,11 @@ const TClassInfo* TZubGlobalOptions::FindPersitentClass(std::wstring_view pCallN
 
 TValue TZubGlobalOptions::GetProperty(std::wstring_view pName) const
 {
-    return GetPropertyValue(*this, pName);
+    // Enumerations and sets as their text (member names), as a caller that shows or stores the value wants them.
+    TValue value = GetPropertyValue(*this, pName);
+    if (value.Kind() == TTypeKind::tkSet || value.Kind() == TTypeKind::tkEnumeration)
+        return TValue::FromString(value.ToString());
+    return value;
 }
 
 void TZubGlobalOptions::SetProperty(std::wstring_view pName, const TValue& pValue)

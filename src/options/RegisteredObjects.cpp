@@ -58,8 +58,9 @@ void TRegisteredPropertyList::Add(TRegisteredPropertyValue pValue)
 
 void TRegisteredPropertyList::Add(std::wstring_view pIdentifier, TPersistent* pObject, std::wstring_view pPropertyName)
 {
+    // Any property the class's table names, public ones too: the type information holds both.
     const TPropertyInfo* property = pObject ? FindProperty(pObject->ClassType(), pPropertyName) : nullptr;
-    if (!property || !property->IsPublished())
+    if (!property)
         throw EInvalidArgumentValue(L"Property " + std::wstring(pIdentifier) +
                                     L" not found. Please make sure that the property is published or inlcuded in RTTI "
                                     L"information.");

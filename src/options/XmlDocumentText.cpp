@@ -50,6 +50,25 @@ void Empty(const TXmlDocument& pDocument)
 }
 
 /// The reason of the last parse, '' when it parsed; a document type that slipped through counts as an error.
+/// A failed load that left no parse error is a failure of the parser, not of the document: it raises, so that a
+/// good file is never taken for one that does not parse and then written over.
+void CheckLoad(const TXmlDocument& pDocument, HRESULT pResult, const wchar_t* pCall)
+{
+    if (SUCCEEDED(pResult))
+        return;
+    TComPtr<IXMLDOMParseError> error;
+    long code = 0;
+    if (SUCCEEDED(pDocument->get_parseError(error.Put())) && error)
+        error->get_errorCode(&code);
+    if (code == 0)
+        throw EComError(pResult, pCall);
+}
+
+bool IsBlank(std::wstring_view pText) noexcept
+{
+    return pText.find_first_not_of(L" \t\r\n") == std::wstring_view::npos;
+}
+
 std::wstring ParseResult(const TXmlDocument& pDocument, VARIANT_BOOL pParsed)
 {
     TComPtr<IXMLDOMParseError> error;
@@ -167,22 +186,25 @@ private:
         fText += L'<';
         fText += name;
         WriteAttributes(pNode);
-        bool hasElements = false, hasContent = false;
+        bool hasElements = false, hasContent = false, hasText = false;
         for (TXmlNode child = FirstChild(pNode); child; child = NextSibling(child.Get())) {
             hasContent = true;
-            hasElements = hasElements || NodeType(child.Get()) == NODE_ELEMENT;
+            const DOMNodeType type = NodeType(child.Get());
+            hasElements = hasElements || type == NODE_ELEMENT;
+            hasText = hasText || type == NODE_CDATA_SECTION || (type == NODE_TEXT && !IsBlank(NodeValue(child.Get())));
         }
         if (!hasContent) {
             fText += L"/>";
             return;
         }
         fText += L'>';
-        const bool layout = fIndent && hasElements;
+        // Text beside elements (mixed content, found only in hand-written elements) is written as it stands: line
+        // breaks and indents put between its parts would join the text at the next load and grow at every save.
+        const bool layout = fIndent && hasElements && !hasText;
         for (TXmlNode child = FirstChild(pNode); child; child = NextSibling(child.Get())) {
             if (layout) {
                 // Blank text between elements is layout, which we write ourselves.
-                if (NodeType(child.Get()) == NODE_TEXT &&
-                    NodeValue(child.Get()).find_first_not_of(L" \t\r\n") == std::wstring::npos)
+                if (NodeType(child.Get()) == NODE_TEXT && IsBlank(NodeValue(child.Get())))
                     continue;
                 NewLine(pDepth + 1);
             }
@@ -278,8 +300,7 @@ std::wstring TZubXmlDomElement::LoadFromText(const TXmlDocument& pDocument, std:
         return std::wstring(cDocumentTypeRefused);
     VARIANT_BOOL parsed = VARIANT_FALSE;
     // A text that does not parse may fail the call itself; the parse error tells why either way.
-    if (FAILED(pDocument->loadXML(MakeBstr(pText).Get(), &parsed)))
-        parsed = VARIANT_FALSE;
+    CheckLoad(pDocument, pDocument->loadXML(MakeBstr(pText).Get(), &parsed), L"IXMLDOMDocument.loadXML");
     return ParseResult(pDocument, parsed);
 }
 
@@ -298,8 +319,7 @@ std::wstring TZubXmlDomElement::LoadFromBytes(const TXmlDocument& pDocument, std
     source.vt = VT_UNKNOWN;
     source.punkVal = stream.Get();
     VARIANT_BOOL parsed = VARIANT_FALSE;
-    if (FAILED(pDocument->load(source, &parsed)))
-        parsed = VARIANT_FALSE;
+    CheckLoad(pDocument, pDocument->load(source, &parsed), L"IXMLDOMDocument.load");
     return ParseResult(pDocument, parsed);
 }
 

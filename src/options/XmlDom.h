@@ -79,7 +79,8 @@ public:
     /// document type, leaves it empty.
     static TXmlDocument GetXMLDocumentByXMLString(std::wstring_view pXmlRaw);
     /// Parses the bytes of a file into pDocument, which is emptied first. '' when they parsed, else the reason. A
-    /// document type declaration counts as not parsing and is refused before the parser sees it.
+    /// document type declaration counts as not parsing and is refused before the parser sees it. A parser that
+    /// fails without a parse error (out of memory, say) raises EComError.
     static std::wstring LoadFromBytes(const TXmlDocument& pDocument, std::span<const std::byte> pBytes);
     /// As LoadFromBytes for a text.
     static std::wstring LoadFromText(const TXmlDocument& pDocument, std::wstring_view pText);

@@ -1,6 +1,7 @@
 #include "options/XmlFileStream.h"
 
 #include "foundation/files/Files.h"
+#include "foundation/files/Patterns.h"
 #include "options/XmlText.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Stream.h"
@@ -12,6 +13,8 @@ namespace zub {
 namespace {
 
 constexpr std::string_view cUtf8Mark = "\xEF\xBB\xBF";
+/// The stored name of a plain string list.
+constexpr std::wstring_view cStringListClassName = L"TStringList";
 
 std::wstring FolderOf(std::wstring_view pPath)
 {
@@ -161,6 +164,12 @@ void TXmlFileStream::WritePatternsToXMLFile(const TStringList& pPatterns, std::w
     TScopeGuard end([&] { EndElement(pListName); });
     for (int i = 0; i < pPatterns.Count(); ++i)
         AddElement(L"pattern", pPatterns[i], nullptr);
+}
+
+void TXmlFileStream::WritePatternsToXMLFile(const TStringList& pPatterns)
+{
+    const auto* patterns = dynamic_cast<const TCustomPatterns*>(&pPatterns);
+    WritePatternsToXMLFile(pPatterns, patterns ? std::wstring_view(patterns->Name()) : cStringListClassName);
 }
 
 void TXmlFileStream::WriteRaw(std::wstring_view pText)

@@ -58,7 +58,9 @@ public:
     void WriteFileTimeToXMLFile(std::wstring_view pNodeName, TZubFileTime pValue);
     /// The element pListName holding one "pattern" element per entry, in order; the end tag also when an entry
     /// fails.
-    void WritePatternsToXMLFile(const TStringList& pPatterns, std::wstring_view pListName = L"TStringList");
+    void WritePatternsToXMLFile(const TStringList& pPatterns, std::wstring_view pListName);
+    /// The same, named after the list: a pattern list by its name, any other list by its class name.
+    void WritePatternsToXMLFile(const TStringList& pPatterns);
 
     /// "&" first, then "<" and ">"; quotes stay.
     static std::wstring EscapeText(std::wstring_view pText);

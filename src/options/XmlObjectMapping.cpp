@@ -18,6 +18,8 @@ constexpr std::wstring_view cListItem = L"Item";
 constexpr std::wstring_view cStringEntry = L"String";
 constexpr std::wstring_view cStringListClass = L"TStringList";
 constexpr std::wstring_view cStringListAlias = L"TTntStringList";
+/// The stored class name of a list of integers, as the serializer writes it too.
+constexpr std::wstring_view cIntegerListClass = L"TList";
 
 using TDom = TZubXmlDomElement;
 
@@ -127,8 +129,10 @@ void WriteProperties(TPersistent& pObject, const TXmlNode& pNode, const TXmlDocu
         }
         case TTypeKind::tkIntegerList: {
             const TXmlNode child = TDom::GetSubNode(name, pNode, pDocument, true);
-            if (TIntegerList* list = property->GetIntegers(pObject))
+            if (TIntegerList* list = property->GetIntegers(pObject)) {
+                TDom::WriteAttribute(cTypeAttribute, child, cIntegerListClass);
                 WriteIntegerEntries(*list, child, pDocument);
+            }
             break;
         }
         case TTypeKind::tkClass:
@@ -287,18 +291,27 @@ void TZubXmlDomElement::WriteObject(std::vector<int32_t>* pObject, const TXmlNod
     if (!pObject)
         return;
     const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, true);
-    ShowingErrors([&] { WriteIntegerEntries(*pObject, node, pXmlDocument); });
+    ShowingErrors([&] {
+        WriteAttribute(cTypeAttribute, node, cIntegerListClass);
+        WriteIntegerEntries(*pObject, node, pXmlDocument);
+    });
 }
 
 void TZubXmlDomElement::ReadObject(TPersistent* pObject, const TXmlNode& pXmlNode, const TXmlDocument& pXmlDocument,
                                    std::wstring_view pPrefix, bool pClearCollectionsOnReading,
                                    const TConvertErrorHandler& pOnConvertError)
 {
-    const TXmlNode node = PrefixNode(pXmlNode, pXmlDocument, pPrefix, false);
-    if (!pObject || !node)
+    if (!pObject)
         return;
-    if (auto* list = dynamic_cast<TStringList*>(pObject))
+    // A string list reads as the string-list reading does: its section may be named after the older list class,
+    // and a missing one reads as an empty list.
+    auto* list = dynamic_cast<TStringList*>(pObject);
+    const TXmlNode node = list ? PrefixNode(pXmlNode, pXmlDocument, pPrefix, false, cStringListAlias)
+                               : PrefixNode(pXmlNode, pXmlDocument, pPrefix, false);
+    if (list)
         ReadStrings(list, node, pXmlDocument);
+    if (!node)
+        return;
     if (auto* collection = dynamic_cast<TCollection*>(pObject))
         ReadCollection(*collection, node, pXmlDocument, pClearCollectionsOnReading, pOnConvertError);
     for (const TPropertyInfo* property : PropertiesOf(pObject->ClassType())) {

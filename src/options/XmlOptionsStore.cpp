@@ -100,6 +100,23 @@ void TXmlOptionsReaderWriter::ResetDocument()
     fXmlStream.Reset();
 }
 
+namespace {
+
+/// The failure's own code as an HRESULT; E_FAIL where it has none.
+HRESULT FailureCode(const std::exception& pError) noexcept
+{
+    DWORD code = 0;
+    if (const auto* create = dynamic_cast<const EFCreateError*>(&pError))
+        code = create->Code();
+    else if (const auto* os = dynamic_cast<const EOSError*>(&pError))
+        code = os->Code();
+    else if (const auto* com = dynamic_cast<const EComError*>(&pError))
+        return FAILED(com->Result()) ? com->Result() : E_FAIL;
+    return code != 0 ? HRESULT_FROM_WIN32(code) : E_FAIL;
+}
+
+} // namespace
+
 void TXmlOptionsReaderWriter::LoadDocument()
 {
     ResetDocument();
@@ -125,7 +142,13 @@ void TXmlOptionsReaderWriter::LoadDocument()
             return;
         }
     }
-    fLastXmlParseError = TZubXmlDomElement::LoadFromBytes(fXmlDomDocument, bytes);
+    try {
+        fLastXmlParseError = TZubXmlDomElement::LoadFromBytes(fXmlDomDocument, bytes);
+    } catch (const std::exception& error) {
+        // The file was read but the parser failed: as good as unread, so no save replaces it.
+        fUnreadableFile = ExceptionMessage(error);
+        WriteXmlEventLog(TXmlEventType::etWarning, WithPath(cOpenError, fXmlFileName) + ExceptionMessage(error));
+    }
 }
 
 void TXmlOptionsReaderWriter::ReloadIfFileChanged()
@@ -364,7 +387,7 @@ void TXmlOptionsReaderWriter::EnsureWriteSettings(bool pBackUpIfNeeded)
             RotateBackupFiles(fXmlFileName, fNumberOfBackupFiles);
         ReplaceFileBytes(fXmlFileName, bytes, TReplaceMode::rmAtomicRename);
     } catch (const std::exception& error) {
-        ReportSaveError(ExceptionMessage(error), E_FAIL);
+        ReportSaveError(ExceptionMessage(error), FailureCode(error));
     }
 }
 

@@ -18,7 +18,10 @@ struct TXmlFileDocument {
     std::wstring StandAlone = L"no";
 };
 
-/// Class methods only; documents belong to the thread that made them.
+/// Class methods only; documents belong to the thread that made them. Like the other XML helpers (attributes,
+/// file stream, DOM element functions) it holds no published property, so it is no persistent object: the
+/// serializer's AssignGeneric, ReadOptions and WriteOptions, which take any persistent object, would find nothing
+/// to copy or store here.
 class TXmlUtils {
 public:
     /// Writes the document, indented and with its declaration, through a new file beside the old one; the folder

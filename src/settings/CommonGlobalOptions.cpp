@@ -57,6 +57,8 @@ const TPropertyTable& TZUBCommonGlobalOptions::Properties()
         Property<&T::fAlwaysStartAsAdministrator>(L"AlwaysStartAsAdministrator").PublicOnly(),
         Property<&T::fAskForRestartAsAdministrator>(L"AskForRestartAsAdministrator").PublicOnly(),
         Property<&T::fUniChartColor>(L"UniChartColor").PublicOnly(),
+        // Copied and reached by name like the others; WriteProperties stores it in its own section.
+        Property<&T::StoredCheckForUpdateOptions>(L"CheckForUpdateOptions").NotStored(),
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/TypeErrors.h"
+#include "system/CdoMessage.h"
 
 #include <array>
 
@@ -137,7 +138,7 @@ void TZUBDiskSpaceGlobalOptions::InitializeDefaults()
         const TMailCreator& creator = MailCreator();
         fMail = creator ? creator() : nullptr;
         if (!fMail)
-            fMail = std::make_shared<TMail>();
+            fMail = std::make_shared<TCdoMessage>();
         fMail->SetFormat(TMailFormat::mfHtml);
     }
     ResetChartColors();

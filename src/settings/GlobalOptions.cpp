@@ -75,6 +75,9 @@ const TPropertyTable& TGlobalOptions::Properties()
         Property<&T::SearchHistoryPatternsCount, &T::SetSearchHistoryPatternsCount>(L"SearchHistoryPatternsCount"),
         Property<&T::ShowBalloonTips, &T::SetShowBalloonTips>(L"ShowBalloonTips"),
         Property<&T::ShowOptionsToolbar, &T::SetShowOptionsToolbar>(L"ShowOptionsToolbar"),
+        // Copied and reached by name like the others; WriteProperties stores the counts in their own section, as it
+        // does the pattern lists, search drives and history, which are no persistent objects.
+        Property<&T::ItemAmount>(L"ItemAmount").NotStored(),
     };
     return table;
 }
@@ -82,13 +85,20 @@ const TPropertyTable& TGlobalOptions::Properties()
 TGlobalOptions& TGlobalOptions::GetInstance()
 {
     auto& instance = Singleton();
-    if (!instance)
+    if (!instance) {
         instance = CreateGlobalOptions<TGlobalOptions>(nullptr);
+        // Every medium's size format starts from the display options of the program's options.
+        SetMediaDisplaySizeFormat([] {
+            const TZUBDiskSpaceGlobalOptions* options = TZUBDiskSpaceGlobalOptions::Instance();
+            return options ? options->SizeFormat() : TSizeFormat();
+        });
+    }
     return *instance;
 }
 
 void TGlobalOptions::FreeInstance() noexcept
 {
+    SetMediaDisplaySizeFormat(nullptr);
     Singleton().reset();
 }
 

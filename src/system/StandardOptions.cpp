@@ -6,6 +6,7 @@
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
+#include "system/MapiMessage.h"
 #include "system/User.h"
 
 #include <map>
@@ -97,6 +98,8 @@ void HandleStandardOptions()
     }
     if (InstalledMail())
         InstalledMail()();
+    else
+        TMapiMessage::ProcessCommandLineOptions();
 }
 
 } // namespace zub

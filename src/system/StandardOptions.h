@@ -14,8 +14,8 @@ using TLogonUser = std::function<uint32_t(std::wstring_view pUserName, std::wstr
 /// Handles the mail switches of the process arguments.
 using TMailSwitches = std::function<void()>;
 
-/// Installed by tests and the mail services; an empty function restores the default: the logon is
-/// TUser::SupplyUser (the token cached per user name), and no mail switch is handled.
+/// Installed by tests; an empty function restores the default: the logon is TUser::SupplyUser (the token cached per
+/// user name), and the mail switches go to TMapiMessage::ProcessCommandLineOptions.
 void SetStandardOptionsLogon(TLogonUser pLogon);
 void SetStandardOptionsMail(TMailSwitches pMail);
 

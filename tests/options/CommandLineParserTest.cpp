@@ -86,12 +86,14 @@ TEST(CommandLineParserTest, BooleanValuesAreTrueOneFalseOrZero)
 
 TEST(CommandLineParserTest, ProcessPartsAndSwitchCharacters)
 {
-    const TCommandLine process(L"\"C:\\Program Files\\prog.exe\"  /TRAY  -tray +TRAY \"C:\\\" a\"\"b");
+    const TCommandLine process(L"\"C:\\Program Files\\prog.exe\"  /TRAY  -tray +TRAY \"C:\\\" a\"\"b \"\" last");
     EXPECT_EQ(TCommandLineParser::ParamStrWithQuotes(0), L"C:\\Program Files\\prog.exe");
     EXPECT_EQ(TCommandLineParser::ParamStrWithQuotes(1), L"/TRAY") << "two blanks give no empty part";
     EXPECT_EQ(TCommandLineParser::ParamStrWithQuotes(4), L"C:\\");
     EXPECT_EQ(TCommandLineParser::ParamStrWithQuotes(5), L"a\"\"b");
-    EXPECT_THROW(TCommandLineParser::ParamStrWithQuotes(6), EListError);
+    EXPECT_EQ(TCommandLineParser::ParamStrWithQuotes(6), L"") << "an empty argument in quotes counts";
+    EXPECT_EQ(TCommandLineParser::ParamStrWithQuotes(7), L"last");
+    EXPECT_THROW(TCommandLineParser::ParamStrWithQuotes(8), EListError);
     EXPECT_TRUE(TCommandLineParser::IsSwitch(1, L"tray"));
     EXPECT_TRUE(TCommandLineParser::IsSwitch(2, L"TRAY"));
     EXPECT_FALSE(TCommandLineParser::IsSwitch(3, L"TRAY"));

@@ -16,10 +16,12 @@ class TPanelState : public TPersistent {
 public:
     static const TPropertyTable& Properties()
     {
-        static const TPropertyTable table{Property<&TPanelState::fHeight>(L"Height")};
+        static const TPropertyTable table{Property<&TPanelState::fHeight>(L"Height"),
+                                          Property<&TPanelState::fVisible>(L"Visible").PublicOnly()};
         return table;
     }
     int fHeight = 10;
+    bool fVisible = true;
 };
 
 } // namespace
@@ -65,6 +67,11 @@ TEST(RegisteredListsTest, AnIdentifierDifferingOnlyInCaseReplacesTheEntry)
             << error.Message();
     }
     EXPECT_EQ(properties.Count(), 1);
+    // A public property is in the type information too.
+    properties.Add(L"Panel.Visible", &first, L"Visible");
+    first.fVisible = false;
+    properties.ResetToDefaultValues();
+    EXPECT_TRUE(first.fVisible);
 }
 
 TEST(SerializableDictionaryTest, ReadingReplacesThePairsOnlyWhenItemsAreStored)

@@ -1,6 +1,7 @@
 #include "options/XmlFileStream.h"
 
 #include "XmlFixture.h"
+#include "foundation/files/Patterns.h"
 #include "platform/runtime/Stream.h"
 #include "platform/runtime/StringList.h"
 
@@ -44,6 +45,9 @@ TEST_F(XmlFileStreamTest, WritesTheExactBytes)
         TStringList patterns{L"*.txt", L"a&b"};
         stream.WritePatternsToXMLFile(patterns, L"Include");
         stream.WritePatternsToXMLFile(TStringList(), L"Empty");
+        // Named after the list: a pattern list by its name, another list by its class.
+        stream.WritePatternsToXMLFile(TCustomPatterns(L"Exclude", false));
+        stream.WritePatternsToXMLFile(TStringList{L"x"});
         stream.EndElement(L"a");
         stream.EndDocument();
         EXPECT_EQ(stream.Encoding(), L"ISO-8859-1");
@@ -53,7 +57,8 @@ TEST_F(XmlFileStreamTest, WritesTheExactBytes)
                                       "<d></e>\r\n&amp;lt;z<?pi data <raw>?>\r\n"
                                       "<t Low=\"4294967295\" High=\"1\"/>\r\n"
                                       "<Include>\r\n<pattern>*.txt</pattern>\r\n<pattern>a&amp;b</pattern>\r\n"
-                                      "</Include>\r\n<Empty/>\r\n</a>\r\n"));
+                                      "</Include>\r\n<Empty/>\r\n<Exclude/>\r\n"
+                                      "<TStringList>\r\n<pattern>x</pattern>\r\n</TStringList>\r\n</a>\r\n"));
 }
 
 TEST_F(XmlFileStreamTest, WithoutIndentAndShortFormEveryElementIsClosedInFull)

@@ -99,6 +99,11 @@ public:
     int fSkipped = 0;
 };
 
+/// A persistent object that is also a string list.
+class TNamedLines : public TPersistent, public TStringList {
+    ZUB_PERSISTENT(TNamedLines, TPersistent)
+};
+
 void Fill(TEverything& object)
 {
     object.fCount = -123456;
@@ -187,6 +192,7 @@ TEST_F(XmlObjectMappingTest, AnObjectSurvivesSaveLoadSaveLoadAlsoInGerman)
     EXPECT_NE(text.find("<String1499>"), std::string::npos);
     EXPECT_EQ(text.find("DelimitedText"), std::string::npos);
     EXPECT_EQ(text.find("Skipped"), std::string::npos);
+    EXPECT_NE(text.find("Type=\"TList\""), std::string::npos) << "an integer list names its class too";
     EXPECT_EQ(
         Host({"xmllint", "--noout", "--xpath", "string(//Everything/Items/CollectionItem1/@Type)", HostPath(fFile)}),
         "TSpecialItem\n");
@@ -267,6 +273,23 @@ TEST_F(XmlObjectMappingTest, ObjectsBecomeTextAndBack)
         EXPECT_TRUE(back.fLines.Equals(original.fLines));
     }
     EXPECT_EQ(TXmlObjectText::GetXMLStringByObject(nullptr, L"Nothing", false, false), L"");
+}
+
+TEST_F(XmlObjectMappingTest, APersistentStringListReadsAsAStringList)
+{
+    const TXmlDocument document =
+        TZubXmlDomElement::GetXMLDocumentByXMLString(L"<O><Lists><TTntStringList><String0>old</String0>"
+                                                     L"<String1>name</String1></TTntStringList></Lists></O>");
+    const TXmlNode root = TZubXmlDomElement::FirstChildElement(TXmlNode(document.Get()));
+    TNamedLines lines;
+    // An older file names the list's section after the older list class.
+    TPersistent* object = &lines; // read as the persistent object it is
+    TZubXmlDomElement::ReadObject(object, root, document, L"Lists\\Names", false);
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines[1], L"name");
+    // A list that the file does not hold reads as empty.
+    TZubXmlDomElement::ReadObject(object, root, document, L"Missing\\Names", false);
+    EXPECT_EQ(lines.Count(), 0);
 }
 
 TEST(XmlDomTest, ElementAccessFollowsTheNameRules)

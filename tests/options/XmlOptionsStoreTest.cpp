@@ -235,7 +235,8 @@ TEST_F(XmlOptionsStoreTest, AHandWrittenFileKeepsItsDeclarationAndUnknownElement
 {
     WriteFileText(fFile, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\r\n"
                          "<!-- edited by hand -->\r\n<GlobalOptions>\r\n  <Old>\xE4</Old>\r\n"
-                         "  <Future kind=\"x\"><Deep>1</Deep></Future>\r\n  <Name>n</Name>\r\n</GlobalOptions>\r\n");
+                         "  <Future kind=\"x\"><Deep>1</Deep></Future>\r\n  <Name>n</Name>\r\n"
+                         "  <Note>see <b>this</b> and <i>that</i></Note>\r\n</GlobalOptions>\r\n");
     for (int round = 0; round < 2; ++round) {
         auto store = OpenStore(fFile);
         ASSERT_EQ(store->LastXMLParseError(), L"");
@@ -249,6 +250,8 @@ TEST_F(XmlOptionsStoreTest, AHandWrittenFileKeepsItsDeclarationAndUnknownElement
     EXPECT_NE(text.find("<Future kind=\"x\">"), std::string::npos);
     EXPECT_NE(text.find("<Old>\xC3\xA4</Old>"), std::string::npos);
     EXPECT_EQ(Host({"xmllint", "--noout", "--xpath", "string(//Future/Deep)", HostPath(fFile)}), "1\n");
+    // Text beside elements stays as it is, through both saves.
+    EXPECT_NE(text.find("<Note>see <b>this</b> and <i>that</i></Note>"), std::string::npos) << text;
     EXPECT_EQ(OpenStore(fFile)->ReadString(L"Name", L""), L"renamed");
 }
 
@@ -312,6 +315,21 @@ TEST_F(XmlOptionsStoreTest, ALockedFileOrAFailedSaveLeavesTheOldBytes)
         EXPECT_EQ(FileText(fFile), old);
         ASSERT_EQ(fServices.fEntries.size(), 2u);
         EXPECT_TRUE(fServices.fEntries[1].fText.starts_with(L"An error occurred while saving file \"" + fFile));
+    }
+    {
+        // The raised error carries the failure's own code.
+        auto store = OpenStore(fFile, true);
+        store->WriteInteger(L"Keep", 4);
+        ASSERT_TRUE(SetFileAttributesW(fFile.c_str(), FILE_ATTRIBUTE_READONLY));
+        HRESULT code = S_OK;
+        try {
+            store->EnsureWriteSettings(false);
+        } catch (const EXmlFileError& error) {
+            code = error.Code();
+        }
+        SetFileAttributesW(fFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(code, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(FileText(fFile), old);
     }
 }
 

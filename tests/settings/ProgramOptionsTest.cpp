@@ -6,6 +6,7 @@
 #include "foundation/drives/RegUtils.h"
 #include "foundation/files/Files.h"
 #include "options/RegistryOptionsReaderWriter.h"
+#include "platform/runtime/PropertyAccess.h"
 
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,37 @@ TEST_F(ProgramOptionsTest, StoredValuesOutsideTheirTypeKeepTheCurrentValueAndRea
         EXPECT_EQ(options->Decimals(), 2);
         EXPECT_EQ(options->DateTimeFormat(), TDateFormat::dfDate);
     }
+}
+
+TEST_F(ProgramOptionsTest, EveryMediumStartsFromTheDisplaysSizeFormat)
+{
+    TGlobalOptions& options = TGlobalOptions::GetInstance();
+    options.SetDecimals(0);
+    const TMediaSettings excel(TMediaType::cmExcel);
+    EXPECT_EQ(excel.SizeFormat().Decimals, 0);
+    options.SetDecimals(7);
+    EXPECT_EQ(excel.SizeFormat().Decimals, 7);
+    TGlobalOptions::FreeInstance();
+    EXPECT_EQ(excel.SizeFormat().Decimals, TSizeFormat().Decimals);
+}
+
+TEST_F(ProgramOptionsTest, AssignCopiesTheUpdateCheckStateAndReachesTheCountsByName)
+{
+    auto source = CreateGlobalOptions<TGlobalOptions>(nullptr);
+    auto target = CreateGlobalOptions<TGlobalOptions>(nullptr);
+    source->CheckForUpdateOptions()->SetLatestOnlineVersion(2.5);
+    source->CheckForUpdateOptions()->SetCheckForUpdatesAutomatically(false);
+    target->Assign(*source);
+    EXPECT_EQ(target->CheckForUpdateOptions()->LatestOnlineVersion(), 2.5);
+    EXPECT_FALSE(target->CheckForUpdateOptions()->CheckForUpdatesAutomatically());
+    // By name, an enumeration comes as its text.
+    target->SetMessageLevel(TMessageLevel::mlWarning);
+    EXPECT_EQ(target->GetProperty(L"MessageLevel").Kind(), TTypeKind::tkString);
+    EXPECT_EQ(target->GetProperty(L"MessageLevel").AsString(), L"mlWarning");
+    EXPECT_EQ(target->GetProperty(L"Decimals").AsInt64(), target->Decimals());
+    const TPropertyInfo* counts = FindProperty(target->ClassType(), L"ItemAmount");
+    ASSERT_NE(counts, nullptr);
+    EXPECT_EQ(counts->GetObject(*target), &target->ItemAmount());
 }
 
 TEST_F(ProgramOptionsTest, TheHandOverFileIsReadOnce)

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/PropertyAccess.h"
 #include "support/FakePrinterDcSource.h"
+#include "system/CdoMessage.h"
 #include "ui/Printer.h"
 
 namespace zub {
@@ -67,7 +68,9 @@ TEST_F(ReportSettingsTest, TheReportMailComesFromTheCreatorInHtml)
         ASSERT_NE(options->Mail(), nullptr);
         EXPECT_EQ(options->Mail()->Format(), TMailFormat::mfHtml);
         EXPECT_EQ(options->EmailTransportType(), TEmailTransportType::ettMapi);
-        EXPECT_THROW(options->Mail()->Send(), EAbstractError);
+        // Without a creator, a mail through the collaboration objects, which this system does not have.
+        EXPECT_NE(dynamic_cast<TCdoMessage*>(options->Mail().get()), nullptr);
+        EXPECT_THROW(options->Mail()->Send(), EMailException);
     }
     int created = 0;
     TZUBDiskSpaceGlobalOptions::SetMailCreator([&] {

@@ -1,6 +1,7 @@
 // The mail client sender: a test client registered as the system's mail client receives what Simple MAPI hands
 // it; the hand-over from an elevated program is read back by a real second process.
 #include "system/MapiMessage.h"
+#include "system/StandardOptions.h"
 
 #include "foundation/core/System.h"
 #include "foundation/files/Directories.h"
@@ -296,6 +297,18 @@ TEST_F(MapiMessageTest, OnlyFilesInsideTheTemporaryFolderAreDeleted)
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].Text, L"An error occurred while sending the mail.\r\n\r\n"
                                        L"MAPI mails in HTML format must not contain any attachments.");
+}
+
+TEST_F(MapiMessageTest, TheStandardSwitchesEndWithTheMailSwitches)
+{
+    const std::wstring body = File(L"standard.txt", "from the standard switches");
+    DeleteFileW(fRecord.c_str());
+    TCommandLineParser::SetCommandLineText(L"Brisklocate.exe /USERNAME bob /EMAILSUBJECT Sizes /EMAILCONTENTFILE \"" +
+                                           body + L"\" /EMAILTO x@example.com");
+    HandleStandardOptions();
+    EXPECT_EQ(ReceivedOne("subject"), "Sizes");
+    EXPECT_EQ(ReceivedOne("body"), "from the standard switches");
+    EXPECT_EQ(fTerminations, 1);
 }
 
 } // namespace zub

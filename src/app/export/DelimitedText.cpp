@@ -159,9 +159,12 @@ std::wstring GetAsText(TVirtualStringTree& pTree, bool pSelectedOnly, bool pIncl
     std::wstring text;
     const bool complete = WriteDelimited(rows, pIncludeHeader, pVisibleColumnsOnly, format, pProgressForm,
                                          cClipboardIndent, [&](std::wstring_view pText) { text += pText; });
+    // Rows without a visible column end the walk after the (empty) header line: that is the text. Only a cancel
+    // gives none.
+    const bool cancelled = !complete && !(rows.Count() > 0 && rows.Columns().empty());
     if (pCancelled)
-        *pCancelled = !complete && !(rows.Count() > 0 && rows.Columns().empty());
-    if (!complete)
+        *pCancelled = cancelled;
+    if (cancelled)
         text.clear();
     return text;
 }

@@ -4,6 +4,7 @@
 #include "app/export/ExportTexts.h"
 #include "platform/runtime/Clipboard.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/widgets/VirtualStringTree.h"
 #include "ui/progress/ProgressPanel.h"
 
 namespace zub {
@@ -13,10 +14,29 @@ TVirtualStringTreeAction::TVirtualStringTreeAction()
     SetHint(std::wstring(export_texts::cActionHint));
 }
 
-void TVirtualStringTreeAction::SetTree(TVirtualStringTree* pTree) noexcept
+TVirtualStringTreeAction::~TVirtualStringTreeAction()
 {
-    fTree = pTree;
+    Hold(nullptr);
+}
+
+void TVirtualStringTreeAction::SetTree(TVirtualStringTree* pTree)
+{
+    Hold(pTree);
     fTreeAutoDetect = pTree == nullptr;
+}
+
+void TVirtualStringTreeAction::Hold(TVirtualStringTree* pTree)
+{
+    if (pTree == fTree)
+        return;
+    if (fTree)
+        fTree->RemoveFreeNotification(this);
+    fTree = pTree;
+    if (fTree)
+        fTree->AddFreeNotification(this, [this] {
+            fTree = nullptr;
+            fTreeAutoDetect = true;
+        });
 }
 
 bool TVirtualStringTreeAction::HandlesTarget(TWidget* pTarget) noexcept
@@ -35,7 +55,7 @@ void TVirtualStringTreeAction::UpdateTarget(TWidget* pTarget)
         auto* tree = dynamic_cast<TVirtualStringTree*>(pTarget);
         SetEnabled(tree && tree->Model().RootNodeCount() > 0);
         if (tree && tree->Model().RootNodeCount() > 0)
-            fTree = tree;
+            Hold(tree);
         return;
     }
     SetEnabled(fTree->Model().RootNodeCount() > 0);
@@ -82,6 +102,9 @@ void TVirtualStringTreeExport::ExecuteTarget(TWidget* pTarget)
     if (!tree || (fShowDialog && !DialogStep(*tree)))
         return;
     ExportStep(*tree);
+    // Then the action's own handler, as for any action.
+    if (OnExecute())
+        OnExecute()(*this);
 }
 
 TVirtualStringTreeCopy::TVirtualStringTreeCopy()

@@ -18,10 +18,14 @@ class TWidget;
 class TVirtualStringTreeAction : public TAction {
 public:
     TVirtualStringTreeAction();
+    ~TVirtualStringTreeAction() override;
+    TVirtualStringTreeAction(const TVirtualStringTreeAction&) = delete;
+    TVirtualStringTreeAction& operator=(const TVirtualStringTreeAction&) = delete;
 
     TVirtualStringTree* Tree() const noexcept { return fTree; }
-    /// Binds pTree; nullptr unbinds, and the action then takes the tree it is asked about.
-    void SetTree(TVirtualStringTree* pTree) noexcept;
+    /// Binds pTree; nullptr unbinds, and the action then takes the tree it is asked about. A tree destroyed while
+    /// bound (or taken) is forgotten.
+    void SetTree(TVirtualStringTree* pTree);
     bool TreeAutoDetect() const noexcept { return fTreeAutoDetect; }
 
     /// pTarget is a tree.
@@ -41,6 +45,9 @@ protected:
     TVirtualStringTree* TreeFor(TWidget* pTarget) const noexcept;
 
 private:
+    /// Holds pTree and asks it to be told of its destruction.
+    void Hold(TVirtualStringTree* pTree);
+
     TVirtualStringTree* fTree = nullptr;
     bool fTreeAutoDetect = true;
 };

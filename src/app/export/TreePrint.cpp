@@ -288,6 +288,9 @@ void TVirtualStringTreeCustomPrintAction::UpdateTarget(TWidget* pTarget)
 
 void TVirtualStringTreeCustomPrintAction::ExecuteTarget(TWidget*)
 {
+    // The action's own handler first, as for any action.
+    if (OnExecute())
+        OnExecute()(*this);
     if (OnBeforeExecute)
         OnBeforeExecute(*this);
     if (OnBeforePrint)

@@ -82,6 +82,10 @@ std::wstring TBLFileSystemData::GetFormattedString(TViewType pViewType)
 {
     if (pViewType == TViewType::vt_Hardlinks)
         return std::to_wstring(fHardlinks);
+    // From the name alone: a name without one (every folder) must not go to the file's metadata, which a sort of
+    // a million rows would otherwise ask once per row.
+    if (pViewType == TViewType::vt_Extension)
+        return TPath::ExtractFileExt(Name());
     if (!KnownWithoutFile(pViewType) && IsOrphan())
         return {};
     return TFileSystemData::GetFormattedString(pViewType);

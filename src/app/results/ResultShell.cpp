@@ -5,12 +5,15 @@
 #include "foundation/dialogs/Dialog.h"
 #include "foundation/files/Directories.h"
 #include "foundation/files/Files.h"
+#include "foundation/messages/Debug.h"
 #include "shell/Cairnview.h"
 #include "system/Process.h"
 
 namespace zub {
 
 namespace {
+
+constexpr std::wstring_view cShellMenuFailed = L"The shell's context menu could not be built.";
 
 /// A browser on pPaths in pFolder. The presenter reports failures itself, and a verb has ended when the call
 /// returns: only then can it tell which files a delete removed.
@@ -30,9 +33,14 @@ public:
     std::wstring ShowContextMenu(const std::vector<std::wstring>& pPaths, POINT pScreen, TPopupMenu* pMenu) override
     {
         const std::wstring verb = Browser(std::wstring(), pPaths)->ShowContextMenu(pScreen, pMenu);
-        if (verb == TCairnview::cMenuError)
-            throw ECairnviewError(L"The shell's context menu could not be built.");
-        return verb;
+        if (verb != TCairnview::cMenuError)
+            return verb;
+        // The browser has already shown pMenu in the failed menu's place: raising would make the list show it
+        // a second time.
+        if (!pMenu)
+            throw ECairnviewError(std::wstring(cShellMenuFailed));
+        TDebug::Write(L"TResultShell.ShowContextMenu: " + std::wstring(cShellMenuFailed));
+        return {};
     }
 
     TComPtr<IDataObject> CreateDataObject(const std::vector<std::wstring>& pPaths) override

@@ -21,7 +21,8 @@ class IResultShell {
 public:
     virtual ~IResultShell() = default;
     /// Shows the shell's menu of pPaths at a screen point with pMenu offered inside it, and answers the verb the
-    /// user chose ('' for none). Raises ECairnviewError when the shell cannot build it.
+    /// user chose ('' for none). When the shell cannot build it, pMenu has been shown in its place and the answer is
+    /// ''; without pMenu that raises ECairnviewError.
     virtual std::wstring ShowContextMenu(const std::vector<std::wstring>& pPaths, POINT pScreen, TPopupMenu* pMenu) = 0;
     /// The shell's data object of pPaths for a drag; null when the shell has none.
     virtual TComPtr<IDataObject> CreateDataObject(const std::vector<std::wstring>& pPaths) = 0;

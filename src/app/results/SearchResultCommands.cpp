@@ -372,8 +372,11 @@ void TSearchResultListViewPresenter::KeyDown(WORD& pKey, TShiftState pShift)
             DoubleClick();
         break;
     case VK_F2:
-        if (!shift && !ctrl && !alt)
+        if (!shift && !ctrl && !alt) {
             RenameItem();
+            // The list's own F2 would open the editor again, on the focused row, and on an orphan too.
+            pKey = 0;
+        }
         break;
     case 'C':
         if (ctrl)

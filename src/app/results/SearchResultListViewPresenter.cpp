@@ -17,10 +17,11 @@ namespace zub {
 using namespace results_texts;
 
 namespace {
-/// The characters that a search text may consist of and still search for nothing.
+/// The characters that a trimmed search text may consist of and still search for nothing; a blank inside ("/ /")
+/// is a search.
 bool IsBlankSearch(std::wstring_view pText)
 {
-    return pText.find_first_not_of(L"\"/; \t") == std::wstring_view::npos;
+    return pText.find_first_not_of(L"\"/;") == std::wstring_view::npos;
 }
 } // namespace
 

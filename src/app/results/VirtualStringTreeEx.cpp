@@ -9,6 +9,14 @@
 
 namespace zub {
 
+namespace {
+
+/// Whether the last drag that entered a list came with the right button down; main thread only. At the drop the
+/// button is up already, so the entering state tells.
+bool gRightButtonDrag = false;
+
+} // namespace
+
 TVirtualStringTreeEx::TVirtualStringTreeEx()
 {
     SetHeaderOptions(HeaderOptions() | THeaderOption::hoDblClickResize | THeaderOption::hoHotTrack);
@@ -22,6 +30,7 @@ TVirtualStringTreeEx::TVirtualStringTreeEx()
     Model().OnUpdating = [this](TUpdateState pState) { TakeUpdating(pState); };
     TVirtualStringTree::OnHeaderClick = [this](const THeaderHitInfo& pInfo) { TakeHeaderClick(pInfo); };
     TVirtualStringTree::OnDragOver = [this](TDragOverInfo& pInfo) { TakeDragOver(pInfo); };
+    TVirtualStringTree::OnDragDrop = [this](TDragOverInfo& pInfo) { TakeDragDrop(pInfo); };
 }
 
 uint32_t TVirtualStringTreeEx::UnCheckedCount() const
@@ -61,7 +70,6 @@ void TVirtualStringTreeEx::SelectNodeSecure(TVirtualNode pNode)
     model.BeginUpdate();
     {
         TScopeGuard end([&model] { model.EndUpdate(); });
-        model.ClearSelection();
         model.SetSelected(pNode, true);
         model.SetFocusedNode(pNode);
     }
@@ -282,9 +290,23 @@ void TVirtualStringTreeEx::AutoFitColumns(int pColumn)
 
 void TVirtualStringTreeEx::TakeDragOver(TDragOverInfo& pInfo)
 {
+    if (pInfo.Entering)
+        gRightButtonDrag = (pInfo.KeyState & MK_RBUTTON) != 0;
+    if (!gRightButtonDrag)
+        pInfo.KeyState |= MK_LBUTTON;
     if (OnDragOver)
         OnDragOver(pInfo);
     fLastDropEffect = pInfo.Accept ? pInfo.Effect : 0;
+}
+
+void TVirtualStringTreeEx::TakeDragDrop(TDragOverInfo& pInfo)
+{
+    if (gRightButtonDrag)
+        pInfo.Effect |= DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    else
+        pInfo.KeyState |= MK_LBUTTON;
+    if (OnDragDrop)
+        OnDragDrop(pInfo);
 }
 
 std::wstring TVirtualStringTreeEx::AccessibleNameOf(std::wstring_view pComponentName)

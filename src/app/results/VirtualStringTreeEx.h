@@ -37,7 +37,7 @@ public:
     bool HasNonExpandedItems() const;
     /// Expands every ancestor of pNode inside one update.
     void ExpandTo(TVirtualNode pNode);
-    /// Selects the node alone, focuses it and scrolls it into view.
+    /// Selects the node (the rest of the selection stays), focuses it and scrolls it into view.
     void SelectNodeSecure(TVirtualNode pNode);
     /// With a node, sorts its children by the header's sort column and direction; without one the whole tree,
     /// except inside an update while the tree sorts itself (AutoSort).
@@ -84,7 +84,11 @@ public:
     std::function<void(TUpdateState)> OnUpdating;
     /// Raised after the master check box took a click on it.
     std::function<void(const THeaderHitInfo&)> OnHeaderClick;
+    /// A drag over the list and its drop. The drag that entered with the right button down is a right-button drag
+    /// (one flag for all lists, kept after the drop). For any other drag the left button is added to the key state;
+    /// the drop of a right-button drag allows copy, move and link.
     std::function<void(TDragOverInfo&)> OnDragOver;
+    std::function<void(TDragOverInfo&)> OnDragDrop;
     /// Around every sort of SortTree, so that the comparison's owner can read each node's key once.
     std::function<void(int pColumn)> OnBeforeSort;
     std::function<void()> OnAfterSort;
@@ -100,6 +104,7 @@ private:
     void TakeUpdating(TUpdateState pState);
     void TakeHeaderClick(const THeaderHitInfo& pInfo);
     void TakeDragOver(TDragOverInfo& pInfo);
+    void TakeDragDrop(TDragOverInfo& pInfo);
 
     IZubProgressControl* fProgressDialog = nullptr;
     int fProgressMax = 0;

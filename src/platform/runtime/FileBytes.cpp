@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void RaiseFileError(const wchar_t* pWhat, const std::wstring& pPath, DWORD pCode)
 {
-    throw EFCreateError(std::wstring(pWhat) + L" \"" + pPath + L"\". " + SystemErrorMessage(pCode));
+    throw EFCreateError(std::wstring(pWhat) + L" \"" + pPath + L"\". " + SystemErrorMessage(pCode), pCode);
 }
 
 } // namespace

@@ -19,6 +19,12 @@ class EFCreateError : public EFileStreamError {
 public:
     ZUB_EXCEPTION_CLASS(EFCreateError)
     using EFileStreamError::EFileStreamError;
+    EFCreateError(std::wstring pMessage, DWORD pCode) : EFileStreamError(std::move(pMessage)), fCode(pCode) {}
+    /// The Windows error code of the failure; 0 where none was given.
+    DWORD Code() const noexcept { return fCode; }
+
+private:
+    DWORD fCode = 0;
 };
 
 /// Fewer bytes could be read than a caller required.

@@ -49,6 +49,7 @@ public:
     /// Runs OnUpdate; true when it is assigned.
     virtual bool Update();
     void SetOnExecute(std::function<void(TBasicAction& pSender)> pHandler) { fOnExecute = std::move(pHandler); }
+    const std::function<void(TBasicAction& pSender)>& OnExecute() const noexcept { return fOnExecute; }
     void SetOnUpdate(std::function<void(TBasicAction& pSender)> pHandler) { fOnUpdate = std::move(pHandler); }
 
     /// Clients (menu items, buttons) hear of every change of the action's state.

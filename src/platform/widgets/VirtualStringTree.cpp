@@ -16,11 +16,28 @@ TVirtualStringTree::TVirtualStringTree()
 
 TVirtualStringTree::~TVirtualStringTree()
 {
+    for (auto& [owner, forget] : std::exchange(fFreeNotifications, {}))
+        try {
+            forget();
+        } catch (...) {
+            // An owner that fails to let go must not stop the destruction.
+        }
     fModel.SetObserver(nullptr);
     if (fList)
         RevokeDragDrop(fList);
     ReleaseDropTarget();
     CloseThemes();
+}
+
+void TVirtualStringTree::AddFreeNotification(const void* pOwner, std::function<void()> pForget)
+{
+    RemoveFreeNotification(pOwner);
+    fFreeNotifications.emplace_back(pOwner, std::move(pForget));
+}
+
+void TVirtualStringTree::RemoveFreeNotification(const void* pOwner) noexcept
+{
+    std::erase_if(fFreeNotifications, [pOwner](const auto& pEntry) { return pEntry.first == pOwner; });
 }
 
 void TVirtualStringTree::CreateParams(TCreateParams& pParams)

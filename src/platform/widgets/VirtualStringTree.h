@@ -58,6 +58,8 @@ struct TDragOverInfo {
     DWORD KeyState = 0;
     DWORD Effect = DROPEFFECT_NONE;
     bool Accept = false;
+    /// The drag has just entered the tree: the first question of it.
+    bool Entering = false;
 };
 
 class TVirtualStringTree : public TWidget, private IVirtualTreeObserver, private IStoredHeaderHost {
@@ -186,6 +188,11 @@ public:
     /// Turns redraw off while more than this many rows change their selection at once.
     static constexpr uint32_t cBulkSelection = 256;
 
+    /// pForget runs when the tree is destroyed, so that pOwner, which keeps a pointer to it, can let it go; until
+    /// RemoveFreeNotification(pOwner). One notification per owner: a second replaces the first.
+    void AddFreeNotification(const void* pOwner, std::function<void()> pForget);
+    void RemoveFreeNotification(const void* pOwner) noexcept;
+
 protected:
     void CreateParams(TCreateParams& pParams) override;
     void WindowCreated() override;
@@ -266,6 +273,7 @@ private:
     LRESULT DefaultProc(UINT pMessage, WPARAM pWParam, LPARAM pLParam);
 
     TVirtualTreeModel fModel;
+    std::vector<std::pair<const void*, std::function<void()>>> fFreeNotifications;
     /// The list view's window while it exists.
     HWND fList = nullptr;
     std::vector<TVirtualTreeColumn> fColumns;

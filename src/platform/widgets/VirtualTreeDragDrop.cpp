@@ -74,7 +74,7 @@ public:
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* pData, DWORD pKeyState, POINTL pPoint, DWORD* pEffect) override
     {
         fData = pData;
-        return DragOver(pKeyState, pPoint, pEffect);
+        return Ask(fTree ? fTree->OnDragOver : fNone, pKeyState, pPoint, pEffect, true);
     }
     HRESULT STDMETHODCALLTYPE DragOver(DWORD pKeyState, POINTL pPoint, DWORD* pEffect) override
     {
@@ -96,11 +96,13 @@ public:
 private:
     ~TDropTarget() = default;
 
-    HRESULT Ask(const std::function<void(TDragOverInfo&)>& pHook, DWORD pKeyState, POINTL pPoint, DWORD* pEffect)
+    HRESULT Ask(const std::function<void(TDragOverInfo&)>& pHook, DWORD pKeyState, POINTL pPoint, DWORD* pEffect,
+                bool pEntering = false)
     {
         if (!pEffect)
             return E_INVALIDARG;
         TDragOverInfo info;
+        info.Entering = pEntering;
         info.DataObject = fData;
         info.Position = {pPoint.x, pPoint.y};
         info.KeyState = pKeyState;

@@ -16,7 +16,7 @@
 namespace zub {
 namespace {
 
-TEST(ActionsTest, CopyTakesSelectedRowsOnlyWhenSeveralAreSelectedAndACancelLeavesTheClipboard)
+TEST(ActionsTest, CopyTakesSelectedRowsOnlyWhenSeveralAreSelected)
 {
     TFakeClipboard clipboard;
     TTextTree list({L"Name"}, {{L"a"}, {L"b"}, {L"c"}});
@@ -26,11 +26,15 @@ TEST(ActionsTest, CopyTakesSelectedRowsOnlyWhenSeveralAreSelectedAndACancelLeave
     copy.Update();
     EXPECT_TRUE(copy.Enabled());
     int after = 0;
+    std::wstring seen;
     copy.OnAfterExecute = [&](TVirtualStringTreeAction&) { ++after; };
+    // The action's own handler runs after the export, before OnAfterExecute.
+    copy.SetOnExecute([&](TBasicAction&) { seen = clipboard.Text() + std::to_wstring(after); });
 
     list.Model().SetSelected(list.Model().GetFirst(), true);
     ASSERT_TRUE(copy.Execute());
     EXPECT_EQ(clipboard.Text(), L"Name\r\na\r\nb\r\nc\r\n");
+    EXPECT_EQ(seen, L"Name\r\na\r\nb\r\nc\r\n0");
     list.Model().SetSelected(list.Model().GetLast(), true);
     copy.Execute();
     EXPECT_EQ(clipboard.Text(), L"Name\r\na\r\nc\r\n");
@@ -100,6 +104,33 @@ TEST(ActionsTest, ACancelledCopyOrSaveAnswersFalseAndLeavesClipboardAndFileAlone
         EXPECT_TRUE(dialogs.Errors.empty()) << ToUtf8(name);
     }
     EXPECT_EQ(GetFileAttributesW(folder.File(L"list.xlsx").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(ActionsTest, ATreeDestroyedBeforeItsActionIsForgotten)
+{
+    TVirtualStringTreeCopy bound, detected;
+    {
+        TTextTree list({L"Name"}, {{L"a"}});
+        bound.SetTree(&list.Tree());
+        detected.UpdateTarget(&list.Tree()); // taken while auto-detecting
+        EXPECT_EQ(detected.Tree(), &list.Tree());
+        EXPECT_FALSE(bound.TreeAutoDetect());
+    }
+    EXPECT_EQ(bound.Tree(), nullptr);
+    EXPECT_TRUE(bound.TreeAutoDetect());
+    EXPECT_EQ(detected.Tree(), nullptr);
+    bound.Update();
+    EXPECT_FALSE(bound.Enabled());
+    EXPECT_FALSE(bound.Execute());
+
+    // An action destroyed first leaves nothing behind in the tree.
+    TTextTree list({L"Name"}, {{L"a"}});
+    {
+        TVirtualStringTreeCopy shortLived;
+        shortLived.SetTree(&list.Tree());
+    }
+    bound.SetTree(&list.Tree());
+    bound.SetTree(nullptr);
 }
 
 TEST(ActionsTest, SavingAsksToAppendToAnExistingTextFileButNotToAWorkbook)

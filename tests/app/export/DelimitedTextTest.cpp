@@ -164,6 +164,13 @@ TEST(DelimitedTextTest, SourcesIndentsAndColumnsFollowTheTree)
     list.Model().SetCheckState(child, TCheckState::csCheckedNormal);
     EXPECT_EQ(GetAsText(list.Tree(), false, false, true, false, L",", L"", nullptr, true), L"  2,file\r\n");
 
+    // Rows without a visible column (the tree's first column is always visible, so a tree without columns): an
+    // empty header line and no row, and the stream answers False.
+    TTextTree columnless({}, {{L"x"}});
+    bool cancelled = true;
+    EXPECT_EQ(GetAsText(columnless.Tree(), false, true, true, false, L"\t", L"", nullptr, false, &cancelled), L"\r\n");
+    EXPECT_FALSE(cancelled);
+
     // A list without rows writes its header and succeeds.
     TScratchFolder folder;
     TTextTree empty({L"Name"});

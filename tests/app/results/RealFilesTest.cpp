@@ -201,6 +201,15 @@ TEST_F(RealFilesTest, CtrlCCopiesTheFilesAndF2EditsTheName)
     TControlHost::Pump();
     EXPECT_FALSE(asked);
     EXPECT_FALSE(fList.IsEditing());
+
+    // Through the list's own key handling, as the window forwards keys: the list's F2 does not follow the
+    // presenter's, which would edit the focused orphan.
+    fList.SetOnKeyDown([this](TWidget&, WORD& pKey, TShiftState pShift) { fPresenter->KeyDown(pKey, pShift); });
+    model.SetFocusedNode(Row(L"lost.txt"));
+    SendMessageW(fList.HandleIfAllocated(), WM_KEYDOWN, VK_F2, 0);
+    TControlHost::Pump();
+    EXPECT_FALSE(fList.IsEditing());
+    fList.SetOnKeyDown(nullptr);
 }
 
 TEST_F(RealFilesTest, DeleteRemovesTheFilesAndTheirRowsOnly)

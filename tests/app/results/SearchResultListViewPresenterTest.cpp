@@ -215,7 +215,7 @@ TEST_F(SearchResultListViewPresenterTest, StatusTextsFollowTheOptions)
     const struct {
         const wchar_t* text;
         bool empty;
-    } boxes[] = {{L"", true}, {L" \"/;\" ", true}, {L"/a/", false}};
+    } boxes[] = {{L"", true}, {L" \"/;\" ", true}, {L"\t/;\t", true}, {L"/a/", false}, {L"/ /", false}};
     for (const auto& [text, empty] : boxes) {
         fCombo.SetText(text);
         EXPECT_EQ(fPresenter->IsSearchFieldEmpty(), empty) << text;
@@ -341,6 +341,21 @@ TEST_F(SearchResultListViewPresenterTest, TheContextMenuGoesToTheShellForUpTo200
     fPresenter->ContextPopup(nullptr, {10, 10}, handled);
     EXPECT_EQ(Names(), (TNames{L"lost.txt", L"c.txt", L"b.txt"}));
     EXPECT_EQ(fShell->Deletions.size(), 0u); // no second file operation
+
+    // A search clears and refills the list while the menu is open: the rows of its start are gone with the list,
+    // and none of the new rows is removed, although their files do not exist.
+    Select({L"b.txt"});
+    fShell->During = [this] {
+        fShell->Existing.clear();
+        fList.Clear();
+        Arrive({Match(u"new1", 5), Match(u"new2", 5)});
+        Select({L"new1"});
+    };
+    fPresenter->ContextPopup(nullptr, {10, 10}, handled);
+    EXPECT_EQ(Names(), (TNames{L"new2", L"new1"}));
+    fShell->During = nullptr;
+    fList.Clear();
+    ArriveFiles();
 
     // Only orphans, or more than 2000 rows: the list's own menu.
     Select({L"lost.txt"});

@@ -285,5 +285,47 @@ TEST(VirtualStringTreeExTest, TheAccessibleNameComesFromTheComponentName)
         EXPECT_EQ(TVirtualStringTreeEx::AccessibleNameOf(component), name) << component;
 }
 
+TEST(VirtualStringTreeExTest, ARightButtonDragIsToldByItsEnteringStateAndItsDropAllowsEveryEffect)
+{
+    TVirtualStringTreeEx tree;
+    DWORD seenKeys = 0, seenEffect = 0;
+    tree.OnDragOver = [&](TDragOverInfo& pInfo) {
+        seenKeys = pInfo.KeyState;
+        pInfo.Accept = true;
+    };
+    tree.OnDragDrop = [&](TDragOverInfo& pInfo) {
+        seenKeys = pInfo.KeyState;
+        seenEffect = pInfo.Effect;
+    };
+    // The tree's own hooks, as its drop target calls them.
+    const auto over = [&](DWORD pKeys, bool pEntering) {
+        TDragOverInfo info{.KeyState = pKeys, .Effect = DROPEFFECT_COPY, .Entering = pEntering};
+        tree.TVirtualStringTree::OnDragOver(info);
+        return tree.LastDropEffect();
+    };
+    const auto drop = [&](DWORD pKeys) {
+        TDragOverInfo info{.KeyState = pKeys, .Effect = DROPEFFECT_COPY};
+        tree.TVirtualStringTree::OnDragDrop(info);
+    };
+
+    EXPECT_EQ(over(MK_RBUTTON, true), static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_EQ(seenKeys, static_cast<DWORD>(MK_RBUTTON));
+    over(MK_RBUTTON | MK_SHIFT, false);
+    EXPECT_EQ(seenKeys, static_cast<DWORD>(MK_RBUTTON | MK_SHIFT)) << "no left button in a right-button drag";
+    drop(0); // the button is up at the drop
+    EXPECT_EQ(seenKeys, 0u);
+    EXPECT_EQ(seenEffect, static_cast<DWORD>(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK));
+
+    // Any other drag: the left button joins the key state, and the drop keeps its effects.
+    over(MK_CONTROL, true);
+    EXPECT_EQ(seenKeys, static_cast<DWORD>(MK_CONTROL | MK_LBUTTON));
+    drop(MK_CONTROL);
+    EXPECT_EQ(seenKeys, static_cast<DWORD>(MK_CONTROL | MK_LBUTTON));
+    EXPECT_EQ(seenEffect, static_cast<DWORD>(DROPEFFECT_COPY));
+
+    tree.OnDragOver = [](TDragOverInfo& pInfo) { pInfo.Accept = false; };
+    EXPECT_EQ(over(0, true), 0u) << "a refused drag leaves no effect";
+}
+
 } // namespace
 } // namespace zub
