@@ -256,6 +256,44 @@ TEST_F(TShellListTest, SelectedFilesSelectAndReportRowsByName)
     EXPECT_EQ(list.SelectedFilesSize(), 6);
 }
 
+/// A control of the link that records what the link asks of it.
+struct TRecordingControl : IZubShellControl {
+    void SetShellLink(TZubShellLink*) override {}
+    TZubShellLink* GetShellLink() override { return nullptr; }
+    void NavigateToFolder(const TItemIdListRef& pPidl) override { folders.push_back(pPidl); }
+    void NavigateToFile(const TItemIdListRef&, const TItemIdListRef& pFilePidl) override { files.push_back(pFilePidl); }
+    void SelectAll() override {}
+    void Refresh(TRefreshLevel, const TItemIdListRef&) override {}
+    bool GoUp() override { return false; }
+    std::vector<TItemIdListRef> folders, files;
+};
+
+TEST_F(TShellListTest, TheLinkLearnsTheFolderAndTheOneSelectedFileAfterThePause)
+{
+    TZubShellLink link;
+    link.SetEnabled(true);
+    TRecordingControl other;
+    link.RegisterShellControl(&other);
+    list.SetShellLink(&link);
+    list.SetPath(scratch.Path());
+    ASSERT_FALSE(other.folders.empty());
+    EXPECT_TRUE(SamePath(other.folders.back()->Path(), scratch.Path()));
+
+    Select({L"b.log"});
+    EXPECT_TRUE(other.files.empty()) << "not before the pause";
+    ASSERT_TRUE(PumpUntil([&] { return !other.files.empty(); }));
+    ASSERT_TRUE(other.files.back());
+    EXPECT_TRUE(SamePath(list.FolderIdList()->Concat(other.files.back())->Path(), Path(L"b.log")));
+    Select({L"b.log", L"file2.txt"});
+    PumpFor(std::chrono::milliseconds(400));
+    EXPECT_EQ(other.files.size(), 1u) << "several selected files tell the link nothing";
+    list.SetSelected(nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return other.files.size() == 2; }));
+    EXPECT_FALSE(other.files.back()) << "no selection: no file";
+    list.SetShellLink(nullptr);
+    link.UnregisterShellControl(&other);
+}
+
 TEST_F(TShellListTest, CheckboxesNeedALinkAndTheExtraButtonsMoveExactly)
 {
     list.SetCheckboxes(true);
