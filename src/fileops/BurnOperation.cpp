@@ -10,9 +10,11 @@
 #include "foundation/text/Path.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/TextCase.h"
 #include "system/Process.h"
 
 #include <mutex>
+#include <unordered_set>
 
 namespace zub {
 
@@ -34,10 +36,29 @@ TDiscBurnerFactory& Factory()
 struct TBurnOutcome {
     std::mutex Lock;
     int Items = 0;
+    /// Every reported path and its folders, in upper case: a queued path was burnt when it is among them.
+    std::unordered_set<std::wstring> Reached;
     uint32_t Affected = 0;
     uint32_t Failed = 0;
     uint32_t LastError = 0;
 };
+
+std::wstring PathKey(std::wstring_view pPath)
+{
+    return LocaleUpperCase(TPath::ExcludeTrailingPathDelimiter(pPath));
+}
+
+void AddReached(TBurnOutcome& pOutcome, const std::wstring& pPath)
+{
+    for (std::wstring path = TPath::ExcludeTrailingPathDelimiter(pPath); !path.empty();) {
+        if (!pOutcome.Reached.insert(PathKey(path)).second)
+            break;
+        std::wstring parent = TPath::ExtractDirectory(path);
+        if (parent.size() >= path.size())
+            break;
+        path = std::move(parent);
+    }
+}
 
 } // namespace
 
@@ -89,6 +110,9 @@ uint32_t BurnFilesToDisc(const TOperationCallRef& pCall, const TZubFileOperation
         ShowOperationMessage(call, error.Message() + L"\r\n" + std::wstring(error.ClassName()), nullptr,
                              TZubDialogType::dtError, {dbOk});
         return static_cast<uint32_t>(error.Result());
+    } catch (const EException& error) {
+        ShowOperationMessage(call, error.Message(), nullptr, TZubDialogType::dtError, {dbOk});
+        return 1;
     }
     if (burner->State().Contains(dbsCanceled)) {
         call.Cancel();
@@ -106,6 +130,7 @@ uint32_t BurnFilesToDisc(const TOperationCallRef& pCall, const TZubFileOperation
         {
             std::lock_guard lock(outcome->Lock);
             ++outcome->Items;
+            AddReached(*outcome, pPath);
             ++(pCode == 0 ? outcome->Affected : outcome->Failed);
             if (pCode != 0)
                 outcome->LastError = static_cast<uint32_t>(pCode);
@@ -138,8 +163,14 @@ uint32_t BurnFilesToDisc(const TOperationCallRef& pCall, const TZubFileOperation
     if (call.Progress)
         call.Progress->Show();
     uint32_t result = 0;
-    burner->Burn();
-    if (burner->State().Contains(dbsCanceled)) {
+    try {
+        burner->Burn();
+    } catch (const EException& error) {
+        // The burner's own error: its worker, if it started, is still awaited below.
+        ShowOperationMessage(call, error.Message(), nullptr, TZubDialogType::dtError, {dbOk});
+        result = 1;
+    }
+    if (result == 0 && burner->State().Contains(dbsCanceled)) {
         call.Cancel();
         result = cFoCancelled;
     }
@@ -180,8 +211,10 @@ uint32_t BurnFilesToDisc(const TOperationCallRef& pCall, const TZubFileOperation
     // A burn error, a failed or skipped item or a path never reported: the burn is not complete.
     if (outcome->LastError != 0)
         return outcome->LastError;
-    if (outcome->Items < static_cast<int>(paths.size()))
-        return ERROR_GEN_FAILURE;
+    // A folder reports its files one by one, so each queued path is looked for among them.
+    for (const std::wstring& path : paths)
+        if (!outcome->Reached.contains(PathKey(path)))
+            return ERROR_GEN_FAILURE;
     return 0;
 }
 

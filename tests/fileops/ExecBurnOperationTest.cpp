@@ -25,6 +25,10 @@ public:
         std::map<std::wstring, int32_t> ItemCodes;
         std::wstring Error;
         bool ReportEveryItem = true;
+        /// Set: the worker reports these paths (as a folder reports its files) in place of the added ones.
+        std::vector<std::wstring> Reports;
+        /// Set: ScanDisc raises this.
+        std::wstring ScanFailure;
         std::atomic<bool> FreedWhileBusy = false;
         std::atomic<int> Burns = 0;
         std::vector<std::wstring> Added;
@@ -38,7 +42,11 @@ public:
             fWorker.join();
     }
     void SetRootPath(const std::wstring&) override {}
-    void ScanDisc() override {}
+    void ScanDisc() override
+    {
+        if (!fScript.ScanFailure.empty())
+            throw EException(fScript.ScanFailure);
+    }
     TDiscBurnerStates State() const override { return TDiscBurnerStates::FromMask(fState.load()); }
     int64_t DiscSize() const override { return fScript.DiscSize; }
     void SetPreserveDirectoryLevel(int) override {}
@@ -52,7 +60,9 @@ public:
         fState = Bit(dbsBusy);
         fWorker = std::thread([this] {
             Sleep(100);
-            for (size_t i = 0; i < fScript.Added.size(); ++i) {
+            for (const std::wstring& path : fScript.Reports)
+                fOnItem(path, 0);
+            for (size_t i = 0; fScript.Reports.empty() && i < fScript.Added.size(); ++i) {
                 if (!fScript.ReportEveryItem && i > 0)
                     break;
                 const auto code = fScript.ItemCodes.find(fScript.Added[i]);
@@ -140,6 +150,7 @@ TEST_F(TBurnTest, AnIncompleteBurnIsAFailureAndDeletesNothing)
         {"skipped duplicate", 183, L"", true},
         {"burn error", 0, L"The disc could not be written.", true},
         {"paths left queued", 0, L"", false},
+        {"a folder's many files hide a path never reported", 0, L"", true},
     };
     for (const auto& [what, itemCode, error, everyItem] : cases) {
         TFileScratch scratch;
@@ -148,7 +159,16 @@ TEST_F(TBurnTest, AnIncompleteBurnIsAFailureAndDeletesNothing)
         fScript.ItemCodes = {{scratch / L"b.txt", itemCode}};
         fScript.Error = error;
         fScript.ReportEveryItem = everyItem;
+        fScript.Reports.clear();
+        if (std::string_view(what).starts_with("a folder")) {
+            for (const wchar_t* name : {L"F\\1.txt", L"F\\2.txt", L"F\\3.txt"})
+                WriteBytes(scratch / name, "f");
+            for (const wchar_t* name : {L"F\\1.txt", L"F\\2.txt", L"F\\3.txt"})
+                fScript.Reports.push_back(scratch / name);
+        }
         TPaths list({scratch / L"a.txt", scratch / L"b.txt"});
+        if (!fScript.Reports.empty())
+            list.Add(scratch / L"F");
         EXPECT_NE(Burn(list, 2, {fofSilent, fofDeleteFilesAfterOperation}), 0u) << what;
         EXPECT_TRUE(FileExistsLong(scratch / L"a.txt")) << what;
         EXPECT_TRUE(FileExistsLong(scratch / L"b.txt")) << what;
@@ -166,6 +186,17 @@ TEST_F(TBurnTest, ADiscTooSmallEndsBeforeAnythingIsWritten)
     EXPECT_EQ(fScript.Burns, 0);
     SetDiscBurnerFactory({});
     EXPECT_EQ(Burn(list, 1, {fofSilent}), 1u);
+}
+
+TEST_F(TBurnTest, AScanThatFailsIsAFailure)
+{
+    TFileScratch scratch;
+    WriteBytes(scratch / L"a.txt", "a");
+    TPaths list({scratch / L"a.txt"});
+    fScript.ScanFailure = L"The drive went away.";
+    EXPECT_EQ(Burn(list, 1, {fofSilent, fofNoErrors, fofDeleteFilesAfterOperation}), 1u);
+    EXPECT_EQ(fScript.Burns, 0);
+    EXPECT_TRUE(FileExistsLong(scratch / L"a.txt"));
 }
 
 } // namespace zub
