@@ -109,8 +109,10 @@ void TXlsxFormat::Write(const std::wstring& pSource, const std::wstring& pTarget
         else
             WriteCarried(pSource, pTarget, pBook, pLastModifiedBy);
     } catch (const EZipException& error) {
+        // The archive opened here is the new file beside the workbook, which no other program holds: a workbook
+        // open elsewhere shows as a sharing violation when it is copied or replaced, each with its own code.
         throw EWorkbookError(error.Message(),
-                             error.Error() == TZipError::zeOpen ? ERROR_SHARING_VIOLATION : ERROR_WRITE_FAULT);
+                             error.Error() == TZipError::zeOpen ? ERROR_OPEN_FAILED : ERROR_WRITE_FAULT);
     }
 }
 

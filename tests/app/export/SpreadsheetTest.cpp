@@ -185,6 +185,7 @@ TEST(SpreadsheetTest, WorkbooksOfOtherProgramsKeepTheirSheetsOrAreLeftAlone)
     const TCurrentSettingsScope settings(EnglishSettings());
     TScratchFolder folder;
     TTypedList list;
+    int carriedXls = 0, carriedXlsx = 0;
     for (const wchar_t* name :
          {L"SampleSS.xls", L"TestUnicode.xls", L"SampleSS.xlsx", L"OPCCompliance_NoCoreProperties.xlsx"}) {
         const std::wstring original = samples + L"\\office\\" + name;
@@ -213,7 +214,11 @@ TEST(SpreadsheetTest, WorkbooksOfOtherProgramsKeepTheirSheetsOrAreLeftAlone)
                        L"repr(new[0][:1]))",
                        HostPathOfWindowsPath(original), HostPathOfWindowsPath(copy)});
         EXPECT_EQ(compared.Output, "OK\n") << ToUtf8(name);
+        ++(std::wstring_view(name).ends_with(L".xls") ? carriedXls : carriedXlsx);
     }
+    // Refusing everything would pass the loop: at least one workbook of each format is carried over.
+    EXPECT_GE(carriedXls, 1);
+    EXPECT_GE(carriedXlsx, 1);
 }
 
 TEST(SpreadsheetTest, RowsBeyondAnXlsSheetContinueOnASecondSheet)
