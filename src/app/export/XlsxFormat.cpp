@@ -230,12 +230,22 @@ void TXlsxFormat::WriteCarried(const std::wstring& pSource, const std::wstring& 
     zip.AddBytes(cContentTypesPart, Bytes(types), true);
     zip.AddBytes(cWorkbookRelationshipsPart, Bytes(relationships), true);
     if (std::string core = ReadPart(zip, cCorePart); !core.empty() && !pLastModifiedBy.empty()) {
+        const std::string element = Element("cp:lastModifiedBy", pLastModifiedBy);
         const size_t start = core.find("<cp:lastModifiedBy>");
         const size_t end = core.find("</cp:lastModifiedBy>");
-        if (start != std::string::npos && end != std::string::npos && end > start) {
-            core.replace(start, end + 20 - start, Element("cp:lastModifiedBy", pLastModifiedBy));
+        const size_t empty = core.find("<cp:lastModifiedBy/>");
+        const size_t close = core.rfind("</cp:coreProperties>");
+        bool changed = true;
+        if (start != std::string::npos && end != std::string::npos && end > start)
+            core.replace(start, end + 20 - start, element);
+        else if (empty != std::string::npos)
+            core.replace(empty, 20, element);
+        else if (close != std::string::npos)
+            core.insert(close, element); // a workbook that never had one gets it too
+        else
+            changed = false;
+        if (changed)
             zip.AddBytes(cCorePart, Bytes(core), true);
-        }
     }
     zip.Close();
 }
