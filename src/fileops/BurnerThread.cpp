@@ -67,6 +67,7 @@ void TZubBurnerThread::Reset()
     fCancelFired = false;
     fPathList.clear();
     fFileSystem = disc_service::cFileSystemUdf;
+    fStatus = TBurnProgressStatus::bpsJobSucceeded;
     fDiscReady = false;
 }
 
@@ -132,6 +133,7 @@ void TZubBurnerThread::OnMain(const std::function<void()>& pWork)
 void TZubBurnerThread::Error(int32_t pCode, std::wstring pMessage, bool pRaiseOnError)
 {
     fFailed = true;
+    fStatus = TBurnProgressStatus::bpsError;
     OnMain([&] {
         if (pRaiseOnError) {
             fOwner.DoBurnError(pMessage, pCode);
@@ -195,6 +197,7 @@ void TZubBurnerThread::BurnOneDisc()
     TComInitialization com(COINIT_MULTITHREADED);
     if (!fInitialized) {
         fOwner.SetFlag(dbsBusy, true);
+        fStatus = TBurnProgressStatus::bpsJobStarted;
         OnMain([this] { fOwner.Raise(fOwner.fOnJobStarted); });
         try {
             fService = fOwner.fServices();
@@ -212,6 +215,7 @@ void TZubBurnerThread::BurnOneDisc()
         }
     }
     if (!fFailed && !Canceled()) {
+        fStatus = TBurnProgressStatus::bpsImageFileStarted;
         OnMain([this] { fOwner.Raise(fOwner.fOnImageFileStarted); });
         try {
             FillImage();
@@ -230,8 +234,10 @@ void TZubBurnerThread::BurnOneDisc()
         }
     }
     if (Canceled()) {
+        fStatus = TBurnProgressStatus::bpsCanceled;
         OnMain([this] { fOwner.Raise(fOwner.fOnCancel); });
     } else if (!fFailed) {
+        fStatus = TBurnProgressStatus::bpsBurningStarted;
         OnMain([this] { fOwner.Raise(fOwner.fOnBurningStarted); });
         try {
             WriteImage();
@@ -349,8 +355,10 @@ void TZubBurnerThread::WriteImage()
     const TComPtr<IUnknown> stream = fImage->CreateResultImageStream();
     fFormat->Write(stream);
     fOwner.SetFlag(dbsBurningDone, true);
-    OnMain([this] {
-        if (QueuedCount() > 0)
+    const bool pathsLeft = QueuedCount() > 0;
+    fStatus = pathsLeft ? TBurnProgressStatus::bpsDiscSucceeded : TBurnProgressStatus::bpsJobSucceeded;
+    OnMain([this, pathsLeft] {
+        if (pathsLeft)
             fOwner.DoDiscSucceeded();
         else
             fOwner.DoJobSucceeded();

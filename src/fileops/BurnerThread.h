@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fileops/DiscService.h"
+#include "fileops/ZubDiscBurner.h"
 #include "platform/runtime/Locks.h"
 #include "platform/runtime/SyncEvent.h"
 #include "platform/runtime/Thread.h"
@@ -60,6 +61,8 @@ public:
     void StartOnce();
 
     uint32_t Progress() const noexcept { return fProgress.load(); }
+    /// The stage the job has reached; bpsJobSucceeded after Reset.
+    TBurnProgressStatus Status() const noexcept { return fStatus.load(); }
     std::wstring StatusMessage() const;
     const std::wstring& DiscRecorderString() const noexcept { return fDiscRecorderString; }
     void SetDiscRecorderString(std::wstring pValue) { fDiscRecorderString = std::move(pValue); }
@@ -106,6 +109,7 @@ private:
     std::function<void()> fOnBeforeTerminate, fOnAfterTerminate;
     TBurnProgressDataRecord fBurnProgressData;
     std::atomic<uint32_t> fProgress = 0;
+    std::atomic<TBurnProgressStatus> fStatus = TBurnProgressStatus::bpsJobSucceeded;
     std::wstring fRootPath;
     bool fStartedOnce = false;
     bool fFailed = false;

@@ -78,8 +78,11 @@ std::optional<bool> TZubBaseBrowseDialog::ExecuteItemDialog(HWND pParentWnd)
         return true;
     }
     fItemIdList = InvalidItemIdList();
-    SetLastError(0);
+    // The dialog is let go first: its windows and objects leave their own error codes as they go.
+    item.Reset();
+    dialog.Reset();
     DoClose();
+    SetLastError(0);
     return false;
 }
 

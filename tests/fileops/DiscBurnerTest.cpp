@@ -168,6 +168,7 @@ TEST_F(TDiscBurnerTest, AJobRunsItsEventsInOrderOnTheirThreads)
     burner->SetRootPath(L"X:\\Backup");
     burner->SetDiscName(L"Holiday");
     burner->SetPreserveDirectoryLevel(-1);
+    EXPECT_EQ(burner->Progress(), 0u);
     BurnAll(*burner, {scratch / L"a.txt", scratch / L"Folder"});
 
     EXPECT_EQ(fLog.Snapshot(), (std::vector<std::wstring>{L"JobStarted@main", L"ImageFileStarted@main", L"Item@worker",
@@ -202,7 +203,7 @@ TEST_F(TDiscBurnerTest, TheLevelLaysOutTheSourcePathsOnTheDisc)
         {2, L"\\" + TMediaItem::GetRelativePath(file, 2)},
     };
     // Level 2 drops the root and the first two folders of the source.
-    EXPECT_TRUE(TMediaItem::GetRelativePath(L"C:\\A\\B\\C\\file.txt", 2) == L"C\\file.txt");
+    EXPECT_EQ(TMediaItem::GetRelativePath(L"C:\\A\\B\\C\\file.txt", 2), L"C\\file.txt");
     EXPECT_EQ(TMediaItem::GetRelativePath(L"C:\\A\\B\\C\\file.txt", 0), L"C\\A\\B\\C\\file.txt");
     for (size_t i = 0; i < std::size(cases); ++i) {
         auto burner = MakeBurner();

@@ -5,8 +5,10 @@
 
 #include "shell/Cairnview.h"
 #include "shell/DataObjects.h"
+#include "support/DesktopLock.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace zub {
@@ -49,8 +51,11 @@ protected:
             pBrowser.MultiObjects().Add(line);
     }
 
-    static void EmptyClipboard()
+    /// Also takes the system's clipboard for the rest of the test.
+    void EmptyClipboard()
     {
+        if (!fClipboardLock)
+            fClipboardLock.emplace(test::TDesktopPart::Clipboard);
         OleSetClipboard(nullptr);
         if (OpenClipboard(nullptr)) {
             ::EmptyClipboard();
@@ -88,6 +93,7 @@ protected:
     }
 
     TFileScratch fScratch;
+    std::optional<test::TDesktopLock> fClipboardLock;
 };
 
 } // namespace zub

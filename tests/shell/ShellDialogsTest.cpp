@@ -261,16 +261,28 @@ TEST_F(BrowseForFolderDialogTest, ClassicDialogReportsChangesAndCancels)
     dialog.SetPath(sub);
     int changes = 0;
     std::wstring changedTo;
-    // The selection of the start folder is the first change; the user cancels once it is shown.
+    // The selection of the start folder is the first change the dialog reports once it is shown; the user cancels
+    // then. The tree may report a selection of its own while the dialog is still being set up, which the dialog
+    // ignores: there is no window yet to cancel.
     dialog.SetOnChange([&](TZubBaseBrowseDialog& pSender) {
-        if (++changes == 1) {
+        ++changes;
+        if (pSender.DialogHandle() && changedTo.empty()) {
             changedTo = pSender.Path();
             PostMessageW(pSender.DialogHandle(), WM_COMMAND, IDCANCEL, 0);
         }
     });
+    // Only a dialog of this thread: the tests of other programs show theirs on the same desktop.
     const UINT_PTR fallback = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (HWND window = FindWindowW(L"#32770", nullptr))
-            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND pWindow, LPARAM) -> BOOL {
+                wchar_t name[16]{};
+                GetClassNameW(pWindow, name, 16);
+                if (std::wstring_view(name) == L"#32770")
+                    PostMessageW(pWindow, WM_COMMAND, IDCANCEL, 0);
+                return TRUE;
+            },
+            0);
     });
     const bool chosen = dialog.Execute(nullptr);
     const DWORD error = GetLastError();

@@ -1,5 +1,6 @@
 #include "support/VolumeListing.h"
 
+#include "platform/runtime/TextCase.h"
 #include "platform/runtime/Utf.h"
 #include "support/HostCommand.h"
 
@@ -89,31 +90,72 @@ TListing ListingOf(const std::vector<TReadItem>& pItems)
     return listing;
 }
 
-TListing NtfsLsListing(const std::wstring& pHostImage)
+namespace {
+
+/// Adds what one run of ntfsls lists to pListing; pRootFolders, if given, receives the folders of the root. pBase is
+/// the folder a run was given ("/Deep"), whose sub-folders it names without the delimiter between ("/DeepSub").
+void ParseNtfsLs(const std::string& pOutput, TListing& pListing, std::vector<std::wstring>* pRootFolders = nullptr,
+                 const std::string& pBase = {})
 {
-    const THostResult result =
-        RunOnHost({L"ntfsls", L"-f", L"-R", L"-l", L"-s", L"-a", L"-F", L"-i", pHostImage}, 110000);
-    TListing listing;
-    std::istringstream lines(result.Output);
+    std::istringstream lines(pOutput);
     static const std::regex header("^(/.*):$");
     static const std::regex entry("^\\s*\\d+\\s+(\\d+)\\s+\\w{3}\\s+\\d+\\s+\\d+:\\d+\\s+\\d+\\s(.*)$");
-    std::string folder;
+    std::string folder = "/";
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
         if (std::regex_match(line, match, header)) {
             folder = match[1].str();
+            if (!pBase.empty() && folder.starts_with(pBase) && folder.size() > pBase.size() &&
+                folder[pBase.size()] != '/')
+                folder.insert(pBase.size(), "/");
             if (folder.empty() || folder.back() != '/')
                 folder += '/';
         } else if (std::regex_match(line, match, entry)) {
             std::string name = match[2].str();
             if (name == "./" || name == "../")
                 continue;
-            if (!name.empty() && name.back() == '/')
+            const bool isFolder = !name.empty() && name.back() == '/';
+            if (isFolder)
                 name.pop_back();
             std::wstring path = FromUtf8(folder + name);
             std::replace(path.begin(), path.end(), L'/', L'\\');
-            listing[path] = std::stoll(match[1].str());
+            pListing[path] = std::stoll(match[1].str());
+            if (isFolder && folder == "/" && pRootFolders)
+                pRootFolders->push_back(FromUtf8(name));
         }
+    }
+}
+
+const std::vector<std::wstring> cNtfsLsOptions = {L"ntfsls", L"-f", L"-l", L"-s", L"-a", L"-F", L"-i"};
+
+std::vector<std::wstring> NtfsLs(const std::wstring& pHostImage, std::initializer_list<std::wstring> pMore)
+{
+    std::vector<std::wstring> arguments = cNtfsLsOptions;
+    arguments.insert(arguments.end(), pMore);
+    arguments.push_back(pHostImage);
+    return arguments;
+}
+
+} // namespace
+
+TListing NtfsLsListing(const std::wstring& pHostImage, std::wstring_view pBesides)
+{
+    TListing listing;
+    if (pBesides.empty()) {
+        ParseNtfsLs(RunOnHost(NtfsLs(pHostImage, {L"-R"}), 110000).Output, listing);
+        return listing;
+    }
+    // Each folder of the root is listed by a run of its own: a folder that changes while ntfsls walks it may end
+    // that run, which then costs only that folder, and the one left out is never walked.
+    std::vector<std::wstring> folders;
+    ParseNtfsLs(RunOnHost(NtfsLs(pHostImage, {}), 110000).Output, listing, &folders);
+    for (const std::wstring& folder : folders) {
+        if (SameText(folder, pBesides)) {
+            listing.erase(L"\\" + folder);
+            continue;
+        }
+        ParseNtfsLs(RunOnHost(NtfsLs(pHostImage, {L"-R", L"-p", L"/" + folder}), 110000).Output, listing, nullptr,
+                    ToUtf8(L"/" + folder));
     }
     return listing;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zub::test {
@@ -32,8 +33,9 @@ struct TReadItem {
 std::vector<TReadItem> ReadAll(IMftEnumerator& pReader);
 /// The paths of the items; an item whose parents do not lead to the root is left out.
 TListing ListingOf(const std::vector<TReadItem>& pItems);
-/// What `ntfsls -R -l -s -a -F -i` lists of the host image pHostImage.
-TListing NtfsLsListing(const std::wstring& pHostImage);
+/// What `ntfsls -R -l -s -a -F -i` lists of the host image pHostImage; the folder pBesides of the root, if named,
+/// is left out with all it holds and never read (other tests change it meanwhile).
+TListing NtfsLsListing(const std::wstring& pHostImage, std::wstring_view pBesides = {});
 /// The differences of two listings, one line each, at most pMaximum lines.
 std::string Differences(const TListing& pOurs, const TListing& pTheirs, size_t pMaximum = 20);
 

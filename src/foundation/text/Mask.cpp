@@ -104,6 +104,9 @@ TMask::TMask(std::wstring_view pMask)
         std::wstring_view alternative = pMask.substr(start, end - start);
         while (alternative.starts_with(L' '))
             alternative.remove_prefix(1);
+        // No name on Windows ends in a blank: one before the ";" only made the mask match nothing.
+        while (alternative.ends_with(L' '))
+            alternative.remove_suffix(1);
         alternatives.push_back(CompileAlternative(alternative));
         start = end + 1;
     }

@@ -11,10 +11,11 @@ namespace zub {
 
 /// A mask compiled once and matched against many names, also from several threads at a time.
 ///
-/// Rules: "*" matches any run of characters, "?" exactly one; ";" separates masks, and blanks at the start of each
-/// are skipped; case is ignored for every letter, not only ASCII. A mask that ends in "*.*" takes that ending for any
-/// rest, so "*.*" matches every name and "*.*.*" every name with a dot. Matching runs the mask as a bit-parallel
-/// automaton: time linear in the name, no backtracking, and no allocation for masks of up to 32767 positions.
+/// Rules: "*" matches any run of characters, "?" exactly one; ";" separates masks, and blanks at the start and the
+/// end of each are skipped; case is ignored for every letter, not only ASCII. A mask that ends in "*.*" takes that
+/// ending for any rest, so "*.*" matches every name and "*.*.*" every name with a dot. Matching runs the mask as a
+/// bit-parallel automaton: time linear in the name, no backtracking, and no allocation for masks of up to 32767
+/// positions.
 class TMask {
 public:
     explicit TMask(std::wstring_view pMask);

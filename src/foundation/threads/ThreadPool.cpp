@@ -109,7 +109,12 @@ void TCustomThreadPool::TerminateThreads(bool pForce)
 
 void TCustomThreadPool::StopThread(TZubThread* pThread)
 {
-    fTerminated = true;
+    // Ending one thread ends no others: the pool is terminated only while this runs, unless it was before.
+    const bool wasTerminated = fTerminated.exchange(true);
+    const TScopeGuard restore([this, wasTerminated] {
+        if (!wasTerminated)
+            fTerminated = false;
+    });
     if (!pThread)
         return;
     {
@@ -298,7 +303,6 @@ void TWorkerThread::Execute()
         TWorkItemRef item = fPool.FetchNextItem(*this);
         if (!item)
             continue;
-        SetWorkItem(item);
         const TScopeGuard finished([this, &item] {
             SetWorkItem(nullptr);
             item.reset();
@@ -373,7 +377,16 @@ TWorkItemRef TWorkerThreadPool::FetchNextItem(TWorkerThread& pWorker)
 {
     if (pWorker.Terminated())
         return nullptr;
-    auto dequeue = [this] { return fUseLIFO ? fWorkerItemsQueue.DequeueLast() : fWorkerItemsQueue.DequeueFirst(); };
+    // The item goes from the queue to the worker under the hand-over lock, so that TerminateWorkItems finds it in
+    // one place or the other.
+    auto dequeue = [this, &pWorker] {
+        AcquireSRWLockShared(&fHandOverLock);
+        const TScopeGuard unlock([this] { ReleaseSRWLockShared(&fHandOverLock); });
+        TWorkItemRef next = fUseLIFO ? fWorkerItemsQueue.DequeueLast() : fWorkerItemsQueue.DequeueFirst();
+        if (next)
+            pWorker.SetWorkItem(next);
+        return next;
+    };
     TWorkItemRef item = dequeue();
     const uint64_t start = TSystem::TickCount();
     while (!item) {
@@ -428,6 +441,9 @@ int TWorkerThreadPool::TerminateWorkItems(const TWorkItemFilter& pFilter)
         ReleaseSRWLockExclusive(&fCancellationLock);
     });
 
+    // No item is on its way from the queue to a worker meanwhile.
+    AcquireSRWLockExclusive(&fHandOverLock);
+    const TScopeGuard handOver([this] { ReleaseSRWLockExclusive(&fHandOverLock); });
     const int removed = pFilter.IsEmpty() ? fWorkerItemsQueue.Clear() : fWorkerItemsQueue.RemoveItemsWithTag(pFilter);
     // Removing queued items does not stop the pool: later items still get workers.
     if (removed > 0 && fWorkItemsCount.fetch_sub(removed) == removed) {
@@ -454,6 +470,8 @@ void TWorkerThreadPool::TerminateThreads(bool pForce)
         if (fWorkItemsCount.exchange(0) != 0)
             DoAllWorkItemsDone();
     }
+    // The workers that were are ending: an item added from now on gets a new one.
+    SetTerminated(false);
     RunPendingOnMainThread();
 }
 

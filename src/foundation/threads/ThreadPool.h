@@ -200,6 +200,8 @@ private:
     TKernelHandle fNewWorkItemEvent;
     /// The filters of the TerminateWorkItems calls now running: items that match one are dropped by AddWorkItem.
     mutable SRWLOCK fCancellationLock = SRWLOCK_INIT;
+    /// Shared while a worker takes an item from the queue, exclusive while TerminateWorkItems looks for items.
+    SRWLOCK fHandOverLock = SRWLOCK_INIT;
     std::vector<const TWorkItemFilter*> fRunningCancellations;
     TQueueTarget fQueueTarget;
 };

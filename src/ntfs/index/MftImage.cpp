@@ -28,7 +28,8 @@ const TFolderDictionary& NoFolders()
 void TFileChangeMonitorList::Add(TFileChangeMonitorData pChange)
 {
     std::lock_guard guard(fLock);
-    fChanges.push_back(std::move(pChange));
+    if (!fClosed)
+        fChanges.push_back(std::move(pChange));
 }
 
 int TFileChangeMonitorList::Count() const
@@ -55,6 +56,15 @@ void TFileChangeMonitorList::Clear()
 {
     std::lock_guard guard(fLock);
     fChanges.clear();
+}
+
+void TFileChangeMonitorList::Close()
+{
+    std::vector<TFileChangeMonitorData> changes;
+    std::lock_guard guard(fLock);
+    fClosed = true;
+    // Freed after the lock: a change's image may be this list's own.
+    changes.swap(fChanges);
 }
 
 void TImageLock::lock() noexcept
@@ -216,6 +226,17 @@ void TMftImage::SetImageRefreshTimerEnabled(bool pValue)
 {
     if (IMftImageOwner* owner = fOwner)
         owner->SetImageRefreshTimerEnabled(fDriveName, pValue);
+}
+
+void TMftImage::Detach()
+{
+    fOwner = nullptr;
+    fProcessFileChangeMonitorEvents = false;
+    fFileChangeMonitorList.Close();
+    // An item removed from the queue never runs its work-done handler, which would have let it go.
+    if (const auto item = std::exchange(fFileChangeMonitorWorkItem, nullptr))
+        item->Terminate();
+    fFileChangeCount = 0;
 }
 
 void TMftImage::ChangeQueued()

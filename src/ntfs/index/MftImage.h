@@ -55,10 +55,13 @@ public:
     /// Drops the first pCount changes; those appended meanwhile stay.
     void DeleteFirst(int pCount);
     void Clear();
+    /// Drops every change and takes no more: each holds its image, which would otherwise never go.
+    void Close();
 
 private:
     mutable TSlimLock fLock;
     std::vector<TFileChangeMonitorData> fChanges;
+    bool fClosed = false;
 };
 
 /// Keeps the writer of an image's dictionaries and their readers apart: readers share it, a writer has it alone.
@@ -202,8 +205,9 @@ public:
     void FileChangesProcessed();
     /// Whether a change work item is in flight; main thread.
     bool ChangeWorkItemInFlight() const noexcept { return fFileChangeMonitorWorkItem != nullptr; }
-    /// The owner is gone (main thread): the image no longer reaches it.
-    void DetachOwner() noexcept { fOwner = nullptr; }
+    /// The collection lets the image go (main thread): it no longer reaches its owner, takes no more changes, and
+    /// drops the queued ones and its change item, which hold the image and would keep it for good.
+    void Detach();
     /// A change was appended to the list (any thread): the timer is asked for once until it stops again.
     void ChangeQueued();
 

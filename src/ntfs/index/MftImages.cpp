@@ -79,8 +79,7 @@ TMftImages::~TMftImages()
     for (const auto& [drive, image] : fImages) {
         Pool().TerminateWorkItems(TagOf(drive), 0, TWorkItemClass::Of<TFileChangeMonitorWorkItem>());
         Pool().TerminateWorkItems(TagOf(drive), 0, TWorkItemClass::Of<TOpenFoldersWorkItem>());
-        image->DetachOwner();
-        image->SetProcessFileChangeMonitorEvents(false);
+        image->Detach();
     }
 }
 
@@ -234,10 +233,12 @@ void TMftImages::Remove(std::wstring_view pDriveName)
 {
     if (!ContainsDrive(pDriveName))
         return;
-    const std::wstring key = WithDelimiter(pDriveName);
-    RemoveDriveFromFileChangeMonitor(std::wstring(pDriveName));
-    Pool().TerminateWorkItems(TagOf(pDriveName), 0, TWorkItemClass::Of<TFileChangeMonitorWorkItem>());
-    Pool().TerminateWorkItems(TagOf(pDriveName), 0, TWorkItemClass::Of<TOpenFoldersWorkItem>());
+    const std::shared_ptr<TMftImage> image = Find(WithDelimiter(pDriveName));
+    // The name as the image was added: its items carry the tag of that spelling.
+    const std::wstring key = image ? image->GetDriveName() : WithDelimiter(pDriveName);
+    RemoveDriveFromFileChangeMonitor(key);
+    Pool().TerminateWorkItems(TagOf(key), 0, TWorkItemClass::Of<TFileChangeMonitorWorkItem>());
+    Pool().TerminateWorkItems(TagOf(key), 0, TWorkItemClass::Of<TOpenFoldersWorkItem>());
     StopFillWorkItem(key);
     if (const auto pending = fPendingFills.find(key); pending != fPendingFills.end()) {
         fCurrentlyFilling -= pending->second;
@@ -249,12 +250,11 @@ void TMftImages::Remove(std::wstring_view pDriveName)
         opener->second->Terminate();
         fFolderOpeners.erase(opener);
     }
-    if (const auto image = Find(key)) {
-        image->DetachOwner();
-        image->SetProcessFileChangeMonitorEvents(false);
-    }
     fImages.erase(key);
+    // The monitor's thread no longer finds the image; what it queued meanwhile goes with the rest.
     PublishImages();
+    if (image)
+        image->Detach();
 }
 
 bool TMftImages::ContainsMftEntries() const
@@ -332,15 +332,15 @@ void TMftImages::SetImageRefreshTimerEnabled(const std::wstring& pDriveName, boo
         fQueue.Queue(std::move(apply));
 }
 
+// The running monitor takes a changed list as it is: the other drives keep their watches, and lose no change.
 void TMftImages::AddDriveToFileChangeMonitor(const std::wstring& pDrive)
 {
     fFileChangeMonitor->Directories().Add(pDrive);
-    fFileChangeMonitor->Update();
 }
 
 void TMftImages::RemoveDriveFromFileChangeMonitor(const std::wstring& pDrive)
 {
-    fFileChangeMonitor->Delete(pDrive, true);
+    fFileChangeMonitor->Delete(pDrive, false);
 }
 
 void TMftImages::LoadFileChangeMonitor()

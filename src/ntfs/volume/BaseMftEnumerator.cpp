@@ -118,6 +118,11 @@ TBaseMftEnumerator::TBaseMftEnumerator(std::wstring pDrive, std::unique_ptr<IVol
         fLastErrorCode = error.Code();
         return;
     }
+    // An opener may answer no device at all: the reader stays uninitialised, as for one that failed.
+    if (!fDevice) {
+        fLastErrorCode = ERROR_INVALID_HANDLE;
+        return;
+    }
     TNtfsVolumeData data;
     if (const DWORD error = TMft::GetNtfsVolumeData(*fDevice, data)) {
         fLastErrorCode = error;

@@ -137,7 +137,9 @@ bool TChangeJournal::OpenDevice()
         return true;
     try {
         fDevice = OpenVolumeDevice(fDrive);
-        return true;
+        if (!fDevice)
+            fLastError = ERROR_INVALID_HANDLE;
+        return fDevice != nullptr;
     } catch (const EOSError& error) {
         fLastError = error.Code();
         return false;

@@ -16,6 +16,19 @@ namespace {
 constexpr TZubShellOperations cDeleteOperations =
     OperationBit(TZubShellOperation::sopDelete) | OperationBit(TZubShellOperation::sopRemove);
 
+/// The verbs of Ctrl and a letter; those that write are not run in a read-only list.
+struct TCtrlVerb {
+    WORD Key;
+    std::wstring_view Verb;
+    bool Writes;
+    bool OnFolder;
+};
+constexpr TCtrlVerb cCtrlVerbs[] = {
+    {'C', L"copy", false, false},
+    {'V', L"paste", true, true},
+    {'X', L"cut", true, false},
+};
+
 /// Without the list's own refresh a delete the user declined leaves its files: only those gone are reported.
 TStringList DeletedFiles(const TStringList& pFiles, bool pAutomaticRefresh)
 {
@@ -324,24 +337,6 @@ bool TZubShellList::KeyDown(WORD& pKey, TShiftState pShift)
             pKey = 0;
         }
         break;
-    case 'C':
-        if (ctrl) {
-            InvokeCommandOnSelected(L"copy");
-            pKey = 0;
-        }
-        break;
-    case 'V':
-        if (ctrl && !ReadOnly()) {
-            InvokeCommandOnFolder(L"paste");
-            pKey = 0;
-        }
-        break;
-    case 'X':
-        if (ctrl && !ReadOnly()) {
-            InvokeCommandOnSelected(L"cut");
-            pKey = 0;
-        }
-        break;
     case VK_F2:
         if (SelectedItem())
             InvokeCommandOnSelected(L"rename");
@@ -359,6 +354,14 @@ bool TZubShellList::KeyDown(WORD& pKey, TShiftState pShift)
             }
         break;
     default:
+        for (const TCtrlVerb& verb : cCtrlVerbs)
+            if (ctrl && pKey == verb.Key && !(verb.Writes && ReadOnly())) {
+                if (verb.OnFolder)
+                    InvokeCommandOnFolder(std::wstring(verb.Verb));
+                else
+                    InvokeCommandOnSelected(std::wstring(verb.Verb));
+                pKey = 0;
+            }
         break;
     }
     return pKey == 0;

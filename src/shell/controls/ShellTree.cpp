@@ -14,6 +14,8 @@
 #include "shell/ShellErrors.h"
 #include "shell/controls/SelectionStateImageList.h"
 
+#include <uxtheme.h>
+
 namespace zub {
 
 namespace {
@@ -215,8 +217,15 @@ TZubShellTreeNode* TZubShellTree::AddSeparatorRoot()
     TZubShellTreeNode& separator = NewNode(nullptr);
     separator.Flags().Include(TZubShellItemFlag::sitDummy);
     separator.SetItemIdLists(InvalidItemIdList(), InvalidItemIdList());
-    separator.SetImageIndex(-2);
-    separator.SetSelectedIndex(-2);
+    separator.SetImageIndex(I_IMAGENONE);
+    separator.SetSelectedIndex(I_IMAGENONE);
+    if (HandleAllocated() && separator.ItemHandle() && IsAppThemed()) {
+        TVITEMEXW item{};
+        item.mask = TVIF_STATEEX;
+        item.hItem = separator.ItemHandle();
+        item.uStateEx = TVIS_EX_DISABLED;
+        SendMessageW(HandleIfAllocated(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
     return &separator;
 }
 
@@ -284,11 +293,13 @@ void TZubShellTree::CreateParams(TCreateParams& pParams)
 void TZubShellTree::WindowCreated()
 {
     TTreeView::WindowCreated();
+    TreeView_SetExtendedStyle(HandleIfAllocated(), TVS_EX_DOUBLEBUFFER, TVS_EX_DOUBLEBUFFER);
     ApplyStateImages();
     RegisterDropTarget(fOleDragDrop);
-    if (RootCount() <= 1)
+    if (TotalCount() <= 1)
         BuildRoots();
-    if (fInitialSelection)
+    // While loading, the end of loading selects it.
+    if (fInitialSelection && !fLoading)
         FindNode(fInitialSelection, TFindNodeAction::fnaSelect);
     if (!fInitialized) {
         fInitialized = true;
@@ -314,6 +325,12 @@ void TZubShellTree::WindowDestroying()
     TTreeView::WindowDestroying();
 }
 
+void TZubShellTree::Resize()
+{
+    TTreeView::Resize();
+    Invalidate();
+}
+
 void TZubShellTree::EndLoading()
 {
     if (!fLoading)
@@ -328,6 +345,10 @@ void TZubShellTree::EndLoading()
         if (HandleAllocated()) {
             if (RootCount() == 0)
                 BuildRoots();
+            // Roots expanded while loading were not filled then.
+            for (int i = 0; i < RootCount(); ++i)
+                if (RootNode(i)->Expanded() && RootNode(i)->Count() == 0)
+                    FillNode(*RootNode(i));
             if (fInitialSelection)
                 FindNode(fInitialSelection, TFindNodeAction::fnaSelect);
         } else {

@@ -244,6 +244,8 @@ protected:
     void CreateParams(TCreateParams& pParams) override;
     void WindowCreated() override;
     void WindowDestroying() override;
+    /// Every new size repaints the whole tree.
+    void Resize() override;
     void WndProc(TMessage& pMessage) override;
     bool KeyDown(WORD& pKey, TShiftState pShift) override;
     bool KeyPress(wchar_t& pKey) override;

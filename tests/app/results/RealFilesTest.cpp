@@ -8,6 +8,7 @@
 #include "ntfs/search/MftImageSearch.h"
 #include "shell/DataObjects.h"
 #include "support/ControlHost.h"
+#include "support/DesktopLock.h"
 #include "ui/ComboBox.h"
 #include "ui/progress/ProgressControls.h"
 
@@ -165,6 +166,7 @@ protected:
 
 TEST_F(RealFilesTest, CtrlCCopiesTheFilesAndF2EditsTheName)
 {
+    const test::TDesktopLock exclusive(test::TDesktopPart::Clipboard);
     auto& model = fList.Model();
     model.SelectAll();
     OleSetClipboard(nullptr);
@@ -179,17 +181,25 @@ TEST_F(RealFilesTest, CtrlCCopiesTheFilesAndF2EditsTheName)
     EXPECT_EQ(ClipboardFiles(), expected);
     OleSetClipboard(nullptr);
 
+    // The editor closes again at once when a program beside this one takes the keyboard: that it opened on the row
+    // is what shows, as the tree asks whether the row may be edited.
+    TVirtualNode asked;
+    fList.OnEditing = [&](TVirtualNode pNode, int, bool&) { asked = pNode; };
     model.ClearSelection();
     model.SetSelected(Row(L"two.txt"), true);
     Press(VK_F2, 0);
-    EXPECT_TRUE(Eventually([this] { return fList.IsEditing(); }));
-    SendMessageW(ListView_GetEditControl(fList.HandleIfAllocated()), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(Eventually([&] { return asked == Row(L"two.txt"); }));
+    if (HWND edit = ListView_GetEditControl(fList.HandleIfAllocated()))
+        SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
     TControlHost::Pump();
 
     // No editor for an orphan.
+    asked = {};
     model.ClearSelection();
     model.SetSelected(Row(L"lost.txt"), true);
     Press(VK_F2, 0);
+    TControlHost::Pump();
+    EXPECT_FALSE(asked);
     EXPECT_FALSE(fList.IsEditing());
 
     // Through the list's own key handling, as the window forwards keys: the list's F2 does not follow the

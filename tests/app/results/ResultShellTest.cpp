@@ -5,6 +5,7 @@
 #include "platform/runtime/ComPtr.h"
 #include "shell/DataObjects.h"
 #include "support/ControlHost.h"
+#include "support/DesktopLock.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ TEST(ResultShellTest, RowsReachTheShellAsTheirFiles)
               (std::vector<std::wstring>{Upper(first), Upper(inner)}));
 
     // The verb runs in the rows' common folder.
+    const test::TDesktopLock exclusive(test::TDesktopPart::Clipboard);
     OleSetClipboard(nullptr);
     shell->InvokeVerb(scratch.Path(), {first, beside}, L"copy");
     // The clipboard is the system's: what the verb put there may take a moment to be read back.

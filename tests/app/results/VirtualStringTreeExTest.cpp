@@ -1,6 +1,7 @@
 #include "app/results/VirtualStringTreeEx.h"
 
 #include "support/ControlHost.h"
+#include "support/DesktopLock.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,7 @@ TEST(VirtualStringTreeExTest, TheMasterCheckBoxFollowsTheNodes)
 
 TEST(VirtualStringTreeExTest, AClickOnTheMasterCheckBoxSetsEveryNode)
 {
+    const test::TDesktopLock mouse(test::TDesktopPart::Mouse);
     TControlHost host;
     TVirtualStringTreeEx tree;
     tree.SetColumns({{L"Name", 200}, {L"Size", 80}});

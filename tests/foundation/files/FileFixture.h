@@ -56,8 +56,12 @@ public:
         wchar_t base[MAX_PATH + 1] = {};
         GetTempPathW(MAX_PATH, base);
         static std::atomic<unsigned> counter{0};
-        fPath =
-            std::wstring(base) + L"files-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+        // Process numbers come back soon, and a test that was ended leaves its folder behind: a name already
+        // taken is passed over, so the folder is always new and empty.
+        do
+            fPath = std::wstring(base) + L"files-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(++counter);
+        while (GetFileAttributesW(fPath.c_str()) != INVALID_FILE_ATTRIBUTES);
         if (fPath.size() < 3 || fPath[0] == L'Z' || fPath[0] == L'z')
             throw std::runtime_error("the temporary folder must lie in the prefix");
         ForceDirectoriesLong(fPath);

@@ -19,7 +19,8 @@ TEST(MaskTest, FollowsTheShellsRules)
         {L"a?c", L"abc", true},
         {L"*.log; *.tmp", L"x.tmp", true},
         {L"*.log;*.tmp", L"x.doc", false},
-        {L"*.log ;*.tmp", L"x.log", false}, // a blank before ";" belongs to the mask
+        {L"*.log ;*.tmp", L"x.log", true}, // no name ends in a blank: the blank before ";" is skipped
+        {L"a* ", L"ab", true},
         {L"ÄRGER*", L"ärger.txt", true},
         {L"*σ", L"ΛΟΓΟΣ", true},
         {L"*.*", L"README", true},
@@ -46,7 +47,8 @@ TEST(MaskTest, FollowsTheShellsRules)
 
 TEST(MaskTest, AgreesWithTheShellOnRandomMasks)
 {
-    // Masks that end in "*.*" are left out: there the shell here differs from Windows, which we follow.
+    // Masks that end in "*.*" are left out: there the shell here differs from Windows, which we follow. So are masks
+    // with a blank at the end, which the shell here keeps although no name on Windows ends in one.
     const std::wstring maskAlphabet = L"ab.*?; Äé";
     const std::wstring nameAlphabet = L"abAB.äÉ ";
     std::mt19937 random(20261228);
@@ -60,7 +62,8 @@ TEST(MaskTest, AgreesWithTheShellOnRandomMasks)
         bool endsInAnyRest = false;
         for (size_t at = 0; at <= mask.size(); at = mask.find(L';', at) + 1) {
             const size_t end = std::min(mask.find(L';', at), mask.size());
-            endsInAnyRest |= std::wstring_view(mask).substr(at, end - at).ends_with(L"*.*");
+            const std::wstring_view part = std::wstring_view(mask).substr(at, end - at);
+            endsInAnyRest |= part.ends_with(L"*.*") || part.ends_with(L' ');
             if (end == mask.size())
                 break;
         }

@@ -309,6 +309,38 @@ TEST(ThreadPoolTest, AStuckWorkerIsKilledAfterTheDeadline)
     EXPECT_LT(took, 3000u);
     EXPECT_FALSE(pool.ThreadsActive());
     EXPECT_EQ(pool.WorkItemsCount(), 0);
+
+    // The pool serves again at once: an item added now gets a new worker, with no all-done call in between.
+    EXPECT_FALSE(pool.Terminated());
+    std::atomic<bool> ran = false;
+    pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) { ran = true; }));
+    EXPECT_TRUE(PumpUntil([&] { return ran.load(); }, 5000));
+}
+
+TEST(ThreadPoolTest, ACancellationFindsAnItemOnItsWayFromTheQueueToAWorker)
+{
+    // Items are cancelled the moment they were queued, again and again, so that many cancellations fall while a
+    // worker takes its item: each is either removed from the queue or asked to stop, never left to run its course.
+    TWorkerThreadPool pool;
+    pool.SetMinWorkerThreads(2);
+    std::atomic<int> unasked = 0;
+    for (int round = 0; round < 300; ++round) {
+        pool.AddWorkItem(std::make_shared<TFunctionItem>(
+            [&](TFunctionItem& pItem) {
+                // Far longer than the main thread can be held up between queueing and cancelling.
+                const uint64_t until = GetTickCount64() + 3000;
+                while (!pItem.Terminated() && GetTickCount64() < until)
+                    Sleep(1);
+                if (!pItem.Terminated())
+                    ++unasked;
+            },
+            7));
+        for (int spin = round % 50; spin > 0; --spin)
+            YieldProcessor();
+        pool.TerminateWorkItems(7);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return pool.WorkItemsCount() == 0; }, 20000));
+    EXPECT_EQ(unasked, 0);
 }
 
 TEST(ThreadPoolTest, IdleWorkersEndEvenBelowTheMinimum)

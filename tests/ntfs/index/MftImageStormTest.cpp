@@ -330,6 +330,30 @@ TEST_F(MftImageStormTest, AfterLostChangesTheRefilledImageEqualsAFreshFill)
     EXPECT_TRUE(followed == fresh) << Differences(followed, fresh);
 }
 
+TEST_F(MftImageStormTest, TickingAnotherDriveKeepsThisDrivesWatch)
+{
+    // A folder older than any watch that a restart would make: under Wine a new watch would not hear of it.
+    const std::wstring old = fBase + L"\\old";
+    ASSERT_TRUE(CreateDirectoryW(old.c_str(), nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return RecordOf(*Image(), old + L"\\") != -1; }, std::chrono::milliseconds(10000)));
+    const TZubFileChangeMonitorThread* thread = fImages->FileChangeMonitor().MonitorThread();
+    ASSERT_NE(thread, nullptr);
+    const DWORD id = thread->ThreadID();
+    ASSERT_TRUE(fImages->Add(L"Q:\\", false));
+    PumpFor(std::chrono::milliseconds(100));
+    fImages->Remove(L"Q:\\");
+    PumpFor(std::chrono::milliseconds(100));
+    ASSERT_EQ(fImages->FileChangeMonitor().MonitorThread(), thread) << "the monitor was started anew";
+    EXPECT_EQ(thread->ThreadID(), id);
+    EXPECT_FALSE(fImages->FileChangeMonitor().Directories().Contains(L"Q:\\"));
+
+    const std::wstring file = old + L"\\after.txt";
+    const HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(created, INVALID_HANDLE_VALUE);
+    CloseHandle(created);
+    EXPECT_TRUE(PumpUntil([&] { return RecordOf(*Image(), file) != -1; }, std::chrono::milliseconds(10000)));
+}
+
 TEST_F(MftImageStormTest, RemovingTheDriveWhileChangesAreAppliedIsSafe)
 {
     Storm(99, 300, true, [&](int pIndex) {

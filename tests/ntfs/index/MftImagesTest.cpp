@@ -2,7 +2,9 @@
 
 #include "foundation/core/Exceptions.h"
 #include "foundation/files/PathChecks.h"
+#include "foundation/threads/ThreadPool.h"
 #include "ntfs/volume/NtfsStandInDevice.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "support/ImageVolumeDevice.h"
 #include "support/MftImageFixture.h"
 #include "support/PumpUntil.h"
@@ -121,6 +123,32 @@ TEST_F(MftImagesTest, RemovingADriveOrTheCollectionDuringAFillIsSafe)
     ASSERT_TRUE(fImages->Add(L"M:\\", true));
     fImages.reset();
     PumpFor(std::chrono::milliseconds(500));
+}
+
+TEST_F(MftImagesTest, ARemovedImageGoesAlsoWithQueuedChangesAndAChangeItemThatNeverRan)
+{
+    ASSERT_TRUE(fImages->Add(L"N:\\", true));
+    ASSERT_TRUE(WaitForFills());
+    // A pool without workers keeps the change item queued: removing the drive takes it out unrun.
+    TWorkerThreadPool idle;
+    idle.SetMaxRunningThreads(0);
+    TMftImages::SetPool(&idle);
+    const TScopeGuard restore([] { TMftImages::SetPool(nullptr); });
+    std::weak_ptr<IMftImage> watch;
+    {
+        const auto image = std::dynamic_pointer_cast<TMftImage>(fImages->GetImage(L"N:\\"));
+        ASSERT_TRUE(image);
+        watch = image;
+        fImages->FileChangeMonitorOnChange(dcFileCreate, L"N:\\Top\\new.txt", {});
+        image->ProcessFileChanges();
+        ASSERT_TRUE(image->ChangeWorkItemInFlight());
+        fImages->FileChangeMonitorOnChange(dcFileCreate, L"N:\\Top\\later.txt", {});
+        EXPECT_EQ(image->GetFileChangeMonitorList().Count(), 2);
+    }
+    fImages->Remove(L"n:\\");
+    EXPECT_EQ(idle.WorkItemsCount(), 0) << "the change item was found by the tag of the drive as it was added";
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(watch.expired()) << "the image, its device and its dictionaries stay for good";
 }
 
 TEST_F(MftImagesTest, OnlyChangesOfTheImageReachItsList)

@@ -1,4 +1,5 @@
 #include "ntfs/volume/DeviceIOMftEnumerator.h"
+#include "ntfs/volume/ReadFileMftEnumerator.h"
 
 #include "ntfs/format/RecordBuilder.h"
 
@@ -107,6 +108,22 @@ TEST(DeviceIOReaderTest, SingleRecordsComeFromTheFileSystemAsItAnswers)
     records.RecordError = ERROR_ACCESS_DENIED;
     EXPECT_FALSE(reader.GetMFTEntry(40, item));
     EXPECT_EQ(reader.GetLastErrorCode(), static_cast<uint32_t>(ERROR_ACCESS_DENIED));
+}
+
+TEST(DeviceIOReaderTest, NoDeviceLeavesBothReadersUninitialisedWithAnError)
+{
+    // An opener that answers no device, for the reader and for the journal it opens.
+    SetVolumeDeviceOpener([](std::wstring_view) { return std::unique_ptr<IVolumeDevice>(); });
+    TDeviceIOMftEnumerator control(L"C:\\", {});
+    TReadFileMftEnumerator raw(L"C:\\");
+    SetVolumeDeviceOpener(nullptr);
+    for (TBaseMftEnumerator* reader :
+         {static_cast<TBaseMftEnumerator*>(&control), static_cast<TBaseMftEnumerator*>(&raw)}) {
+        EXPECT_FALSE(reader->IsInitialized());
+        EXPECT_EQ(reader->GetLastErrorCode(), static_cast<uint32_t>(ERROR_INVALID_HANDLE));
+    }
+    PMftItemData item = nullptr;
+    EXPECT_FALSE(control.GetMFTEntry(5, item));
 }
 
 TEST(DeviceIOReaderTest, AnExtensionThatCannotBeReadFailsTheItemAndAFreedOneIsSkipped)

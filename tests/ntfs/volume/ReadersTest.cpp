@@ -179,10 +179,10 @@ TEST_F(ReadersOnDriveTest, TheDrivesOwnDeviceReadsAsItsImage)
     ASSERT_TRUE(raw.IsInitialized()) << raw.GetLastErrorCode();
     auto items = ReadAll(raw);
     TListing ours = ListingOf(items);
-    TListing theirs = NtfsLsListing(Drive().HostImage());
-    // Other tests write below \tests while this one reads.
+    // Other tests write below \tests while this one reads: the host's tool does not walk it at all, since a folder
+    // that changes under it may end its walk of everything after it.
+    const TListing theirs = NtfsLsListing(Drive().HostImage(), L"tests");
     std::erase_if(ours, [](const auto& pEntry) { return pEntry.first.starts_with(L"\\tests"); });
-    std::erase_if(theirs, [](const auto& pEntry) { return pEntry.first.starts_with(L"\\tests"); });
     EXPECT_EQ(ours, theirs) << Differences(ours, theirs);
     EXPECT_TRUE(ours.contains(L"\\Ünïcödé\\日本語のファイル.txt"));
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Clipboard.h"
+#include "support/DesktopLock.h"
 #include "support/FakeClipboard.h"
 
 namespace zub {
 
 TEST(ClipboardTest, TextAndFileListsMakeTheRoundTripThroughTheSystemClipboard)
 {
+    const test::TDesktopLock exclusive(test::TDesktopPart::Clipboard);
     IClipboard& clipboard = Clipboard();
     const std::wstring text = L"C:\\Daten\\Bericht \u00fcber M\u00e4rz.docx\r\nN:\\\u65e5\u672c\\a.txt";
     clipboard.SetText(text);
@@ -29,6 +31,7 @@ TEST(ClipboardTest, TextAndFileListsMakeTheRoundTripThroughTheSystemClipboard)
 
 TEST(ClipboardTest, TheFakeStandsInWhileItLives)
 {
+    const test::TDesktopLock exclusive(test::TDesktopPart::Clipboard);
     Clipboard().SetText(L"system");
     {
         TFakeClipboard fake;

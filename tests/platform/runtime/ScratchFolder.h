@@ -11,10 +11,13 @@ public:
     {
         wchar_t temp[MAX_PATH + 1];
         GetTempPathW(MAX_PATH + 1, temp);
+        // Process numbers come back soon, and a test that made folders of its own leaves its folder behind: a
+        // name already taken is passed over, so the folder is always new and empty.
         static int counter = 0;
-        fPath = std::wstring(temp) + L"zub-text-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(++counter);
-        CreateDirectoryW(fPath.c_str(), nullptr);
+        do
+            fPath = std::wstring(temp) + L"zub-text-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(++counter);
+        while (!CreateDirectoryW(fPath.c_str(), nullptr) && GetLastError() == ERROR_ALREADY_EXISTS);
     }
     TScratchFolder(const TScratchFolder&) = delete;
     TScratchFolder& operator=(const TScratchFolder&) = delete;

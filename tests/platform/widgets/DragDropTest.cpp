@@ -3,6 +3,7 @@
 #include "platform/widgets/Application.h"
 
 #include "support/ControlHost.h"
+#include "support/DesktopLock.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,8 @@ public:
 
 /// A shown tree on top of the other windows, with the mouse over its middle.
 struct TDragTree {
+    /// The mouse is the desktop's: a test of another program that moves it would end this drag elsewhere.
+    test::TDesktopLock mouse{test::TDesktopPart::Mouse};
     TControlHost host;
     TVirtualStringTree tree;
     TEmptyDataObject data;

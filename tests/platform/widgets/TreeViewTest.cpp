@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Exception.h"
 #include "support/ControlHost.h"
+#include "support/DesktopLock.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,7 @@ TEST(TreeViewTest, FoldersFillOnExpandingAndVetoesHold)
 
 TEST(TreeViewTest, SortStatesEditingAndRightClickSelect)
 {
+    const test::TDesktopLock mouse(test::TDesktopPart::Mouse);
     TShownTreeView shown;
     auto& tree = shown.tree;
     TTreeNode& parent = tree.AddChild(nullptr, L"parent");

@@ -1,6 +1,7 @@
 #include "platform/widgets/VirtualStringTree.h"
 
 #include "support/ControlHost.h"
+#include "support/DesktopLock.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +379,7 @@ TEST(VirtualStringTreeTest, ItsWindowGoesWithoutTakingTheImageListsOrItsHandle)
 
 TEST(VirtualStringTreeTest, TheHeaderReportsClicksAndTheMasterCheckBox)
 {
+    const test::TDesktopLock mouse(test::TDesktopPart::Mouse);
     TShownTree shown(5);
     auto& tree = shown.tree;
     tree.SetShowMasterCheckbox(true);

@@ -85,6 +85,8 @@ TEST_F(TDriveListTest, ShowsEveryDriveWithTheSizesTheSystemReports)
 TEST_F(TDriveListTest, TheSortArrowIsInPlaceWhenTheSortIsReportedDone)
 {
     ASSERT_GT(list.ShellColumns().Count(), 1);
+    list.SetSortColumn(1);
+    list.ClearSortArrows();
     int arrowAtEnd = -1;
     list.OnSort = [&](TWidget&, TSortStage pStage) {
         if (pStage != TSortStage::ssAfterSort)
@@ -94,7 +96,7 @@ TEST_F(TDriveListTest, TheSortArrowIsInPlaceWhenTheSortIsReportedDone)
         Header_GetItem(list.HeaderHandle(), 1, &item);
         arrowAtEnd = item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
     };
-    list.SetSortColumn(1);
+    list.SortItems(0);
     list.OnSort = nullptr;
     EXPECT_GT(arrowAtEnd, 0) << "the clicked column shows its arrow";
 }

@@ -209,6 +209,22 @@ TEST_F(TShownFileList, TheContextMenusObjectsAreEmptiedHoweverItsEventEnds)
     list.SetOnContextPopup({});
 }
 
+TEST_F(TFileListTest, RowsThatGoWithTheListSeeItWhole)
+{
+    auto shown = std::make_unique<TShown<TTestFileList>>(scratch.Path());
+    for (const wchar_t* name : {L"b.log", L"file2.txt"})
+        shown->list.Add(Path(name), false);
+    int deleted = 0;
+    int whole = 0;
+    shown->list.OnDeletion = [&](TListItem& pRow) {
+        ++deleted;
+        whole += dynamic_cast<TZubCustomFileList*>(pRow.ListView()) != nullptr;
+    };
+    shown.reset();
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(whole, 2) << "the deletion events came while the list was still a file list";
+}
+
 TEST_F(TFileListTest, ARefusedRenameOpensTheEditorAgainOnlyWhileTheListLives)
 {
     auto shown = std::make_unique<TShown<TTestFileList>>(scratch.Path());

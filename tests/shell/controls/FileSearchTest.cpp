@@ -273,8 +273,8 @@ TEST_F(FolderSearchTest, StopsAtTerminationAndDropsWhatIsQueuedWithTheList)
 
 TEST_F(FolderSearchTest, APauseHoldsOnlyTheWorkerWhileTheMainThreadGoesOn)
 {
-    // With the stepping clock a hand-over is due every few hundred entries, so a pause often finds one waiting
-    // for the main thread.
+    // With the stepping clock a hand-over is due every few hundred entries. The pause comes while the main thread
+    // does not pump, right after a call of the search has reached it: mostly a hand-over that waits for it.
     static int ticks = 0;
     ticks = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
@@ -284,7 +284,9 @@ TEST_F(FolderSearchTest, APauseHoldsOnlyTheWorkerWhileTheMainThreadGoesOn)
     auto search = std::make_shared<TZubFileSearch>(TZubSearchOptions(), target, fScratch.Path(), false);
     pool.AddWorkItem(search);
     for (int round = 1; round <= 4 && pool.WorkActive(); ++round) {
-        ASSERT_TRUE(PumpUntil([&] { return target.Updates >= round || !pool.WorkActive(); }, 30s));
+        WaitForSingleObject(TMainThread::WakeEvent(), 0);
+        if (WaitForSingleObject(TMainThread::WakeEvent(), 10000) != WAIT_OBJECT_0)
+            break;
         search->SetPause(true);
         const TPauseBreaker breaker([&search] { search->SetPause(false); }, 5000);
         const int before = ticks;

@@ -47,6 +47,21 @@ TEST(PathEditTest, SettingThePathRaisesChangeOnlyForAnotherText)
     EXPECT_EQ(edit.Version(), L"TZubPathEdit V1.0.0.0");
 }
 
+TEST(PathEditTest, FocusEntersAndLeavesThePanelOnceWhateverPartOfItHasIt)
+{
+    TForm form; // never shown, so that the focus moves without a window that takes the keyboard
+    TZubPathEdit& edit = form.Add<TZubPathEdit>();
+    TEdit& other = form.Add<TEdit>();
+    std::vector<std::wstring> events;
+    edit.SetOnEnter([&](TWidget&) { events.push_back(L"enter"); });
+    edit.SetOnExit([&](TWidget&) { events.push_back(L"exit"); });
+    form.SetActiveControl(&edit.Edit());
+    form.SetActiveControl(&edit.Button());
+    form.SetActiveControl(&edit.Edit());
+    form.SetActiveControl(&other);
+    EXPECT_EQ(events, (std::vector<std::wstring>{L"enter", L"exit"}));
+}
+
 TEST(PathEditTest, TellsWhetherTheTextNamesWhatTheModeWants)
 {
     TFileScratch scratch;

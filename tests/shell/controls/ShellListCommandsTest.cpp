@@ -326,6 +326,15 @@ TEST_F(TShellListCommandsTest, KeysGoUpAndBackAndAReadOnlyListKeepsItsFiles)
     key = 'V';
     EXPECT_FALSE(view.KeyDown(key, static_cast<TShiftState>(TShift::Ctrl))) << "Ctrl+V is not taken";
     EXPECT_FALSE(PathExists(Path(L"inner.txt")));
+    bool copied = false;
+    view.OnOperation = [&](TWidget&, TZubShellOperations pOperations, const TStringList&, const std::wstring&) {
+        copied = pOperations == OperationBit(TZubShellOperation::sopCopy);
+    };
+    for (int i = 0; i < view.ItemCount(); ++i)
+        view.ListItem(i).SetSelected(view.ListItem(i).GetCaption() == L"b.log");
+    key = 'C';
+    EXPECT_TRUE(view.KeyDown(key, static_cast<TShiftState>(TShift::Ctrl)));
+    EXPECT_TRUE(copied) << "copying writes nothing: a read-only list still copies";
 }
 
 } // namespace

@@ -219,6 +219,16 @@ TEST_F(TShellListTest, MoreThanFiveHundredRowsAreRebuiltAndOnlyDrawnRowsAskForIc
     }
 }
 
+TEST_F(TShellListTest, ASlowFolderIsRebuiltRatherThanWalkedInPlace)
+{
+    list.SetSpecialFolder(TZubShellFolder::SF_NETWORK);
+    ASSERT_TRUE(list.FolderIdList() && list.FolderIdList()->IsSlow());
+    int fullRefreshes = 0;
+    list.OnBeforeFullRefresh = [&](TWidget&) { ++fullRefreshes; };
+    list.SmartRefresh();
+    EXPECT_EQ(fullRefreshes, 1) << "its objects arrive in the background, so a walk here would see none";
+}
+
 TEST_F(TShellListTest, DeletingTheShownFolderSendsAnUnlinkedListToComputer)
 {
     CreateDirectoryW(Path(L"gone").c_str(), nullptr);

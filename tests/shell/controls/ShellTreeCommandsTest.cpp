@@ -86,6 +86,7 @@ struct TShellTreeCommandsTest : TShellTreeTest {
         SetContextMenuSource(nullptr);
         SetDropTargetSource(nullptr);
         SetShellDragLoop(nullptr);
+        SetMenuTracker(nullptr);
     }
     void UseMenu(TFakeContextMenu& pMenu)
     {
@@ -371,6 +372,39 @@ TEST_F(TShellTreeCommandsTest, ExpandingStopsWhenANotificationFreesTheNode)
     ASSERT_NE(hidden, nullptr);
     hidden->Expand(true);
     EXPECT_NE(tree.GetNodeFromIndex(tree.TotalCount() - 1)->FullPath().find(L"d5"), std::wstring::npos);
+}
+
+TEST_F(TShellTreeCommandsTest, TheShellMenuShowsAtTheNodeAndItsVerbFollowsUp)
+{
+    TFakeContextMenu menu(std::vector<TFakeMenuEntry>{{L"copy", L"Copy"}, {L"cut", L"Cut"}});
+    UseMenu(menu);
+    POINT shownAt{};
+    SetMenuTracker([&](HMENU pMenu, POINT pPoint, HWND) -> UINT {
+        shownAt = pPoint;
+        for (int i = 0; i < GetMenuItemCount(pMenu); ++i) {
+            wchar_t caption[64]{};
+            GetMenuStringW(pMenu, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
+            if (std::wstring_view(caption) == L"Cut")
+                return GetMenuItemID(pMenu, i);
+        }
+        return 0;
+    });
+    TZubShellTreeNode* b = Child(root, L"b");
+    b->Select();
+    // The keyboard's menu request carries no point: the menu shows at the node's text.
+    SendMessageW(tree.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.Handle()), MAKELPARAM(-1, -1));
+    EXPECT_EQ(menu.Invoked, std::vector<std::wstring>{L"cut"});
+    EXPECT_TRUE(b->Cut());
+    const RECT text = b->DisplayRect(true);
+    POINT corner{text.right, text.bottom};
+    ClientToScreen(tree.Handle(), &corner);
+    EXPECT_EQ(shownAt.x, corner.x);
+    EXPECT_EQ(shownAt.y, corner.y);
+
+    // The form's own popup handling goes first.
+    tree.SetOnContextPopup([](TWidget&, POINT, bool& pHandled) { pHandled = true; });
+    EXPECT_EQ(tree.ShowContextMenu({10, 10}), L"");
+    EXPECT_EQ(menu.Invoked.size(), 1u);
 }
 
 } // namespace zub

@@ -1,6 +1,9 @@
 #include "ShellTreeFixture.h"
 
+#include "platform/widgets/Picture.h"
 #include "shell/controls/SelectionStateImageList.h"
+#include "shell/controls/ShellList.h"
+#include "support/Screenshots.h"
 
 namespace zub {
 
@@ -11,7 +14,10 @@ class TRecordingControl final : public IZubShellControl {
 public:
     void SetShellLink(TZubShellLink*) override {}
     TZubShellLink* GetShellLink() override { return nullptr; }
-    void NavigateToFolder(const TItemIdListRef& pPidl) override { folders.push_back(pPidl ? pPidl->Path() : L""); }
+    void NavigateToFolder(const TItemIdListRef& pPidl) override
+    {
+        folders.push_back(pPidl ? pPidl->Path() : std::wstring());
+    }
     void NavigateToFile(const TItemIdListRef&, const TItemIdListRef&) override {}
     void SelectAll() override {}
     void Refresh(TRefreshLevel, const TItemIdListRef&) override {}
@@ -40,6 +46,37 @@ TEST_F(TShellTreeTest, FoldersFillOnExpansionOnlyAndHiddenOnesStayOut)
     EXPECT_EQ(Texts(tree.FirstNode()), (std::vector<std::wstring>{L"a", L"b", L"hidden"}));
     tree.SetShowOption(TZubShellShowOption::soShowFiles, true);
     EXPECT_NE(Child(tree.FirstNode(), L"file.txt"), nullptr);
+}
+
+TEST_F(TShellTreeTest, TheAddHandlerFiltersAndNamesFolders)
+{
+    TZubShellTree tree;
+    tree.OnAddFolder = [](TZubShellTree&, TZubShellTreeNode& pNode, const std::wstring&, bool& pCanAdd) {
+        pCanAdd = pNode.GetText() != L"b";
+        if (pNode.GetText() == L"a")
+            pNode.SetText(L"Folder A");
+    };
+    Show(tree);
+    EXPECT_EQ(Texts(tree.FirstNode()), std::vector<std::wstring>{L"Folder A"});
+    tree.RefreshNode(tree.FirstNode(), true, true);
+    ASSERT_NE(Child(tree.FirstNode(), L"Folder A"), nullptr) << "a refresh keeps the handler's caption";
+    EXPECT_TRUE(Child(tree.FirstNode(), L"Folder A")->HasFlag(TZubShellItemFlag::sitCustomCaption));
+}
+
+TEST_F(TShellTreeTest, TheSelectionSurvivesLoadingAndANewWindow)
+{
+    TZubShellTree tree;
+    tree.BeginLoading();
+    tree.SetSelectedFolder(Path(L"a\\a2"));
+    EXPECT_EQ(tree.SelectedFolder(), Path(L"a\\a2"));
+    Show(tree);
+    tree.EndLoading();
+    EXPECT_EQ(tree.SelectedFolder(), Path(L"a\\a2"));
+    ASSERT_EQ(Texts(tree.FirstNode()), (std::vector<std::wstring>{L"a", L"b"}));
+    Child(tree.FirstNode(), L"b")->Select();
+    tree.RecreateWindow();
+    EXPECT_EQ(tree.SelectedFolder(), Path(L"b"));
+    EXPECT_TRUE(Child(tree.FirstNode(), L"a")->Expanded()) << "the nodes were kept";
 }
 
 TEST_F(TShellTreeTest, RootingAtAFileOrAMissingFolderIsRefused)
@@ -161,6 +198,17 @@ TEST_F(TShellTreeTest, HistoryAndGoingUpFollowTheSelection)
     EXPECT_EQ(tree.SelectedNode(), root);
     EXPECT_FALSE(tree.GoUp());
 
+    // Alt+Left goes back as the mouse's back button does.
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    keys[VK_MENU] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(tree.Handle(), WM_SYSKEYDOWN, VK_LEFT, 1u << 29);
+    keys[VK_MENU] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(tree.SelectedNode()->GetText(), L"b");
+    tree.MoveInHistory(1);
+
     EXPECT_TRUE(tree.SelectSubFolder(L"B"));
     EXPECT_EQ(tree.SelectedNode()->GetText(), L"b");
     tree.GoUp();
@@ -184,6 +232,68 @@ TEST_F(TShellTreeTest, TheLinkLearnsTheSelectedFolder)
     tree.NavigateToFolder(TZubItemIdList::Create(Path(L"hidden\\d1")));
     EXPECT_EQ(tree.SelectedFolder(), Path(L"hidden\\d1"));
     link.UnregisterShellControl(&list);
+}
+
+TEST_F(TShellTreeTest, ALinkedTreeAndListFollowEachOther)
+{
+    test::TControlHost window(660, 400);
+    TZubShellLink link;
+    link.SetEnabled(true);
+    TZubShellTree tree;
+    TZubShellList list;
+    tree.SetShellLink(&link);
+    list.SetShellLink(&link);
+    tree.SetRootedAtFileSystemFolder(Path(L""));
+    tree.SetBounds(0, 0, 220, 360);
+    list.SetViewStyle(TViewStyle::vsReport);
+    list.SetBounds(220, 0, 420, 360);
+    tree.SetParentWindow(window.Handle());
+    list.SetParentWindow(window.Handle());
+    window.Show();
+    tree.SetChangeDelay(0);
+
+    Child(tree.FirstNode(), L"a")->Select();
+    ASSERT_TRUE(PumpUntil([&] { return list.ItemCount() >= 2; }));
+    EXPECT_EQ(TPath::ExcludeTrailingPathDelimiter(list.Path()), Path(L"a"));
+    list.SetPath(Path(L"a\\a2"));
+    EXPECT_EQ(tree.SelectedFolder(), Path(L"a\\a2"));
+    list.SetPath(Path(L"a"));
+    EXPECT_EQ(tree.SelectedFolder(), Path(L"a"));
+    PumpFor(std::chrono::milliseconds(300));
+    UpdateWindow(window.Handle());
+    SaveWindowPicture(window.Handle(), ScreenshotPath(L"shell-tree-and-list.png"));
+    list.SetShellLink(nullptr);
+    tree.SetShellLink(nullptr);
+}
+
+TEST_F(TShellTreeTest, RootedAtTheDesktopItShowsTheNavigationPanesRoots)
+{
+    // As Explorer shows it when its navigation pane does not show all folders (the test prefix's own setting).
+    constexpr const wchar_t* cAdvanced = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
+    const DWORD off = 0;
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, cAdvanced, L"NavPaneShowAllFolders", REG_DWORD, &off, sizeof(off)),
+              ERROR_SUCCESS);
+    struct TRestore {
+        ~TRestore() { RegDeleteKeyValueW(HKEY_CURRENT_USER, cAdvanced, L"NavPaneShowAllFolders"); }
+    } restore;
+    TZubShellTree tree;
+    tree.SetMultipleRoots(TMultipleRoots::mrAuto);
+    tree.SetBounds(0, 0, 300, 400);
+    tree.SetParentWindow(host.Handle());
+    host.Show();
+    ASSERT_GE(tree.RootCount(), 1);
+    for (int i = 0; i < tree.RootCount(); ++i)
+        EXPECT_EQ(tree.RootNode(i)->IsDummy(), i % 2 == 1) << "roots are parted by empty separators";
+    TZubShellTreeNode* computer = tree.SelectedNode();
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(computer->SpecialFolder(), TZubShellFolder::SF_DRIVES);
+    EXPECT_TRUE(computer->Expanded());
+    EXPECT_GT(computer->Count(), 0);
+    EXPECT_EQ(tree.SelectedFolder(), GetSpecialFolderPath(TZubShellFolder::SF_DRIVES));
+    if (tree.RootCount() > 1) {
+        tree.RootNode(1)->Select();
+        EXPECT_FALSE(tree.InvokeCommandOnSelected(L"copy")) << "no verb runs on a separator";
+    }
 }
 
 TEST_F(TShellTreeTest, TicksReachTheSelectionAndParentsTurnGrey)

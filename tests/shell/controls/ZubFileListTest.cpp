@@ -12,14 +12,68 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace zub {
 
 namespace {
 
 using namespace std::chrono_literals;
+
+/// Measures, every 20 ms, how long a message posted from another thread waits for the main thread.
+class TMainThreadProbe {
+public:
+    TMainThreadProbe()
+    {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = [](HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam) -> LRESULT {
+            if (pMessage != cProbeMessage)
+                return DefWindowProcW(pWindow, pMessage, pWParam, pLParam);
+            auto* self = reinterpret_cast<TMainThreadProbe*>(pWParam);
+            const ULONGLONG posted = static_cast<ULONGLONG>(pLParam);
+            self->fLongestWait = std::max(self->fLongestWait.load(), GetTickCount64() - posted);
+            return 0;
+        };
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"ZubFileListTestProbe";
+        RegisterClassW(&windowClass);
+        fWindow = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  windowClass.hInstance, nullptr);
+    }
+    ~TMainThreadProbe()
+    {
+        Stop();
+        DestroyWindow(fWindow);
+    }
+    void Start()
+    {
+        fStop = false;
+        fPoster = std::thread([this] {
+            while (!fStop) {
+                PostMessageW(fWindow, cProbeMessage, reinterpret_cast<WPARAM>(this),
+                             static_cast<LPARAM>(GetTickCount64()));
+                Sleep(20);
+            }
+        });
+    }
+    void Stop()
+    {
+        fStop = true;
+        if (fPoster.joinable())
+            fPoster.join();
+    }
+    ULONGLONG LongestWait() const noexcept { return fLongestWait; }
+
+private:
+    static constexpr UINT cProbeMessage = WM_APP + 17;
+    HWND fWindow = nullptr;
+    std::thread fPoster;
+    std::atomic<bool> fStop = false;
+    std::atomic<ULONGLONG> fLongestWait = 0;
+};
 
 /// A shown form with one file list in report view, over a scratch folder with a small tree.
 class ZubFileListTest : public testing::Test {
@@ -83,25 +137,22 @@ for folder in range(folders):
 TEST_F(ZubFileListTest, SearchListsWhatFindFindsWhileTheWindowStaysResponsive)
 {
     MakeTree(20, 120);
-    static std::vector<ULONGLONG> ticks;
-    ticks.clear();
-    const UINT_PTR timer =
-        SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { ticks.push_back(GetTickCount64()); });
+    TMainThreadProbe probe;
     std::vector<std::wstring> progress;
     fList->OnSearchProgress = [&](TWidget&, const std::wstring& pPath) { progress.push_back(pPath); };
     fList->SearchOptions().SetFilter(L"*.txt");
     const ULONGLONG started = GetTickCount64();
+    probe.Start();
     ASSERT_TRUE(SearchToTheEnd(fScratch.Path()));
     const ULONGLONG searchTime = GetTickCount64() - started;
-    KillTimer(nullptr, timer);
+    probe.Stop();
     EXPECT_TRUE(Rows() == Find("-iname '*.txt'"));
     EXPECT_GT(Rows().size(), 1000u);
-    ULONGLONG longestGap = 0;
-    for (size_t i = 1; i < ticks.size(); ++i)
-        longestGap = std::max(longestGap, ticks[i] - ticks[i - 1]);
     // A handed-over batch of rows takes the main thread a moment; a walk on it would take it for the whole search.
     // How long a moment is depends on the machine's load: on a busy one the bound grows with the search itself.
-    EXPECT_LT(longestGap, std::max<ULONGLONG>(2000, searchTime * 2 / 3)) << "search " << searchTime << " ms";
+    // A timer can't measure it: Windows makes WM_TIMER only while no posted message waits, and the pool's answers
+    // keep one waiting for most of a search.
+    EXPECT_LT(probe.LongestWait(), std::max<ULONGLONG>(2000, searchTime * 2 / 3)) << "search " << searchTime << " ms";
     for (const std::wstring& path : progress)
         EXPECT_TRUE(path.starts_with(fScratch.Path()));
 

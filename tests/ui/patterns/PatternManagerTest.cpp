@@ -12,6 +12,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/Picture.h"
+#include "support/DesktopLock.h"
 #include "support/HostCommand.h"
 #include "support/PumpUntil.h"
 #include "support/Screenshots.h"
@@ -158,6 +159,7 @@ TEST(PatternManagerTest, FilesOfThreeFormatsComeBackAndOutsideReadersAgree)
 
 TEST(PatternManagerTest, TheClipboardCarriesSelectedRowsAndPastingMergesWithoutDuplicates)
 {
+    const test::TDesktopLock exclusive(test::TDesktopPart::Clipboard);
     TManagerFixture editor;
     TPatternManagerEx& manager = *editor.manager;
     manager.Assign(TManagerFixture::List({Wildcard(L"a*"), Wildcard(L"b*", false), Wildcard(L"c*")}));
