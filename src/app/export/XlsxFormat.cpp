@@ -109,8 +109,10 @@ void TXlsxFormat::Write(const std::wstring& pSource, const std::wstring& pTarget
         else
             WriteCarried(pSource, pTarget, pBook, pLastModifiedBy);
     } catch (const EZipException& error) {
+        // The archive opened here is the new file beside the workbook, which no other program holds: a workbook
+        // open elsewhere shows as a sharing violation when it is copied or replaced, each with its own code.
         throw EWorkbookError(error.Message(),
-                             error.Error() == TZipError::zeOpen ? ERROR_SHARING_VIOLATION : ERROR_WRITE_FAULT);
+                             error.Error() == TZipError::zeOpen ? ERROR_OPEN_FAILED : ERROR_WRITE_FAULT);
     }
 }
 
@@ -228,12 +230,22 @@ void TXlsxFormat::WriteCarried(const std::wstring& pSource, const std::wstring& 
     zip.AddBytes(cContentTypesPart, Bytes(types), true);
     zip.AddBytes(cWorkbookRelationshipsPart, Bytes(relationships), true);
     if (std::string core = ReadPart(zip, cCorePart); !core.empty() && !pLastModifiedBy.empty()) {
+        const std::string element = Element("cp:lastModifiedBy", pLastModifiedBy);
         const size_t start = core.find("<cp:lastModifiedBy>");
         const size_t end = core.find("</cp:lastModifiedBy>");
-        if (start != std::string::npos && end != std::string::npos && end > start) {
-            core.replace(start, end + 20 - start, Element("cp:lastModifiedBy", pLastModifiedBy));
+        const size_t empty = core.find("<cp:lastModifiedBy/>");
+        const size_t close = core.rfind("</cp:coreProperties>");
+        bool changed = true;
+        if (start != std::string::npos && end != std::string::npos && end > start)
+            core.replace(start, end + 20 - start, element);
+        else if (empty != std::string::npos)
+            core.replace(empty, 20, element);
+        else if (close != std::string::npos)
+            core.insert(close, element); // a workbook that never had one gets it too
+        else
+            changed = false;
+        if (changed)
             zip.AddBytes(cCorePart, Bytes(core), true);
-        }
     }
     zip.Close();
 }

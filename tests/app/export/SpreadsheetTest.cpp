@@ -140,6 +140,30 @@ TEST(SpreadsheetTest, ASecondExportAddsAFrontSheetThatOutsideReadersSee)
     EXPECT_EQ(xls.Output, "['Second', 'First']\nsecond =file0.txt 1.5 True file:///C:/Data/file0.txt 700\n");
 }
 
+TEST(SpreadsheetTest, ACarriedWorkbookTakesItsLastAuthorAlsoWhenItHadNone)
+{
+    TScratchFolder folder;
+    TTypedList list;
+    const std::wstring path = folder.File(L"authored.xlsx");
+    ASSERT_EQ(ExportSheet(list, path), 0u);
+    // As another program may write it: properties without the last author.
+    const THostResult stripped = ReadBack(L"import sys,zipfile,re\n"
+                                          L"z=zipfile.ZipFile(sys.argv[1]);parts={n:z.read(n) for n in z.namelist()};"
+                                          L"z.close()\n"
+                                          L"parts['docProps/core.xml']=re.sub(rb'<cp:lastModifiedBy>.*?</cp:lastModifi"
+                                          L"edBy>',b'',parts['docProps/core.xml'])\n"
+                                          L"z=zipfile.ZipFile(sys.argv[1],'w')\n"
+                                          L"[z.writestr(n,d) for n,d in parts.items()];z.close();print('ok')",
+                                          path);
+    ASSERT_EQ(stripped.Output, "ok\n");
+    auto book = TZUBXLSReadWrite::CreateForFile(path, L"Anna");
+    book->Text2Cell(L"x", 0, 0, book->AddSheetWithName(L"More", 0), 2);
+    book->Write();
+    const THostResult read =
+        ReadBack(L"import sys,openpyxl\nprint(openpyxl.load_workbook(sys.argv[1]).properties.lastModifiedBy)", path);
+    EXPECT_EQ(read.Output, "Anna\n");
+}
+
 TEST(SpreadsheetTest, HostileNamesComeBackThroughOutsideWorkbookReaders)
 {
     for (const bool german : {false, true}) {
@@ -185,6 +209,7 @@ TEST(SpreadsheetTest, WorkbooksOfOtherProgramsKeepTheirSheetsOrAreLeftAlone)
     const TCurrentSettingsScope settings(EnglishSettings());
     TScratchFolder folder;
     TTypedList list;
+    int carriedXls = 0, carriedXlsx = 0;
     for (const wchar_t* name :
          {L"SampleSS.xls", L"TestUnicode.xls", L"SampleSS.xlsx", L"OPCCompliance_NoCoreProperties.xlsx"}) {
         const std::wstring original = samples + L"\\office\\" + name;
@@ -213,7 +238,11 @@ TEST(SpreadsheetTest, WorkbooksOfOtherProgramsKeepTheirSheetsOrAreLeftAlone)
                        L"repr(new[0][:1]))",
                        HostPathOfWindowsPath(original), HostPathOfWindowsPath(copy)});
         EXPECT_EQ(compared.Output, "OK\n") << ToUtf8(name);
+        ++(std::wstring_view(name).ends_with(L".xls") ? carriedXls : carriedXlsx);
     }
+    // Refusing everything would pass the loop: at least one workbook of each format is carried over.
+    EXPECT_GE(carriedXls, 1);
+    EXPECT_GE(carriedXlsx, 1);
 }
 
 TEST(SpreadsheetTest, RowsBeyondAnXlsSheetContinueOnASecondSheet)
