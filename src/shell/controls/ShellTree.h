@@ -339,6 +339,9 @@ private:
     std::unique_ptr<TZubSystemImageList> fImages;
     std::unique_ptr<TZubSelectionStateImageList> fStateImages;
     bool fEditing = false;
+    /// FindNode's nesting: it asks for the parents of its target first.
+    static constexpr int cMaxFindDepth = 2 * 256;
+    int fFindDepth = 0;
     /// The folder whose children a sort compares.
     TComPtr<IShellFolder> fSortFolder;
     /// The nodes that exist: a node looked up again after messages ran is one of them or gone.

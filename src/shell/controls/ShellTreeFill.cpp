@@ -272,8 +272,12 @@ TZubShellTreeNode* TZubShellTree::WalkDown(TZubShellTreeNode& pRoot, const TItem
 
 TZubShellTreeNode* TZubShellTree::FindNode(const TItemIdListRef& pItemIdList, TFindNodeAction pAction)
 {
-    if (!pItemIdList || pItemIdList->IsInvalid() || RootCount() == 0)
+    // Each nested request is for a shorter list; more of them than a list has items means the shell answers the
+    // walk and the lookup of a child differently, and asking again would not end.
+    if (!pItemIdList || pItemIdList->IsInvalid() || RootCount() == 0 || fFindDepth > cMaxFindDepth)
         return nullptr;
+    ++fFindDepth;
+    TScopeGuard nested([this] { --fFindDepth; });
     const TItemIdListRef target = pItemIdList; // the argument may be a node's list that the search frees
     if (pAction == TFindNodeAction::fnaSelect) {
         if (TZubShellTreeNode* selected = SelectedNode();
