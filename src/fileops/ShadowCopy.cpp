@@ -106,19 +106,21 @@ TShadowCopies TCustomShadowCopyProvider::GetShadowCopies(const std::wstring& pPa
 
 bool TCustomShadowCopyProvider::ContainsShadowCopy(const std::wstring& pShadowCopyPath, const std::wstring& pPath)
 {
-    // The roots of the volume are those listed for its drive root: a deeper path would be joined to each root.
+    // The roots of the volume are those listed for its drive root: a deeper path would be joined to each root, and
+    // a provider made for a deeper path (the shell's previous versions) lists that path's versions, not the roots.
     const std::wstring drive = TPath::GetDrive(pPath, true);
     if (drive.empty())
         return false;
+    const std::wstring root = TPath::IncludeTrailingPathDelimiter(drive);
     IShadowCopyProviderRef provider;
     try {
-        provider = TShadowCopyProviderFactory::CreateShadowCopyProvider(pPath);
+        provider = TShadowCopyProviderFactory::CreateShadowCopyProvider(root);
     } catch (const EShadowCopyException& error) {
         WriteDebug(error.Message());
         return false;
     }
     const std::wstring wanted = TPath::IncludeTrailingPathDelimiter(pShadowCopyPath);
-    for (const TShadowCopy& copy : provider->GetShadowCopies(TPath::IncludeTrailingPathDelimiter(drive)))
+    for (const TShadowCopy& copy : provider->GetShadowCopies(root))
         if (SameText(TPath::GetDrive(copy.DriveLetter(), true), drive) &&
             SameText(TPath::IncludeTrailingPathDelimiter(copy.Path()), wanted))
             return true;

@@ -329,6 +329,21 @@ TEST_F(TShadowCopiesTest, TheShellProviderListsPreviousVersionsOfOnePath)
     }
 }
 
+TEST_F(TShadowCopiesTest, TheShellProviderAnswersForTheRootsOfAPathsVolume)
+{
+    // Asked for the drive root, the shell lists the versions of the whole volume: those are the snapshots' roots.
+    TFakePreviousVersions::TState state;
+    SetPreviousVersionsFolderFactory([&state] { return std::make_unique<TFakePreviousVersions>(state); });
+    TShadowCopyProviderFactory::RegisterClass(TShellPreviousVersionsProvider::ProviderClass(), 10);
+    state.Items = {{L"\\\\localhost\\C$\\@GMT-2015.10.07-09.12.34\\", At(2015, 10, 7, 9, 12, 34)}};
+    EXPECT_TRUE(TCustomShadowCopyProvider::ContainsShadowCopy(L"\\\\localhost\\C$\\@GMT-2015.10.07-09.12.34",
+                                                              L"C:\\Data\\x.txt"));
+    EXPECT_EQ(state.OpenedName, L"::{a3c3d402-e56c-4033-95f7-4885e80b0111},Attributes:0013=0&UNC=C%3A%5C&"
+                                L"IsLocal:000b=0&");
+    EXPECT_FALSE(TCustomShadowCopyProvider::ContainsShadowCopy(L"\\\\localhost\\C$\\@GMT-2016.12.11-11.05.00",
+                                                               L"C:\\Data\\x.txt"));
+}
+
 TEST_F(TShadowCopiesTest, TheFolderNameCarriesThePathUrlEncoded)
 {
     EXPECT_EQ(TShellPreviousVersionsProvider::PreviousVersionsParsingName(L"\\\\host\\share\\\u00C4 b!$'()*-.@_~%"),
