@@ -111,7 +111,8 @@ uint32_t BurnFilesToDisc(const TOperationCallRef& pCall, const TZubFileOperation
                              TZubDialogType::dtError, {dbOk});
         return static_cast<uint32_t>(error.Result());
     } catch (const EException& error) {
-        ShowOperationMessage(call, error.Message(), nullptr, TZubDialogType::dtError, {dbOk});
+        ShowOperationMessage(call, error.Message() + L"\r\n" + std::wstring(error.ClassName()), nullptr,
+                             TZubDialogType::dtError, {dbOk});
         return 1;
     }
     if (burner->State().Contains(dbsCanceled)) {

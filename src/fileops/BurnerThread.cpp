@@ -158,7 +158,8 @@ uint32_t TZubBurnerThread::CountItems() const
             continue;
         }
         try {
-            count += CountFolderItems(path, true);
+            // Its files at any depth, and the folders directly below it.
+            count += CountFolderItems(path, false) + static_cast<int64_t>(GetSubFolders(path, false).size());
         } catch (const EException&) {
             // An unreadable folder is reported when it is added; it counts as one path meanwhile.
             ++count;
