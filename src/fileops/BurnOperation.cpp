@@ -120,7 +120,7 @@ uint32_t BurnFilesToDisc(const TOperationCallRef& pCall, const TZubFileOperation
         return cFoCancelled;
     }
     if (pTotalSizeOfSourceFiles > burner->DiscSize()) {
-        ShowOperationMessage(call, fileops_texts::cTooLarge, nullptr, TZubDialogType::dtError, {dbOk});
+        ShowOperationMessage(call, burner_texts::cTooLarge, nullptr, TZubDialogType::dtError, {dbOk});
         return cFoTooLargeForMedia;
     }
     burner->SetPreserveDirectoryLevel(call.PreserveDirLevel);

@@ -74,8 +74,6 @@ inline constexpr wchar_t cAnyway[] = L"%s the file anyway?";
 inline constexpr wchar_t cBackupError[] = L"Error while creating backup file \"%s\".";
 inline constexpr wchar_t cReplaceQuestion[] = L"Are you sure you want to replace the existing file?";
 inline constexpr wchar_t cZipError[] = L"Error while moving files to zip file \"%s\".";
-inline constexpr wchar_t cTooLarge[] = L"The selected files and directories are too large. Cannot burn files or "
-                                       L"directories which are larger than the inserted media.";
 inline constexpr wchar_t cBurnItemError[] = L"Error while burning file \"%s\" to disk";
 inline constexpr wchar_t cUnknownOperation[] = L"ZUBFileOperation: Unknown operation type ";
 inline constexpr wchar_t cUnexpectedOperation[] = L"Unexpected enumerator passed for parameter pOperationType: ";
