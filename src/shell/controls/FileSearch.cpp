@@ -161,13 +161,15 @@ void TZubFileSearch::ScanFolder(const std::wstring& pFolder, TFolderDescent& pDe
 void TZubFileSearch::AfterEntry(const std::wstring& pPath)
 {
     const uint64_t now = TickNow();
-    size_t pending = 0;
-    {
-        std::lock_guard lock(fItemsToAddLock);
-        pending = fItemsToAdd.size();
+    if (now - fLastUpdateTickCount > cHandOverInterval) {
+        bool pending = false;
+        {
+            std::lock_guard lock(fItemsToAddLock);
+            pending = !fItemsToAdd.empty();
+        }
+        if (pending)
+            HandOver();
     }
-    if (pending >= cMaxRowsPerHandOver || (pending > 0 && now - fLastUpdateTickCount > cHandOverInterval))
-        HandOver();
     if (now - fLastProgressTickCount > cHandOverInterval) {
         fLastProgressTickCount = now;
         // The report carries its own copy of the path and is dropped with the list or a stopped search.

@@ -40,9 +40,6 @@ class TZubFileSearch final : public TBasicWorkItem, public std::enable_shared_fr
 public:
     /// At most one hand-over (and one progress report) per this many milliseconds while scanning.
     static constexpr uint64_t cHandOverInterval = 400;
-    /// Rows found are handed over sooner once this many wait: each hand-over holds the main thread, and on a busy
-    /// machine a few thousand rows at once would hold it for seconds.
-    static constexpr size_t cMaxRowsPerHandOver = 200;
     /// Re-sorts while scanning at most once per this many milliseconds, and only up to cMaxRowsToResort rows.
     static constexpr uint64_t cResortInterval = 1000;
     static constexpr int cMaxRowsToResort = 9999;
