@@ -64,6 +64,12 @@ public:
     TZubCheckableListItem* GetItemOfLVItem(const LVITEMW& pItem) const;
     void SetDropItem(TZubCheckableListItem* pItem);
     TZubCheckableListItem* DropItem() const noexcept { return fDropItem; }
+    /// A row that goes is no drop target any more (a notification may delete it while something hovers over it).
+    void ForgetRow(const TZubCheckableListItem& pItem) noexcept
+    {
+        if (fDropItem == &pItem)
+            fDropItem = nullptr;
+    }
     bool IsUpdating() const noexcept { return fIsUpdating; }
 
     // Properties.

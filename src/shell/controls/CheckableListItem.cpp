@@ -7,6 +7,8 @@ namespace zub {
 
 TZubCheckableListItem::~TZubCheckableListItem()
 {
+    if (TZubBaseShellListView* view = ShellListView())
+        view->ForgetRow(*this);
     if (TWorkerThreadPool* pool = GlobalThreadPool())
         pool->TerminateWorkItems(reinterpret_cast<TWorkItemTag>(this));
 }

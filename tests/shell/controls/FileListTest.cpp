@@ -320,6 +320,18 @@ TEST_F(TShownFileList, AfterADeleteOnlyTheRowsWhoseFilesAreGoneLeave)
     EXPECT_EQ(list.ReturnItemInList(Path(L"b.log")), nullptr);
 }
 
+TEST_F(TShownFileList, ARowThatGoesWhileADropHoversOverItIsNoDropTargetAnyMore)
+{
+    list.SetDropItem(&list.FileItem(1));
+    ASSERT_EQ(list.DropItem(), &list.FileItem(1));
+    list.DeleteItem(1);
+    EXPECT_EQ(list.DropItem(), nullptr);
+    list.SetDropItem(nullptr);
+    list.SetDropItem(&list.FileItem(0));
+    list.Clear();
+    EXPECT_EQ(list.DropItem(), nullptr);
+}
+
 TEST_F(TShownFileList, PathListsFollowTheRowsAndTheRowsFollowThem)
 {
     TStringList& paths = list.Paths();
