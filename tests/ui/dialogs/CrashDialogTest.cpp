@@ -72,7 +72,7 @@ TEST_F(CrashDialogTest, ShowsTheReportToCopySendsItAndReportsAFailedSend)
         TDialogDriver::ClickButtonWithText(pDialog, L"show bug report");
         WaitFor([&] { return (reportShown = IsWindowVisible(GetDlgItem(pDialog, 103)) != FALSE); });
         report = TextOf(pDialog, 103);
-        SaveWindowPicture(pDialog, ScreenshotPath(L"crash-dialog.png"));
+        SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"crash-dialog"));
         TDialogDriver::ClickButtonWithText(pDialog, L"send bug report");
         WaitFor([&] { return !(status = TextOf(pDialog, 102)).empty() && status != L"Sending bug report..."; });
         TDialogDriver::ClickButtonWithText(pDialog, L"continue application");

@@ -114,7 +114,7 @@ TEST_F(FileDialogsTest, TheSaveDialogKeepsTypeAndExtensionInStepWithItsBoxAndBut
     action.SetCaption(L"&Preview");
     action.SetOnExecute([&](TBasicAction&) { ++actionRuns; });
     const TDialogDriver driver([&](HWND pDialog) {
-        SaveWindowPicture(pDialog, ScreenshotPath(L"save-dialog.png"));
+        SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"save-dialog"));
         Play(pDialog, {L"CSV Files", L"list", true, {L"&Open file after saving", L"&Preview"}}, fDump);
     });
     ASSERT_TRUE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, &action)) << fDump;
@@ -180,6 +180,58 @@ TEST_F(FileDialogsTest, TheFinalNameIsConfirmedBeforeAFileIsReplaced)
         EXPECT_EQ(askedInOurForm, classic) << testing::PrintToString(question);
         EXPECT_EQ(properties.FileName, Properties().FileName);
     }
+}
+
+TEST_F(FileDialogsTest, ANameTheExtensionChangedIsConfirmedByTheProgramItself)
+{
+    // "list.txt" does not exist, so the shell's dialog asks nothing; "list.txt.csv" does, and is asked about here.
+    std::ofstream(std::filesystem::path(fFolder.File(L"list.txt.csv"))).put('x');
+    for (const bool replace : {false, true}) {
+        TZubSaveDialogProperties properties = Properties();
+        properties.Options = FOS_OVERWRITEPROMPT;
+        std::wstring question;
+        const TDialogDriver driver([&](HWND pDialog) {
+            Play(pDialog, {L"CSV Files", L"list.txt"}, fDump);
+            for (int i = 0; i < 200 && question.empty(); ++i) {
+                Sleep(50);
+                HWND asking = TDialogDriver::FindDialog(L"TZubForm");
+                if (!asking)
+                    asking = TDialogDriver::FindDialog(L"#32770", pDialog);
+                if (!asking)
+                    continue;
+                for (const TDialogDriver::TChild& child : TDialogDriver::Children(asking))
+                    question += child.Text + L"|";
+                const int answer = replace ? IDYES : IDNO;
+                if (HWND button = GetDlgItem(asking, answer))
+                    PostMessageW(button, BM_CLICK, 0, 0);
+                else
+                    PostMessageW(asking, TDM_CLICK_BUTTON, answer, 0);
+            }
+        });
+        EXPECT_EQ(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, nullptr), replace) << fDump;
+        EXPECT_NE(question.find(L"list.txt.csv"), std::wstring::npos) << testing::PrintToString(question);
+        EXPECT_EQ(properties.FileName, replace ? fFolder.File(L"list.txt.csv") : Properties().FileName);
+    }
+}
+
+TEST_F(FileDialogsTest, AllFilesAddNoWildcardExtensionAndTheSaveClassShowsASaveDialog)
+{
+    TZubSaveDialogProperties properties = Properties();
+    properties.FileFilters = {ffAllFiles};
+    properties.FileFilterSelected = ffAllFiles;
+    const TDialogDriver driver([&](HWND pDialog) { Play(pDialog, {std::wstring(), L"notes"}, fDump); });
+    ASSERT_TRUE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, nullptr)) << fDump;
+    EXPECT_EQ(properties.FileName, fFolder.File(L"notes"));
+
+    // A name that does not exist is accepted only by a save dialog: an open dialog would refuse it.
+    const TDialogDriver again([&](HWND pDialog) {
+        Play(pDialog, {std::wstring(), L"report"}, fDump);
+        Sleep(1500);
+        if (IsWindowVisible(pDialog))
+            PostMessageW(pDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    const std::wstring chosen = TZUBCheckBoxSaveDialog::ShowDialog(L"Save", {ffAllFiles}, fFolder.Path(), {});
+    EXPECT_EQ(chosen, fFolder.File(L"report")) << fDump;
 }
 
 TEST_F(FileDialogsTest, APromptAnswersNothingWhenCancelledAndAddsOnlyARealExtension)
