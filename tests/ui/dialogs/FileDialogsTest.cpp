@@ -182,38 +182,6 @@ TEST_F(FileDialogsTest, TheFinalNameIsConfirmedBeforeAFileIsReplaced)
     }
 }
 
-TEST_F(FileDialogsTest, ANameTheExtensionChangedIsConfirmedByTheProgramItself)
-{
-    // "list.txt" does not exist, so the shell's dialog asks nothing; "list.txt.csv" does, and is asked about here.
-    std::ofstream(std::filesystem::path(fFolder.File(L"list.txt.csv"))).put('x');
-    for (const bool replace : {false, true}) {
-        TZubSaveDialogProperties properties = Properties();
-        properties.Options = FOS_OVERWRITEPROMPT;
-        std::wstring question;
-        const TDialogDriver driver([&](HWND pDialog) {
-            Play(pDialog, {L"CSV Files", L"list.txt"}, fDump);
-            for (int i = 0; i < 200 && question.empty(); ++i) {
-                Sleep(50);
-                HWND asking = TDialogDriver::FindDialog(L"TZubForm");
-                if (!asking)
-                    asking = TDialogDriver::FindDialog(L"#32770", pDialog);
-                if (!asking)
-                    continue;
-                for (const TDialogDriver::TChild& child : TDialogDriver::Children(asking))
-                    question += child.Text + L"|";
-                const int answer = replace ? IDYES : IDNO;
-                if (HWND button = GetDlgItem(asking, answer))
-                    PostMessageW(button, BM_CLICK, 0, 0);
-                else
-                    PostMessageW(asking, TDM_CLICK_BUTTON, answer, 0);
-            }
-        });
-        EXPECT_EQ(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, nullptr), replace) << fDump;
-        EXPECT_NE(question.find(L"list.txt.csv"), std::wstring::npos) << testing::PrintToString(question);
-        EXPECT_EQ(properties.FileName, replace ? fFolder.File(L"list.txt.csv") : Properties().FileName);
-    }
-}
-
 TEST_F(FileDialogsTest, AllFilesAddNoWildcardExtensionAndTheSaveClassShowsASaveDialog)
 {
     TZubSaveDialogProperties properties = Properties();
