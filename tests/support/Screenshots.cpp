@@ -23,4 +23,12 @@ std::wstring ScreenshotPath(const wchar_t* pName)
     return std::wstring(folder) + L"\\" + pName;
 }
 
+std::wstring ScreenshotPathAtSystemDpi(const wchar_t* pStem)
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return ScreenshotPath((std::wstring(pStem) + L"-" + std::to_wstring(dpi) + L".png").c_str());
+}
+
 } // namespace zub

@@ -104,6 +104,11 @@ std::wstring FileFilterExtension(TFileFilter pFilter)
     return std::wstring(mask.starts_with(L"*.") ? mask.substr(2) : mask);
 }
 
+bool IsRealFileExtension(std::wstring_view pExtension) noexcept
+{
+    return !pExtension.empty() && pExtension.find_first_of(L"*?") == std::wstring_view::npos;
+}
+
 void FileFiltersToFileTypeItems(TFileFilters pFilters, TFileTypeItems& pItems)
 {
     pItems.clear();

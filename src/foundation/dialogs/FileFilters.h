@@ -25,6 +25,8 @@ std::wstring FileFilterMasks(TFileFilter pFilter);
 std::wstring FileFilterDefaultExt(TFileFilter pFilter);
 /// The default mask without its "*.": "*" for all files, '' for ffUndefined.
 std::wstring FileFilterExtension(TFileFilter pFilter);
+/// An extension that can end a file name: not empty and without wildcards ("*" stands for all files).
+bool IsRealFileExtension(std::wstring_view pExtension) noexcept;
 /// Cleared, then one item per member from ffText on, and "All Files" last when ffAllFiles is a member.
 void FileFiltersToFileTypeItems(TFileFilters pFilters, TFileTypeItems& pItems);
 /// Returns (does not raise) the exception for a type that has no output medium.

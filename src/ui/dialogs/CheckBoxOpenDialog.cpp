@@ -177,7 +177,7 @@ void TZUBCheckBoxOpenDialog::PrepareFileTypes()
         fZUBFileTypes = {TFileFilter::ffAllFiles};
         FileFiltersToFileTypeItems(fZUBFileTypes, fFileTypes);
     }
-    if (fDefaultExtension.empty() && fFileType != TFileFilter::ffAllFiles)
+    if (fDefaultExtension.empty() && IsRealFileExtension(FileFilterExtension(fFileType)))
         fDefaultExtension = FileFilterExtension(fFileType);
 }
 
@@ -234,7 +234,7 @@ bool TZUBCheckBoxOpenDialog::ExecuteShellDialog()
         dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
         dialog->SetFileTypeIndex(static_cast<UINT>(std::max(fFileTypeIndex, 1)));
     }
-    if (!fDefaultExtension.empty())
+    if (IsRealFileExtension(fDefaultExtension))
         dialog->SetDefaultExtension(fDefaultExtension.c_str());
     if (!fFileName.empty())
         dialog->SetFileName(fFileName.c_str());

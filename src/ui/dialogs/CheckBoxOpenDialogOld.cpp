@@ -91,7 +91,9 @@ bool TZUBCustomOpenDialog::RunDialog()
     request.Title = fTitle;
     request.Filter = fFilter;
     request.FilterIndex = fFilterIndex;
-    request.DefaultExt = fDefaultExt;
+    // A wildcard ("*" of all files) would end the name in ".*".
+    if (IsRealFileExtension(fDefaultExt))
+        request.DefaultExt = fDefaultExt;
     request.FileName = fFileName;
     request.InitialDir = fInitialDir;
     request.Flags = OpenOptionsToFlags(fOptions);

@@ -140,12 +140,17 @@ private:
     int fCheckBoxWidth;
 };
 
-class TZUBCheckBoxSaveDialog_OLD : public TZUBCheckBoxOpenDialog_OLD {
+class TZUBCheckBoxSaveDialog_OLD : public TZUBCheckBoxOpenDialog_OLD,
+                                   public TOpenDialogFunctions<TZUBCheckBoxSaveDialog_OLD> {
 public:
     using TZUBCheckBoxOpenDialog_OLD::TZUBCheckBoxOpenDialog_OLD;
     TFileFilter FileType() const noexcept { return fFileType; }
     /// The chosen filter's extension is added unless the name has one that a filter lists.
     bool Execute() override;
+
+    // The classic save dialog made, run and freed in one call; '' or false when cancelled.
+    using TOpenDialogFunctions<TZUBCheckBoxSaveDialog_OLD>::ShowDialog;
+    static bool RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles);
 
 protected:
     bool IsSaveDialog() const noexcept override { return true; }

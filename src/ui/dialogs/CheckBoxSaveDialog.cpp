@@ -41,7 +41,10 @@ void TZubSaveDialogProperties::AssignTo(TZUBCheckBoxOpenDialog& pDialog) const
     pDialog.SetFileFilters(FileFilters);
     pDialog.SetFileType(FileFilterSelected);
     pDialog.SetTitle(Title);
-    pDialog.SetDefaultExtension(DefaultExtension.empty() ? FileFilterExtension(FileFilterSelected) : DefaultExtension);
+    // "All Files" and "Supported Files" have no extension to add: a wildcard would end the name in ".*".
+    const std::wstring extension =
+        DefaultExtension.empty() ? FileFilterExtension(FileFilterSelected) : DefaultExtension;
+    pDialog.SetDefaultExtension(IsRealFileExtension(extension) ? extension : std::wstring());
     pDialog.SetFileName(FileName);
     pDialog.SetSubComponent(IsSubComponent);
     pDialog.SetDefaultFolder(DefaultFolder);

@@ -40,7 +40,7 @@ struct TZUBCheckBoxSaveDialogResult {
     bool Checked2 = false;
 };
 
-class TZUBCheckBoxSaveDialog : public TZUBCheckBoxOpenDialog {
+class TZUBCheckBoxSaveDialog : public TZUBCheckBoxOpenDialog, public TOpenDialogFunctions<TZUBCheckBoxSaveDialog> {
 public:
     explicit TZUBCheckBoxSaveDialog(HWND pOwner = nullptr);
     /// The record's settings, and pCustomAction (when given) as a push button.
@@ -55,6 +55,10 @@ public:
                                    const std::wstring& pCaption2, bool pChecked2, bool pShowFileTypeExtension,
                                    TFileDialogOptions pOptions, TAction* pCustomAction);
     static bool ShowCheckBoxDialog(HWND pOwner, TZubSaveDialogProperties& pProperties, TAction* pCustomAction);
+
+    // The save dialog made, run and freed in one call; '' or false when cancelled.
+    using TOpenDialogFunctions<TZUBCheckBoxSaveDialog>::ShowDialog;
+    static bool RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles);
 
 protected:
     bool IsSaveDialog() const noexcept override { return true; }

@@ -4,8 +4,12 @@
 #include "foundation/process/ReportSender.h"
 #include "platform/runtime/Handle.h"
 #include "system/MapiMessage.h"
+#include "ui/dialogs/CrashSendAssistant.h"
 #include "ui/dialogs/DialogEnvironment.h"
+#include "ui/dialogs/DialogTemplate.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace zub {
@@ -24,6 +28,9 @@ enum : WORD {
     cClose,
 };
 constexpr UINT cSendDone = WM_APP + 1;
+constexpr UINT cSendProgress = WM_APP + 2;
+/// How long a restart or close waits for a send still running before it goes on without it.
+constexpr auto cSendGrace = std::chrono::seconds(10);
 
 /// Dialog units of the window, collapsed and with the report shown.
 /// Five buttons of 74 units with gaps of 4, within margins of 10.
@@ -70,10 +77,19 @@ bool MailReport(const TExceptionInfo& pException, const TCrashReporterSettings& 
     }
 }
 
-bool DefaultSend(const TExceptionInfo& pException)
+bool DefaultSend(const TExceptionInfo& pException, const TSendProgress& pProgress)
 {
     const TCrashReporterSettings& settings = TExceptionLogUtils::Settings();
-    return TReportSender::Upload(pException, settings) || (settings.MailViaMapi && MailReport(pException, settings));
+    pProgress(TSendStage::ssPreparingAttachments);
+    pProgress(TSendStage::ssConnecting);
+    bool sent = TReportSender::Upload(pException, settings);
+    if (!sent && settings.MailViaMapi) {
+        pProgress(TSendStage::ssSendingMail);
+        sent = MailReport(pException, settings);
+    }
+    if (sent)
+        pProgress(TSendStage::ssFinalizing);
+    return sent;
 }
 
 void DefaultRestart()
@@ -105,62 +121,64 @@ TCrashDialogServices& Services()
     return services;
 }
 
-/// A dialog template built in memory, item by item.
-class TTemplate {
+/// The sends still running, so that a restart or close can give them a moment.
+class TPendingSends {
 public:
-    TTemplate(const std::wstring& pTitle, short pWidth, short pHeight)
+    void Started()
     {
-        DLGTEMPLATE dialog{};
-        dialog.style = DS_MODALFRAME | DS_CENTER | DS_SETFONT | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-        dialog.cx = pWidth;
-        dialog.cy = pHeight;
-        Add(&dialog, sizeof dialog);
-        fWords.push_back(0); // no menu
-        fWords.push_back(0); // the standard class
-        Text(pTitle);
-        fWords.push_back(8);
-        Text(L"MS Shell Dlg");
+        const std::lock_guard lock(fLock);
+        ++fCount;
     }
-    void Item(WORD pId, WORD pClass, std::wstring_view pText, DWORD pStyle, short pX, short pY, short pCx, short pCy)
+    void Ended()
     {
-        if (fWords.size() % 2)
-            fWords.push_back(0);
-        DLGITEMTEMPLATE item{};
-        item.style = WS_CHILD | pStyle;
-        item.x = pX;
-        item.y = pY;
-        item.cx = pCx;
-        item.cy = pCy;
-        item.id = pId;
-        Add(&item, sizeof item);
-        fWords.push_back(0xFFFF);
-        fWords.push_back(pClass);
-        Text(pText);
-        fWords.push_back(0);
-        ++reinterpret_cast<DLGTEMPLATE*>(fWords.data())->cdit;
+        {
+            const std::lock_guard lock(fLock);
+            --fCount;
+        }
+        fEnded.notify_all();
     }
-    const DLGTEMPLATE* Get() const noexcept { return reinterpret_cast<const DLGTEMPLATE*>(fWords.data()); }
+    bool WaitFor(std::chrono::milliseconds pTimeout)
+    {
+        std::unique_lock lock(fLock);
+        return fEnded.wait_for(lock, pTimeout, [this] { return fCount == 0; });
+    }
 
 private:
-    void Add(const void* pData, size_t pBytes)
-    {
-        const size_t at = fWords.size();
-        fWords.resize(at + (pBytes + 1) / 2);
-        std::memcpy(fWords.data() + at, pData, pBytes);
-    }
-    void Text(std::wstring_view pText)
-    {
-        for (const wchar_t character : pText)
-            fWords.push_back(static_cast<WORD>(character));
-        fWords.push_back(0);
-    }
-
-    std::vector<WORD> fWords;
+    std::mutex fLock;
+    std::condition_variable fEnded;
+    int fCount = 0;
 };
 
-constexpr WORD cButtonClass = 0x0080;
-constexpr WORD cEditClass = 0x0081;
-constexpr WORD cStaticClass = 0x0082;
+TPendingSends& PendingSends()
+{
+    static TPendingSends sends;
+    return sends;
+}
+
+/// One send in the background. It owns its copy of the report, so that it may outlive the dialog: closing the
+/// dialog only stops the messages to it, and never waits for the network.
+class TSendJob {
+public:
+    TSendJob(HWND pWindow, TExceptionInfo pException) : fWindow(pWindow), fException(std::move(pException)) {}
+
+    const TExceptionInfo& Exception() const noexcept { return fException; }
+    void Post(UINT pMessage, WPARAM pWParam)
+    {
+        const std::lock_guard lock(fLock);
+        if (fWindow)
+            PostMessageW(fWindow, pMessage, pWParam, 0);
+    }
+    void Release()
+    {
+        const std::lock_guard lock(fLock);
+        fWindow = nullptr;
+    }
+
+private:
+    std::mutex fLock;
+    HWND fWindow;
+    const TExceptionInfo fException;
+};
 
 class TCrashWindow {
 public:
@@ -171,11 +189,12 @@ public:
         const TCrashReporterTexts& texts = TExceptionLogUtils::Texts();
         const TCrashReporterSettings& settings = TExceptionLogUtils::Settings();
         const std::wstring name = TExceptionLogUtils::GetApplicationName();
-        TTemplate layout(ReplaceAll(texts.TitleBar, L"%appname%", name), cWidth, cCollapsedHeight);
-        layout.Item(cIcon, cStaticClass, L"", SS_ICON | WS_VISIBLE, 10, 10, 21, 20);
-        layout.Item(cMessage, cStaticClass, ReplaceAll(texts.ExceptionMessage, L"%appname%", name),
+        TDialogTemplate layout(ReplaceAll(texts.TitleBar, L"%appname%", name), cWidth, cCollapsedHeight);
+        layout.Item(cIcon, TDialogTemplate::cStaticClass, L"", SS_ICON | WS_VISIBLE, 10, 10, 21, 20);
+        layout.Item(cMessage, TDialogTemplate::cStaticClass, ReplaceAll(texts.ExceptionMessage, L"%appname%", name),
                     SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 42, 10, cWidth - 52, 40);
-        layout.Item(cStatus, cStaticClass, L"", SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 42, 52, cWidth - 52, 10);
+        layout.Item(cStatus, TDialogTemplate::cStaticClass, L"", SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 42, 52,
+                    cWidth - 52, 10);
         const struct {
             WORD Id;
             const std::wstring& Caption;
@@ -192,10 +211,10 @@ public:
             if (!button.Shown)
                 continue;
             const DWORD style = WS_VISIBLE | WS_TABSTOP | (button.Id == cContinue ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-            layout.Item(button.Id, cButtonClass, button.Caption, style, x, 68, cButtonWidth, 15);
+            layout.Item(button.Id, TDialogTemplate::cButtonClass, button.Caption, style, x, 68, cButtonWidth, 15);
             x += cButtonWidth + 4;
         }
-        layout.Item(cReport, cEditClass, WithCrLf(fException.Report.Text()),
+        layout.Item(cReport, TDialogTemplate::cEditClass, WithCrLf(fException.Report.Text()),
                     ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 10, 90,
                     cWidth - 20, cExpandedHeight - 98);
         DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.Get(), GetActiveWindow(), Procedure,
@@ -229,13 +248,19 @@ private:
         case WM_COMMAND:
             Command(pWindow, LOWORD(pWParam));
             return TRUE;
+        case cSendProgress:
+            SetDlgItemTextW(
+                pWindow, cStatus,
+                (TExceptionLogUtils::Texts().SendBoxTitle + L" " + SendStageText(static_cast<TSendStage>(pWParam)))
+                    .c_str());
+            return TRUE;
         case cSendDone:
-            Joined();
+            Released();
             SetDlgItemTextW(pWindow, cStatus, pWParam ? L"" : TExceptionLogUtils::Texts().SendFailure.c_str());
             EnableWindow(GetDlgItem(pWindow, cSend), pWParam ? FALSE : TRUE);
             return TRUE;
         case WM_DESTROY:
-            Joined();
+            Released();
             return FALSE;
         default:
             (void)pLParam;
@@ -288,37 +313,49 @@ private:
 
     void StartSending(HWND pWindow)
     {
-        if (fSender.joinable())
+        if (fSend)
             return;
+        // The assistant asks who sends and what happened; cancelling it sends nothing.
+        const std::optional<TSendAssistantAnswer> answer = RunSendAssistant(pWindow);
+        if (!answer)
+            return;
+        TExceptionInfo toSend = fException;
+        ApplySendAssistantAnswer(*answer, toSend, TExceptionLogUtils::Settings());
+        fSend = std::make_shared<TSendJob>(pWindow, std::move(toSend));
         EnableWindow(GetDlgItem(pWindow, cSend), FALSE);
         SetDlgItemTextW(pWindow, cStatus, TExceptionLogUtils::Texts().SendBoxTitle.c_str());
-        fSender = std::thread([this, pWindow, send = Services().Send] {
+        PendingSends().Started();
+        std::thread([job = fSend, send = Services().Send] {
             bool sent = false;
             try {
-                sent = send(fException);
+                sent = send(job->Exception(),
+                            [&job](TSendStage pStage) { job->Post(cSendProgress, static_cast<WPARAM>(pStage)); });
             } catch (...) {
                 sent = false;
             }
-            PostMessageW(pWindow, cSendDone, sent ? 1 : 0, 0);
-        });
+            job->Post(cSendDone, sent ? 1 : 0);
+            PendingSends().Ended();
+        }).detach();
     }
 
-    void Joined()
+    /// The dialog no longer hears of the send; it goes on in the background.
+    void Released()
     {
-        if (fSender.joinable())
-            fSender.join();
+        if (fSend)
+            fSend->Release();
+        fSend.reset();
     }
 
     void End(HWND pWindow, TCrashDialogChoice pChoice)
     {
         fChoice = pChoice;
-        Joined();
+        Released();
         EndDialog(pWindow, 1);
     }
 
     const TExceptionInfo& fException;
     TCrashDialogChoice fChoice = TCrashDialogChoice::cdContinue;
-    std::thread fSender;
+    std::shared_ptr<TSendJob> fSend;
 };
 
 } // namespace
@@ -328,6 +365,33 @@ TCrashDialogServices SetCrashDialogServices(TCrashDialogServices pServices)
     TCrashDialogServices previous = std::move(Services());
     Services() = WithDefaults(std::move(pServices));
     return previous;
+}
+
+std::wstring SendStageText(TSendStage pStage)
+{
+    const TCrashReporterTexts& texts = TExceptionLogUtils::Texts();
+    switch (pStage) {
+    case TSendStage::ssPreparingAttachments:
+        return texts.PrepareAttachments;
+    case TSendStage::ssMxLookup:
+        return texts.MxLookup;
+    case TSendStage::ssConnecting:
+        return texts.Connecting;
+    case TSendStage::ssSendingMail:
+        return texts.SendMail;
+    case TSendStage::ssSettingFields:
+        return texts.SetFields;
+    case TSendStage::ssSendingAttachments:
+        return texts.SendAttachments;
+    case TSendStage::ssFinalizing:
+        return texts.Finalizing;
+    }
+    return {};
+}
+
+bool WaitForPendingSends(std::chrono::milliseconds pTimeout)
+{
+    return PendingSends().WaitFor(pTimeout);
 }
 
 TCrashDialogChoice RunCrashDialog(const TExceptionInfo& pException)
@@ -341,7 +405,11 @@ void ShowCrashDialog(const TExceptionInfo& pException)
     // An automated run has nobody to answer: the report is saved and logged only.
     if (DialogEnvironment().NoGui())
         return;
-    switch (RunCrashDialog(pException)) {
+    const TCrashDialogChoice choice = RunCrashDialog(pException);
+    // A report on its way gets a moment before the process ends; the window is gone meanwhile.
+    if (choice != TCrashDialogChoice::cdContinue)
+        WaitForPendingSends(cSendGrace);
+    switch (choice) {
     case TCrashDialogChoice::cdRestart:
         Services().Restart();
         break;

@@ -1,6 +1,7 @@
 // How the open dialogs run one request of their class functions.
 #include "ui/dialogs/CheckBoxOpenDialog.h"
 #include "ui/dialogs/CheckBoxOpenDialogOld.h"
+#include "ui/dialogs/CheckBoxSaveDialog.h"
 
 namespace zub {
 
@@ -23,21 +24,23 @@ bool Run(TDialogClass& pDialog, const TOpenDialogRequest& pRequest, std::vector<
     return true;
 }
 
-} // namespace
-
-bool TZUBCheckBoxOpenDialog::RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
+/// The shell's dialog of class TDialogClass for one request.
+template <class TDialogClass>
+bool RunShell(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
 {
     // The options of a request have no effect on the shell's dialog.
-    TZUBCheckBoxOpenDialog dialog;
+    TDialogClass dialog;
     dialog.SetFileFilters(pRequest.Filters);
     if (!pRequest.InitialDir.empty())
         dialog.SetDefaultFolder(pRequest.InitialDir);
     return Run(dialog, pRequest, pFiles);
 }
 
-bool TZUBCheckBoxOpenDialog_OLD::RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
+/// The classic dialog of class TDialogClass for one request.
+template <class TDialogClass>
+bool RunClassic(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
 {
-    TZUBCheckBoxOpenDialog_OLD dialog;
+    TDialogClass dialog;
     dialog.SetFilter(TFileFilterUtils::GetFilterString(pRequest.Filters, true));
     if (!pRequest.Filters.IsEmpty())
         dialog.SetDefaultExt(TFileFilterUtils::GetDefaultExt(pRequest.Filters));
@@ -45,6 +48,28 @@ bool TZUBCheckBoxOpenDialog_OLD::RunRequest(const TOpenDialogRequest& pRequest, 
     if (!pRequest.InitialDir.empty())
         dialog.SetInitialDir(pRequest.InitialDir);
     return Run(dialog, pRequest, pFiles);
+}
+
+} // namespace
+
+bool TZUBCheckBoxOpenDialog::RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
+{
+    return RunShell<TZUBCheckBoxOpenDialog>(pRequest, pFiles);
+}
+
+bool TZUBCheckBoxSaveDialog::RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
+{
+    return RunShell<TZUBCheckBoxSaveDialog>(pRequest, pFiles);
+}
+
+bool TZUBCheckBoxOpenDialog_OLD::RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
+{
+    return RunClassic<TZUBCheckBoxOpenDialog_OLD>(pRequest, pFiles);
+}
+
+bool TZUBCheckBoxSaveDialog_OLD::RunRequest(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
+{
+    return RunClassic<TZUBCheckBoxSaveDialog_OLD>(pRequest, pFiles);
 }
 
 } // namespace zub

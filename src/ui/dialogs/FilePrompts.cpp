@@ -11,16 +11,10 @@ namespace zub {
 
 namespace {
 
-/// An extension that can end a file name: not empty and without wildcards ("*" stands for all files).
-bool IsRealExtension(const std::wstring& pExtension)
-{
-    return !pExtension.empty() && pExtension.find_first_of(L"*?") == std::wstring::npos;
-}
-
 /// The name with the type's extension when it has none.
 std::wstring WithExtension(const std::wstring& pName, const std::wstring& pExtension)
 {
-    if (!IsRealExtension(pExtension) || !TPath::ExtractFileExt(pName).empty())
+    if (!IsRealFileExtension(pExtension) || !TPath::ExtractFileExt(pName).empty())
         return pName;
     return pName + L"." + pExtension;
 }
@@ -58,7 +52,7 @@ std::wstring TDialogService::PromptForFileName(TFileFilters pExtensions, TFileFi
     request.Title = pCaption;
     // The default type comes first, so that it is preselected.
     request.Filter = TFileFilterUtils::GetFilterString(pExtensions, pDefaultExt);
-    if (IsRealExtension(extension))
+    if (IsRealFileExtension(extension))
         request.DefaultExt = extension;
     request.Flags = OpenOptionsToFlags(options);
     if (pInitialDir && !pInitialDir->empty())

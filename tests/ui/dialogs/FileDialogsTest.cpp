@@ -114,7 +114,7 @@ TEST_F(FileDialogsTest, TheSaveDialogKeepsTypeAndExtensionInStepWithItsBoxAndBut
     action.SetCaption(L"&Preview");
     action.SetOnExecute([&](TBasicAction&) { ++actionRuns; });
     const TDialogDriver driver([&](HWND pDialog) {
-        SaveWindowPicture(pDialog, ScreenshotPath(L"save-dialog.png"));
+        SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"save-dialog"));
         Play(pDialog, {L"CSV Files", L"list", true, {L"&Open file after saving", L"&Preview"}}, fDump);
     });
     ASSERT_TRUE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, &action)) << fDump;
@@ -180,6 +180,26 @@ TEST_F(FileDialogsTest, TheFinalNameIsConfirmedBeforeAFileIsReplaced)
         EXPECT_EQ(askedInOurForm, classic) << testing::PrintToString(question);
         EXPECT_EQ(properties.FileName, Properties().FileName);
     }
+}
+
+TEST_F(FileDialogsTest, AllFilesAddNoWildcardExtensionAndTheSaveClassShowsASaveDialog)
+{
+    TZubSaveDialogProperties properties = Properties();
+    properties.FileFilters = {ffAllFiles};
+    properties.FileFilterSelected = ffAllFiles;
+    const TDialogDriver driver([&](HWND pDialog) { Play(pDialog, {std::wstring(), L"notes"}, fDump); });
+    ASSERT_TRUE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, nullptr)) << fDump;
+    EXPECT_EQ(properties.FileName, fFolder.File(L"notes"));
+
+    // A name that does not exist is accepted only by a save dialog: an open dialog would refuse it.
+    const TDialogDriver again([&](HWND pDialog) {
+        Play(pDialog, {std::wstring(), L"report"}, fDump);
+        Sleep(1500);
+        if (IsWindowVisible(pDialog))
+            PostMessageW(pDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    const std::wstring chosen = TZUBCheckBoxSaveDialog::ShowDialog(L"Save", {ffAllFiles}, fFolder.Path(), {});
+    EXPECT_EQ(chosen, fFolder.File(L"report")) << fDump;
 }
 
 TEST_F(FileDialogsTest, APromptAnswersNothingWhenCancelledAndAddsOnlyARealExtension)

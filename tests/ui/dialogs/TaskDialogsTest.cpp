@@ -81,7 +81,7 @@ TEST_F(TaskDialogsTest, CommandLinksAndTheCheckBoxAreReadBackAndEnterGivesTheReq
     const TDialogDriver driver([&](HWND pDialog) {
         for (const TDialogDriver::TChild& child : TDialogDriver::Children(pDialog))
             links += IsCommandLink(child) ? 1 : 0;
-        SaveWindowPicture(pDialog, ScreenshotPath(L"task-dialog.png"));
+        SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"task-dialog"));
         SendMessageW(pDialog, TDM_CLICK_VERIFICATION, TRUE, FALSE);
         TDialogDriver::PressEnter(pDialog);
     });

@@ -255,7 +255,7 @@ TEST(WinProgressDialogTest, ALineSetTwiceWithinTheDelayReachesTheShellOnce)
     dialog.SetTextLine1(L"third line");
     PumpFor(std::chrono::milliseconds(100));
     EXPECT_TRUE(shows(L"third line"));
-    SaveWindowPicture(window, ScreenshotPath(L"shell-progress-dialog.png"));
+    SaveWindowPicture(window, ScreenshotPathAtSystemDpi(L"shell-progress-dialog"));
     dialog.Close();
 }
 

@@ -1,0 +1,14 @@
+# The dialogs the system draws (task, save, crash and the shell's progress dialog) once more at 144 dpi, so that
+# their pictures are taken at both resolutions.
+if(WIN32 AND TARGET tests_ui_dialogs AND TARGET tests_ui_progress)
+    set(zub_high_dpi ${CMAKE_CURRENT_SOURCE_DIR}/ui/high-dpi.sh ${CMAKE_BINARY_DIR}/wine-run)
+    add_test(NAME HighDpi.SystemDialogs
+        COMMAND ${zub_high_dpi} $<TARGET_FILE:tests_ui_dialogs>
+            --gtest_filter=TaskDialogsTest.CommandLinksAndTheCheckBoxAreReadBackAndEnterGivesTheRequestedDefault:FileDialogsTest.TheSaveDialogKeepsTypeAndExtensionInStepWithItsBoxAndButton:CrashDialogTest.ShowsTheReportToCopySendsItAndReportsAFailedSend)
+    add_test(NAME HighDpi.ShellProgressDialog
+        COMMAND ${zub_high_dpi} $<TARGET_FILE:tests_ui_progress>
+            --gtest_filter=WinProgressDialogTest.ALineSetTwiceWithinTheDelayReachesTheShellOnce)
+    # The dpi lives in the prefix's registry, so these must not overlap any other test.
+    set_tests_properties(HighDpi.SystemDialogs HighDpi.ShellProgressDialog
+        PROPERTIES TIMEOUT 120 LABELS ui RUN_SERIAL TRUE)
+endif()
