@@ -39,7 +39,7 @@ void TZubShellTree::PrepareBrowserForMenu()
             if (TZubShellTreeNode* selected = SelectedNode())
                 selected->EditText();
         });
-    fCairnview->SetAsyncContextMenuOperations(AutomaticRefresh());
+    fCairnview->SetAsyncContextMenuOperations(fCairnview->AsyncContextMenuOperations() && AutomaticRefresh());
 }
 
 bool TZubShellTree::InvokeCommandOnSelected(const std::wstring& pCommand)
@@ -58,7 +58,9 @@ bool TZubShellTree::InvokeCommandOnSelected(const std::wstring& pCommand)
     fCairnview->SetAbsoluteItemIdList(selected->AbsoluteItemIdList());
     if (!fCairnview->InvokeContextMenuCommand(pCommand))
         return false;
-    AfterCommand(pCommand, files, selected);
+    // The verb may have run a message loop (a question, a paste's progress): the node may be gone.
+    if (TZubShellTreeNode* node = StillThere(selected))
+        AfterCommand(pCommand, files, node);
     return true;
 }
 
@@ -106,6 +108,8 @@ std::wstring TZubShellTree::ShowContextMenu(POINT pScreenPoint)
             return {};
     }
     const std::wstring path = selected->FullPath();
+    // A paste reports what the clipboard held before the menu: a move through it empties or replaces it.
+    const std::unique_ptr<TStringList> clipboard = TShellControlHelper::GetFilenamesFromClipboard();
     std::wstring verb;
     try {
         fCairnview->SetAbsoluteItemIdList(selected->AbsoluteItemIdList());
@@ -121,7 +125,7 @@ std::wstring TZubShellTree::ShowContextMenu(POINT pScreenPoint)
     if (TZubShellTreeNode* node = StillThere(selected)) {
         TStringList files;
         if (SameVerb(verb, cPaste)) {
-            if (std::unique_ptr<TStringList> clipboard = TShellControlHelper::GetFilenamesFromClipboard())
+            if (clipboard)
                 files = *clipboard;
         } else {
             files.Add(path);

@@ -3,6 +3,7 @@
 #include "shell/controls/ShellTree.h"
 
 #include "foundation/core/OsFlags.h"
+#include "foundation/text/Path.h"
 #include "foundation/text/PathTests.h"
 #include "foundation/threads/ThreadPool.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -174,10 +175,10 @@ void TZubShellTree::UpdateNode(TZubShellTreeNode* pNode, bool pFull, TCairnview&
         return;
     const bool isFolder = pNode->IsFolder();
     if (pNode->ImageIndex() < 0) {
-        const int placeholder = isFolder ? TZubSystemImageList::GetFolderIconNumber(false)
-                                         : TZubSystemImageList::GetIndexFromExtension(
-                                               pNode->FullPath().substr(pNode->FullPath().rfind(L'.') + 1),
-                                               TZubImageListSize::si_small, false);
+        const int placeholder =
+            isFolder ? TZubSystemImageList::GetFolderIconNumber(false)
+                     : TZubSystemImageList::GetIndexFromExtension(TPath::ExtractFileExt(pNode->FullPath()),
+                                                                  TZubImageListSize::si_small, false);
         pNode->SetImageIndex(placeholder);
     }
     TZubIconTypes icons = IconTypeBit(TZubIconType::itNormal);
