@@ -148,6 +148,9 @@ void TZubBaseShellListView::SetShellColumns(const TZubShellListColumns& pValue)
     fNumShellColumns = 0;
     for (int i = 0; i < pValue.Count(); ++i) {
         const TZubShellListColumn& source = pValue.Item(i);
+        // A shell number beyond the width table (a damaged stored set) names no column of any folder: left out.
+        if (source.ShellIndex() >= cShellColumnNumbers)
+            continue;
         fColumns.Add().Assign(source);
         if (source.ShellIndex() >= 0)
             ++fNumShellColumns;

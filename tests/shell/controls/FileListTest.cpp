@@ -91,6 +91,11 @@ TEST_F(TShownFileList, ShellNumbersOutsideTheTableNeverIndexIt)
     list.SaveColumnWidths();
     EXPECT_FALSE(list.ShellColumns().Item(3).Visible());
     EXPECT_EQ(list.GetVisibleColumns().size(), 4u);
+    // A column set that comes back with such a number leaves that column out.
+    TShown<TTestFileList> other(scratch.Path());
+    other.list.SetShellColumns(list.ShellColumns());
+    EXPECT_EQ(other.list.ShellColumns().Count(), list.ShellColumns().Count() - 1);
+    EXPECT_EQ(other.list.NumShellColumns(), list.NumShellColumns() - 1);
 }
 
 TEST_F(TShownFileList, TheHeaderMenuHidesAndRestoresAColumnAndAVetoKeepsIt)
