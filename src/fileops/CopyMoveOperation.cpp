@@ -154,7 +154,10 @@ uint32_t WalkFolder(const TOperationCallRef& pCall, const std::wstring& pSource,
             if (entryResult != 0)
                 result = entryResult;
         }
-    } catch (const EOSError&) {
+    } catch (const EOSError& error) {
+        // The folder could not be read to the end: what stays in it is a failure, counted and logged.
+        call.RecordFailure(pSource, cFoPathNotFound);
+        call.LogLine(Format(fileops_texts::cErrorForObject, pSource) + L" " + error.Message());
         return cFoPathNotFound;
     }
     return result;

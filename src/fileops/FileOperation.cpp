@@ -332,9 +332,13 @@ uint32_t TFileOperation::Execute(TZubFileOperationPathList* pSource, const std::
     if (pOperationType == foMove || pOperationType == foCopy || pOperationType == foZip) {
         const std::wstring folder = pOperationType == foZip ? TPath::ExtractDirectory(pDestination) : pDestination;
         if (pFlags.Contains(fofCreateDestination)) {
+            bool created = true;
             try {
-                ForceDirectoriesLong(folder);
+                created = ForceDirectoriesLong(folder, std::wstring_view()) == 0;
             } catch (const EException&) {
+                created = false;
+            }
+            if (!created) {
                 ShowOperationMessage(*call, std::wstring(fileops_texts::cCannotCreateFolder) + L" \"" + folder + L"\"",
                                      nullptr, TZubDialogType::dtError, {dbOk});
                 return cFoCannotCreateFolder;
