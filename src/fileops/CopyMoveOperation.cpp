@@ -207,8 +207,14 @@ uint32_t OperateFile(const TOperationCallRef& pCall, const std::wstring& pSource
     }
     if (moveOrCopy) {
         std::wstring text;
-        if (const uint32_t refused = ResolveCollision(pDestination, call.Collision, text))
-            return Record(call, pSource, pDestination, refused, text);
+        bool backupFailed = false;
+        if (const uint32_t refused = ResolveCollision(pDestination, call.Collision, text, &backupFailed)) {
+            Record(call, pSource, pDestination, refused, text);
+            // A backup that could not be made is shown; the log has its line already.
+            if (backupFailed)
+                ShowOperationMessage(nullptr, call.Flags, text, nullptr, TZubDialogType::dtError, {dbOk});
+            return refused;
+        }
     }
     TSingleFileOutcome outcome;
     const uint32_t result = OperateSingleFile(pSource, pDestination, call.OperationType, call.Flags, call.Collision,

@@ -181,7 +181,8 @@ uint32_t DeleteObjects(const TOperationCallRef& pCall, const TZubFileOperationPa
             call.Cancel();
             return cFoCancelled;
         }
-        if (call.Progress)
+        // With the pool each work item steps the progress once it is done.
+        if (call.Progress && !call.Flags.Contains(fofMultiThreading))
             call.Progress->StepIt(1, TPath::ExtractFileName(item),
                                   Format(fileops_texts::cFrom, TPath::ExtractFileName(TPath::ExtractDirectory(item))));
     }

@@ -20,6 +20,7 @@ namespace zub {
 
 using enum TFileOperationFlag;
 using enum TFileOperationType;
+using enum TZubDialogButton;
 
 std::mutex& DestinationLock(const std::wstring& pDestination)
 {
@@ -57,7 +58,7 @@ void TZUBSingleFileOperationWorkItem::DoWork()
         // The wait for the lock may outlast a cancel: then nothing of this item happens, no backup either.
         if (fCall->Cancelled() || Terminated())
             return;
-        fOperationResult = ResolveCollision(fDestination, fFileCollisionBehavior, fRecordedText);
+        fOperationResult = ResolveCollision(fDestination, fFileCollisionBehavior, fRecordedText, &fBackupFailed);
         if (fOperationResult != 0) {
             fPerformed = true;
             return;
@@ -94,6 +95,10 @@ void TZUBSingleFileOperationWorkItem::WorkDone()
     if (fRecordedText.empty())
         ShowOperationError(call, fOperationResult, fOperationType, fOperationType == foExec ? fDestination : fSource,
                            &TFileOperation::FileOperationThreadPool(), fFlags);
+    else if (fBackupFailed)
+        // A backup that could not be made is shown; the log has its line already.
+        ShowOperationMessage(nullptr, fFlags, fRecordedText, &TFileOperation::FileOperationThreadPool(),
+                             TZubDialogType::dtError, {dbOk});
 }
 
 TZUBMoveToRecycleBinWorkItem::TZUBMoveToRecycleBinWorkItem(const TZubFileOperationPathList& pSource,

@@ -3,6 +3,7 @@
 #include "fileops/FileDeletion.h"
 #include "fileops/FileOperationWorkItems.h"
 #include "foundation/files/PathChecks.h"
+#include "foundation/files/ProgressControl.h"
 #include "foundation/files/SpecialFolders.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "shell/ShellDialogs.h"
@@ -134,6 +135,43 @@ TEST(DeleteOperationTest, AnEarlierFailureIsTheResultAndTheLogAgrees)
         EXPECT_EQ(Count(bytes, "Affected objects: 1 | Failed objects: 0 | Invalid objects: 0\r\n"), 1u) << bytes;
         EXPECT_EQ(Count(bytes, "Deleting the following objects:\r\n"), 2u);
         EXPECT_TRUE(dialogs.Asked.empty());
+    }
+}
+
+namespace {
+
+/// A progress display that adds up its steps.
+class TCountingProgress final : public IZubProgressControl {
+public:
+    std::atomic<int> Steps{0};
+    int Max = 0;
+    int GetMax() override { return Max; }
+    void SetMax(int pMax) override { Max = pMax; }
+    void SetCaption(std::wstring_view) override {}
+    void StepIt() override { ++Steps; }
+    void StepIt(int pCount, std::wstring_view, std::wstring_view) override { Steps += pCount; }
+    void StepBy(int pCount) override { Steps += pCount; }
+    void Show() override {}
+    void Close() override {}
+    bool IsCancelled() override { return false; }
+};
+
+} // namespace
+
+TEST(DeleteOperationTest, TheProgressEndsAtItsLengthWithAndWithoutThePool)
+{
+    for (const TFlags pool : {TFlags{}, TFlags{fofMultiThreading}}) {
+        TFileScratch scratch;
+        TScriptedDialogs dialogs;
+        auto progress = std::make_shared<TCountingProgress>();
+        SetWinProgressDialogFactory([progress](HWND, bool, TCommonAVI) { return progress; });
+        const TScopeGuard uninstall([] { SetWinProgressDialogFactory(nullptr); });
+        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"})
+            Touch(scratch / name);
+        TPaths list({scratch / L"a.txt", scratch / L"b.txt", scratch / L"c.txt"});
+        EXPECT_EQ(Delete(list, TFlags{fofNoErrors, fofNoConfirmations} + pool), 0u);
+        EXPECT_EQ(progress->Max, 3);
+        EXPECT_EQ(progress->Steps.load(), 3) << (pool.IsEmpty() ? "" : "pooled");
     }
 }
 
