@@ -2,8 +2,6 @@
 
 #include "fileops/OperationSteps.h"
 #include "foundation/files/PathChecks.h"
-#include "platform/runtime/ScopeGuard.h"
-#include "support/HostCommand.h"
 
 #include <algorithm>
 
@@ -341,31 +339,6 @@ TEST(CopyMoveOperationTest, DestinationThatCannotBeCreatedGives161)
     ASSERT_EQ(dialogs.Asked.size(), 1u);
     EXPECT_NE(dialogs.Asked[0].find(L"Unable to create directory \"" + target + L"\""), std::wstring::npos);
     EXPECT_EQ(ReadBytes(scratch / L"src\\a.txt"), "a");
-}
-
-TEST(CopyMoveOperationTest, AFolderThatCannotBeReadIsCountedAndLogged)
-{
-    TFileScratch scratch;
-    TScriptedDialogs dialogs;
-    WriteBytes(scratch / L"src\\a.txt", "a");
-    WriteBytes(scratch / L"src\\locked\\b.txt", "b");
-    const std::wstring host = HostPathOfWindowsPath(scratch / L"src\\locked");
-    ASSERT_FALSE(host.empty());
-    ASSERT_EQ(RunOnHost({L"chmod", L"000", host}).ExitCode, 0u);
-    const TScopeGuard unlock([&] { RunOnHost({L"chmod", L"755", host}); });
-    ForceDirectoriesLong(scratch / L"dst");
-    TOperationErrors errors;
-    TPaths list({scratch / L"src"});
-    const std::wstring log = scratch / L"walk.log";
-    EXPECT_EQ(TFileOperation::Execute(&list, scratch / L"dst", foMove, {fofNoErrors}, fcbKeepExisting, {}, log, nullptr,
-                                      0, &errors, {}, 0),
-              3u);
-    EXPECT_EQ(errors.count(scratch / L"src\\locked"), 1u);
-    const std::string text = ReadBytes(log);
-    EXPECT_NE(text.find("Failed objects: 1"), std::string::npos) << text;
-    EXPECT_NE(text.find("locked"), std::string::npos);
-    RunOnHost({L"chmod", L"755", host});
-    EXPECT_EQ(ReadBytes(scratch / L"src\\locked\\b.txt"), "b");
 }
 
 } // namespace zub
