@@ -154,7 +154,10 @@ uint32_t WalkFolder(const TOperationCallRef& pCall, const std::wstring& pSource,
             if (entryResult != 0)
                 result = entryResult;
         }
-    } catch (const EOSError&) {
+    } catch (const EOSError& error) {
+        // The folder could not be read to the end: what stays in it is a failure, counted and logged.
+        call.RecordFailure(pSource, cFoPathNotFound);
+        call.LogLine(Format(fileops_texts::cErrorForObject, pSource) + L" " + error.Message());
         return cFoPathNotFound;
     }
     return result;
@@ -204,8 +207,14 @@ uint32_t OperateFile(const TOperationCallRef& pCall, const std::wstring& pSource
     }
     if (moveOrCopy) {
         std::wstring text;
-        if (const uint32_t refused = ResolveCollision(pDestination, call.Collision, text))
-            return Record(call, pSource, pDestination, refused, text);
+        bool backupFailed = false;
+        if (const uint32_t refused = ResolveCollision(pDestination, call.Collision, text, &backupFailed)) {
+            Record(call, pSource, pDestination, refused, text);
+            // A backup that could not be made is shown; the log has its line already.
+            if (backupFailed)
+                ShowOperationMessage(nullptr, call.Flags, text, nullptr, TZubDialogType::dtError, {dbOk});
+            return refused;
+        }
     }
     TSingleFileOutcome outcome;
     const uint32_t result = OperateSingleFile(pSource, pDestination, call.OperationType, call.Flags, call.Collision,

@@ -181,7 +181,8 @@ uint32_t DeleteObjects(const TOperationCallRef& pCall, const TZubFileOperationPa
             call.Cancel();
             return cFoCancelled;
         }
-        if (call.Progress)
+        // With the pool each work item steps the progress once it is done.
+        if (call.Progress && !call.Flags.Contains(fofMultiThreading))
             call.Progress->StepIt(1, TPath::ExtractFileName(item),
                                   Format(fileops_texts::cFrom, TPath::ExtractFileName(TPath::ExtractDirectory(item))));
     }
@@ -332,9 +333,13 @@ uint32_t TFileOperation::Execute(TZubFileOperationPathList* pSource, const std::
     if (pOperationType == foMove || pOperationType == foCopy || pOperationType == foZip) {
         const std::wstring folder = pOperationType == foZip ? TPath::ExtractDirectory(pDestination) : pDestination;
         if (pFlags.Contains(fofCreateDestination)) {
+            bool created = true;
             try {
-                ForceDirectoriesLong(folder);
+                created = ForceDirectoriesLong(folder, std::wstring_view()) == 0;
             } catch (const EException&) {
+                created = false;
+            }
+            if (!created) {
                 ShowOperationMessage(*call, std::wstring(fileops_texts::cCannotCreateFolder) + L" \"" + folder + L"\"",
                                      nullptr, TZubDialogType::dtError, {dbOk});
                 return cFoCannotCreateFolder;

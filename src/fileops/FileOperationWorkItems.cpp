@@ -4,6 +4,7 @@
 #include "fileops/OperationSteps.h"
 #include "fileops/Texts.h"
 #include "foundation/files/Files.h"
+#include "foundation/files/SpecialFolders.h"
 #include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
 #include "platform/runtime/Exception.h"
@@ -19,6 +20,7 @@ namespace zub {
 
 using enum TFileOperationFlag;
 using enum TFileOperationType;
+using enum TZubDialogButton;
 
 std::mutex& DestinationLock(const std::wstring& pDestination)
 {
@@ -56,7 +58,7 @@ void TZUBSingleFileOperationWorkItem::DoWork()
         // The wait for the lock may outlast a cancel: then nothing of this item happens, no backup either.
         if (fCall->Cancelled() || Terminated())
             return;
-        fOperationResult = ResolveCollision(fDestination, fFileCollisionBehavior, fRecordedText);
+        fOperationResult = ResolveCollision(fDestination, fFileCollisionBehavior, fRecordedText, &fBackupFailed);
         if (fOperationResult != 0) {
             fPerformed = true;
             return;
@@ -93,6 +95,10 @@ void TZUBSingleFileOperationWorkItem::WorkDone()
     if (fRecordedText.empty())
         ShowOperationError(call, fOperationResult, fOperationType, fOperationType == foExec ? fDestination : fSource,
                            &TFileOperation::FileOperationThreadPool(), fFlags);
+    else if (fBackupFailed)
+        // A backup that could not be made is shown; the log has its line already.
+        ShowOperationMessage(nullptr, fFlags, fRecordedText, &TFileOperation::FileOperationThreadPool(),
+                             TZubDialogType::dtError, {dbOk});
 }
 
 TZUBMoveToRecycleBinWorkItem::TZUBMoveToRecycleBinWorkItem(const TZubFileOperationPathList& pSource,
@@ -150,7 +156,9 @@ uint32_t ReplaceFileByHardLink(const std::wstring& pPath, const std::wstring& pT
         return 4;
     }
     // The link is made beside the file and then takes its name, so the file stays until its link exists.
-    const std::wstring draft = pPath + L".link~";
+    // Both the draft and the shortcut get names that nothing else has: a failure removes them, and only them.
+    const std::wstring folder = TPath::IncludeTrailingPathDelimiter(TPath::ExtractDirectory(pPath));
+    const std::wstring draft = TProgramFolders::GetUniqueFileName(TPath::ExtractFileName(pPath) + L".link~", folder);
     DWORD code = CreateHardLinkLong(draft, pTargetPath);
     if (code != 0)
         code = CreateSymbolicLinkLong(draft, pTargetPath, 0);
@@ -161,7 +169,8 @@ uint32_t ReplaceFileByHardLink(const std::wstring& pPath, const std::wstring& pT
                    : GetLastError();
     if (code != 0) {
         DeleteFileLong(draft, false);
-        const std::wstring shortcut = TPath::EnsureFileExtension(pPath, L".lnk");
+        const std::wstring shortcut = TProgramFolders::GetUniqueFileName(
+            TPath::ExtractFileName(TPath::EnsureFileExtension(pPath, L".lnk")), folder);
         code = FAILED(CreateShortcutFile(shortcut, pTargetPath, {}, SW_SHOWNORMAL, {}, {})) ? 1 : 0;
         if (code == 0 && !FileExistsLong(shortcut))
             code = 1;

@@ -44,6 +44,7 @@ private:
     uint32_t fOperationResult = 0;
     /// The text of a refusal recorded by the collision rule.
     std::wstring fRecordedText;
+    bool fBackupFailed = false;
 };
 
 /// A whole recycle-bin delete run on a worker of the program's pool, on its own copy of the list.

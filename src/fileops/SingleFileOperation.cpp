@@ -190,7 +190,8 @@ uint32_t OperateSingleFile(const std::wstring& pSource, const std::wstring& pDes
     return result;
 }
 
-uint32_t ResolveCollision(const std::wstring& pDestination, TFileCollisionBehavior pBehavior, std::wstring& pText)
+uint32_t ResolveCollision(const std::wstring& pDestination, TFileCollisionBehavior pBehavior, std::wstring& pText,
+                          bool* pBackupFailed)
 {
     if (pBehavior == TFileCollisionBehavior::fcbReplaceExisting || !FileExistsLong(pDestination))
         return 0;
@@ -201,6 +202,8 @@ uint32_t ResolveCollision(const std::wstring& pDestination, TFileCollisionBehavi
     // Without its backup the existing file is not replaced.
     if (const DWORD code = RotateBackupFiles(pDestination, 2147483647)) {
         pText = Format(fileops_texts::cBackupError, pDestination) + L"\r\n" + SystemErrorMessage(code);
+        if (pBackupFailed)
+            *pBackupFailed = true;
         return code;
     }
     return 0;

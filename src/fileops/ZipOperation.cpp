@@ -235,9 +235,9 @@ uint32_t ZipFiles(const TOperationCallRef& pCall, const TZubFileOperationPathLis
         return ERROR_ACCESS_DENIED;
     }
     zip.reset();
-    if (call.Counters)
-        call.Counters->IncAffectedFiles(static_cast<uint32_t>(added.size()));
 
+    // A file counts as affected only once it is in the archive and gone from its place; else it counts as failed.
+    uint32_t affected = 0;
     if (!added.empty()) {
         const TZipFile written(archive, TZipOpenMode::zmRead);
         for (const auto& [path, name] : added) {
@@ -249,9 +249,13 @@ uint32_t ZipFiles(const TOperationCallRef& pCall, const TZubFileOperationPathLis
                 call.RecordFailure(path, code);
                 call.LogLine(Format(fileops_texts::cErrorForObject, path) + L" " + SystemErrorMessage(code));
                 result = code;
+            } else {
+                ++affected;
             }
         }
     }
+    if (call.Counters && affected > 0)
+        call.Counters->IncAffectedFiles(affected);
     OutputDebugStringW((L"Zipping Time: " + std::to_wstring(GetTickCount64() - started)).c_str());
     return result;
 }

@@ -84,10 +84,12 @@ TEST(CopyMoveOperationTest, ABackupThatFailsLeavesTheExistingFile)
             // The previous backup cannot move up, so backup 0 cannot be made.
             const TFileHandle held =
                 CreateFileLong(scratch / L"dst\\a.bak0.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0);
-            result =
-                RunOperation(foCopy, list, scratch / L"dst", TFlags{fofNoErrors} + pool, fcbRenameExisting, &errors);
+            result = RunOperation(foCopy, list, scratch / L"dst", pool, fcbRenameExisting, &errors);
         }
         const std::string what = pool.IsEmpty() ? "" : "pooled";
+        // The backup's error is shown once, even though the log has it too.
+        ASSERT_EQ(dialogs.Asked.size(), 1u) << what;
+        EXPECT_NE(dialogs.Asked[0].find(L"Error while creating backup file"), std::wstring::npos) << what;
         EXPECT_EQ(result, 80u) << what;
         EXPECT_EQ(errors, (TOperationErrors{{scratch / L"src\\a.txt", 80}})) << what;
         EXPECT_EQ(Content(scratch / L"dst\\a.txt"), "old") << what;
@@ -323,6 +325,20 @@ TEST(CopyMoveOperationTest, AnAsynchronousCopyOutlivesItsCallAndKeepsItsLog)
     EXPECT_EQ(text.find("Affected objects"), std::string::npos);
     EXPECT_NE(text.find("f19.txt"), std::string::npos);
     EXPECT_NE(ReadBytes(scratch / L"async.bat").find("Del "), std::string::npos);
+}
+
+TEST(CopyMoveOperationTest, DestinationThatCannotBeCreatedGives161)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"src\\a.txt", "a");
+    WriteBytes(scratch / L"blocker", "a file, not a folder");
+    const std::wstring target = scratch / L"blocker\\out";
+    TPaths list({scratch / L"src\\a.txt"});
+    EXPECT_EQ(RunOperation(foCopy, list, target, {fofCreateDestination}, fcbKeepExisting), 161u);
+    ASSERT_EQ(dialogs.Asked.size(), 1u);
+    EXPECT_NE(dialogs.Asked[0].find(L"Unable to create directory \"" + target + L"\""), std::wstring::npos);
+    EXPECT_EQ(ReadBytes(scratch / L"src\\a.txt"), "a");
 }
 
 } // namespace zub

@@ -3,6 +3,7 @@
 #include "fileops/FileDeletion.h"
 #include "fileops/FileOperationWorkItems.h"
 #include "foundation/files/PathChecks.h"
+#include "foundation/files/ProgressControl.h"
 #include "foundation/files/SpecialFolders.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "shell/ShellDialogs.h"
@@ -134,6 +135,43 @@ TEST(DeleteOperationTest, AnEarlierFailureIsTheResultAndTheLogAgrees)
         EXPECT_EQ(Count(bytes, "Affected objects: 1 | Failed objects: 0 | Invalid objects: 0\r\n"), 1u) << bytes;
         EXPECT_EQ(Count(bytes, "Deleting the following objects:\r\n"), 2u);
         EXPECT_TRUE(dialogs.Asked.empty());
+    }
+}
+
+namespace {
+
+/// A progress display that adds up its steps.
+class TCountingProgress final : public IZubProgressControl {
+public:
+    std::atomic<int> Steps{0};
+    int Max = 0;
+    int GetMax() override { return Max; }
+    void SetMax(int pMax) override { Max = pMax; }
+    void SetCaption(std::wstring_view) override {}
+    void StepIt() override { ++Steps; }
+    void StepIt(int pCount, std::wstring_view, std::wstring_view) override { Steps += pCount; }
+    void StepBy(int pCount) override { Steps += pCount; }
+    void Show() override {}
+    void Close() override {}
+    bool IsCancelled() override { return false; }
+};
+
+} // namespace
+
+TEST(DeleteOperationTest, TheProgressEndsAtItsLengthWithAndWithoutThePool)
+{
+    for (const TFlags pool : {TFlags{}, TFlags{fofMultiThreading}}) {
+        TFileScratch scratch;
+        TScriptedDialogs dialogs;
+        auto progress = std::make_shared<TCountingProgress>();
+        SetWinProgressDialogFactory([progress](HWND, bool, TCommonAVI) { return progress; });
+        const TScopeGuard uninstall([] { SetWinProgressDialogFactory(nullptr); });
+        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"})
+            Touch(scratch / name);
+        TPaths list({scratch / L"a.txt", scratch / L"b.txt", scratch / L"c.txt"});
+        EXPECT_EQ(Delete(list, TFlags{fofNoErrors, fofNoConfirmations} + pool), 0u);
+        EXPECT_EQ(progress->Max, 3);
+        EXPECT_EQ(progress->Steps.load(), 3) << (pool.IsEmpty() ? "" : "pooled");
     }
 }
 
@@ -412,6 +450,8 @@ TEST(ReplaceFileByHardLinkTest, TheFileGoesOnlyOnceItsLinkExists)
               2u);
     EXPECT_EQ(ReadBytes(scratch / L"copy.txt"), "same bytes");
 
+    // A file that only happens to bear the draft's name is left alone.
+    WriteBytes(scratch / L"copy.txt.link~", "unrelated");
     TZUBFileOperationProperties counters;
     ASSERT_EQ(
         ReplaceFileByHardLink(scratch / L"copy.txt", scratch / L"original.txt", false, nullptr, nullptr, &counters),
@@ -419,7 +459,7 @@ TEST(ReplaceFileByHardLinkTest, TheFileGoesOnlyOnceItsLinkExists)
     EXPECT_EQ(counters.AffectedFiles(), 1u);
     EXPECT_EQ(GetHardLinkCount(scratch / L"original.txt", 0), 2);
     EXPECT_EQ(ReadBytes(scratch / L"copy.txt"), "same bytes");
-    EXPECT_FALSE(FileExistsLong(scratch / L"copy.txt.link~"));
+    EXPECT_EQ(ReadBytes(scratch / L"copy.txt.link~"), "unrelated");
 }
 
 class TReplaceAcrossDrivesTest : public TDriveTest {};
@@ -431,14 +471,18 @@ TEST_F(TReplaceAcrossDrivesTest, AFailedLinkLeavesTheFileAndNothingBesideIt)
     WriteBytes(Scratch() + L"original.txt", "same bytes");
     // No hard link reaches another drive, and a read-only file cannot be deleted once its shortcut is made.
     ASSERT_TRUE(SetFileAttributesW((scratch / L"copy.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    // Files that only happen to bear the draft's or the shortcut's name are neither overwritten nor removed.
+    const std::wstring lnk = TPath::EnsureFileExtension(scratch / L"copy.txt", L".lnk");
+    WriteBytes(lnk, "unrelated shortcut");
+    WriteBytes(scratch / L"copy.txt.link~", "unrelated draft");
     TZUBFileOperationProperties counters;
     EXPECT_EQ(
         ReplaceFileByHardLink(scratch / L"copy.txt", Scratch() + L"original.txt", true, nullptr, nullptr, &counters),
         1u);
     EXPECT_EQ(counters.FailedFiles(), 1u);
     EXPECT_EQ(ReadBytes(scratch / L"copy.txt"), "same bytes");
-    EXPECT_FALSE(FileExistsLong(scratch / L"copy.txt.lnk"));
-    EXPECT_FALSE(FileExistsLong(scratch / L"copy.txt.link~"));
+    EXPECT_EQ(ReadBytes(lnk), "unrelated shortcut");
+    EXPECT_EQ(ReadBytes(scratch / L"copy.txt.link~"), "unrelated draft");
     EXPECT_EQ(ReadBytes(Scratch() + L"original.txt"), "same bytes");
 }
 

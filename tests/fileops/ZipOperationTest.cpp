@@ -254,4 +254,30 @@ TEST(ZipUtilsInteropTest, ReadsWhatTheHostsZipWroteAndStaysInItsFolder)
     }
 }
 
+TEST(ZipOperationTest, ASourceThatCannotBeDeletedCountsOnlyAsFailed)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"a.txt", "alpha");
+    WriteBytes(scratch / L"b.txt", "beta");
+    const std::wstring log = scratch / L"zip.log";
+    TOperationErrors errors;
+    uint32_t result = 0;
+    {
+        // Readable for the archive, but not to be deleted while it is open.
+        const TFileHandle held = CreateFileLong(scratch / L"b.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                nullptr, OPEN_EXISTING, 0);
+        TPaths list({scratch / L"a.txt", scratch / L"b.txt"});
+        result = TFileOperation::Execute(&list, scratch / L"arch", foZip, {fofNoErrors}, fcbKeepExisting, {}, log,
+                                         nullptr, 0, &errors, {}, 0);
+    }
+    EXPECT_EQ(result, 32u);
+    EXPECT_EQ(errors, (TOperationErrors{{scratch / L"b.txt", 32}}));
+    EXPECT_FALSE(FileExistsLong(scratch / L"a.txt"));
+    EXPECT_EQ(ReadBytes(scratch / L"b.txt"), "beta");
+    EXPECT_EQ(EntryBytes(scratch / L"arch.zip", L"b.txt"), "beta");
+    const std::string text = ReadBytes(log);
+    EXPECT_NE(text.find("Affected objects: 1 | Failed objects: 1 | Invalid objects: 0"), std::string::npos) << text;
+}
+
 } // namespace zub
