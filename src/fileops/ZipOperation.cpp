@@ -138,11 +138,20 @@ bool AskLongArchiveName(const TOperationCall& pCall, const std::wstring& pArchiv
     return false;
 }
 
-/// Whether the written archive holds pName with pPath's size: only then may the source go.
+/// Whether the written archive holds pName with pPath's own bytes (size and CRC): only then may the source go.
 bool IsSafelyStored(const TZipFile& pWritten, const std::wstring& pName, const std::wstring& pPath)
 {
     const auto index = pWritten.IndexOf(pName, false);
-    return index && pWritten.Entry(*index).Size == static_cast<uint64_t>(GetFileSizeLong(pPath));
+    if (!index)
+        return false;
+    const TZipEntry entry = pWritten.Entry(*index);
+    if (entry.Size != static_cast<uint64_t>(GetFileSizeLong(pPath)))
+        return false;
+    try {
+        return entry.Crc == FileCrc32(pPath);
+    } catch (const EException&) {
+        return false;
+    }
 }
 
 } // namespace

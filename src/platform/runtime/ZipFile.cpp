@@ -4,6 +4,7 @@
 #include "platform/runtime/Utf.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <list>
 
@@ -255,7 +256,23 @@ TZipEntry TZipFile::Entry(size_t pIndex) const
         entry.ModifiedTime = static_cast<int64_t>(stat.mtime) * 10'000'000 + cUnixEpoch;
     if ((stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE)
         entry.Compression = TZipCompression::zcDeflate;
+    if (stat.valid & ZIP_STAT_CRC)
+        entry.Crc = stat.crc;
     return entry;
+}
+
+uint32_t FileCrc32(const std::wstring& pPath)
+{
+    TFileStream stream(pPath, fmOpenRead | fmShareDenyWrite);
+    std::vector<unsigned char> buffer(256 * 1024);
+    uLong crc = crc32(0, nullptr, 0);
+    for (;;) {
+        const size_t read = stream.Read(buffer.data(), buffer.size());
+        if (read == 0)
+            break;
+        crc = crc32(crc, buffer.data(), static_cast<uInt>(read));
+    }
+    return static_cast<uint32_t>(crc);
 }
 
 std::vector<TZipEntry> TZipFile::Entries() const

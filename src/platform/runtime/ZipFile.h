@@ -60,8 +60,13 @@ struct TZipEntry {
     /// Last change as a FILETIME value (UTC); 0 when unknown.
     int64_t ModifiedTime = 0;
     TZipCompression Compression = TZipCompression::zcStored;
+    /// The CRC-32 of the content, as the archive records it.
+    uint32_t Crc = 0;
     bool IsFolder() const noexcept { return Name.ends_with(L'/'); }
 };
+
+/// The CRC-32 of a file's content, as an archive entry records it; a stream error when it cannot be read.
+uint32_t FileCrc32(const std::wstring& pPath);
 
 /// Changes are kept until Close writes them; destroying the object without Close leaves the archive as it was.
 /// Archive and file paths may be of any length. One thread at a time.

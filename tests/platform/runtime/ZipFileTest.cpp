@@ -62,6 +62,13 @@ TEST(ZipFileTest, RoundTripsFilesFoldersAndBytes)
     EXPECT_LT(entry.CompressedSize, 1000u);
     EXPECT_EQ(entry.Compression, TZipCompression::zcDeflate);
     EXPECT_NE(entry.ModifiedTime, 0);
+    // The recorded CRC is the source's own; one byte changed in place changes it, the size does not.
+    EXPECT_EQ(entry.Crc, FileCrc32(source));
+    WriteFile(folder / L"check.txt", "123456789");
+    EXPECT_EQ(FileCrc32(folder / L"check.txt"), 0xCBF43926u);
+    WriteFile(source, std::string(9999, 'z') + "y");
+    EXPECT_NE(entry.Crc, FileCrc32(source));
+    WriteFile(source, std::string(10000, 'z'));
     EXPECT_TRUE(zip.Entry(1).IsFolder());
     EXPECT_EQ(zip.Read(2), Bytes("<core v='2'/>"));
     EXPECT_EQ(zip.IndexOf(L"DOCPROPS\\CORE.XML", true), 2u);
