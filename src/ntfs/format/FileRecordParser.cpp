@@ -1,10 +1,18 @@
 #include "ntfs/format/FileRecordParser.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zub {
 
 namespace {
+
+/// pTotal + pValue, held at the ends of the range: a damaged record may claim any size.
+void AddSize(int64_t& pTotal, int64_t pValue) noexcept
+{
+    if (__builtin_add_overflow(pTotal, pValue, &pTotal))
+        pTotal = pValue < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
 
 constexpr uint64_t cStandardInformationSize = 0x24;
 constexpr uint64_t cFileNameHeaderSize = 0x42;
@@ -157,12 +165,12 @@ void TFileRecordParser::ReadData(const TAttributeRef& pAttribute)
         if (!header || header->FirstVcn != 0)
             return;
         if (pAttribute.NameLength != 0) {
-            sizes.ADSSize += header->DataSize;
+            AddSize(sizes.ADSSize, header->DataSize);
             return;
         }
-        sizes.Size += header->DataSize;
+        AddSize(sizes.Size, header->DataSize);
         if (header->CompressionUnit != 0)
-            sizes.CompressedSize += header->CompressedSize;
+            AddSize(sizes.CompressedSize, header->CompressedSize);
         else if (!(attributes & cAttributeCompressed))
             sizes.CompressedSize = sizes.Size;
         return;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 namespace zub {
@@ -123,6 +124,7 @@ TEST(FileRecordParserTest, FortyNamesAreAllKeptAndEveryPositionStaysReachable)
 
 TEST(FileRecordParserTest, SizesCountTheUnnamedStreamOnceAndNamedStreamsApart)
 {
+    constexpr int64_t cHuge = 6'076'833'851'403'927'552;
     const struct {
         const char* what;
         TRecordBuilder builder;
@@ -144,6 +146,13 @@ TEST(FileRecordParserTest, SizesCountTheUnnamedStreamOnceAndNamedStreamsApart)
              .NonResident(0x80, u"", 0, 1, 8192, {0x11, 0x02, 0x20})
              .NonResident(0x80, u"", 2, 3, 8192, {0x11, 0x02, 0x40}),
          8192, 8192, 0},
+        {"damaged sizes stop at the largest",
+         TRecordBuilder()
+             .StandardInformation(0x820)
+             .FileName(5, u"a")
+             .NonResident(0x80, u"", 0, 1, cHuge, {0x11, 0x02, 0x20}, 4, cHuge)
+             .NonResident(0x80, u"", 0, 1, cHuge, {0x11, 0x02, 0x40}, 4, cHuge),
+         std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(), 0},
     };
     for (const auto& [what, builder, size, compressed, streams] : cases) {
         const auto parsed = Parse(builder);
