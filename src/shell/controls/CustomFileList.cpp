@@ -171,6 +171,18 @@ void TZubCustomFileList::AddStrings(const TStringList& pPaths, bool pInitiallyCh
     }
 }
 
+void TZubCustomFileList::EndColumnWalk(int pHighest)
+{
+    SetMaxColumnNumber(pHighest);
+    SetColumnOrderCached(GetColumnOrderArray());
+    CurrentColumnsProperties().ColumnsInitialized = true;
+    fCustomHeaderMenuCreated = false;
+    UpdateSortArrows();
+    if (OnCreateColumns)
+        OnCreateColumns(*this);
+    AdjustAutoSizeColumn();
+}
+
 TZubFileListItem* TZubCustomFileList::ReturnItemInList(const std::wstring& pFileName) const
 {
     if (pFileName.empty())

@@ -112,6 +112,8 @@ public:
     std::function<void(TWidget& pSender, TZubCheckableListItem& pItem, std::wstring& pInfoTip)> OnInfoTip;
 
 protected:
+    /// Ends a column walk whose highest shell number was pHighest: order, state, arrows, the event, the auto-size.
+    void EndColumnWalk(int pHighest);
     void WindowCreated() override;
     void WindowDestroying() override;
     void WndProc(TMessage& pMessage) override;

@@ -98,14 +98,7 @@ void TZubDriveList::CreateColumns()
         if (!percentageAdded && Details())
             addPercentage();
     }
-    SetMaxColumnNumber(highest);
-    SetColumnOrderCached(GetColumnOrderArray());
-    properties.ColumnsInitialized = true;
-    fCustomHeaderMenuCreated = false;
-    UpdateSortArrows();
-    if (OnCreateColumns)
-        OnCreateColumns(*this);
-    AdjustAutoSizeColumn();
+    EndColumnWalk(highest);
 }
 
 void TZubDriveList::CreateHeaderMenu()

@@ -109,14 +109,7 @@ void TZubFileList::CreateColumns()
                 break;
         }
     }
-    SetMaxColumnNumber(highest);
-    SetColumnOrderCached(GetColumnOrderArray());
-    properties.ColumnsInitialized = true;
-    fCustomHeaderMenuCreated = false;
-    UpdateSortArrows();
-    if (OnCreateColumns)
-        OnCreateColumns(*this);
-    AdjustAutoSizeColumn();
+    EndColumnWalk(highest);
 }
 
 void TZubFileList::CreateHeaderMenu()
