@@ -53,15 +53,6 @@ uint8_t VerticalCode(TVerticalAlignment pAlignment)
     }
 }
 
-/// "file:///C:/a/b.txt" or "file://server/share/b.txt".
-std::wstring FileUrl(std::wstring_view pPath)
-{
-    std::wstring url = pPath.starts_with(L"\\\\") ? L"file:" : L"file:///";
-    for (const wchar_t c : pPath)
-        url += c == L'\\' ? L'/' : c;
-    return url;
-}
-
 } // namespace
 
 std::vector<TRecord> ReadRecords(std::span<const uint8_t> pStream)
@@ -210,7 +201,8 @@ TFormatRecords FormatRecords(const TWorkbook& pBook, uint32_t pFontRecords, uint
     return records;
 }
 
-std::vector<uint8_t> SheetStream(const TWorksheet& pSheet, uint32_t pXfBase, bool pSelected)
+std::optional<std::vector<uint8_t>> SheetStream(const TWorksheet& pSheet, uint32_t pXfBase, bool pSelected,
+                                                const TWriteCancelled& pCancelled)
 {
     TRecordWriter out;
     out.Begin(rtBof);
@@ -249,7 +241,10 @@ std::vector<uint8_t> SheetStream(const TWorksheet& pSheet, uint32_t pXfBase, boo
         out.U16(0);
         out.End();
     }
+    size_t written = 0;
     for (const auto& [row, cells] : pSheet.Rows()) {
+        if (WriteCancelledAt(pCancelled, ++written))
+            return std::nullopt;
         for (const TCell& cell : cells) {
             out.Begin(cell.Kind == TCellKind::ckString ? rtLabel : rtNumber);
             out.U16(static_cast<uint16_t>(row));
@@ -273,7 +268,7 @@ std::vector<uint8_t> SheetStream(const TWorksheet& pSheet, uint32_t pXfBase, boo
     out.U32(0);
     out.End();
     for (const THyperlink& link : pSheet.Hyperlinks()) {
-        const std::wstring url = FileUrl(link.Address);
+        const std::wstring& url = link.Address;
         if (32 + 24 + (url.size() + 1) * 2 > cMaxRecordData)
             continue;
         out.Begin(rtHyperlink);

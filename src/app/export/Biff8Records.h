@@ -4,6 +4,7 @@
 #include "app/export/Workbook.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,7 +84,8 @@ struct TFormatRecords {
 };
 TFormatRecords FormatRecords(const TWorkbook& pBook, uint32_t pFontRecords, uint16_t pNextFormat);
 
-/// A worksheet substream, BOF to EOF; pSelected marks its tab as the chosen one.
-std::vector<uint8_t> SheetStream(const TWorksheet& pSheet, uint32_t pXfBase, bool pSelected);
+/// A worksheet substream, BOF to EOF; pSelected marks its tab as the chosen one. nullopt when pCancelled stopped it.
+std::optional<std::vector<uint8_t>> SheetStream(const TWorksheet& pSheet, uint32_t pXfBase, bool pSelected,
+                                                const TWriteCancelled& pCancelled = {});
 
 } // namespace zub::biff8

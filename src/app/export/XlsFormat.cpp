@@ -25,11 +25,24 @@ constexpr std::initializer_list<uint16_t> cCellRecords{0x0203, 0x0204, 0x00FD, 0
 /// carried over.
 constexpr std::initializer_list<uint16_t> cRefusedRecords{rtFilePass, rtExternSheet, rtName, rtSupBook};
 
+/// The Windows error of a failed storage call: a file held by another program is a sharing violation, whatever
+/// lock it holds; a failure without a Windows code of its own gives pFallback.
+uint32_t StorageErrorCode(HRESULT pResult, uint32_t pFallback)
+{
+    if (pResult == STG_E_SHAREVIOLATION || pResult == STG_E_LOCKVIOLATION)
+        return ERROR_SHARING_VIOLATION;
+    if (HRESULT_FACILITY(pResult) == FACILITY_WIN32)
+        return HRESULT_CODE(pResult);
+    // Most storage errors carry the Windows code of their cause in the low byte.
+    if (HRESULT_FACILITY(pResult) == FACILITY_STORAGE && HRESULT_CODE(pResult) > 0 && HRESULT_CODE(pResult) < 0x100)
+        return HRESULT_CODE(pResult);
+    return pFallback;
+}
+
 void Check(HRESULT pResult, uint32_t pCode = ERROR_WRITE_FAULT)
 {
     if (FAILED(pResult))
-        throw EWorkbookError(EComError(pResult).Message(),
-                             HRESULT_FACILITY(pResult) == FACILITY_WIN32 ? HRESULT_CODE(pResult) : pCode);
+        throw EWorkbookError(EComError(pResult).Message(), StorageErrorCode(pResult, pCode));
 }
 
 void WriteBof(TRecordWriter& pOut, uint16_t pKind)
@@ -103,7 +116,8 @@ class TXlsFormat final : public IWorkbookFormat {
 public:
     void Read(const std::wstring& pPath, TWorkbook& pBook) override;
     void Write(const std::wstring& pSource, const std::wstring& pTarget, const TWorkbook& pBook,
-               const std::wstring& pCreator, const std::wstring& pLastModifiedBy) override;
+               const std::wstring& pCreator, const std::wstring& pLastModifiedBy,
+               const TWriteCancelled& pCancelled) override;
     uint32_t MaxRowCount() const noexcept override { return cMaxRow; }
 
 private:
@@ -112,7 +126,9 @@ private:
         throw EWorkbookError(Format(export_texts::cXlsNotCarried, pPath), ERROR_FILE_CORRUPT);
     }
     std::vector<uint8_t> Globals(const TWorkbook& pBook, std::vector<size_t>& pPositionFields);
-    void WriteProperties(IStorage& pStorage, const std::wstring& pCreator, const std::wstring& pLastModifiedBy) const;
+    /// The author (of a new file) and the last author in the document properties; a carried file keeps its others.
+    void WriteProperties(IStorage& pStorage, bool pCarried, const std::wstring& pCreator,
+                         const std::wstring& pLastModifiedBy) const;
 
     /// The file's workbook stream, its records, and each carried sheet's substream as [start, end).
     std::vector<uint8_t> fStream;
@@ -127,8 +143,14 @@ private:
 void TXlsFormat::Read(const std::wstring& pPath, TWorkbook& pBook)
 {
     TComPtr<IStorage> storage;
-    if (FAILED(StgOpenStorage(pPath.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Put())))
+    if (const HRESULT opened =
+            StgOpenStorage(pPath.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Put());
+        FAILED(opened)) {
+        // Only a workbook held by another program is told so; any other failure means it can't be read.
+        if (StorageErrorCode(opened, ERROR_FILE_CORRUPT) == ERROR_SHARING_VIOLATION)
+            throw EWorkbookError(EComError(opened).Message(), ERROR_SHARING_VIOLATION);
         throw EWorkbookError(Format(export_texts::cExcelUnreadable, pPath), ERROR_FILE_CORRUPT);
+    }
     TComPtr<IStream> stream;
     if (FAILED(storage->OpenStream(cWorkbookStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Put())))
         Refuse(pPath);
@@ -330,30 +352,36 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<siz
     return std::move(out.Bytes());
 }
 
-void TXlsFormat::WriteProperties(IStorage& pStorage, const std::wstring& pCreator,
+void TXlsFormat::WriteProperties(IStorage& pStorage, bool pCarried, const std::wstring& pCreator,
                                  const std::wstring& pLastModifiedBy) const
 {
+    if (pCarried && pLastModifiedBy.empty())
+        return;
     // The document properties are a courtesy: a system without them still gets the workbook.
     TComPtr<IPropertySetStorage> sets;
     if (FAILED(pStorage.QueryInterface(IID_IPropertySetStorage, reinterpret_cast<void**>(sets.Put()))))
         return;
     TComPtr<IPropertyStorage> properties;
-    if (FAILED(sets->Create(FMTID_SummaryInformation, nullptr, PROPSETFLAG_DEFAULT,
+    // A carried file's own set keeps its other properties; a file that never had one gets it too.
+    if ((!pCarried ||
+         FAILED(sets->Open(FMTID_SummaryInformation, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, properties.Put()))) &&
+        FAILED(sets->Create(FMTID_SummaryInformation, nullptr, PROPSETFLAG_DEFAULT,
                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, properties.Put())))
         return;
-    PROPSPEC specs[2] = {{PRSPEC_PROPID, {PIDSI_AUTHOR}}, {PRSPEC_PROPID, {PIDSI_LASTAUTHOR}}};
-    std::wstring creator = pCreator, last = pLastModifiedBy;
+    PROPSPEC specs[2] = {{PRSPEC_PROPID, {PIDSI_LASTAUTHOR}}, {PRSPEC_PROPID, {PIDSI_AUTHOR}}};
+    std::wstring last = pLastModifiedBy, creator = pCreator;
     PROPVARIANT values[2]{};
     values[0].vt = VT_LPWSTR;
-    values[0].pwszVal = creator.data();
+    values[0].pwszVal = last.data();
     values[1].vt = VT_LPWSTR;
-    values[1].pwszVal = last.data();
-    properties->WriteMultiple(2, specs, values, PID_FIRST_USABLE);
+    values[1].pwszVal = creator.data();
+    properties->WriteMultiple(pCarried ? 1 : 2, specs, values, PID_FIRST_USABLE);
     properties->Commit(STGC_DEFAULT);
 }
 
 void TXlsFormat::Write(const std::wstring& pSource, const std::wstring& pTarget, const TWorkbook& pBook,
-                       const std::wstring& pCreator, const std::wstring& pLastModifiedBy)
+                       const std::wstring& pCreator, const std::wstring& pLastModifiedBy,
+                       const TWriteCancelled& pCancelled)
 {
     std::vector<size_t> positionFields;
     std::vector<uint8_t> stream = Globals(pBook, positionFields);
@@ -361,9 +389,11 @@ void TXlsFormat::Write(const std::wstring& pSource, const std::wstring& pTarget,
         const TWorksheet& sheet = *pBook.Sheets()[position];
         Patch32(stream, positionFields[position], static_cast<uint32_t>(stream.size()));
         if (!sheet.Carried()) {
-            const std::vector<uint8_t> bytes =
-                SheetStream(sheet, fRecords.empty() ? cStyleXfs + 1 : fXfBase, fRecords.empty() && position == 0);
-            stream.insert(stream.end(), bytes.begin(), bytes.end());
+            const std::optional<std::vector<uint8_t>> bytes = SheetStream(
+                sheet, fRecords.empty() ? cStyleXfs + 1 : fXfBase, fRecords.empty() && position == 0, pCancelled);
+            if (!bytes)
+                throw CancelledWriteError();
+            stream.insert(stream.end(), bytes->begin(), bytes->end());
             continue;
         }
         const auto [start, end] = fSheets[sheet.SourceIndex];
@@ -386,7 +416,7 @@ void TXlsFormat::Write(const std::wstring& pSource, const std::wstring& pTarget,
     if (!pSource.empty()) {
         TComPtr<IStorage> source;
         Check(StgOpenStorage(pSource.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, source.Put()),
-              ERROR_SHARING_VIOLATION);
+              ERROR_READ_FAULT);
         const wchar_t* exclude[] = {cWorkbookStream, nullptr};
         Check(source->CopyTo(0, nullptr, const_cast<SNB>(exclude), storage.Get()));
     }
@@ -395,8 +425,7 @@ void TXlsFormat::Write(const std::wstring& pSource, const std::wstring& pTarget,
     ULONG written = 0;
     Check(out->Write(stream.data(), static_cast<ULONG>(stream.size()), &written));
     out.Reset();
-    if (pSource.empty())
-        WriteProperties(*storage.Get(), pCreator, pLastModifiedBy);
+    WriteProperties(*storage.Get(), !pSource.empty(), pCreator, pLastModifiedBy);
     Check(storage->Commit(STGC_DEFAULT));
 }
 
