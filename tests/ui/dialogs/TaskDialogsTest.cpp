@@ -105,7 +105,11 @@ TEST_F(TaskDialogsTest, EnterAnswersTheDefaultCommonButton)
                   defaultButton)
             << buttons.ToString();
         // The message dialog keeps to the same default.
-        const TDialogDriver second([](HWND pDialog) { TDialogDriver::PressEnter(pDialog); });
+        const TDialogDriver second([&, first = &buttons == &cases[0].buttons](HWND pDialog) {
+            if (first)
+                SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"message-dialog"));
+            TDialogDriver::PressEnter(pDialog);
+        });
         EXPECT_EQ(TDialog::Show(L"Delete", L"Delete 3 files?", TZubDialogType::dtConfirmation, buttons, defaultButton),
                   defaultButton);
     }
@@ -260,6 +264,7 @@ TEST_F(TaskDialogsTest, OlderSystemsShowTheEmulatedDialogWithNumberedCustomButto
     const TDialogDriver driver([&](HWND pDialog) {
         for (const TDialogDriver::TChild& child : TDialogDriver::Children(pDialog))
             texts.push_back(child.Text);
+        SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"emulated-dialog"));
         SendMessageW(pDialog, TDM_CLICK_VERIFICATION, TRUE, FALSE);
         SendMessageW(pDialog, TDM_CLICK_BUTTON, 101, 0);
     });
