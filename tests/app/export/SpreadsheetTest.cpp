@@ -447,6 +447,19 @@ TEST(SpreadsheetTest, ACarriedXlsKeepsItsAuthorAndTakesTheLastAuthor)
     book->Text2Cell(L"y", 0, 0, book->AddSheetWithName(L"More", 0), 2);
     book->Write();
     EXPECT_EQ(XlsAuthors(path), (std::pair<std::wstring, std::wstring>{L"Bert", L"Anna"}));
+
+    // Also in the properties that another program wrote.
+    const std::wstring samples = test::SamplesFolder();
+    if (samples.empty())
+        return;
+    const std::wstring copy = folder.File(L"sample.xls");
+    ASSERT_TRUE(CopyFileW((samples + L"\\office\\SampleSS.xls").c_str(), copy.c_str(), FALSE));
+    SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const auto before = XlsAuthors(copy);
+    auto sample = TZUBXLSReadWrite::CreateForFile(copy, L"Anna");
+    sample->Text2Cell(L"y", 0, 0, sample->AddSheetWithName(L"More", 0), 2);
+    sample->Write();
+    EXPECT_EQ(XlsAuthors(copy), (std::pair<std::wstring, std::wstring>{before.first, L"Anna"}));
 }
 
 TEST(SpreadsheetTest, WithoutTheUserInterfaceAWorkbookErrorIsOnlyItsCode)
