@@ -530,6 +530,22 @@ TEST(SpreadsheetTest, AReplacedWorkbookKeepsTheOldFilesAttributesAndAReadOnlyOne
     }
 }
 
+TEST(SpreadsheetTest, AWorkbookInAFolderBeyondThePathLimitIsWrittenAndCarriedOver)
+{
+    TScratchFolder folder;
+    TTypedList list;
+    const std::wstring deep = folder.File(std::wstring(120, L'a') + L"\\" + std::wstring(120, L'b'));
+    for (const wchar_t* name : {L"\\list.xlsx", L"\\list.xls"}) {
+        const std::wstring path = deep + name;
+        ASSERT_GT(path.size(), size_t{MAX_PATH});
+        ASSERT_EQ(ExportSheet(list, path, L"First"), 0u) << ToUtf8(name);
+        ASSERT_EQ(ExportSheet(list, path, L"Second"), 0u) << ToUtf8(name);
+        auto book = TZUBXLSReadWrite::CreateForFile(path, L"");
+        ASSERT_EQ(book->Book().Sheets().size(), 2u) << ToUtf8(name);
+        EXPECT_EQ(book->Book().Sheets()[0]->Name(), L"Second");
+    }
+}
+
 TEST(SpreadsheetTest, EmptinessIsReadFromTheFileAndTheFormatCanChangeOnlyForANewFile)
 {
     TScratchFolder folder;
