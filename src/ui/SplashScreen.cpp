@@ -113,6 +113,17 @@ void FillPixels(TPixelBitmap& pBitmap, int pCount, std::uint32_t pValue)
     std::fill_n(pBitmap.Pixels, pCount, pValue);
 }
 
+/// Set by tests in place of the shell; read by the link's thread.
+TSplashScreen::TLinkOpener gLinkOpener;
+
+void OpenAddress(const std::wstring& pUrl)
+{
+    if (const TSplashScreen::TLinkOpener opener = gLinkOpener)
+        opener(pUrl);
+    else
+        ShellExecuteW(GetDesktopWindow(), L"open", pUrl.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
 } // namespace
 
 void MagentaWhiteSurroundings(std::span<std::uint32_t> pPixels, int pWidth, int pHeight)
@@ -215,7 +226,8 @@ TSplashForm::TSplashForm()
     fPanelUrlClick.SetOnDblClick([this](TWidget&) {
         if (fUrl.empty())
             return;
-        StartMethodThread([this] { OpenLink(); });
+        // The window may be freed while the shell still works on the link: the thread keeps its own address.
+        StartMethodThread([url = fUrl] { OpenAddress(url); });
     });
 
     for (TLabel* label : {&fLabelClose, &fLabelMinimize}) {
@@ -330,7 +342,7 @@ void TSplashForm::ShowSplash()
 
 void TSplashForm::OpenLink()
 {
-    ShellExecuteW(GetDesktopWindow(), L"open", fUrl.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenAddress(fUrl);
 }
 
 void TSplashForm::BackgroundMouseDown(TMouseButton pButton)
@@ -404,6 +416,11 @@ void TSplashScreen::Finalize() noexcept
 void TSplashScreen::SetArguments(std::optional<std::vector<std::wstring>> pArguments)
 {
     gArguments = std::move(pArguments);
+}
+
+void TSplashScreen::SetLinkOpener(TLinkOpener pOpener)
+{
+    gLinkOpener = std::move(pOpener);
 }
 
 } // namespace zub
