@@ -1,11 +1,8 @@
-// The classic file dialog of older systems: the names it hands back, the check boxes of its bottom panel, and its
-// look.
+// The classic file dialog of older systems: the names it hands back and the check boxes of its bottom panel.
 #include <gtest/gtest.h>
 
 #include "foundation/core/OsFlags.h"
 #include "platform/runtime/ScratchFolder.h"
-#include "platform/widgets/Picture.h"
-#include "support/Screenshots.h"
 #include "ui/dialogs/CheckBoxOpenDialogOld.h"
 #include "ui/dialogs/CheckBoxSaveDialog.h"
 #include "ui/dialogs/ClassicFileDialog.h"
@@ -93,7 +90,6 @@ TEST(ClassicFileDialogTest, TheBottomPanelHoldsBothCheckBoxesInsideTheWindowAtEa
             if (GetDlgCtrlID(child.Handle) == IDCANCEL)
                 cancel = bounds;
         }
-        SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"classic-save-dialog"));
         PostMessageW(pDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(pDialog, IDCANCEL)));
     });

@@ -105,7 +105,6 @@ TEST_F(TaskDialogsTest, EnterAnswersTheDefaultCommonButton)
         TZubDialogButtons buttons;
         TZubDialogResult defaultButton;
     } cases[] = {{{dbYes, dbNo}, drNo}, {{dbYes, dbNo}, drYes}, {{dbOk, dbCancel, dbRetry}, drRetry}};
-    bool pictured = false;
     for (const auto& [buttons, defaultButton] : cases) {
         bool checked = false;
         const TDialogDriver driver([](HWND pDialog) { TDialogDriver::PressEnter(pDialog); });
@@ -114,8 +113,8 @@ TEST_F(TaskDialogsTest, EnterAnswersTheDefaultCommonButton)
                   defaultButton)
             << buttons.ToString();
         // The message dialog keeps to the same default.
-        const TDialogDriver second([&](HWND pDialog) {
-            if (!std::exchange(pictured, true))
+        const TDialogDriver second([&, first = &buttons == &cases[0].buttons](HWND pDialog) {
+            if (first)
                 Picture(pDialog, L"message-dialog");
             TDialogDriver::PressEnter(pDialog);
         });
@@ -197,6 +196,14 @@ TEST_F(TaskDialogsTest, WithoutAWindowEachFamilyLogsOneEntryAndAnswersItsDefault
         EXPECT_EQ(log.Written().back().Text, text);
         EXPECT_EQ(log.Written().back().Type, type) << text;
     }
+    // A main window that stays hidden (a start in the notification area, say) asks nothing either.
+    fNoGui = false;
+    Application().SetShowMainForm(false);
+    EXPECT_EQ(TDialog::Show(L"Low", TZubDialogType::dtInformation, {dbYes, dbNo}, drNo), drNo);
+    Application().SetShowMainForm(true);
+    ASSERT_FALSE(log.Written().empty());
+    EXPECT_EQ(log.Written().back().Text, L"Low");
+    EXPECT_EQ(log.Written().back().Type, EVENTLOG_INFORMATION_TYPE);
     EXPECT_EQ(TDialogDriver::FindDialog(), nullptr);
 }
 
@@ -301,7 +308,7 @@ TEST_F(TaskDialogsTest, OlderSystemsShowTheEmulatedDialogWithNumberedCustomButto
     const TDialogDriver driver([&](HWND pDialog) {
         for (const TDialogDriver::TChild& child : TDialogDriver::Children(pDialog))
             texts.push_back(child.Text);
-        Picture(pDialog, L"emulated-task-dialog");
+        Picture(pDialog, L"emulated-dialog");
         SendMessageW(pDialog, TDM_CLICK_VERIFICATION, TRUE, FALSE);
         SendMessageW(pDialog, TDM_CLICK_BUTTON, 101, 0);
     });
