@@ -1,6 +1,7 @@
 #include "ui/SplashScreen.h"
 
 #include "foundation/core/Maker.h"
+#include "foundation/core/OsFlags.h"
 #include "foundation/drives/Version.h"
 #include "foundation/process/ApplicationHelper.h"
 #include "foundation/threads/ThreadUtils.h"
@@ -111,6 +112,61 @@ private:
 void FillPixels(TPixelBitmap& pBitmap, int pCount, std::uint32_t pValue)
 {
     std::fill_n(pBitmap.Pixels, pCount, pValue);
+}
+
+/// The program's icon at pSize pixels, owned by the caller: a shared one would keep the size of its first load.
+TIconHandle LoadMainIcon(int pSize)
+{
+    return TIconHandle(static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(cMainIconResource), IMAGE_ICON, pSize, pSize, 0)));
+}
+
+/// The pixels of one of an icon's bitmaps as 32-bit top-down rows; empty when they cannot be read.
+std::vector<std::uint32_t> IconBits(HBITMAP pBitmap, int pSize)
+{
+    std::vector<std::uint32_t> bits(static_cast<size_t>(pSize) * pSize);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pSize;
+    info.bmiHeader.biHeight = -pSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, pBitmap, 0, pSize, bits.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != pSize)
+        bits.clear();
+    return bits;
+}
+
+/// The icon as it stands, as a premultiplied picture with its alpha channel (or its mask, for an icon without one).
+TDecodedPicture IconAsItStands(HICON pIcon, int pSize)
+{
+    TDecodedPicture picture;
+    ICONINFO info{};
+    if (!GetIconInfo(pIcon, &info))
+        return picture;
+    const TGdiObjectHandle color(info.hbmColor), mask(info.hbmMask);
+    if (!info.hbmColor)
+        return picture;
+    std::vector<std::uint32_t> pixels = IconBits(info.hbmColor, pSize);
+    const std::vector<std::uint32_t> maskBits = IconBits(info.hbmMask, pSize);
+    TPixelBitmap bitmap = MakePixelBitmap(pSize, pSize);
+    if (pixels.empty() || !bitmap.Pixels)
+        return picture;
+    const bool hasAlpha = std::ranges::any_of(pixels, [](std::uint32_t pPixel) { return (pPixel >> 24) != 0; });
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        std::uint32_t alpha = pixels[i] >> 24;
+        if (!hasAlpha)
+            alpha = !maskBits.empty() && (maskBits[i] & 0x00FFFFFF) != 0 ? 0 : 255;
+        const auto channel = [&](int pShift) { return ((pixels[i] >> pShift & 0xFF) * alpha + 127) / 255 << pShift; };
+        bitmap.Pixels[i] = alpha << 24 | channel(16) | channel(8) | channel(0);
+    }
+    picture.Bitmap = std::move(bitmap.Bitmap);
+    picture.Width = pSize;
+    picture.Height = pSize;
+    picture.HasAlpha = true;
+    return picture;
 }
 
 } // namespace
@@ -260,11 +316,22 @@ void TSplashForm::PrepareApplicationIcon()
 {
     const int size = ScaleForDpi(nullptr, 128);
     fApplicationIcon.SetBounds(fApplicationIcon.Left(), fApplicationIcon.Top(), size, size);
-    // The icon is drawn on white, and the white around it becomes fuchsia, the see-through colour: this also works for
-    // icons without an alpha channel and at any resolution.
-    const int source = size == 128 ? 128 : 256;
-    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(cMainIconResource),
-                                               IMAGE_ICON, source, source, LR_SHARED));
+    if (IsWin7OrHigher() && size == 128) {
+        // At its own size the icon is shown as it stands, its edges blended over the card.
+        if (const TIconHandle icon = LoadMainIcon(128))
+            if (TDecodedPicture picture = IconAsItStands(icon.Get(), 128); picture.Bitmap)
+                fApplicationIcon.SetPicture(std::move(picture));
+        return;
+    }
+    // Otherwise the largest icon the system has is drawn on white, and the white around it becomes fuchsia, the
+    // picture's see-through colour, before it is scaled to the image.
+    int source = IsVistaOrHigher() ? 256 : 48;
+    TIconHandle icon = LoadMainIcon(source);
+    if (!icon && source > 128) {
+        // A system that cannot make the large size of the icon's compressed image gives the next one.
+        source = 128;
+        icon = LoadMainIcon(source);
+    }
     if (!icon)
         return; // a program without its icon shows none
     TPixelBitmap drawn = MakePixelBitmap(source, source);
@@ -273,7 +340,7 @@ void TSplashForm::PrepareApplicationIcon()
     FillPixels(drawn, source * source, 0x00FFFFFF);
     {
         TBitmapDc dc(static_cast<HBITMAP>(drawn.Bitmap.Get()));
-        DrawIconEx(dc, 0, 0, icon, source, source, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, 0, 0, icon.Get(), source, source, 0, nullptr, DI_NORMAL);
     }
     GdiFlush();
     MagentaWhiteSurroundings(std::span(drawn.Pixels, static_cast<size_t>(source) * source), source, source);

@@ -539,7 +539,10 @@ bool TZUBForm::MouseWheelHandler(MSG& pMessage)
 {
     auto clear = TScopeGuard([this] { fScrollControl = nullptr; });
     const POINT point{GET_X_LPARAM(pMessage.lParam), GET_Y_LPARAM(pMessage.lParam)};
-    TWidget* control = TWidget::FindFromHandle(WindowFromPoint(point));
+    // A native part of one of our controls (a list's header, a combo box's edit) stands for that control.
+    TWidget* control = nullptr;
+    for (HWND window = WindowFromPoint(point); window && !control; window = GetAncestor(window, GA_PARENT))
+        control = TWidget::FindFromHandle(window);
     if (!control || control == ActiveControl() || control == fScrollControl)
         return TForm::MouseWheelHandler(pMessage);
     fScrollControl = control;
@@ -548,18 +551,44 @@ bool TZUBForm::MouseWheelHandler(MSG& pMessage)
     return true;
 }
 
+bool TZUBForm::AltArrowKey(WORD pKey)
+{
+    constexpr TShiftState cAlt = static_cast<TShiftState>(TShift::Alt);
+    // Offered as a pressed key would be: the form's key preview, its shortcuts, then the focused control.
+    WORD key = pKey;
+    if (KeyPreview() && KeyDown(key, cAlt))
+        return true;
+    const TShortCut shortCut = zub::ShortCut(pKey, cAlt);
+    for (TActionList* list : std::vector<TActionList*>(ActionLists()))
+        if (list->IsShortCut(shortCut))
+            return true;
+    HWND focus = GetFocus();
+    if (!focus || !IsChild(Handle(), focus) || !TWidget::FindFromHandle(focus))
+        return false;
+    // Controls read the modifiers from the thread's key state: Alt is held there while the key is delivered.
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    const BYTE alt = keys[VK_MENU];
+    keys[VK_MENU] |= 0x80;
+    SetKeyboardState(keys);
+    auto restore = TScopeGuard([&] {
+        keys[VK_MENU] = alt;
+        SetKeyboardState(keys);
+    });
+    constexpr LPARAM cExtendedKeyWithAlt = 0x21000001;
+    SendMessageW(focus, WM_SYSKEYDOWN, pKey,
+                 cExtendedKeyWithAlt | static_cast<LPARAM>(MapVirtualKeyW(pKey, MAPVK_VK_TO_VSC) << 16));
+    return true;
+}
+
 void TZUBForm::AppCommand(TMessage& pMessage)
 {
     const int command = GET_APPCOMMAND_LPARAM(pMessage.LParam);
-    if (command == APPCOMMAND_BROWSER_BACKWARD || command == APPCOMMAND_BROWSER_FORWARD) {
-        // The mouse's back and forward buttons act as Alt+Left and Alt+Right.
-        const WORD key = command == APPCOMMAND_BROWSER_BACKWARD ? VK_LEFT : VK_RIGHT;
-        const TShortCut shortCut = zub::ShortCut(key, static_cast<TShiftState>(TShift::Alt));
-        for (TActionList* list : std::vector<TActionList*>(ActionLists()))
-            if (list->IsShortCut(shortCut)) {
-                pMessage.Result = TRUE;
-                return;
-            }
+    // The mouse's back and forward buttons act as Alt+Left and Alt+Right.
+    if ((command == APPCOMMAND_BROWSER_BACKWARD || command == APPCOMMAND_BROWSER_FORWARD) &&
+        AltArrowKey(command == APPCOMMAND_BROWSER_BACKWARD ? VK_LEFT : VK_RIGHT)) {
+        pMessage.Result = TRUE;
+        return;
     }
     TForm::WndProc(pMessage);
 }

@@ -94,6 +94,9 @@ private:
     void ApplyPlacement(const WINDOWPLACEMENT& pPlacement);
     SIZE MeasureSpace();
     void AppCommand(TMessage& pMessage);
+    /// Alt with pKey (VK_LEFT, VK_RIGHT) as a key press; false when neither the form nor a focused control is there
+    /// to take it.
+    bool AltArrowKey(WORD pKey);
 
     bool fPreserveFormSettings = true;
     TWidget* fScrollControl = nullptr;

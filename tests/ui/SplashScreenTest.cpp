@@ -1,10 +1,12 @@
 // The splash screen: the switches that suppress it, when it goes, its see-through icon surroundings, and its look.
 #include <gtest/gtest.h>
 
+#include "foundation/core/OsFlags.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Picture.h"
 #include "support/PumpUntil.h"
 #include "support/Screenshots.h"
+#include "ui/ControlRoutines.h"
 #include "ui/SplashScreen.h"
 #include "ui/ZUBForm.h"
 
@@ -83,6 +85,36 @@ TEST(SplashPictureTest, OnlyTheWhiteAroundAnIconBecomesSeeThrough)
                                                   M, R, W, R, //
                                                   M, M, R, R, //
                                                   M, M, M, R}));
+}
+
+TEST(SplashPictureTest, AtItsOwnSizeTheIconStandsAsItIsElseItsWhiteSurroundingsAreKeyedAway)
+{
+    if (ScaleForDpi(nullptr, 128) != 128)
+        GTEST_SKIP() << "the icon is shown at its own size at 96 dots per inch only";
+    const auto cornerAlpha = [](const TDecodedPicture& pPicture) {
+        std::uint32_t pixel = 0;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, 1, -1, 1, 32, BI_RGB};
+        HDC screen = GetDC(nullptr);
+        GetDIBits(screen, static_cast<HBITMAP>(pPicture.Bitmap.Get()), 0, 1, &pixel, &info, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, screen);
+        return pixel >> 24;
+    };
+    const struct {
+        bool win7;
+        bool keepsAlpha;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& [win7, keepsAlpha] : cases) {
+        SetOsFlagsForTests(true, win7, false);
+        TSplashForm splash;
+        const TDecodedPicture& picture = splash.ApplicationIcon().Picture();
+        ASSERT_FALSE(splash.ApplicationIcon().Empty()) << win7;
+        EXPECT_EQ(picture.Width, 128);
+        EXPECT_EQ(picture.HasAlpha, keepsAlpha) << win7;
+        // As it stands the icon's empty corner is see-through by its alpha; drawn on white it is opaque fuchsia.
+        EXPECT_EQ(cornerAlpha(picture), keepsAlpha ? 0u : 255u) << win7;
+    }
+    SetOsFlagsForTests(true, true, true);
 }
 
 TEST(SplashPictureTest, TheWindowShowsTitleVersionAndIconOnItsCard)

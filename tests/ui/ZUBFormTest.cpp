@@ -11,10 +11,12 @@
 #include "platform/runtime/ScratchFolder.h"
 #include "platform/widgets/Action.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/Containers.h"
 #include "platform/widgets/StdControls.h"
 #include "system/UpdateStatusAction.h"
 #include "ui/ZUBForm.h"
 
+#include <optional>
 #include <vector>
 
 namespace zub {
@@ -307,6 +309,88 @@ TEST_F(ZUBFormTest, ARelativeHelpFileIsFoundBesideTheProgramNotInTheCurrentFolde
     std::wstring folder(program);
     folder.resize(folder.rfind(L'\\') + 1);
     EXPECT_EQ(Application().HelpFile(), folder + L"Brisklocate.chm");
+}
+
+/// A panel that counts the wheel messages its window gets.
+class TWheelPanel : public TPanel {
+public:
+    int fWheels = 0;
+
+protected:
+    void WndProc(TMessage& pMessage) override
+    {
+        if (pMessage.Msg == WM_MOUSEWHEEL)
+            ++fWheels;
+        TPanel::WndProc(pMessage);
+    }
+};
+
+TEST_F(ZUBFormTest, TheWheelGoesToTheControlUnderThePointerAlsoOverANativePartOfIt)
+{
+    TProbeForm form;
+    form.SetFormStyle(TFormStyle::StayOnTop);
+    TEdit focused;
+    focused.SetBounds(10, 10, 100, 24);
+    focused.SetParent(&form);
+    TWheelPanel panel;
+    panel.SetBounds(10, 50, 200, 150);
+    panel.SetParent(&form);
+    form.Show();
+    focused.SetFocus();
+    // A window of the system's own inside the panel, as a list's header or a combo box's edit is.
+    HWND part = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 10, 80, 40, panel.Handle(), nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(part, nullptr);
+    const auto wheelAt = [&](HWND pWindow) {
+        RECT rect{};
+        GetWindowRect(pWindow, &rect);
+        const POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        if (WindowFromPoint(point) != pWindow)
+            return std::optional<bool>(); // another program's window stands in front
+        MSG message{form.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(point.x, point.y)};
+        return std::optional<bool>(form.MouseWheelHandler(message));
+    };
+    const std::optional<bool> overPart = wheelAt(part);
+    if (!overPart)
+        GTEST_SKIP() << "another program covers the form";
+    EXPECT_TRUE(*overPart);
+    EXPECT_EQ(panel.fWheels, 1);
+    // Over the focused control the platform's own handling runs: the wheel goes where the focus is.
+    EXPECT_EQ(wheelAt(focused.Handle()), std::optional<bool>(false));
+    EXPECT_EQ(panel.fWheels, 1);
+    DestroyWindow(part);
+}
+
+TEST_F(ZUBFormTest, TheMouseBackAndForwardButtonsActAsAltLeftAndAltRight)
+{
+    TProbeForm form;
+    TActionList actions;
+    int forwards = 0;
+    actions.Add(L"Forward", ShortCut(VK_RIGHT, static_cast<TShiftState>(TShift::Alt))).SetOnExecute([&](TBasicAction&) {
+        ++forwards;
+    });
+    form.AddActionList(actions);
+    TEdit edit;
+    edit.SetParent(&form);
+    std::vector<std::pair<WORD, TShiftState>> keys;
+    edit.SetOnKeyDown([&](TWidget&, WORD& pKey, TShiftState pShift) { keys.emplace_back(pKey, pShift); });
+    form.Show();
+    edit.SetFocus();
+    const auto command = [&](int pCommand) {
+        return SendMessageW(form.Handle(), WM_APPCOMMAND, reinterpret_cast<WPARAM>(form.Handle()),
+                            MAKELPARAM(0, FAPPCOMMAND_MOUSE | pCommand));
+    };
+    EXPECT_EQ(command(APPCOMMAND_BROWSER_FORWARD), TRUE);
+    EXPECT_EQ(forwards, 1);
+    EXPECT_TRUE(keys.empty()) << "the action took the key";
+    EXPECT_EQ(command(APPCOMMAND_BROWSER_BACKWARD), TRUE);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].first, VK_LEFT);
+    EXPECT_EQ(keys[0].second & (TShift::Shift | TShift::Alt | TShift::Ctrl), static_cast<TShiftState>(TShift::Alt));
+    EXPECT_GE(GetKeyState(VK_MENU), 0) << "Alt is released again";
+    command(APPCOMMAND_VOLUME_UP);
+    EXPECT_EQ(keys.size(), 1u);
+    EXPECT_EQ(forwards, 1);
 }
 
 } // namespace

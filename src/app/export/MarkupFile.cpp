@@ -59,15 +59,24 @@ void WriteNew(const std::wstring& pFileName, TBody&& pBody)
     writer.Close();
 }
 
-/// Cuts the stream at pPosition and continues it there; pBody writes into it.
+/// Cuts the stream at pPosition and continues it there; pBody writes into it. When that fails, the bytes it cut
+/// are put back, so the earlier document keeps its closing text.
 template <class TBody>
 void WriteAt(TStream& pStream, int64_t pPosition, TBody&& pBody)
 {
-    pStream.SetSize(pPosition);
-    pStream.SetPosition(pPosition);
-    TTextWriter writer(pStream, TEncoding::Ansi());
-    pBody(writer);
-    writer.Close();
+    const std::string replaced = ReadFrom(pStream, pPosition);
+    try {
+        pStream.SetSize(pPosition);
+        pStream.SetPosition(pPosition);
+        TTextWriter writer(pStream, TEncoding::Ansi());
+        pBody(writer);
+        writer.Close();
+    } catch (...) {
+        pStream.SetSize(pPosition);
+        pStream.SetPosition(pPosition);
+        pStream.WriteBuffer(replaced.data(), replaced.size());
+        throw;
+    }
 }
 
 TExportNodeFilter ModeFilter(TVTExportMode pMode)

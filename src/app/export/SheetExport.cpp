@@ -130,13 +130,12 @@ bool SaveToExcelFile(TVirtualStringTree& pTree, const std::wstring& pFilePath, b
                           pDisplayErrors, pIgnoreRootNodes, pCheckedOnly, pDecimals, pTextColumn))
         return report(ERROR_CANCELLED);
     try {
-        book->Write();
+        book->Write(pProgressForm ? TWriteCancelled([pProgressForm] { return pProgressForm->IsCancelled(); })
+                                  : TWriteCancelled());
     } catch (const EWorkbookError& error) {
-        std::wstring text =
-            std::wstring(export_texts::cExcelWriteError) + L"\"" + pFilePath + L"\". \r\n\r\n" + error.Message();
-        if (error.Code() == cSharingViolation)
-            text += L"\r\n" + std::wstring(export_texts::cExcelSharingHint);
-        code = Fail(text, error.Code(), pDisplayErrors);
+        if (error.Code() == ERROR_CANCELLED)
+            return report(ERROR_CANCELLED);
+        code = Fail(WriteErrorText(pFilePath, error), error.Code(), pDisplayErrors);
     }
     return report(code);
 }

@@ -108,12 +108,13 @@ uint32_t ExportTreeToFile(TVirtualStringTree& pTree, const std::wstring& pFileNa
     const TVSTTextSourceType source = pSelectedOnly  ? TVSTTextSourceType::tstSelected
                                       : pCheckedOnly ? TVSTTextSourceType::tstChecked
                                                      : TVSTTextSourceType::tstAll;
+    const bool displayErrors = !TCommandLineParser::FindSwitch(L"NOGUI");
     uint32_t result = ERROR_SUCCESS;
     try {
         switch (kind) {
         case TFileKind::fkSheet:
             SaveToExcelFile(pTree, pFileName, pIncludeHeader, pSelectedOnly, pExpandedOnly, pProgressForm,
-                            !TCommandLineParser::FindSwitch(L"NOGUI"), false, pCheckedOnly, 2, 0, pTitle, &result);
+                            displayErrors, false, pCheckedOnly, 2, 0, pTitle, &result);
             break;
         case TFileKind::fkHtml:
         case TFileKind::fkRtf:
@@ -138,8 +139,10 @@ uint32_t ExportTreeToFile(TVirtualStringTree& pTree, const std::wstring& pFileNa
         result = error.Code() != ERROR_SUCCESS ? error.Code() : ERROR_WRITE_FAULT;
         ShowWriteError(error.Message());
     } catch (const EWorkbookError& error) {
+        // The workbook shows its own errors; one that comes here is shown only when errors are to be shown.
         result = error.Code();
-        ShowWriteError(error.Message());
+        if (displayErrors)
+            ShowWriteError(error.Message());
     } catch (const EStreamError& error) {
         result = LastErrorOr(ERROR_WRITE_FAULT);
         ShowWriteError(error.Message());

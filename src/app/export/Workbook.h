@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +11,15 @@
 #include <vector>
 
 namespace zub {
+
+/// Asked now and then while a workbook is written; true stops the write, and the file is left as it was.
+using TWriteCancelled = std::function<bool()>;
+
+/// True when the write is to stop before pRow: asks pCancelled once every 1024 rows.
+inline bool WriteCancelledAt(const TWriteCancelled& pCancelled, size_t pRow)
+{
+    return pCancelled && pRow % 1024 == 0 && pCancelled();
+}
 
 enum class THorizontalAlignment : uint8_t { haGeneral, haLeft, haCenter, haRight };
 enum class TVerticalAlignment : uint8_t { vaBottom, vaCenter, vaTop };

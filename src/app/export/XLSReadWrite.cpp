@@ -12,6 +12,8 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Handle.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/Stream.h"
 #include "platform/runtime/TextCase.h"
 
 #include <algorithm>
@@ -68,6 +70,26 @@ std::wstring Cut(std::wstring_view pText, size_t pLength)
 }
 
 } // namespace
+
+std::wstring FileUrl(std::wstring_view pPath)
+{
+    std::wstring url = pPath.starts_with(L"\\\\") ? L"file:" : L"file:///";
+    for (const wchar_t c : pPath) {
+        // A reader would take "#" for the start of a place in the file and "%" for the start of an escape.
+        if (c == L'%')
+            url += L"%25";
+        else if (c == L'#')
+            url += L"%23";
+        else
+            url += c == L'\\' ? L'/' : c;
+    }
+    return url;
+}
+
+EWorkbookError CancelledWriteError()
+{
+    return EWorkbookError(EOSError(ERROR_CANCELLED).Message(), ERROR_CANCELLED);
+}
 
 std::wstring WorkbookText(std::wstring_view pText)
 {
@@ -378,7 +400,7 @@ void TZUBXLSReadWrite::AddPathAsLink(TWorksheet& pSheet, uint32_t pColumn, uint3
         if (!unc.empty())
             address = unc;
     }
-    pSheet.Hyperlinks().push_back({pColumn, pRow, WorkbookText(address)});
+    pSheet.Hyperlinks().push_back({pColumn, pRow, WorkbookText(FileUrl(address))});
     if (pHyperLinkExportType == TExcelHyperLinkExportType::hetClickableAndColorized)
         ChangeFormat(pSheet, pColumn, pRow, [](TCellFormat& pFormat) {
             pFormat.Underline = true;
@@ -438,25 +460,34 @@ void TZUBXLSReadWrite::AutoWidthColumns(TWorksheet& pSheet, uint32_t pCount)
             }
 }
 
-void TZUBXLSReadWrite::Write()
+void TZUBXLSReadWrite::Write(const TWriteCancelled& pCancelled)
 {
-    const std::wstring folder = TPath::ExtractDirectory(fFileName);
-    wchar_t temporary[MAX_PATH + 1] = {};
-    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"zub", 0, temporary)) {
-        const DWORD code = GetLastError();
-        throw EWorkbookError(EOSError(code).Message(), code);
+    const std::wstring target = ExtendedLengthPath(fFileName);
+    const auto raise = [](DWORD pCode) { throw EWorkbookError(EOSError(pCode).Message(), pCode); };
+    // Windows refuses to replace a read-only file and Wine replaces it: refused here on both.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        raise(ERROR_ACCESS_DENIED);
+    // Beside the workbook, so that it takes the workbook's place on the same volume.
+    const std::wstring draft =
+        target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64()) + L".tmp";
+    TScopeGuard removeDraft([&] { DeleteFileW(draft.c_str()); });
+    fFormat->Write(fExisted ? fFileName : std::wstring(), draft, fBook, fCreator, fLastModifiedBy, pCancelled);
+    // ReplaceFileW keeps the old file's attributes and security; a new file is simply moved.
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (!ReplaceFileW(target.c_str(), draft.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) &&
+            !MoveFileExW(draft.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            raise(GetLastError());
+        // Wine's ReplaceFileW succeeds with the new file's attributes: the old ones are put back where lost.
+        constexpr DWORD cKept =
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        const DWORD now = GetFileAttributesW(target.c_str());
+        if (now != INVALID_FILE_ATTRIBUTES && (now & cKept) != (attributes & cKept))
+            SetFileAttributesW(target.c_str(), (now & ~cKept & ~FILE_ATTRIBUTE_NORMAL) | (attributes & cKept));
+    } else if (!MoveFileExW(draft.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        raise(GetLastError());
     }
-    const std::wstring draft = temporary;
-    try {
-        fFormat->Write(fExisted ? fFileName : std::wstring(), draft, fBook, fCreator, fLastModifiedBy);
-        if (!MoveFileExW(draft.c_str(), fFileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            const DWORD code = GetLastError();
-            throw EWorkbookError(EOSError(code).Message(), code);
-        }
-    } catch (...) {
-        DeleteFileW(draft.c_str());
-        throw;
-    }
+    removeDraft.Dismiss();
 }
 
 bool TZUBXLSReadWrite::WriteSecure(bool pDisplayErrors)

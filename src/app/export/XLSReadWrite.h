@@ -36,15 +36,20 @@ private:
     uint32_t fCode;
 };
 
+/// The error of a write that was cancelled: ERROR_CANCELLED.
+EWorkbookError CancelledWriteError();
+
 /// Reads what a file holds of a workbook and writes the workbook back, carrying the file's sheets over.
 class IWorkbookFormat {
 public:
     virtual ~IWorkbookFormat() = default;
     /// The carried sheets of pPath into pBook; EWorkbookError when the file can't be carried over without loss.
     virtual void Read(const std::wstring& pPath, TWorkbook& pBook) = 0;
-    /// Writes pBook to pTarget, a new file; pSource is the file read before, or empty.
+    /// Writes pBook to pTarget, a new file; pSource is the file read before, or empty. A cancel raises
+    /// CancelledWriteError.
     virtual void Write(const std::wstring& pSource, const std::wstring& pTarget, const TWorkbook& pBook,
-                       const std::wstring& pCreator, const std::wstring& pLastModifiedBy) = 0;
+                       const std::wstring& pCreator, const std::wstring& pLastModifiedBy,
+                       const TWriteCancelled& pCancelled) = 0;
     /// The highest row number a sheet can hold, counted from 0.
     virtual uint32_t MaxRowCount() const noexcept = 0;
 };
@@ -100,9 +105,10 @@ public:
                    bool pAssumeText);
     void AddPathAsLink(TWorksheet& pSheet, uint32_t pColumn, uint32_t pRow, std::wstring_view pPath,
                        TExcelHyperLinkExportType pHyperLinkExportType, std::wstring_view pCaption);
-    /// Writes to a temporary file beside the workbook and then replaces it, so a failure leaves the file as it
-    /// was. Raises EWorkbookError.
-    void Write();
+    /// Writes to a temporary file beside the workbook and then replaces it, keeping the old file's attributes and
+    /// security, so a failure or a cancel leaves the file as it was. Raises EWorkbookError (ERROR_CANCELLED when
+    /// pCancelled stopped the write).
+    void Write(const TWriteCancelled& pCancelled = {});
     /// Write, with any failure as False and, with pDisplayErrors, an error dialog.
     bool WriteSecure(bool pDisplayErrors);
     void SetColumnsNumberFormat(TWorksheet& pSheet, uint32_t pColumn, std::wstring_view pNumberFormat);
@@ -148,6 +154,10 @@ private:
     /// The dates of recent cell texts: a list shows few distinct days.
     std::map<std::wstring, double, std::less<>> fRecentDates;
 };
+
+/// The address of a hyperlink to a path: "file:///C:/a/b.txt" or "file://server/share/b.txt", with "%" and "#"
+/// escaped.
+std::wstring FileUrl(std::wstring_view pPath);
 
 /// Text put into a workbook: characters XML can't hold (controls other than TAB, CR and LF, lone surrogates,
 /// U+FFFE, U+FFFF) become "?".

@@ -19,17 +19,32 @@ using namespace biff8;
 constexpr uint32_t cMaxRow = 65535;
 constexpr wchar_t cWorkbookStream[] = L"Workbook";
 constexpr size_t cStyleXfs = 15;
+/// A string of the shared table in every so many has its place in the table's index.
+constexpr uint16_t cStringsPerBucket = 8;
 constexpr std::initializer_list<uint16_t> cCellRecords{0x0203, 0x0204, 0x00FD, 0x027E, 0x00BD,
                                                        0x0201, 0x00BE, 0x0006, 0x0205};
 /// Records whose meaning hangs on the sheets' positions or that hide the content: a file holding one is not
 /// carried over.
 constexpr std::initializer_list<uint16_t> cRefusedRecords{rtFilePass, rtExternSheet, rtName, rtSupBook};
 
+/// The Windows error of a failed storage call: a file held by another program is a sharing violation, whatever
+/// lock it holds; a failure without a Windows code of its own gives pFallback.
+uint32_t StorageErrorCode(HRESULT pResult, uint32_t pFallback)
+{
+    if (pResult == STG_E_SHAREVIOLATION || pResult == STG_E_LOCKVIOLATION)
+        return ERROR_SHARING_VIOLATION;
+    if (HRESULT_FACILITY(pResult) == FACILITY_WIN32)
+        return HRESULT_CODE(pResult);
+    // Most storage errors carry the Windows code of their cause in the low byte.
+    if (HRESULT_FACILITY(pResult) == FACILITY_STORAGE && HRESULT_CODE(pResult) > 0 && HRESULT_CODE(pResult) < 0x100)
+        return HRESULT_CODE(pResult);
+    return pFallback;
+}
+
 void Check(HRESULT pResult, uint32_t pCode = ERROR_WRITE_FAULT)
 {
     if (FAILED(pResult))
-        throw EWorkbookError(EComError(pResult).Message(),
-                             HRESULT_FACILITY(pResult) == FACILITY_WIN32 ? HRESULT_CODE(pResult) : pCode);
+        throw EWorkbookError(EComError(pResult).Message(), StorageErrorCode(pResult, pCode));
 }
 
 void WriteBof(TRecordWriter& pOut, uint16_t pKind)
@@ -103,7 +118,8 @@ class TXlsFormat final : public IWorkbookFormat {
 public:
     void Read(const std::wstring& pPath, TWorkbook& pBook) override;
     void Write(const std::wstring& pSource, const std::wstring& pTarget, const TWorkbook& pBook,
-               const std::wstring& pCreator, const std::wstring& pLastModifiedBy) override;
+               const std::wstring& pCreator, const std::wstring& pLastModifiedBy,
+               const TWriteCancelled& pCancelled) override;
     uint32_t MaxRowCount() const noexcept override { return cMaxRow; }
 
 private:
@@ -111,8 +127,13 @@ private:
     {
         throw EWorkbookError(Format(export_texts::cXlsNotCarried, pPath), ERROR_FILE_CORRUPT);
     }
-    std::vector<uint8_t> Globals(const TWorkbook& pBook, std::vector<size_t>& pPositionFields);
-    void WriteProperties(IStorage& pStorage, const std::wstring& pCreator, const std::wstring& pLastModifiedBy) const;
+    std::vector<uint8_t> Globals(const TWorkbook& pBook, const TSharedStrings& pShared,
+                                 std::vector<size_t>& pPositionFields);
+    /// The number of strings in the shared string table of the file read; 0 without one.
+    uint32_t CarriedStringCount() const;
+    /// The author (of a new file) and the last author in the document properties; a carried file keeps its others.
+    void WriteProperties(IStorage& pStorage, bool pCarried, const std::wstring& pCreator,
+                         const std::wstring& pLastModifiedBy) const;
 
     /// The file's workbook stream, its records, and each carried sheet's substream as [start, end).
     std::vector<uint8_t> fStream;
@@ -127,8 +148,14 @@ private:
 void TXlsFormat::Read(const std::wstring& pPath, TWorkbook& pBook)
 {
     TComPtr<IStorage> storage;
-    if (FAILED(StgOpenStorage(pPath.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Put())))
+    if (const HRESULT opened =
+            StgOpenStorage(pPath.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Put());
+        FAILED(opened)) {
+        // Only a workbook held by another program is told so; any other failure means it can't be read.
+        if (StorageErrorCode(opened, ERROR_FILE_CORRUPT) == ERROR_SHARING_VIOLATION)
+            throw EWorkbookError(EComError(opened).Message(), ERROR_SHARING_VIOLATION);
         throw EWorkbookError(Format(export_texts::cExcelUnreadable, pPath), ERROR_FILE_CORRUPT);
+    }
     TComPtr<IStream> stream;
     if (FAILED(storage->OpenStream(cWorkbookStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Put())))
         Refuse(pPath);
@@ -195,7 +222,16 @@ void TXlsFormat::Read(const std::wstring& pPath, TWorkbook& pBook)
             ++pBook.CarriedNumberFormats;
 }
 
-std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<size_t>& pPositionFields)
+uint32_t TXlsFormat::CarriedStringCount() const
+{
+    for (const TRecord& record : fRecords)
+        if (record.Offset < fGlobalsEnd && record.Type == rtSst && record.Data.size() >= 8)
+            return Read32(record.Data, 4);
+    return 0;
+}
+
+std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, const TSharedStrings& pShared,
+                                         std::vector<size_t>& pPositionFields)
 {
     TRecordWriter out;
     const auto boundSheets = [&]() {
@@ -239,6 +275,11 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<siz
         out.U8(0xFF);
         out.End();
         boundSheets();
+        if (!pShared.Texts.empty()) {
+            const auto places =
+                WriteSharedStrings(out, pShared, true, pShared.References, static_cast<uint32_t>(pShared.Texts.size()));
+            WriteExtSst(out, places, cStringsPerBucket);
+        }
         out.Begin(rtEof);
         out.End();
         return std::move(out.Bytes());
@@ -280,10 +321,21 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<siz
     bool sheetsWritten = false;
     int64_t sstDelta = 0;
     fXfBase = xfRecords;
+    // The long texts continue the file's string table after its last record, or make one before the end.
+    size_t lastSst = SIZE_MAX;
+    for (size_t i = 0; i < fRecords.size() && fRecords[i].Offset < fGlobalsEnd; ++i)
+        if (fRecords[i].Type == rtSst && fRecords[i].Data.size() >= 8)
+            lastSst = afterContinues(i);
+    std::vector<TStringPlace> places;
     for (size_t i = 0; i < fRecords.size() && fRecords[i].Offset < fGlobalsEnd; ++i) {
         const TRecord& record = fRecords[i];
         if (!hasFormat && i == firstXf)
             out.Raw(ours.Formats);
+        if (record.Type == rtEof && lastSst == SIZE_MAX && !pShared.Texts.empty()) {
+            places =
+                WriteSharedStrings(out, pShared, true, pShared.References, static_cast<uint32_t>(pShared.Texts.size()));
+            WriteExtSst(out, places, cStringsPerBucket);
+        }
         if (record.Type == rtBoundSheet) {
             if (!sheetsWritten)
                 boundSheets();
@@ -301,12 +353,29 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<siz
             out.End();
         } else if (record.Type == rtSst) {
             sstDelta = static_cast<int64_t>(out.Size()) - static_cast<int64_t>(record.Offset);
-            out.Record(record);
+            std::vector<uint8_t> data(record.Data.begin(), record.Data.end());
+            if (data.size() >= 8) {
+                Patch32(data, 0, Read32(record.Data, 0) + pShared.References);
+                Patch32(data, 4, Read32(record.Data, 4) + static_cast<uint32_t>(pShared.Texts.size()));
+            }
+            out.Begin(rtSst);
+            out.Raw(data);
+            out.End();
         } else if (record.Type == rtExtSst) {
-            // Its buckets point at absolute positions inside the SST.
+            // Its buckets point at absolute positions inside the SST; the strings added get buckets of their own.
             std::vector<uint8_t> data(record.Data.begin(), record.Data.end());
             for (size_t field = 2; field + 4 <= data.size(); field += 8)
                 Patch32(data, field, static_cast<uint32_t>(Read32(record.Data, field) + sstDelta));
+            const uint16_t perBucket = data.size() >= 2 ? static_cast<uint16_t>(data[0] | data[1] << 8) : 0;
+            for (size_t k = 0; perBucket > 0 && k < places.size(); ++k) {
+                if ((pShared.FirstIndex + k) % perBucket != 0 || data.size() + 8 > cMaxRecordData)
+                    continue;
+                const size_t at = data.size();
+                data.resize(at + 8, 0);
+                Patch32(data, at, places[k].StreamPosition);
+                data[at + 4] = static_cast<uint8_t>(places[k].RecordOffset);
+                data[at + 5] = static_cast<uint8_t>(places[k].RecordOffset >> 8);
+            }
             out.Begin(rtExtSst);
             out.Raw(data);
             out.End();
@@ -320,6 +389,8 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<siz
         } else {
             out.Record(record);
         }
+        if (i == lastSst)
+            places = WriteSharedStrings(out, pShared, false, 0, 0);
         if (i == lastFont)
             out.Raw(ours.Fonts);
         if (hasFormat && i == lastFormat)
@@ -330,40 +401,50 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<siz
     return std::move(out.Bytes());
 }
 
-void TXlsFormat::WriteProperties(IStorage& pStorage, const std::wstring& pCreator,
+void TXlsFormat::WriteProperties(IStorage& pStorage, bool pCarried, const std::wstring& pCreator,
                                  const std::wstring& pLastModifiedBy) const
 {
+    if (pCarried && pLastModifiedBy.empty())
+        return;
     // The document properties are a courtesy: a system without them still gets the workbook.
     TComPtr<IPropertySetStorage> sets;
     if (FAILED(pStorage.QueryInterface(IID_IPropertySetStorage, reinterpret_cast<void**>(sets.Put()))))
         return;
     TComPtr<IPropertyStorage> properties;
-    if (FAILED(sets->Create(FMTID_SummaryInformation, nullptr, PROPSETFLAG_DEFAULT,
+    // A carried file's own set keeps its other properties; a file that never had one gets it too.
+    if ((!pCarried ||
+         FAILED(sets->Open(FMTID_SummaryInformation, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, properties.Put()))) &&
+        FAILED(sets->Create(FMTID_SummaryInformation, nullptr, PROPSETFLAG_DEFAULT,
                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, properties.Put())))
         return;
-    PROPSPEC specs[2] = {{PRSPEC_PROPID, {PIDSI_AUTHOR}}, {PRSPEC_PROPID, {PIDSI_LASTAUTHOR}}};
-    std::wstring creator = pCreator, last = pLastModifiedBy;
+    PROPSPEC specs[2] = {{PRSPEC_PROPID, {PIDSI_LASTAUTHOR}}, {PRSPEC_PROPID, {PIDSI_AUTHOR}}};
+    std::wstring last = pLastModifiedBy, creator = pCreator;
     PROPVARIANT values[2]{};
     values[0].vt = VT_LPWSTR;
-    values[0].pwszVal = creator.data();
+    values[0].pwszVal = last.data();
     values[1].vt = VT_LPWSTR;
-    values[1].pwszVal = last.data();
-    properties->WriteMultiple(2, specs, values, PID_FIRST_USABLE);
+    values[1].pwszVal = creator.data();
+    properties->WriteMultiple(pCarried ? 1 : 2, specs, values, PID_FIRST_USABLE);
     properties->Commit(STGC_DEFAULT);
 }
 
 void TXlsFormat::Write(const std::wstring& pSource, const std::wstring& pTarget, const TWorkbook& pBook,
-                       const std::wstring& pCreator, const std::wstring& pLastModifiedBy)
+                       const std::wstring& pCreator, const std::wstring& pLastModifiedBy,
+                       const TWriteCancelled& pCancelled)
 {
     std::vector<size_t> positionFields;
-    std::vector<uint8_t> stream = Globals(pBook, positionFields);
+    const TSharedStrings shared = CollectSharedStrings(pBook, CarriedStringCount());
+    std::vector<uint8_t> stream = Globals(pBook, shared, positionFields);
     for (size_t position = 0; position < pBook.Sheets().size(); ++position) {
         const TWorksheet& sheet = *pBook.Sheets()[position];
         Patch32(stream, positionFields[position], static_cast<uint32_t>(stream.size()));
         if (!sheet.Carried()) {
-            const std::vector<uint8_t> bytes =
-                SheetStream(sheet, fRecords.empty() ? cStyleXfs + 1 : fXfBase, fRecords.empty() && position == 0);
-            stream.insert(stream.end(), bytes.begin(), bytes.end());
+            const std::optional<std::vector<uint8_t>> bytes =
+                SheetStream(sheet, fRecords.empty() ? cStyleXfs + 1 : fXfBase, fRecords.empty() && position == 0,
+                            shared, pCancelled);
+            if (!bytes)
+                throw CancelledWriteError();
+            stream.insert(stream.end(), bytes->begin(), bytes->end());
             continue;
         }
         const auto [start, end] = fSheets[sheet.SourceIndex];
@@ -386,7 +467,7 @@ void TXlsFormat::Write(const std::wstring& pSource, const std::wstring& pTarget,
     if (!pSource.empty()) {
         TComPtr<IStorage> source;
         Check(StgOpenStorage(pSource.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, source.Put()),
-              ERROR_SHARING_VIOLATION);
+              ERROR_READ_FAULT);
         const wchar_t* exclude[] = {cWorkbookStream, nullptr};
         Check(source->CopyTo(0, nullptr, const_cast<SNB>(exclude), storage.Get()));
     }
@@ -395,8 +476,7 @@ void TXlsFormat::Write(const std::wstring& pSource, const std::wstring& pTarget,
     ULONG written = 0;
     Check(out->Write(stream.data(), static_cast<ULONG>(stream.size()), &written));
     out.Reset();
-    if (pSource.empty())
-        WriteProperties(*storage.Get(), pCreator, pLastModifiedBy);
+    WriteProperties(*storage.Get(), !pSource.empty(), pCreator, pLastModifiedBy);
     Check(storage->Commit(STGC_DEFAULT));
 }
 

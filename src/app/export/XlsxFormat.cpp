@@ -40,6 +40,15 @@ std::string ReadPart(const TZipFile& pZip, std::wstring_view pName)
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+std::vector<std::byte> SheetBytes(const TWorksheet& pSheet, uint32_t pFirstCellFormat,
+                                  const TWriteCancelled& pCancelled)
+{
+    const std::optional<std::string> xml = xlsx::SheetXml(pSheet, pFirstCellFormat, pCancelled);
+    if (!xml)
+        throw CancelledWriteError();
+    return Bytes(*xml);
+}
+
 std::string Element(std::string_view pName, std::wstring_view pValue)
 {
     std::string element = "<" + std::string(pName) + ">";
@@ -51,7 +60,8 @@ class TXlsxFormat final : public IWorkbookFormat {
 public:
     void Read(const std::wstring& pPath, TWorkbook& pBook) override;
     void Write(const std::wstring& pSource, const std::wstring& pTarget, const TWorkbook& pBook,
-               const std::wstring& pCreator, const std::wstring& pLastModifiedBy) override;
+               const std::wstring& pCreator, const std::wstring& pLastModifiedBy,
+               const TWriteCancelled& pCancelled) override;
     uint32_t MaxRowCount() const noexcept override { return cMaxRow; }
 
 private:
@@ -60,9 +70,9 @@ private:
         throw EWorkbookError(Format(export_texts::cWorkbookLayoutUnknown, pPath), ERROR_FILE_CORRUPT);
     }
     void WriteNew(const std::wstring& pTarget, const TWorkbook& pBook, const std::wstring& pCreator,
-                  const std::wstring& pLastModifiedBy);
+                  const std::wstring& pLastModifiedBy, const TWriteCancelled& pCancelled);
     void WriteCarried(const std::wstring& pSource, const std::wstring& pTarget, const TWorkbook& pBook,
-                      const std::wstring& pLastModifiedBy);
+                      const std::wstring& pLastModifiedBy, const TWriteCancelled& pCancelled);
 
     std::vector<xlsx::TSheetEntry> fEntries;
 };
@@ -101,14 +111,17 @@ void TXlsxFormat::Read(const std::wstring& pPath, TWorkbook& pBook)
 }
 
 void TXlsxFormat::Write(const std::wstring& pSource, const std::wstring& pTarget, const TWorkbook& pBook,
-                        const std::wstring& pCreator, const std::wstring& pLastModifiedBy)
+                        const std::wstring& pCreator, const std::wstring& pLastModifiedBy,
+                        const TWriteCancelled& pCancelled)
 {
     try {
         if (pSource.empty())
-            WriteNew(pTarget, pBook, pCreator, pLastModifiedBy);
+            WriteNew(pTarget, pBook, pCreator, pLastModifiedBy, pCancelled);
         else
-            WriteCarried(pSource, pTarget, pBook, pLastModifiedBy);
+            WriteCarried(pSource, pTarget, pBook, pLastModifiedBy, pCancelled);
     } catch (const EZipException& error) {
+        if (error.Error() == TZipError::zeCancelled)
+            throw CancelledWriteError();
         // The archive opened here is the new file beside the workbook, which no other program holds: a workbook
         // open elsewhere shows as a sharing violation when it is copied or replaced, each with its own code.
         throw EWorkbookError(error.Message(),
@@ -117,9 +130,11 @@ void TXlsxFormat::Write(const std::wstring& pSource, const std::wstring& pTarget
 }
 
 void TXlsxFormat::WriteNew(const std::wstring& pTarget, const TWorkbook& pBook, const std::wstring& pCreator,
-                           const std::wstring& pLastModifiedBy)
+                           const std::wstring& pLastModifiedBy, const TWriteCancelled& pCancelled)
 {
     TZipFile zip(pTarget, TZipOpenMode::zmCreate);
+    if (pCancelled)
+        zip.SetOnCancel(pCancelled);
     std::string types(cXmlHeader);
     types += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
@@ -148,7 +163,7 @@ void TXlsxFormat::WriteNew(const std::wstring& pTarget, const TWorkbook& pBook, 
         workbook += "\" sheetId=\"" + number + "\" r:id=\"rId" + number + "\"/>";
         relationships += "<Relationship Id=\"rId" + number + "\" Type=\"" + std::string(cWorksheetType) +
                          "\" Target=\"worksheets/sheet" + number + ".xml\"/>";
-        zip.AddBytes(L"xl/worksheets/sheet" + std::to_wstring(i + 1) + L".xml", Bytes(xlsx::SheetXml(sheet, 0)), false,
+        zip.AddBytes(L"xl/worksheets/sheet" + std::to_wstring(i + 1) + L".xml", SheetBytes(sheet, 0, pCancelled), false,
                      TZipCompression::zcDeflateFast);
         if (const std::string links = xlsx::SheetRelationshipsXml(sheet); !links.empty())
             zip.AddBytes(L"xl/worksheets/_rels/sheet" + std::to_wstring(i + 1) + L".xml.rels", Bytes(links));
@@ -180,13 +195,15 @@ void TXlsxFormat::WriteNew(const std::wstring& pTarget, const TWorkbook& pBook, 
 }
 
 void TXlsxFormat::WriteCarried(const std::wstring& pSource, const std::wstring& pTarget, const TWorkbook& pBook,
-                               const std::wstring& pLastModifiedBy)
+                               const std::wstring& pLastModifiedBy, const TWriteCancelled& pCancelled)
 {
     if (!CopyFileW(pSource.c_str(), pTarget.c_str(), FALSE)) {
         const DWORD code = GetLastError();
         throw EWorkbookError(EOSError(code).Message(), code);
     }
     TZipFile zip(pTarget, TZipOpenMode::zmReadWrite);
+    if (pCancelled)
+        zip.SetOnCancel(pCancelled);
     xlsx::TStyleBase base;
     const auto styles = xlsx::ExtendStylesXml(ReadPart(zip, cStylesPart), pBook, base);
     if (!styles)
@@ -221,7 +238,7 @@ void TXlsxFormat::WriteCarried(const std::wstring& pSource, const std::wstring& 
                                            "<Relationship Id=\"" + id + "\" Type=\"" + std::string(cWorksheetType) +
                                                "\" Target=\"worksheets/sheet" + number + ".xml\"/>");
         zip.AddBytes(L"xl/worksheets/sheet" + FromUtf8(number) + L".xml",
-                     Bytes(xlsx::SheetXml(sheet, base.CellFormats)), false, TZipCompression::zcDeflateFast);
+                     SheetBytes(sheet, base.CellFormats, pCancelled), false, TZipCompression::zcDeflateFast);
         if (const std::string links = xlsx::SheetRelationshipsXml(sheet); !links.empty())
             zip.AddBytes(L"xl/worksheets/_rels/sheet" + FromUtf8(number) + L".xml.rels", Bytes(links), true);
     }

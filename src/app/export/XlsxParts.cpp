@@ -265,7 +265,8 @@ std::string ColumnName(uint32_t pColumn)
     return name;
 }
 
-std::string SheetXml(const TWorksheet& pSheet, uint32_t pFirstCellFormat)
+std::optional<std::string> SheetXml(const TWorksheet& pSheet, uint32_t pFirstCellFormat,
+                                    const TWriteCancelled& pCancelled)
 {
     std::string xml(cXmlHeader);
     // About 40 bytes a cell: one allocation for the whole part.
@@ -287,7 +288,10 @@ std::string SheetXml(const TWorksheet& pSheet, uint32_t pFirstCellFormat)
         xml += "</cols>";
     }
     xml += "<sheetData>";
+    size_t written = 0;
     for (const auto& [row, cells] : pSheet.Rows()) {
+        if (WriteCancelledAt(pCancelled, ++written))
+            return std::nullopt;
         xml += "<row r=\"";
         AppendInteger(xml, row + 1);
         xml += "\">";

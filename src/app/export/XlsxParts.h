@@ -25,8 +25,9 @@ struct TStyleBase {
     uint32_t NextNumberFormat = 164;
 };
 
-/// A worksheet part; hyperlinks point at relationships "rIdLink1", "rIdLink2", ...
-std::string SheetXml(const TWorksheet& pSheet, uint32_t pFirstCellFormat);
+/// A worksheet part; hyperlinks point at relationships "rIdLink1", "rIdLink2", ... nullopt when pCancelled stopped it.
+std::optional<std::string> SheetXml(const TWorksheet& pSheet, uint32_t pFirstCellFormat,
+                                    const TWriteCancelled& pCancelled = {});
 /// Its relationships part, or empty when it has no hyperlink.
 std::string SheetRelationshipsXml(const TWorksheet& pSheet);
 

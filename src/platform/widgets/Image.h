@@ -22,6 +22,7 @@ public:
     void SetPicture(TDecodedPicture pPicture);
     void ClearPicture();
     bool Empty() const noexcept { return !fPicture.Bitmap.IsValid(); }
+    const TDecodedPicture& Picture() const noexcept { return fPicture; }
     int PictureWidth() const noexcept { return fPicture.Width; }
     int PictureHeight() const noexcept { return fPicture.Height; }
 

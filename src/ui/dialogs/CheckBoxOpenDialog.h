@@ -107,8 +107,8 @@ protected:
     virtual bool IsSaveDialog() const noexcept { return false; }
     /// Step 1 and 2 of Execute: the file-type entries and the default extension.
     void PrepareFileTypes();
-    /// The shell's dialog; false when cancelled.
-    bool ExecuteShellDialog();
+    /// The shell's dialog; false when cancelled. Tests stand in for the shell's own handling of a name here.
+    virtual bool ExecuteShellDialog();
     /// The classic dialog of older systems in its place.
     virtual bool ExecuteClassic();
     /// After the extension changed the name: asks before replacing an existing file when the caller wanted that.

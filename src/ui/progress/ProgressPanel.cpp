@@ -92,8 +92,26 @@ void TProgressPanel::Start()
 {
     fStart = std::max<std::uint64_t>(TSystem::TickCount(), 1);
     SetPosition(0);
+    fTaskbarParent = Parent();
     fProgressBar.SetShowInTaskbar(fShowInTaskbar);
     fLastRefresh = TSystem::TickCount();
+}
+
+void TProgressPanel::WindowCreated()
+{
+    TGroupBox::WindowCreated();
+    FollowParent();
+}
+
+void TProgressPanel::FollowParent()
+{
+    // The platform tells a control of no parent change; a new parent shows where it matters: when the panel's window
+    // is made under it, and at the next refresh.
+    if (Parent() == fTaskbarParent)
+        return;
+    fTaskbarParent = Parent();
+    if (Started() && Parent())
+        fProgressBar.SetShowInTaskbar(fShowInTaskbar);
 }
 
 void TProgressPanel::Show()
@@ -199,6 +217,7 @@ void TProgressPanel::SetPosition(int pPosition)
 
 void TProgressPanel::Refresh()
 {
+    FollowParent();
     fLabelRowsLeftValue.SetText(Grouped(fCachedMax - fPosition));
     fLabelRowsDoneValue.SetText(Grouped(fPosition - Min()));
     fProgressBar.SetPosition(fPosition);
@@ -320,8 +339,10 @@ void TProgressDialog::SetBorderWidth(int pWidth)
 {
     fBorderWidth = pWidth;
     fHeight += 2 * pWidth;
-    if (fForm)
-        fForm->SetHeight(fHeight);
+    if (!fForm)
+        return;
+    fForm->SetPadding({pWidth, pWidth, pWidth, pWidth});
+    fForm->SetHeight(fHeight);
 }
 
 void TProgressDialog::SetDisableCancelButton(bool pDisable)
@@ -378,6 +399,8 @@ void TProgressDialog::CreateWindow()
     fForm->SetIcon(Application().Icon());
     fForm->SetFormStyle(TFormStyle::StayOnTop);
     fForm->SetBorderIcons(0);
+    // The border width keeps the client-aligned panel that far from the frame.
+    fForm->SetPadding({fBorderWidth, fBorderWidth, fBorderWidth, fBorderWidth});
     fProgressPanel.SetParent(fForm.get());
     if (fCancelCaption.empty())
         return;

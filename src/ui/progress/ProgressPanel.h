@@ -73,10 +73,14 @@ public:
 
 protected:
     void AlignControls(RECT& pRect) override;
+    void WindowCreated() override;
 
 private:
     void LayOut();
     void Refresh();
+    /// A started panel under a new parent hands the stored taskbar setting to its bar again, which then mirrors
+    /// onto the new top window.
+    void FollowParent();
 
     TLabel fLabelRowsLeftValue, fLabelRowsDoneValue;
     TLabel fLabelRowsLeft, fLabelRowsDone;
@@ -96,6 +100,7 @@ private:
     bool fShowInTaskbar = true;
     int fCachedMax = 0;
     bool fLayingOut = false;
+    const TWidget* fTaskbarParent = nullptr;
 };
 
 /// The window of a progress dialog; its modal show disables the program's other windows and returns at once.

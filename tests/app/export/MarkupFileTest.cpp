@@ -2,6 +2,7 @@
 #include "ExportFixture.h"
 #include "app/export/TreeFileExport.h"
 #include "platform/runtime/ScratchFolder.h"
+#include "platform/runtime/Stream.h"
 #include "support/HostCommand.h"
 #include "support/TextSettings.h"
 
@@ -140,6 +141,29 @@ TEST(MarkupFileTest, RtfContinuesItsOwnDocumentAndLeavesOthersUnchanged)
         EXPECT_EQ(result, static_cast<uint32_t>(ERROR_INVALID_DATA)) << foreign;
         EXPECT_EQ(FileText(other), foreign);
     }
+}
+
+TEST(MarkupFileTest, AFailedAppendLeavesTheEarlierDocumentAsItWas)
+{
+    TAnsweringDialogs dialogs;
+    TTextTree list({L"Name"}, {{L"a"}, {L"b"}, {L"c"}});
+    TScratchFolder folder;
+    for (const wchar_t* name : {L"list.htm", L"list.rtf"}) {
+        const std::wstring path = folder.File(name);
+        ASSERT_EQ(Export(list, path, false), 0u) << ToUtf8(name);
+        const std::string before = FileText(path);
+        // The disk fills up while the second table is written.
+        TTextTree failing({L"Name"}, {{L"x"}, {L"full"}});
+        const auto getText = failing.Tree().OnGetText;
+        failing.Tree().OnGetText = [getText](TVirtualNode pNode, int pColumn, std::wstring& pText) {
+            getText(pNode, pColumn, pText);
+            if (pText == L"full")
+                throw EWriteError(L"There is not enough space on the disk.");
+        };
+        EXPECT_NE(Export(failing, path, true), 0u) << ToUtf8(name);
+        EXPECT_EQ(FileText(path), before) << ToUtf8(name);
+    }
+    EXPECT_EQ(dialogs.Errors.size(), 2u);
 }
 
 TEST(MarkupFileTest, HtmlAndRtfShowProgressStopOnCancelAndWriteTheRowsOfTheStart)

@@ -2,12 +2,19 @@
 #include "app/export/SheetExport.h"
 #include "app/export/TreeFileExport.h"
 #include "app/export/XLSReadWrite.h"
+#include "options/CommandLineParser.h"
+#include "platform/runtime/ComPtr.h"
 #include "platform/runtime/ScratchFolder.h"
 #include "support/HostCommand.h"
 #include "support/TextSettings.h"
 #include "support/VolumeListing.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <objbase.h>
+#include <propidl.h>
 
 namespace zub {
 namespace {
@@ -32,6 +39,7 @@ TEST(SpreadsheetTest, CellTextsBecomeNumbersDatesLinksOrTexts)
         {L"3/15/2024", TCellKind::ckDateTime, 45366, L"m/d/yyyy", false},
         {L"C:\\Temp\\a.txt", TCellKind::ckString, 0, L"", true},
         {L"C:\\Temp\\a?.txt", TCellKind::ckString, 0, L"", false},
+        {L"C:\\Temp\\#1 100%.txt", TCellKind::ckString, 0, L"", true},
         {L"=1+1", TCellKind::ckString, 0, L"", false},
     };
     uint32_t row = 0;
@@ -49,8 +57,10 @@ TEST(SpreadsheetTest, CellTextsBecomeNumbersDatesLinksOrTexts)
         EXPECT_EQ(format.Underline && format.Color == 0x0000FF, c.link) << ToUtf8(c.text);
         ++row;
     }
-    ASSERT_EQ(sheet.Hyperlinks().size(), 1u);
-    EXPECT_EQ(sheet.Hyperlinks()[0].Address, L"C:\\Temp\\a.txt");
+    // Link addresses are file URLs: a reader takes neither "#" nor "%" of the name for more than a character.
+    ASSERT_EQ(sheet.Hyperlinks().size(), 2u);
+    EXPECT_EQ(sheet.Hyperlinks()[0].Address, L"file:///C:/Temp/a.txt");
+    EXPECT_EQ(sheet.Hyperlinks()[1].Address, L"file:///C:/Temp/%231 100%25.txt");
 
     // The first column stays text.
     book->Text2Cell(L"42", 0, row, sheet, 2);
@@ -128,7 +138,7 @@ TEST(SpreadsheetTest, ASecondExportAddsAFrontSheetThatOutsideReadersSee)
         L" s['C2'].is_date, s['D2'].hyperlink.target, s['D2'].font.u)",
         folder.File(L"list.xlsx"));
     EXPECT_EQ(xlsx.Output,
-              "['Second', 'First']\nsecond True =file0.txt 1.5 0.00\"KB\" True C:\\Data\\file0.txt single\n");
+              "['Second', 'First']\nsecond True =file0.txt 1.5 0.00\"KB\" True file:///C:/Data/file0.txt single\n");
     const THostResult xls = ReadBack(L"import sys,xlrd\n"
                                      L"b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
                                      L"s=b.sheet_by_index(1)\n"
@@ -245,6 +255,61 @@ TEST(SpreadsheetTest, WorkbooksOfOtherProgramsKeepTheirSheetsOrAreLeftAlone)
     EXPECT_GE(carriedXlsx, 1);
 }
 
+TEST(SpreadsheetTest, LongTextsComeBackWholeFromAnXlsAlsoWhenItIsCarriedOver)
+{
+    TScratchFolder folder;
+    // Longer than a record, across several records, and longer than a cell holds (which is cut to 32767).
+    const std::wstring first = std::wstring(9000, L'a') + L"\u4E2D" + std::wstring(100, L'b');
+    const std::wstring second = L"x" + std::wstring(40000, L'c');
+    const std::wstring third = std::wstring(5000, L'd') + L" \U0001F600";
+    TTextTree list({L"Name"}, {{first}, {L"short"}, {second}, {first}});
+    TTextTree more({L"Name"}, {{third}});
+    const auto expect = [&](const std::wstring& pName, std::initializer_list<std::wstring> pTexts) {
+        std::wstring joined;
+        for (const std::wstring& text : pTexts)
+            joined += (joined.empty() ? L"" : L"\x1E") + text;
+        const std::string bytes = ToUtf8(joined);
+        ReplaceFileBytes(folder.File(pName), std::as_bytes(std::span(bytes)));
+        return HostPathOfWindowsPath(folder.File(pName));
+    };
+    const std::wstring script = L"import sys,xlrd\n"
+                                L"b=xlrd.open_workbook(sys.argv[1])\n"
+                                L"got=[s.cell_value(r,0) for s in b.sheets() for r in range(1,s.nrows)]\n"
+                                L"want=open(sys.argv[2],encoding='utf-8').read().split('\\x1e')\n"
+                                L"print('OK' if got==want else repr([len(t) for t in got]))";
+    const std::wstring cut = second.substr(0, 32767);
+    const std::wstring path = folder.File(L"long.xls");
+    ASSERT_EQ(ExportSheet(list, path, L"First"), 0u);
+    EXPECT_EQ(RunOnHost({L"/usr/bin/python3", L"-c", script, HostPathOfWindowsPath(path),
+                         expect(L"one.txt", {first, L"short", cut, first})})
+                  .Output,
+              "OK\n");
+    // The file's own string table goes on with the new sheet's texts.
+    ASSERT_EQ(ExportSheet(more, path, L"Second"), 0u);
+    EXPECT_EQ(RunOnHost({L"/usr/bin/python3", L"-c", script, HostPathOfWindowsPath(path),
+                         expect(L"two.txt", {third, first, L"short", cut, first})})
+                  .Output,
+              "OK\n");
+    // So does the table of a workbook another program wrote.
+    const std::wstring samples = test::SamplesFolder();
+    if (samples.empty())
+        return;
+    const std::wstring copy = folder.File(L"sample.xls");
+    ASSERT_TRUE(CopyFileW((samples + L"\\office\\SampleSS.xls").c_str(), copy.c_str(), FALSE));
+    SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(ExportSheet(more, copy, L"New"), 0u);
+    const THostResult compared =
+        RunOnHost({L"/usr/bin/python3", L"-c",
+                   L"import sys,xlrd\n"
+                   L"old=xlrd.open_workbook(sys.argv[1]);new=xlrd.open_workbook(sys.argv[2])\n"
+                   L"dump=lambda b:[(s.name,[s.row_values(r) for r in range(s.nrows)]) for s in b.sheets()]\n"
+                   L"want=open(sys.argv[3],encoding='utf-8').read()\n"
+                   L"print('OK' if dump(new)[1:]==dump(old) and new.sheet_by_index(0).cell_value(1,0)==want else 'no')",
+                   HostPathOfWindowsPath(samples + L"\\office\\SampleSS.xls"), HostPathOfWindowsPath(copy),
+                   expect(L"three.txt", {third})});
+    EXPECT_EQ(compared.Output, "OK\n");
+}
+
 TEST(SpreadsheetTest, RowsBeyondAnXlsSheetContinueOnASecondSheet)
 {
     TScratchFolder folder;
@@ -295,6 +360,161 @@ TEST(SpreadsheetTest, ACorruptLockedOrCancelledWorkbookIsLeftAlone)
     EXPECT_EQ(ExportSheet(list, cancelled, L"Run", &cancelling), static_cast<uint32_t>(ERROR_CANCELLED));
     EXPECT_EQ(GetFileAttributesW(cancelled.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(cancelling.fClosed, 1);
+}
+
+/// The names in pFolder.
+std::vector<std::wstring> FolderNames(const TScratchFolder& pFolder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data{};
+    const HANDLE find = FindFirstFileW(pFolder.File(L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (std::wstring_view(data.cFileName) != L"." && std::wstring_view(data.cFileName) != L"..")
+            names.emplace_back(data.cFileName);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SpreadsheetTest, ACancelWhileTheWorkbookIsWrittenLeavesTheFileAsItWas)
+{
+    TAnsweringDialogs dialogs;
+    TScratchFolder folder;
+    TTextTree list({L"Name"});
+    for (int i = 0; i < 3000; ++i)
+        list.Add({L"n" + std::to_wstring(i)});
+    TTextTree small({L"Name"}, {{L"first"}});
+    for (const std::wstring name : {L"book.xlsx", L"book.xls"}) {
+        // Every row is copied; the first question of the write is answered with Cancel.
+        TScriptedProgress fresh;
+        fresh.CancelAt = 3001;
+        EXPECT_EQ(ExportSheet(list, folder.File(L"new-" + name), L"Run", &fresh),
+                  static_cast<uint32_t>(ERROR_CANCELLED))
+            << ToUtf8(name);
+        EXPECT_GT(fresh.fAsked, 3000) << ToUtf8(name);
+        EXPECT_EQ(fresh.fClosed, 1);
+        const std::wstring existing = folder.File(name);
+        ASSERT_EQ(ExportSheet(small, existing), 0u);
+        const std::string before = FileText(existing);
+        TScriptedProgress again;
+        again.CancelAt = 3001;
+        EXPECT_EQ(ExportSheet(list, existing, L"Run", &again), static_cast<uint32_t>(ERROR_CANCELLED));
+        EXPECT_EQ(FileText(existing), before) << ToUtf8(name);
+    }
+    // No new file and no draft is left, and a cancel shows nothing.
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::wstring>{L"book.xls", L"book.xlsx"}));
+    EXPECT_TRUE(dialogs.Errors.empty());
+}
+
+/// The author and the last author in the document properties of the compound file pPath.
+std::pair<std::wstring, std::wstring> XlsAuthors(const std::wstring& pPath)
+{
+    TComPtr<IStorage> storage;
+    TComPtr<IPropertySetStorage> sets;
+    TComPtr<IPropertyStorage> properties;
+    if (FAILED(StgOpenStorage(pPath.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, storage.Put())) ||
+        FAILED(storage->QueryInterface(IID_IPropertySetStorage, reinterpret_cast<void**>(sets.Put()))) ||
+        FAILED(sets->Open(FMTID_SummaryInformation, STGM_READ | STGM_SHARE_EXCLUSIVE, properties.Put())))
+        return {L"<none>", L"<none>"};
+    PROPSPEC specs[2] = {{PRSPEC_PROPID, {PIDSI_AUTHOR}}, {PRSPEC_PROPID, {PIDSI_LASTAUTHOR}}};
+    PROPVARIANT values[2]{};
+    properties->ReadMultiple(2, specs, values);
+    const auto text = [](const PROPVARIANT& pValue) {
+        if (pValue.vt == VT_LPWSTR)
+            return std::wstring(pValue.pwszVal);
+        if (pValue.vt == VT_LPSTR)
+            return std::wstring(pValue.pszVal, pValue.pszVal + strlen(pValue.pszVal));
+        return std::wstring(L"<missing>");
+    };
+    std::pair<std::wstring, std::wstring> authors{text(values[0]), text(values[1])};
+    FreePropVariantArray(2, values);
+    return authors;
+}
+
+TEST(SpreadsheetTest, ACarriedXlsKeepsItsAuthorAndTakesTheLastAuthor)
+{
+    TScratchFolder folder;
+    TTypedList list;
+    const std::wstring path = folder.File(L"authored.xls");
+    auto first = TZUBXLSReadWrite::CreateForFile(path, L"Bert");
+    first->Text2Cell(L"x", 0, 0, first->AddSheetWithName(L"First", 0), 2);
+    first->Write();
+    ASSERT_EQ(XlsAuthors(path), (std::pair<std::wstring, std::wstring>{L"Bert", L"Bert"}));
+    auto book = TZUBXLSReadWrite::CreateForFile(path, L"Anna");
+    book->Text2Cell(L"y", 0, 0, book->AddSheetWithName(L"More", 0), 2);
+    book->Write();
+    EXPECT_EQ(XlsAuthors(path), (std::pair<std::wstring, std::wstring>{L"Bert", L"Anna"}));
+}
+
+TEST(SpreadsheetTest, WithoutTheUserInterfaceAWorkbookErrorIsOnlyItsCode)
+{
+    TScratchFolder folder;
+    TTypedList list;
+    const std::string junk = "PK\x03\x04 this is no workbook";
+    const std::wstring path = folder.File(L"corrupt.xlsx");
+    ReplaceFileBytes(path, std::as_bytes(std::span(junk)));
+    TAnsweringDialogs dialogs;
+    TCommandLineParser::SetCommandLineText(L"\"B.exe\" /NOGUI");
+    const uint32_t quiet = ExportSheet(list, path);
+    TCommandLineParser::SetCommandLineText(std::nullopt);
+    EXPECT_EQ(quiet, static_cast<uint32_t>(ERROR_FILE_CORRUPT));
+    EXPECT_TRUE(dialogs.Errors.empty());
+    EXPECT_EQ(ExportSheet(list, path), static_cast<uint32_t>(ERROR_FILE_CORRUPT));
+    EXPECT_EQ(dialogs.Errors.size(), 1u);
+    EXPECT_EQ(FileText(path), junk);
+}
+
+TEST(SpreadsheetTest, OnlyAnXlsHeldByAnotherProgramIsReportedAsSuch)
+{
+    TScratchFolder folder;
+    TTypedList list;
+    const std::wstring path = folder.File(L"held.xls");
+    ASSERT_EQ(ExportSheet(list, path), 0u);
+    const auto writeFails = [&](const std::function<void()>& pMeanwhile) -> uint32_t {
+        auto book = TZUBXLSReadWrite::CreateForFile(path, L"");
+        book->Text2Cell(L"x", 0, 0, book->AddSheetWithName(L"More", 0), 2);
+        pMeanwhile();
+        try {
+            book->Write();
+        } catch (const EWorkbookError& error) {
+            return error.Code();
+        }
+        return 0;
+    };
+    const std::string before = FileText(path);
+    HANDLE other = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(
+        writeFails([&] { other = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr); }),
+        static_cast<uint32_t>(ERROR_SHARING_VIOLATION));
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    CloseHandle(other);
+    EXPECT_EQ(FileText(path), before);
+    // A workbook gone meanwhile is no sharing violation.
+    const uint32_t gone = writeFails([&] { DeleteFileW(path.c_str()); });
+    EXPECT_NE(gone, 0u);
+    EXPECT_NE(gone, static_cast<uint32_t>(ERROR_SHARING_VIOLATION));
+}
+
+TEST(SpreadsheetTest, AReplacedWorkbookKeepsTheOldFilesAttributesAndAReadOnlyOneIsRefused)
+{
+    TScratchFolder folder;
+    TTypedList list;
+    for (const wchar_t* name : {L"kept.xlsx", L"kept.xls"}) {
+        const std::wstring path = folder.File(name);
+        ASSERT_EQ(ExportSheet(list, path), 0u);
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+        ASSERT_EQ(ExportSheet(list, path, L"Second"), 0u) << ToUtf8(name);
+        EXPECT_TRUE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN) << ToUtf8(name);
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        const std::string before = FileText(path);
+        TAnsweringDialogs dialogs;
+        EXPECT_EQ(ExportSheet(list, path, L"Third"), static_cast<uint32_t>(ERROR_ACCESS_DENIED)) << ToUtf8(name);
+        EXPECT_EQ(FileText(path), before);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST(SpreadsheetTest, EmptinessIsReadFromTheFileAndTheFormatCanChangeOnlyForANewFile)

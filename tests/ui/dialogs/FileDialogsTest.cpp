@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/core/OsFlags.h"
+#include "foundation/text/Path.h"
 #include "platform/runtime/ScratchFolder.h"
 #include "platform/widgets/Action.h"
 #include "platform/widgets/Picture.h"
@@ -80,6 +81,47 @@ void Play(HWND pDialog, const TUser& pUser, std::wstring& pDump)
                  reinterpret_cast<LPARAM>(GetDlgItem(pDialog, pUser.Confirm ? IDOK : IDCANCEL)));
 }
 
+/// Answers a question about replacing a file: the program's own (a task dialog or its message form) or the system's
+/// message box; pAsking is the question's window, or nullptr to wait for one that is not pExcept. Its texts, joined.
+std::wstring AnswerTheQuestion(HWND pAsking, bool pYes, HWND pExcept = nullptr)
+{
+    for (int i = 0; i < 200 && !pAsking; ++i) {
+        Sleep(50);
+        pAsking = TDialogDriver::FindDialog(L"#32770", pExcept);
+        if (!pAsking)
+            pAsking = TDialogDriver::FindDialog(L"TZubForm");
+    }
+    std::wstring question;
+    if (!pAsking)
+        return question;
+    for (const TDialogDriver::TChild& child : TDialogDriver::Children(pAsking))
+        question += child.Text + L"|";
+    // The shell's message box has buttons of its own; a task dialog is told by message.
+    if (TDialogDriver::ClickButtonWithText(pAsking, pYes ? L"&Yes" : L"&No"))
+        return question;
+    if (HWND button = GetDlgItem(pAsking, pYes ? IDYES : IDNO))
+        PostMessageW(button, BM_CLICK, 0, 0);
+    else
+        PostMessageW(pAsking, TDM_CLICK_BUTTON, pYes ? IDYES : IDNO, 0);
+    return question;
+}
+
+/// The shell's dialog as a system answers that returns the name as typed: the program's own look at the final name
+/// is all that stands between the chosen type's extension and an existing file.
+struct TTypedNameSaveDialog : TZUBCheckBoxSaveDialog {
+    using TZUBCheckBoxSaveDialog::TZUBCheckBoxSaveDialog;
+    bool ExecuteShellDialog() override
+    {
+        SetFiles({Typed});
+        SetFileName(Typed);
+        SetFileTypeIndex(ChosenEntry);
+        return true;
+    }
+    std::wstring Typed;
+    /// 1-based, as the shell reports it.
+    int ChosenEntry = 1;
+};
+
 class FileDialogsTest : public testing::Test {
 protected:
     void SetUp() override { TDialogService::Install(); }
@@ -153,23 +195,13 @@ TEST_F(FileDialogsTest, TheFinalNameIsConfirmedBeforeAFileIsReplaced)
         bool askedInOurForm = false;
         const TDialogDriver driver([&](HWND pDialog) {
             Play(pDialog, {std::wstring(), L"list"}, fDump);
-            for (int i = 0; i < 200 && question.empty(); ++i) {
+            for (int i = 0; i < 200 && !askedInOurForm; ++i) {
                 Sleep(50);
-                HWND asking = TDialogDriver::FindDialog(L"#32770", pDialog);
-                if (!asking && (asking = TDialogDriver::FindDialog(L"TZubForm")) != nullptr)
-                    askedInOurForm = true;
-                if (!asking)
-                    continue;
-                for (const TDialogDriver::TChild& child : TDialogDriver::Children(asking))
-                    question += child.Text + L"|";
-                // The shell's message box has a No button of its own; a task dialog is told by message.
-                if (TDialogDriver::ClickButtonWithText(asking, L"&No"))
-                    continue;
-                if (HWND no = GetDlgItem(asking, IDNO))
-                    PostMessageW(no, BM_CLICK, 0, 0);
-                else
-                    PostMessageW(asking, TDM_CLICK_BUTTON, IDNO, 0);
+                if (TDialogDriver::FindDialog(L"#32770", pDialog))
+                    break;
+                askedInOurForm = TDialogDriver::FindDialog(L"TZubForm") != nullptr;
             }
+            question = AnswerTheQuestion(nullptr, false, pDialog);
             // A save dialog still open after its own question is cancelled.
             Sleep(500);
             if (IsWindowVisible(pDialog))
@@ -180,6 +212,60 @@ TEST_F(FileDialogsTest, TheFinalNameIsConfirmedBeforeAFileIsReplaced)
         EXPECT_EQ(askedInOurForm, classic) << testing::PrintToString(question);
         EXPECT_EQ(properties.FileName, Properties().FileName);
     }
+}
+
+TEST_F(FileDialogsTest, ANameTheTypesExtensionMakesIntoAnExistingFileIsConfirmedByTheProgram)
+{
+    // "list.txt" typed with CSV chosen becomes "list.txt.csv", which exists; the shell only saw "list.txt".
+    std::ofstream(std::filesystem::path(fFolder.File(L"list.txt.csv"))).put('x');
+    const struct {
+        TFileDialogOptions options;
+        const wchar_t* typed;
+        bool replace, asked, chosen;
+    } cases[] = {
+        {FOS_OVERWRITEPROMPT, L"list.txt", false, true, false},
+        {FOS_OVERWRITEPROMPT, L"list.txt", true, true, true},
+        {0, L"list.txt", false, false, true},                    // the caller did not ask for the question
+        {FOS_OVERWRITEPROMPT, L"other.txt", false, false, true}, // other.txt.csv does not exist
+        {FOS_OVERWRITEPROMPT, L"list.csv", false, false, true},  // the name already fits the chosen type
+    };
+    for (const auto& [options, typed, replace, asked, chosen] : cases) {
+        TZubSaveDialogProperties properties = Properties();
+        properties.Options = options;
+        TTypedNameSaveDialog dialog(nullptr, properties, nullptr);
+        dialog.Typed = fFolder.File(typed);
+        dialog.ChosenEntry = 2; // Text, then CSV
+        std::wstring question;
+        const TDialogDriver driver([&](HWND pAsking) { question = AnswerTheQuestion(pAsking, replace); }, 1500);
+        EXPECT_EQ(dialog.Execute(), chosen) << typed << " " << options;
+        EXPECT_EQ(driver.Found(), asked) << typed << " " << options;
+        if (asked) {
+            EXPECT_NE(question.find(L"list.txt.csv"), std::wstring::npos) << testing::PrintToString(question);
+        }
+        if (!chosen)
+            continue;
+        const std::wstring final = TPath::EnsureFileExtension(dialog.Typed, L"csv");
+        EXPECT_EQ(dialog.FileName(), final);
+        EXPECT_EQ(dialog.Files(), std::vector<std::wstring>{final});
+        EXPECT_EQ(dialog.FileType(), ffCsv);
+    }
+}
+
+TEST_F(FileDialogsTest, APromptConfirmsTheNameWithItsExtensionAndAnswersNothingWhenThatIsDeclined)
+{
+    // "notes" is typed and only "notes.txt" exists, so a question can only be about the final name (the system's
+    // does not name the file); No followed by Cancel gives ''.
+    std::ofstream(std::filesystem::path(fFolder.File(L"notes.txt"))).put('x');
+    std::wstring question;
+    const TDialogDriver driver([&](HWND pDialog) {
+        Play(pDialog, {std::wstring(), fFolder.File(L"notes")}, fDump);
+        question = AnswerTheQuestion(nullptr, false, pDialog);
+        Sleep(500);
+        if (IsWindowVisible(pDialog))
+            PostMessageW(pDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(TDialog::PromptForFileName({ffText}, ffText, L"Save", {TOpenOption::ofOverwritePrompt}, true), L"");
+    EXPECT_NE(question.find(L"replace"), std::wstring::npos) << testing::PrintToString(question) << fDump;
 }
 
 TEST_F(FileDialogsTest, AllFilesAddNoWildcardExtensionAndTheSaveClassShowsASaveDialog)
@@ -200,6 +286,9 @@ TEST_F(FileDialogsTest, AllFilesAddNoWildcardExtensionAndTheSaveClassShowsASaveD
     });
     const std::wstring chosen = TZUBCheckBoxSaveDialog::ShowDialog(L"Save", {ffAllFiles}, fFolder.Path(), {});
     EXPECT_EQ(chosen, fFolder.File(L"report")) << fDump;
+
+    const TDialogDriver cancel([&](HWND pDialog) { Play(pDialog, {std::wstring(), L"report", false}, fDump); });
+    EXPECT_EQ(TZUBCheckBoxSaveDialog::ShowDialog(L"Save", {ffAllFiles}, fFolder.Path(), {}), L"") << fDump;
 }
 
 TEST_F(FileDialogsTest, APromptAnswersNothingWhenCancelledAndAddsOnlyARealExtension)
@@ -223,6 +312,7 @@ TEST_F(FileDialogsTest, OlderSystemsRunTheClassicDialogWithItsCheckBoxes)
             if (child.ClassName == L"Button" && (child.Style & BS_TYPEMASK) == BS_AUTOCHECKBOX &&
                 IsWindowVisible(child.Handle))
                 boxes.push_back(child.Text);
+        SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"classic-save-dialog"));
         Play(pDialog, {std::wstring(), L"list", true, {L"&Second"}}, fDump);
     });
     ASSERT_TRUE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, nullptr)) << fDump;

@@ -6,6 +6,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Picture.h"
 #include "support/FakeClock.h"
+#include "support/FakeTaskbarProgress.h"
 #include "support/PumpUntil.h"
 #include "support/Screenshots.h"
 #include "ui/progress/ProgressPanel.h"
@@ -95,6 +96,54 @@ TEST(ProgressPanelTest, FiguresRefreshAtMostEvery400MsButTheLastStepAlways)
     EXPECT_EQ(panel.Max(), 2010);
 }
 
+TEST(ProgressPanelTest, ItemsLeftAreTheTotalLessThePositionWhateverTheMinimum)
+{
+    TFakeClock clock;
+    TProgressPanel panel;
+    panel.SetMax(100);
+    panel.Start();
+    panel.SetMin(10);
+    EXPECT_EQ(panel.ItemsLeftText(), L"100");
+    clock.Advance(1000);
+    panel.StepBy(40);
+    EXPECT_EQ(panel.ItemsLeftText(), L"60");
+    EXPECT_EQ(panel.ItemsDoneText(), L"30");
+    panel.SetMax(120);
+    EXPECT_EQ(panel.ItemsLeftText(), L"80");
+    panel.SetMin(20);
+    EXPECT_EQ(panel.ItemsLeftText(), L"80");
+}
+
+TEST(ProgressPanelTest, ANewParentGivesTheBarTheKeptTaskbarSetting)
+{
+    TFakeClock clock;
+    TFakeTaskbarProgress taskbar;
+    TForm first, second;
+    first.SetBounds(10, 10, 400, 200);
+    second.SetBounds(20, 20, 400, 200);
+    first.EnsureCreated();
+    second.EnsureCreated();
+    TProgressPanel panel;
+    panel.ProgressBar().SetTaskbar(taskbar);
+    panel.SetParent(&first);
+    panel.SetMax(10);
+    panel.Show();
+    EXPECT_EQ(taskbar.Button(first.Handle()).State, TBPF_NORMAL);
+    // Off the form the setting is only kept; the next form takes it over.
+    panel.SetParent(nullptr);
+    panel.SetShowInTaskbar(false);
+    panel.SetParent(&second);
+    clock.Advance(1000);
+    panel.StepBy(5);
+    EXPECT_EQ(taskbar.Button(second.Handle()).State, TBPF_NOPROGRESS);
+    EXPECT_EQ(taskbar.Button(second.Handle()).Done, 0u);
+    panel.SetShowInTaskbar(true);
+    clock.Advance(1000);
+    panel.StepBy(1);
+    EXPECT_EQ(taskbar.Button(second.Handle()).State, TBPF_NORMAL);
+    EXPECT_EQ(taskbar.Button(second.Handle()).Done, 6u);
+}
+
 class ProgressDialogTest : public testing::Test {
 protected:
     TFakeClock fClock;
@@ -158,7 +207,13 @@ TEST_F(ProgressDialogTest, CancelIsClickableAndTheOtherWindowsComeBackAfterwards
     EXPECT_FALSE(IsWindowEnabled(other.Handle()));
     ASSERT_NE(dialog.CancelButton(), nullptr);
     EXPECT_EQ(dialog.CancelButton()->Text(), L"Cancel");
-    SendMessageW(dialog.CancelButton()->Handle(), BM_CLICK, 0, 0);
+    // A click that arrives while the operation keeps the main thread busy is served by the panel's refreshes.
+    std::thread user([button = dialog.CancelButton()->Handle()] { PostMessageW(button, BM_CLICK, 0, 0); });
+    user.join();
+    for (int step = 0; step < 8 && !dialog.IsCancelled(); ++step) {
+        fClock.Advance(500);
+        dialog.SetPosition(step);
+    }
     EXPECT_TRUE(dialog.IsCancelled());
     EXPECT_FALSE(dialog.CancelButton()->Enabled());
     SaveWindowPicture(dialog.Handle(), ScreenshotPath(L"progress-dialog-96.png"));
@@ -172,6 +227,14 @@ TEST_F(ProgressDialogTest, CancelIsClickableAndTheOtherWindowsComeBackAfterwards
     dialog.SetPaused(true);
     dialog.Close();
     EXPECT_EQ(Application().ScreenCursor(), nullptr);
+
+    // The border width keeps the panel off the frame, also when it changes while the window exists.
+    const RECT panel = dialog.ProgressPanel().BoundsRect();
+    EXPECT_EQ(panel.left, dialog.BorderWidth());
+    EXPECT_EQ(panel.top, dialog.BorderWidth());
+    EXPECT_EQ(dialog.Window()->ClientWidth() - panel.right, dialog.BorderWidth());
+    dialog.SetBorderWidth(6);
+    EXPECT_EQ(dialog.ProgressPanel().Left(), 6);
 
     TProgressDialog large(L"Copying", L"Files left", L"Files done", 0);
     large.SetMax(100);
