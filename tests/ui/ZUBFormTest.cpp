@@ -338,7 +338,7 @@ TEST_F(ZUBFormTest, TheWheelGoesToTheControlUnderThePointerAlsoOverANativePartOf
     form.Show();
     focused.SetFocus();
     // A window of the system's own inside the panel, as a list's header or a combo box's edit is.
-    HWND part = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 10, 80, 40, panel.Handle(), nullptr,
+    HWND part = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 10, 80, 40, panel.Handle(), nullptr,
                                 nullptr, nullptr);
     ASSERT_NE(part, nullptr);
     const auto wheelAt = [&](HWND pWindow) {

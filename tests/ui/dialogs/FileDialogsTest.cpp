@@ -312,6 +312,7 @@ TEST_F(FileDialogsTest, OlderSystemsRunTheClassicDialogWithItsCheckBoxes)
             if (child.ClassName == L"Button" && (child.Style & BS_TYPEMASK) == BS_AUTOCHECKBOX &&
                 IsWindowVisible(child.Handle))
                 boxes.push_back(child.Text);
+        SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"classic-save-dialog"));
         Play(pDialog, {std::wstring(), L"list", true, {L"&Second"}}, fDump);
     });
     ASSERT_TRUE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, nullptr)) << fDump;

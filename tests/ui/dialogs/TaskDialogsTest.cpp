@@ -105,7 +105,11 @@ TEST_F(TaskDialogsTest, EnterAnswersTheDefaultCommonButton)
                   defaultButton)
             << buttons.ToString();
         // The message dialog keeps to the same default.
-        const TDialogDriver second([](HWND pDialog) { TDialogDriver::PressEnter(pDialog); });
+        const TDialogDriver second([&, first = &buttons == &cases[0].buttons](HWND pDialog) {
+            if (first)
+                SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"message-dialog"));
+            TDialogDriver::PressEnter(pDialog);
+        });
         EXPECT_EQ(TDialog::Show(L"Delete", L"Delete 3 files?", TZubDialogType::dtConfirmation, buttons, defaultButton),
                   defaultButton);
     }
@@ -184,6 +188,14 @@ TEST_F(TaskDialogsTest, WithoutAWindowEachFamilyLogsOneEntryAndAnswersItsDefault
         EXPECT_EQ(log.Written().back().Text, text);
         EXPECT_EQ(log.Written().back().Type, type) << text;
     }
+    // A main window that stays hidden (a start in the notification area, say) asks nothing either.
+    fNoGui = false;
+    Application().SetShowMainForm(false);
+    EXPECT_EQ(TDialog::Show(L"Low", TZubDialogType::dtInformation, {dbYes, dbNo}, drNo), drNo);
+    Application().SetShowMainForm(true);
+    ASSERT_FALSE(log.Written().empty());
+    EXPECT_EQ(log.Written().back().Text, L"Low");
+    EXPECT_EQ(log.Written().back().Type, EVENTLOG_INFORMATION_TYPE);
     EXPECT_EQ(TDialogDriver::FindDialog(), nullptr);
 }
 
@@ -252,6 +264,7 @@ TEST_F(TaskDialogsTest, OlderSystemsShowTheEmulatedDialogWithNumberedCustomButto
     const TDialogDriver driver([&](HWND pDialog) {
         for (const TDialogDriver::TChild& child : TDialogDriver::Children(pDialog))
             texts.push_back(child.Text);
+        SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"emulated-dialog"));
         SendMessageW(pDialog, TDM_CLICK_VERIFICATION, TRUE, FALSE);
         SendMessageW(pDialog, TDM_CLICK_BUTTON, 101, 0);
     });

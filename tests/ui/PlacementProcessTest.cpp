@@ -1,0 +1,134 @@
+// A window placement kept by one process and applied by the next: a child program closes its form moved,
+// maximised or minimised, and a second run of it opens the form again, with the options file or the registry value.
+#include <gtest/gtest.h>
+
+#include "platform/runtime/Registry.h"
+#include "platform/runtime/ScratchFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace zub {
+namespace {
+
+/// Where the child keeps its placement without an options file: its title's key, its form's value.
+constexpr wchar_t cChildKey[] = L"Software\\ZUB Software\\PlacementChild";
+constexpr wchar_t cChildValue[] = L"PlacementFormWindowPlacement";
+
+/// Runs the child with pArguments after the folder; its exit code.
+DWORD RunChild(const std::wstring& pFolder, const std::wstring& pArguments)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring child(self);
+    child = child.substr(0, child.find_last_of(L'\\') + 1) + L"placement_child.exe";
+    std::wstring command = L"\"" + child + L"\" \"" + pFolder + L"\" " + pArguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(child.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &process))
+        return GetLastError() + 1000;
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD exitCode = 3;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return exitCode;
+}
+
+struct TReopened {
+    UINT ShowCmd = 0;
+    RECT Normal{};
+    bool Restored = false;
+};
+
+/// The placement that a second process found for the form.
+std::optional<TReopened> Reopen(const TScratchFolder& pFolder, const std::wstring& pStore)
+{
+    if (RunChild(pFolder.Path(), pStore + L" restore") != 0)
+        return std::nullopt;
+    std::ifstream file(std::filesystem::path(pFolder.File(L"placement.txt")));
+    TReopened reopened;
+    int restored = 0;
+    if (!(file >> reopened.ShowCmd >> reopened.Normal.left >> reopened.Normal.top >> reopened.Normal.right >>
+          reopened.Normal.bottom >> restored))
+        return std::nullopt;
+    reopened.Restored = restored != 0;
+    return reopened;
+}
+
+/// Removes the child's registry key when the test ends.
+struct TChildKey {
+    ~TChildKey()
+    {
+        TRegistry registry(HKEY_CURRENT_USER, KEY_ALL_ACCESS);
+        registry.DeleteKey(cChildKey);
+    }
+};
+
+constexpr RECT cMoved{150, 120, 150 + 420, 120 + 310};
+
+} // namespace
+
+TEST(PlacementProcessTest, AFormMovedOrMaximisedReopensSoInTheNextProcessAndAMinimisedOneNormal)
+{
+    const TChildKey key;
+    const struct {
+        const wchar_t* store;
+        const wchar_t* state;
+        UINT showCmd;
+    } cases[] = {
+        {L"options", L"normal", SW_SHOWNORMAL},        {L"options", L"maximized", SW_SHOWMAXIMIZED},
+        {L"options", L"minimized", SW_SHOWNORMAL},     {L"registry", L"normal", SW_SHOWNORMAL},
+        {L"registry", L"maximized", SW_SHOWMAXIMIZED},
+    };
+    for (const auto& [store, state, showCmd] : cases) {
+        const TScratchFolder folder;
+        ASSERT_EQ(RunChild(folder.Path(), std::wstring(store) + L" save 150 120 420 310 " + state), 0u) << state;
+        const std::optional<TReopened> reopened = Reopen(folder, store);
+        ASSERT_TRUE(reopened) << store << " " << state;
+        EXPECT_TRUE(reopened->Restored) << store << " " << state;
+        EXPECT_EQ(reopened->ShowCmd, showCmd) << store << " " << state;
+        EXPECT_TRUE(EqualRect(&reopened->Normal, &cMoved))
+            << store << " " << state << ": " << reopened->Normal.left << "," << reopened->Normal.top << ","
+            << reopened->Normal.right << "," << reopened->Normal.bottom;
+    }
+}
+
+TEST(PlacementProcessTest, OnlyA44ByteBinaryRegistryValueIsTakenForAPlacement)
+{
+    const TChildKey key;
+    const TScratchFolder folder;
+    ASSERT_EQ(RunChild(folder.Path(), L"registry save 150 120 420 310 normal"), 0u);
+    std::vector<std::byte> stored;
+    {
+        TRegistry registry(HKEY_CURRENT_USER, KEY_READ);
+        ASSERT_TRUE(registry.OpenKeyReadOnly(cChildKey));
+        stored = registry.ReadBinaryData(cChildValue);
+    }
+    ASSERT_EQ(stored.size(), 44u);
+    // Values of another size or type were not written by the form: the next process neither raises nor applies them.
+    const std::vector<std::byte> shorter(stored.begin(), stored.begin() + 40);
+    std::vector<std::byte> longer = stored;
+    longer.resize(60);
+    const struct {
+        DWORD type;
+        std::vector<std::byte> bytes;
+    } cases[] = {{REG_BINARY, shorter}, {REG_BINARY, longer}, {REG_SZ, {std::byte{'x'}, {}, {}, {}}}};
+    for (const auto& [type, bytes] : cases) {
+        {
+            TRegistry registry(HKEY_CURRENT_USER, KEY_ALL_ACCESS);
+            ASSERT_TRUE(registry.OpenKey(cChildKey, false));
+            registry.WriteRawData(cChildValue, type, bytes);
+        }
+        const std::optional<TReopened> reopened = Reopen(folder, L"registry");
+        ASSERT_TRUE(reopened) << type << " " << bytes.size();
+        EXPECT_FALSE(reopened->Restored) << type << " " << bytes.size();
+        EXPECT_FALSE(EqualRect(&reopened->Normal, &cMoved)) << type << " " << bytes.size();
+    }
+}
+
+} // namespace zub
