@@ -34,12 +34,14 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
 
-    HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog*) override
+    HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog* pDialog) override
     {
         try {
             bool canClose = true;
             if (fOwner.fOnFileOkClick)
                 fOwner.fOnFileOkClick(fOwner, canClose);
+            if (canClose && fOwner.IsSaveDialog() && pDialog)
+                canClose = fOwner.AcceptChoice(*pDialog);
             return canClose ? E_NOTIMPL : S_FALSE;
         } catch (...) {
             HandleApplicationException(std::current_exception());
@@ -91,6 +93,15 @@ std::wstring PathOf(IShellItem& pItem)
 }
 
 } // namespace
+
+bool TZUBCheckBoxOpenDialog::AcceptChoice(IFileDialog& pDialog)
+{
+    TComPtr<IShellItem> item;
+    UINT index = 1;
+    if (FAILED(pDialog.GetResult(item.Put())) || FAILED(pDialog.GetFileTypeIndex(&index)))
+        return true;
+    return AcceptName(PathOf(*item.Get()), static_cast<int>(index));
+}
 
 TZUBCheckBoxOpenDialog::TZUBCheckBoxOpenDialog(HWND pOwner) : fOwner(pOwner)
 {
