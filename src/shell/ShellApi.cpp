@@ -1,6 +1,7 @@
 #include "shell/ShellApi.h"
 
 #include "foundation/core/OsFlags.h"
+#include "foundation/text/StringUtils.h"
 #include "platform/runtime/Handle.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "shell/ShellErrors.h"
@@ -137,9 +138,7 @@ void LoadTexts(HMODULE pShell32, TShellTexts& pTexts)
         pTexts.SortMenu = LoadCaption(pShell32, 50690);
         std::erase(pTexts.SortMenu, L':');
     } else {
-        pTexts.SortMenu = LoadCaption(pShell32, 4259);
-        if (const size_t at = pTexts.SortMenu.find(L"%s"); at != std::wstring::npos)
-            pTexts.SortMenu.replace(at, 2, L"...");
+        pTexts.SortMenu = ReplaceTextAll(LoadCaption(pShell32, 4259), L"%s", L"...");
     }
     if (pTexts.SortMenu.empty())
         pTexts.SortMenu = L"Sort by";

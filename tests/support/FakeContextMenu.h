@@ -5,6 +5,7 @@
 
 #include <shobjidl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
         if (!entry)
             return E_INVALIDARG;
         Invoked.push_back(entry->Verb);
+        if (OnInvoke)
+            OnInvoke(entry->Verb);
         return entry->Result;
     }
 
@@ -79,6 +82,8 @@ public:
 
     std::vector<std::wstring> Invoked;
     UINT QueryFlags = 0;
+    /// Runs while a verb is invoked, as the shell's own work would (a question, a move, a notification).
+    std::function<void(const std::wstring& pVerb)> OnInvoke;
 
 private:
     std::vector<TFakeMenuEntry> fEntries;

@@ -8,6 +8,7 @@
 #include "foundation/text/PathTests.h"
 #include "platform/runtime/Clipboard.h"
 #include "platform/runtime/ComPtr.h"
+#include "platform/runtime/FaultGuard.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCase.h"
 #include "shell/ShellApi.h"
@@ -50,6 +51,14 @@ TProgramStarter& Starter()
 {
     static TProgramStarter starter;
     return starter;
+}
+
+/// The shell image list's picture of a new shortcut, which moved between versions of the shell.
+int NewShortcutImageIndex() noexcept
+{
+    if (IsWin7OrHigher())
+        return 4;
+    return IsVistaOrHigher() ? 3 : 1;
 }
 
 bool StartProgram(const std::wstring& pCommandLine, DWORD pWaitMs)
@@ -240,13 +249,14 @@ TMenuItem& TZubBackgroundContextMenu::CreateMenuItem(TMenuItem& pParent, int pKi
         return *fMenuItemSort;
     case kNewShortcut: {
         TMenuItem& item = pParent.Add(texts.Shortcut, [&list](TMenuItem&) {
+            // A fault inside the wizard's start is told; any other error goes on to the application.
             try {
                 RunNewShortcutWizard(list.Path());
-            } catch (const EException& error) {
+            } catch (const EAccessViolation& error) {
                 ShowShellControlMessage(error.Message());
             }
         });
-        item.SetImageIndex(4);
+        item.SetImageIndex(NewShortcutImageIndex());
         return item;
     }
     default:

@@ -473,6 +473,11 @@ void TZubBaseShellListView::WndProc(TMessage& pMessage)
     }
     if (pMessage.Msg == WM_NOTIFY && HandleAllocated()) {
         const auto& header = *reinterpret_cast<const NMHDR*>(pMessage.LParam);
+        // The tip's own show notice comes to the list view, not reflected; true there means "placed already".
+        if (PlaceRowTip(header)) {
+            pMessage.Result = TRUE;
+            return;
+        }
         if (header.hwndFrom == HeaderHandle()) {
             if (header.code == NM_RCLICK) {
                 const DWORD position = GetMessagePos();
@@ -508,9 +513,47 @@ void TZubBaseShellListView::WndProc(TMessage& pMessage)
     TListView::WndProc(pMessage);
 }
 
+void TZubBaseShellListView::FillRowTip(NMLVGETINFOTIPW& pTip)
+{
+    fRowTipPosition.reset();
+    if (!ShowHint() || pTip.iItem < 0 || pTip.iItem >= ItemCount() || !pTip.pszText || pTip.cchTextMax <= 0)
+        return;
+    const std::wstring text = RowTip(pTip.iItem);
+    const size_t length = std::min<size_t>(text.size(), static_cast<size_t>(pTip.cchTextMax - 1));
+    std::copy_n(text.data(), length, pTip.pszText);
+    pTip.pszText[length] = L'\0';
+    if (length == 0)
+        return;
+    // The list view's own tool is the row, so the tip stays while the mouse is on it. It shows one cursor size
+    // below and right of the row's corner and is no wider than the list.
+    const HWND window = HandleIfAllocated();
+    RECT bounds{};
+    if (!ListView_GetItemRect(window, pTip.iItem, &bounds, LVIR_BOUNDS))
+        return;
+    POINT corner{bounds.left, bounds.top};
+    ::ClientToScreen(window, &corner);
+    fRowTipPosition = POINT{corner.x + GetSystemMetrics(SM_CXCURSOR), corner.y + GetSystemMetrics(SM_CYCURSOR)};
+    if (const HWND tips = ListView_GetToolTips(window))
+        SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, ClientWidth());
+}
+
+bool TZubBaseShellListView::PlaceRowTip(const NMHDR& pHeader)
+{
+    const HWND window = HandleIfAllocated();
+    if (pHeader.code != TTN_SHOW || !fRowTipPosition || !window || pHeader.hwndFrom != ListView_GetToolTips(window))
+        return false;
+    // Used once: the list view's own label tips share the window and place themselves.
+    const POINT position = *std::exchange(fRowTipPosition, std::nullopt);
+    SetWindowPos(pHeader.hwndFrom, nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
 std::optional<LRESULT> TZubBaseShellListView::ListNotify(TMessage& pMessage, const NMHDR& pHeader)
 {
     switch (pHeader.code) {
+    case LVN_GETINFOTIPW:
+        FillRowTip(reinterpret_cast<NMLVGETINFOTIPW&>(const_cast<NMHDR&>(pHeader)));
+        return 0;
     case NM_CUSTOMDRAW:
         return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(pHeader)));
     case LVN_ENDLABELEDITW:

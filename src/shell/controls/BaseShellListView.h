@@ -260,6 +260,8 @@ protected:
     virtual std::optional<LRESULT> ListNotify(TMessage& pMessage, const NMHDR& pHeader);
     /// The header's notifications that reach the view.
     virtual void HeaderNotify(const NMHDR& /*pHeader*/) {}
+    /// The tip of the row with index pIndex, asked while hints are shown; '' shows none.
+    virtual std::wstring RowTip(int /*pIndex*/) { return {}; }
     void ContextMenuMessage(TMessage& pMessage);
     void HeaderMenuItemClick(TMenuItem& pItem);
     void FillColumnSubItems(int pShellNumber);
@@ -294,6 +296,9 @@ private:
     void ApplyImageLists();
     void NativeCheckChanged(TListItem& pItem);
     void DeferHeaderMenuRelease(TMenuItem& pItem);
+    /// Gives the list view's tip the row's text and prepares where it shows; PlaceRowTip then places it.
+    void FillRowTip(NMLVGETINFOTIPW& pTip);
+    bool PlaceRowTip(const NMHDR& pHeader);
 
     TZubShellLink* fShellLink = nullptr;
     bool fDesktopFont = true;
@@ -331,6 +336,8 @@ private:
     bool fSettingNativeCheck = false;
     /// Lives as long as the view: delayed calls that outlive it find it expired.
     std::shared_ptr<TZubBaseShellListView*> fLifetime;
+    /// Where the row tip being shown goes; set between the tip's text and its show notice.
+    std::optional<POINT> fRowTipPosition;
 };
 
 /// The common controls' state-image and check-box boundaries depend on their version.

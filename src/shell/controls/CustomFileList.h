@@ -133,6 +133,7 @@ protected:
     virtual bool SortsByParentFolder() { return false; }
     /// The hint of the row under the mouse.
     virtual std::wstring RowHint(TZubFileListItem& pItem);
+    std::wstring RowTip(int pIndex) override;
     /// Asks OnAddItem and OnAddPath; a refused row is deleted and false returned.
     bool AdmitRow(TZubFileListItem& pRow);
     /// Deletes a row through the list view, raising OnDeletion.
@@ -153,9 +154,6 @@ private:
     void ApplySelectedPathsChange();
     void RunCommand(const std::wstring& pCommand);
     bool RunningFullRefresh() const noexcept { return fRunningFullRefresh; }
-    /// Gives the list view's tip the row's hint and prepares where it shows; ShowHintAtRow then places it.
-    void FillRowHint(NMLVGETINFOTIPW& pTip);
-    bool ShowHintAtRow(const NMHDR& pHeader);
 
     uint64_t fLastSearchTickCount = 0;
     std::wstring fLastSearchPath;
@@ -171,8 +169,6 @@ private:
     bool fFillingLists = false;
     /// The rows by their path as SamePath compares it, so that adding many paths stays linear.
     std::unordered_map<std::wstring, std::vector<TZubFileListItem*>> fPathIndex;
-    /// Where, in screen coordinates, the tip of the row last asked for shows.
-    std::optional<POINT> fHintPosition;
 };
 
 } // namespace zub

@@ -319,47 +319,12 @@ void TZubCustomFileList::WndProc(TMessage& pMessage)
             style &= ~WS_HSCROLL;
         SetWindowLongW(HandleIfAllocated(), GWL_STYLE, style);
     }
-    // The tip's own show notice comes to the list view, not reflected; true there means "placed already".
-    if (pMessage.Msg == WM_NOTIFY && ShowHintAtRow(*reinterpret_cast<const NMHDR*>(pMessage.LParam))) {
-        pMessage.Result = TRUE;
-        return;
-    }
     TZubBaseShellListView::WndProc(pMessage);
 }
 
-void TZubCustomFileList::FillRowHint(NMLVGETINFOTIPW& pTip)
+std::wstring TZubCustomFileList::RowTip(int pIndex)
 {
-    fHintPosition.reset();
-    if (!ShowHint() || pTip.iItem < 0 || pTip.iItem >= ItemCount() || !pTip.pszText || pTip.cchTextMax <= 0)
-        return;
-    const std::wstring text = RowHint(FileItem(pTip.iItem));
-    const size_t length = std::min<size_t>(text.size(), static_cast<size_t>(pTip.cchTextMax - 1));
-    std::copy_n(text.data(), length, pTip.pszText);
-    pTip.pszText[length] = L'\0';
-    if (length == 0)
-        return;
-    // The list view's own tool is the row, so the tip stays while the mouse is on it. It shows one cursor size
-    // below and right of the row's corner and is no wider than the list.
-    const HWND window = HandleIfAllocated();
-    RECT bounds{};
-    if (!ListView_GetItemRect(window, pTip.iItem, &bounds, LVIR_BOUNDS))
-        return;
-    POINT corner{bounds.left, bounds.top};
-    ::ClientToScreen(window, &corner);
-    fHintPosition = POINT{corner.x + GetSystemMetrics(SM_CXCURSOR), corner.y + GetSystemMetrics(SM_CYCURSOR)};
-    if (const HWND tips = ListView_GetToolTips(window))
-        SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, ClientWidth());
-}
-
-bool TZubCustomFileList::ShowHintAtRow(const NMHDR& pHeader)
-{
-    const HWND window = HandleIfAllocated();
-    if (pHeader.code != TTN_SHOW || !fHintPosition || !window || pHeader.hwndFrom != ListView_GetToolTips(window))
-        return false;
-    // Used once: the list view's own label tips share the window and place themselves.
-    const POINT position = *std::exchange(fHintPosition, std::nullopt);
-    SetWindowPos(pHeader.hwndFrom, nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return true;
+    return RowHint(FileItem(pIndex));
 }
 
 std::optional<LRESULT> TZubCustomFileList::ListNotify(TMessage& pMessage, const NMHDR& pHeader)
@@ -404,9 +369,6 @@ std::optional<LRESULT> TZubCustomFileList::ListNotify(TMessage& pMessage, const 
     case LVN_COLUMNCLICK:
         ColClick(reinterpret_cast<const NMLISTVIEW&>(pHeader).iSubItem);
         return std::nullopt;
-    case LVN_GETINFOTIPW:
-        FillRowHint(reinterpret_cast<NMLVGETINFOTIPW&>(const_cast<NMHDR&>(pHeader)));
-        return 0;
     default:
         break;
     }

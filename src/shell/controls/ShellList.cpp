@@ -65,12 +65,7 @@ TZubShellList::TZubShellList()
     SetViewStyle(TViewStyle::vsReport);
     SetAutomaticRefresh(true);
     OnCreateColumns = [this](TWidget&) { ColumnsCreated(); };
-    SetItemFactory([this]() -> std::unique_ptr<TListItem> {
-        if (OnCreateItemClass)
-            if (auto row = OnCreateItemClass())
-                return row;
-        return std::make_unique<TZubShellListItem>();
-    });
+    SetItemFactory([this] { return CreateRow(); });
 }
 
 TZubShellList::~TZubShellList()
@@ -87,6 +82,14 @@ TZubShellList::~TZubShellList()
     if (!fBackgroundImagePath.empty())
         DeleteFileW(fBackgroundImagePath.c_str());
     ClearItems();
+}
+
+std::unique_ptr<TListItem> TZubShellList::CreateRow()
+{
+    if (OnCreateItemClass)
+        if (auto row = OnCreateItemClass())
+            return row;
+    return std::make_unique<TZubShellListItem>();
 }
 
 bool TZubShellList::IsWatchedEvent(const TItemIdListRef& pIdList) const
@@ -424,6 +427,23 @@ void TZubShellList::FullRefresh()
     FinishPopulate();
     if (AutomaticRefresh())
         notifier.SetPIDL(folder);
+}
+
+void TZubShellList::EndLoading()
+{
+    if (!Loading())
+        return;
+    fLoading = false;
+    if (!HandleAllocated())
+        return;
+    // The window was made while loading: what it left undone is done now.
+    Loaded();
+    if (UseSystemFont())
+        SetUseSystemFont(true);
+    if (!NoFillOnStartup())
+        FullRefresh();
+    if (TZubShellLink* link = ShellLink())
+        link->PathChanged(this, FolderIdList());
 }
 
 void TZubShellList::FinishPopulate()

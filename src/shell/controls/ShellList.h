@@ -8,6 +8,7 @@
 #include "shell/PidlHistory.h"
 #include "shell/controls/BaseShellListView.h"
 #include "shell/controls/ShellListItem.h"
+#include "shell/controls/ShellViewShowOptions.h"
 
 #include <functional>
 #include <memory>
@@ -26,7 +27,10 @@ using TOnAddShellItem = std::function<void(TZubShellListItem& pItem, bool& pCanA
 using TOnCreateShellItemClass = std::function<std::unique_ptr<TZubShellListItem>()>;
 
 /// Main thread only. Its COM interfaces are not counted: the list lives as long as its owner keeps it.
-class TZubShellList : public TZubBaseShellListView, public IIconViewer, public IThumbnailViewer {
+class TZubShellList : public TZubBaseShellListView,
+                      public IIconViewer,
+                      public IThumbnailViewer,
+                      public TZubShowOptionProperties<TZubShellList> {
 public:
     static constexpr std::wstring_view cClassName = L"TZubShellList";
     /// A smart refresh of more rows rebuilds the list.
@@ -73,6 +77,9 @@ public:
     void SelectAll() override;
     void FullRefresh() override;
     void SmartRefresh() override;
+    /// Properties set from here on only prepare the list (a form being read); EndLoading applies them.
+    void BeginLoading() noexcept { fLoading = true; }
+    void EndLoading();
 
     // Properties.
     std::wstring Filter() const { return Browser().Filter(); }
@@ -89,20 +96,6 @@ public:
     void SetShowOptions(TZubShellShowOptions pValue);
     bool ShowOption(TZubShellShowOption pOption) const noexcept { return fShowOptions.Contains(pOption); }
     void SetShowOption(TZubShellShowOption pOption, bool pValue);
-    bool ShowHidden() const noexcept { return ShowOption(TZubShellShowOption::soShowHidden); }
-    void SetShowHidden(bool pValue) { SetShowOption(TZubShellShowOption::soShowHidden, pValue); }
-    bool ShowFiles() const noexcept { return ShowOption(TZubShellShowOption::soShowFiles); }
-    void SetShowFiles(bool pValue) { SetShowOption(TZubShellShowOption::soShowFiles, pValue); }
-    bool ShowShellNames() const noexcept { return ShowOption(TZubShellShowOption::soShowShellNames); }
-    void SetShowShellNames(bool pValue) { SetShowOption(TZubShellShowOption::soShowShellNames, pValue); }
-    bool NoFillOnStartup() const noexcept { return ShowOption(TZubShellShowOption::soNoFillOnStartup); }
-    void SetNoFillOnStartup(bool pValue) { SetShowOption(TZubShellShowOption::soNoFillOnStartup, pValue); }
-    bool ColorCompressed() const noexcept { return ShowOption(TZubShellShowOption::soColorCompressed); }
-    void SetColorCompressed(bool pValue) { SetShowOption(TZubShellShowOption::soColorCompressed, pValue); }
-    bool ColorEncrypted() const noexcept { return ShowOption(TZubShellShowOption::soColorEncrypted); }
-    void SetColorEncrypted(bool pValue) { SetShowOption(TZubShellShowOption::soColorEncrypted, pValue); }
-    bool ShowContextMenuOnTop() const noexcept { return ShowOption(TZubShellShowOption::soShowContextMenuOnTop); }
-    void SetShowContextMenuOnTop(bool pValue) { SetShowOption(TZubShellShowOption::soShowContextMenuOnTop, pValue); }
     bool GetShowErrorMessages() override { return ShowOption(TZubShellShowOption::soShowErrorMessages); }
     void SetShowErrorMessages(bool pValue) override { SetShowOption(TZubShellShowOption::soShowErrorMessages, pValue); }
     TZubCopyMode CopyMode() const noexcept { return fCopyMode; }
@@ -181,6 +174,8 @@ public:
     TNotifyEvent OnPathChanged;
     TNotifyEvent OnBeforeFullRefresh;
     TOnBeforeShellDropEvent OnBeforeShellDrop;
+    /// May change the tip of a row before it shows.
+    std::function<void(TWidget& pSender, TZubShellListItem& pItem, std::wstring& pInfoTip)> OnInfoTip;
 
 protected:
     void WindowCreated() override;
@@ -195,9 +190,13 @@ protected:
     virtual void ColClick(int pColumn);
     /// The list view's change of a row (LVN_ITEMCHANGED).
     virtual void Change(TZubShellListItem* pItem, UINT pMask);
+    /// The shown folder's path for the " .. " row, else the shell's tip of the row's object; OnInfoTip may change it.
+    std::wstring RowTip(int pIndex) override;
 
 private:
     friend class TZubShellListItem;
+    /// The row class of OnCreateItemClass, else the list's own.
+    std::unique_ptr<TListItem> CreateRow();
     /// False for an object more than one level below the shown folder.
     bool IsWatchedEvent(const TItemIdListRef& pIdList) const;
     void DoPathChanged();
@@ -215,7 +214,6 @@ private:
     void DeleteRow(TZubShellListItem& pItem) { TListView::DeleteItem(pItem.Index()); }
     void MarkSelectedCut();
     bool HeaderHook(TMessage& pMessage);
-    void SetRowTip(NMLVGETINFOTIPW& pTip);
 
     TComPtr<IDropTarget> fItemDropTarget;
     bool fShowFolders = true;

@@ -385,11 +385,9 @@ bool TZubShellList::HeaderHook(TMessage& pMessage)
     return false;
 }
 
-void TZubShellList::SetRowTip(NMLVGETINFOTIPW& pTip)
+std::wstring TZubShellList::RowTip(int pIndex)
 {
-    if (!ShowHint() || pTip.iItem < 0 || pTip.iItem >= ItemCount() || !pTip.pszText || pTip.cchTextMax <= 0)
-        return;
-    TZubShellListItem& row = ListItem(pTip.iItem);
+    TZubShellListItem& row = ListItem(pIndex);
     std::wstring text;
     if (row.IsParentFolderItem()) {
         text = Path();
@@ -397,9 +395,9 @@ void TZubShellList::SetRowTip(NMLVGETINFOTIPW& pTip)
         Browser().SetItemIdList(row.RelativePIDL());
         text = Browser().GetInfoTip(false);
     }
-    const size_t length = std::min<size_t>(text.size(), static_cast<size_t>(pTip.cchTextMax - 1));
-    std::copy_n(text.data(), length, pTip.pszText);
-    pTip.pszText[length] = L'\0';
+    if (OnInfoTip)
+        OnInfoTip(*this, row, text);
+    return text;
 }
 
 void TZubShellList::WndProc(TMessage& pMessage)
@@ -475,9 +473,6 @@ std::optional<LRESULT> TZubShellList::ListNotify(TMessage& pMessage, const NMHDR
         });
         return FALSE;
     }
-    case LVN_GETINFOTIPW:
-        SetRowTip(reinterpret_cast<NMLVGETINFOTIPW&>(const_cast<NMHDR&>(pHeader)));
-        return 0;
     default:
         break;
     }
@@ -489,6 +484,14 @@ void TZubShellList::DblClick()
     if (OnDblClick()) {
         TZubBaseShellListView::DblClick();
         return;
+    }
+    if (Loading()) {
+        // A click before loading ended: loading ends now, and the row at the selected place is selected again.
+        const TZubShellListItem* before = SelectedItem();
+        const int index = before ? before->Index() : -1;
+        EndLoading();
+        if (index >= 0 && index < ItemCount())
+            SetSelected(&ListItem(index));
     }
     const DWORD position = GetMessagePos();
     const POINT client =

@@ -87,14 +87,7 @@ void TZubShellList::AddParentFolderItem()
     auto row = std::make_unique<TZubShellListParentFolderItem>();
     TZubShellListParentFolderItem& parent = *row;
     SetItemFactory([&row]() -> std::unique_ptr<TListItem> { return std::move(row); });
-    TScopeGuard restore([this] {
-        SetItemFactory([this]() -> std::unique_ptr<TListItem> {
-            if (OnCreateItemClass)
-                if (auto created = OnCreateItemClass())
-                    return created;
-            return std::make_unique<TZubShellListItem>();
-        });
-    });
+    TScopeGuard restore([this] { SetItemFactory([this] { return CreateRow(); }); });
     AddItem(std::wstring(TZubShellListParentFolderItem::cCaption));
     parent.SetImageIndex(-1);
     parent.Flags().Include(TZubShellItemFlag::sitIsFolder);

@@ -15,6 +15,7 @@
 #include "shell/controls/ShellListTypes.h"
 #include "shell/controls/ShellTreeNode.h"
 #include "shell/controls/ShellViewCommands.h"
+#include "shell/controls/ShellViewShowOptions.h"
 
 #include <oleidl.h>
 #include <shobjidl.h>
@@ -59,7 +60,8 @@ class TZubShellTree : public TTreeView,
                       public IDropSource,
                       public IIconViewer,
                       public ICheckBoxViewer,
-                      public IZubShellControl {
+                      public IZubShellControl,
+                      public TZubShowOptionProperties<TZubShellTree> {
 public:
     static constexpr std::wstring_view cClassName = L"TZubShellTree";
     /// An expanded node with more children than this is rebuilt rather than merged by a refresh.
@@ -144,8 +146,8 @@ public:
     void SetShowOptions(TZubShellShowOptions pValue);
     bool ShowOption(TZubShellShowOption pOption) const noexcept { return fShowOptions.Contains(pOption); }
     void SetShowOption(TZubShellShowOption pOption, bool pValue);
-    bool ShowFiles() const noexcept { return ShowOption(TZubShellShowOption::soShowFiles); }
     bool ShowErrorMessages() const noexcept { return ShowOption(TZubShellShowOption::soShowErrorMessages); }
+    void SetShowErrorMessages(bool pValue) { SetShowOption(TZubShellShowOption::soShowErrorMessages, pValue); }
     bool ShowOverlayIcons() const noexcept { return fShowOverlayIcons; }
     void SetShowOverlayIcons(bool pValue);
     std::wstring Filter() const { return fCairnview->Filter(); }

@@ -55,9 +55,14 @@ bool TZubShellTree::InvokeCommandOnSelected(const std::wstring& pCommand)
     } else {
         files.Add(selected->FullPath());
     }
-    fCairnview->SetAbsoluteItemIdList(selected->AbsoluteItemIdList());
-    if (!fCairnview->InvokeContextMenuCommand(pCommand))
+    try {
+        fCairnview->SetAbsoluteItemIdList(selected->AbsoluteItemIdList());
+        if (!fCairnview->InvokeContextMenuCommand(pCommand))
+            return false;
+    } catch (const ECairnviewError&) {
+        // The object went, or the shell gave it no menu: a verb that failed.
         return false;
+    }
     // The verb may have run a message loop (a question, a paste's progress): the node may be gone.
     if (TZubShellTreeNode* node = StillThere(selected))
         AfterCommand(pCommand, files, node);

@@ -1,5 +1,10 @@
 #include "shell/controls/BackgroundContextMenu.h"
 #include "ShellListFixture.h"
+#include "foundation/core/OsFlags.h"
+#include "platform/runtime/FaultGuard.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TypeErrors.h"
+#include "shell/ShellApi.h"
 #include "support/FakeClipboard.h"
 
 #include <shobjidl.h>
@@ -156,6 +161,31 @@ TEST_F(TBackgroundMenuTest, ProgramsOfNewTypesStartByTheirQuotedFullPath)
     EXPECT_NE(started[0].find(parameters), std::wstring::npos);
     ASSERT_EQ(messages.size(), 1u) << "a program that did not start is reported";
     EXPECT_TRUE(messages[0].starts_with(L"Unable to run "));
+}
+
+TEST_F(TBackgroundMenuTest, TheNewShortcutEntryShowsItsSystemsPictureAndTellsOnlyOfAFault)
+{
+    {
+        const bool vista = IsVistaOrHigher(), win7 = IsWin7OrHigher(), win8 = IsWin8OrHigher();
+        TScopeGuard restore([=] { SetOsFlagsForTests(vista, win7, win8); });
+        const struct {
+            bool vista, win7;
+            int image;
+        } cases[] = {{true, true, 4}, {true, false, 3}, {false, false, 1}};
+        for (const auto& [isVista, isWin7, image] : cases) {
+            SetOsFlagsForTests(isVista, isWin7, isWin7);
+            TZubBackgroundContextMenu menu(list);
+            EXPECT_EQ(menu.NewMenu().Item(1).ImageIndex(), image) << isVista << isWin7;
+        }
+    }
+    TScopeGuard unhook([] { SetShortcutWizardStarter(nullptr); });
+    TMenuItem& shortcut = list.BackgroundMenu().NewMenu().Item(1);
+    SetShortcutWizardStarter([](const std::wstring&, const std::wstring&) { throw EAccessViolation(TFault{}); });
+    shortcut.Click();
+    EXPECT_EQ(messages.size(), 1u) << "a fault is told";
+    SetShortcutWizardStarter([](const std::wstring&, const std::wstring&) { throw EPropertyError(L"refused"); });
+    EXPECT_THROW(shortcut.Click(), EPropertyError) << "any other error goes on to the application";
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST(BackgroundMenuNameTest, FreeNamesAndTheOldSystemsStoredExtension)

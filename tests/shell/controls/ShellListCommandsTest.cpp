@@ -180,6 +180,25 @@ TEST_F(TShellListCommandsTest, TheParentRowAloneGetsNoShellMenuAndTheBrowserStay
     EXPECT_TRUE(list.Browser().MultiObjects().Empty()) << "the menu's objects are gone with the menu";
 }
 
+TEST_F(TShellListCommandsTest, AMenuTheFormHandlesLeavesNoObjectsForALaterVerb)
+{
+    int menus = 0;
+    SetMenuTracker([&](HMENU, POINT, HWND) -> UINT {
+        ++menus;
+        return 0;
+    });
+    int objectsMeanwhile = -1;
+    list.SetOnContextPopup([&](TWidget&, POINT, bool& pHandled) {
+        objectsMeanwhile = list.Browser().MultiObjects().Count();
+        pHandled = true;
+    });
+    Select({L"b.log", L"file2.txt"});
+    EXPECT_EQ(list.ShowContextMenu(POINT{10, 10}), L"");
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(objectsMeanwhile, 2);
+    EXPECT_TRUE(list.Browser().MultiObjects().Empty());
+}
+
 TEST_F(TShellListCommandsTest, APasteOnARowNamesItsPathAndADeclinedDeleteKeepsTheRows)
 {
     TFakeClipboard clipboard;

@@ -334,5 +334,76 @@ TEST_F(TShellListTest, TheBackgroundPictureIsWrittenAsBitmapAndDescribedToTheLis
     EXPECT_FALSE(PathExists(file)) << "the temporary file goes with the list";
 }
 
+TEST_F(TShellListTest, ARowsTipComesFromTheShellOrTheHookAndShowsBelowTheRow)
+{
+    list.SetShowParentFolder(true);
+    list.SetPath(Path(L"folder"));
+    list.SetShowHint(true);
+    const auto ask = [&](int pRow) {
+        wchar_t text[300]{};
+        NMLVGETINFOTIPW tip{};
+        tip.hdr = {shown.Window(), 0, static_cast<UINT>(LVN_GETINFOTIPW)};
+        tip.iItem = pRow;
+        tip.pszText = text;
+        tip.cchTextMax = 300;
+        SendMessageW(shown.host.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+        return std::wstring(text);
+    };
+    ASSERT_TRUE(list.ListItem(0).IsParentFolderItem());
+    EXPECT_TRUE(SamePath(ask(0), Path(L"folder"))) << "the parent row's tip is the shown folder";
+    std::vector<std::wstring> hooked;
+    list.OnInfoTip = [&](TWidget&, TZubShellListItem& pItem, std::wstring& pTip) {
+        hooked.push_back(pItem.GetCaption());
+        pTip = L"about " + pItem.GetCaption();
+    };
+    EXPECT_EQ(ask(1), L"about inner.txt");
+    EXPECT_EQ(hooked, std::vector<std::wstring>{L"inner.txt"});
+
+    const HWND tips = ListView_GetToolTips(shown.Window());
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0), list.ClientWidth());
+    NMHDR show{tips, 0, static_cast<UINT>(TTN_SHOW)};
+    EXPECT_EQ(SendMessageW(shown.Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), TRUE);
+    RECT row{};
+    ASSERT_TRUE(ListView_GetItemRect(shown.Window(), 1, &row, LVIR_BOUNDS));
+    POINT corner{row.left, row.top};
+    ClientToScreen(shown.Window(), &corner);
+    RECT placed{};
+    GetWindowRect(tips, &placed);
+    EXPECT_EQ(placed.left, corner.x + GetSystemMetrics(SM_CXCURSOR));
+    EXPECT_EQ(placed.top, corner.y + GetSystemMetrics(SM_CYCURSOR));
+
+    list.SetShowHint(false);
+    EXPECT_EQ(ask(1), L"");
+    EXPECT_EQ(hooked.size(), 1u) << "no hints, no tip asked for";
+}
+
+/// The list's double click open to the test.
+class TClickedShellList : public TZubShellList {
+public:
+    using TZubShellList::DblClick;
+};
+
+TEST_F(TShellListTest, ADoubleClickWhileLoadingEndsItAndSelectsTheSamePlaceAgain)
+{
+    TShown<TClickedShellList> clicked;
+    TZubShellList& other = clicked.list;
+    // Wherever the last message left the mouse, no file is opened here.
+    other.SetOnBeforeShellCommand(
+        [](TCairnview&, const std::wstring&, TZubPathList&, bool& pAllow) { pAllow = false; });
+    other.SetPath(scratch.Path());
+    ASSERT_EQ(other.ItemCount(), 4);
+    other.ListItem(1).SetSelected(true);
+    other.BeginLoading();
+    other.SetFilter(L"*.txt");
+    EXPECT_EQ(other.ItemCount(), 4) << "while loading the filter waits";
+    clicked.list.DblClick();
+    EXPECT_FALSE(other.Loading());
+    EXPECT_EQ(other.ItemCount(), 3) << "the folder and the two text files";
+    ASSERT_NE(other.SelectedItem(), nullptr);
+    EXPECT_EQ(other.SelectedItem()->Index(), 1);
+    EXPECT_EQ(other.SelCount(), 1);
+}
+
 } // namespace
 } // namespace zub

@@ -407,4 +407,66 @@ TEST_F(TShellTreeCommandsTest, TheShellMenuShowsAtTheNodeAndItsVerbFollowsUp)
     EXPECT_EQ(menu.Invoked.size(), 1u);
 }
 
+TEST_F(TShellTreeCommandsTest, TheMenusPasteReportsTheClipboardAsItWasBeforeTheMenu)
+{
+    TFakeClipboard clipboard;
+    const std::wstring cut = Path(L"file.txt");
+    clipboard.SetFileNames(std::span(&cut, 1));
+    TFakeContextMenu menu(std::vector<TFakeMenuEntry>{{L"paste", L"Paste"}});
+    // A paste of cut files moves them and leaves the clipboard without them.
+    menu.OnInvoke = [&](const std::wstring&) {
+        MoveFileW(cut.c_str(), Path(L"a\\file.txt").c_str());
+        clipboard.SetText(L"something else");
+    };
+    UseMenu(menu);
+    SetMenuTracker([](HMENU pMenu, POINT, HWND) -> UINT { return GetMenuItemID(pMenu, 0); });
+    Child(root, L"a")->Select();
+    const POINTL at = Over(*Child(root, L"a"));
+    EXPECT_EQ(tree.ShowContextMenu(POINT{at.x, at.y}), L"paste");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Files, std::vector<std::wstring>{cut});
+    EXPECT_EQ(reports[0].Operations, Ops({sopPaste, sopAdd, sopMove})) << "the pasted file left its place";
+    EXPECT_EQ(reports[0].Destination, Path(L"a"));
+}
+
+TEST_F(TShellTreeCommandsTest, AVerbsNodeIsLookedUpAgainAndAFreedOneStopsThePaste)
+{
+    TFakeClipboard clipboard;
+    const std::wstring copied = Path(L"file.txt");
+    clipboard.SetFileNames(std::span(&copied, 1));
+    TFakeContextMenu menu({{L"cut", L"Cut"}, {L"paste", L"Paste"}});
+    // The shell's question runs a message loop, in which the notification of the folder's removal arrives.
+    std::wstring goes;
+    menu.OnInvoke = [&](const std::wstring&) {
+        MoveFileW(Path(goes).c_str(), (scratch / (goes + L"-elsewhere")).c_str());
+        PostChange(SHCNE_RMDIR, Path(goes));
+        PumpFor(std::chrono::milliseconds(50));
+    };
+    UseMenu(menu);
+    for (const wchar_t* verb : {L"cut", L"paste"}) {
+        goes = verb == std::wstring_view(L"cut") ? L"a" : L"b";
+        Child(root, goes)->Select();
+        EXPECT_TRUE(tree.InvokeCommandOnSelected(verb)) << verb;
+        EXPECT_EQ(Child(root, goes), nullptr) << verb;
+    }
+    EXPECT_EQ(menu.Invoked, (std::vector<std::wstring>{L"cut", L"paste"}));
+    EXPECT_TRUE(reports.empty()) << "the paste's folder is gone: nothing to report on";
+}
+
+TEST_F(TShellTreeCommandsTest, AsynchronousOperationsStayOnOnlyWhenTheyWereAndRefreshIsAutomatic)
+{
+    TFakeContextMenu menu(std::vector<TFakeMenuEntry>{{L"copy", L"Copy"}});
+    UseMenu(menu);
+    Child(root, L"a")->Select();
+    const struct {
+        bool before, automatic, after;
+    } cases[] = {{false, true, false}, {true, true, true}, {true, false, false}};
+    for (const auto& [before, automatic, after] : cases) {
+        tree.Browser().SetAsyncContextMenuOperations(before);
+        tree.SetAutomaticRefresh(automatic);
+        EXPECT_TRUE(tree.InvokeCommandOnSelected(L"copy"));
+        EXPECT_EQ(tree.Browser().AsyncContextMenuOperations(), after) << before << " " << automatic;
+    }
+}
+
 } // namespace zub
