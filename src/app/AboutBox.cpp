@@ -1,6 +1,7 @@
 #include "app/AboutBox.h"
 
 #include "app/DrawnPictures.h"
+#include "app/ToolBarImages.h"
 #include "foundation/core/Maker.h"
 #include "foundation/core/System.h"
 #include "foundation/drives/Version.h"
@@ -38,7 +39,7 @@ constexpr wchar_t cSupportPath[] = L"/support?language=EN&product=%d&version=%s"
 constexpr wchar_t cCustomersPath[] = L"/customers";
 constexpr wchar_t cSupportShort[] = L"/support";
 constexpr wchar_t cMainHint[] = L"Provides information about Brisklocate.";
-constexpr int cMainImage = 39;
+constexpr int cMainImage = ImageIndex(TToolBarImage::About);
 
 constexpr int cClientWidth = 497, cClientHeight = 362;
 constexpr int cLeft = 80, cRight = cClientWidth - 16, cLinkLeft = 200, cRowHeight = 20;
@@ -67,13 +68,11 @@ int NoticeYear()
     return time.wYear;
 }
 
-/// The screen's icon font, keeping pColor and adding pStyles.
+/// The program's icon font in pColor with pStyles.
 TFont IconFont(TColor pColor, TFontStyles pStyles)
 {
-    LOGFONTW font{};
-    if (!SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(font), &font, 0))
-        return TFont::Desktop();
-    TFont result(font, pColor);
+    TFont result = Application().IconFont();
+    result.SetColor(pColor);
     result.SetStyle(pStyles);
     return result;
 }

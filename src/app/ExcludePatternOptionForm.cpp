@@ -61,6 +61,9 @@ TExcludePatternOptionForm::TExcludePatternOptionForm(TGlobalOptions& pOptions, T
     fHelpBtn.SetHint(cHelpHint);
     fHelpBtn.SetOnClick([this](TWidget& pSender) { HelpButtonClick(pSender); });
 
+    // The preview that the editor's rows open shows this dialog's help.
+    TPatternGridPanel::PreviewHelpContext = cHelpContext;
+
     fHelpContents = &fActionManager.Add<TAction>(cHelpAction, zub::ShortCut(VK_F1, 0));
     fHelpContents->SetHint(cHelpHint);
     fHelpContents->SetOnExecute([this](TBasicAction&) { ShowHelp(*this); });

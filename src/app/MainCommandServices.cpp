@@ -34,9 +34,8 @@ TCommandServices TCommandServices::System()
             },
         .SetElevationTask =
             [](bool pCreate) {
+                // Called beside the main thread: the tool is waited for.
                 const std::wstring task = TSkipUACTask::CreateUserTaskName(TSkipUACTask::cElevationTask);
-                // The tool is waited for: the hourglass says why the window does not answer meanwhile.
-                const TWaitCursor wait;
                 if (pCreate)
                     TSkipUACTask::Create(
                         task, true, {}, {},

@@ -4,6 +4,7 @@
 #include "app/ExcludePatternOptionForm.h"
 #include "app/MainForm.h"
 #include "app/MainFormTexts.h"
+#include "app/ToolBarImages.h"
 #include "app/TrayIcon.h"
 #include "app/export/TreePrint.h"
 #include "app/export/TreeSaveAction.h"
@@ -19,6 +20,7 @@
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/MainThread.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Dialogs.h"
@@ -28,6 +30,8 @@
 #include "system/SkipUACTask.h"
 #include "ui/ControlRoutines.h"
 #include "ui/PrintJob.h"
+
+#include <thread>
 
 namespace zub {
 
@@ -50,6 +54,30 @@ constexpr struct {
     {L"&Automatic Unit", TSizeUnit::suAuto, 'I'},
 };
 
+/// The pictures of the actions whose picture does not follow their state.
+constexpr struct {
+    const wchar_t* Action;
+    TToolBarImage Image;
+} cActionImages[] = {
+    {L"SaveSearchResults", TToolBarImage::Save},
+    {L"CopySearchResultsToClipBoard", TToolBarImage::CopyList},
+    {L"PrintSearchResults", TToolBarImage::Print},
+    {L"FilePrintSetup", TToolBarImage::PrintSetup},
+    {L"StdActionExit", TToolBarImage::Exit},
+    {L"CopySearchResultsAction", TToolBarImage::Copy},
+    {L"CutSearchResultsAction", TToolBarImage::Cut},
+    {L"SelectAllSearchResultsAction", TToolBarImage::SelectAll},
+    {L"InvertSelectionAction", TToolBarImage::InvertSelection},
+    {L"RefreshResultsAction", TToolBarImage::Refresh},
+    {L"RefreshIndexAction", TToolBarImage::Rescan},
+    {L"OpenInExplorerAction", TToolBarImage::OpenFolder},
+    {L"CopyPathToClipboardAction", TToolBarImage::CopyPath},
+    {L"RenameItemAction", TToolBarImage::Rename},
+    {L"HelpAction", TToolBarImage::Help},
+    {L"CheckForUpdateAction", TToolBarImage::Update},
+    {L"ShowDrivesPanelAction", TToolBarImage::DriveList},
+};
+
 bool DescendingFirst(int pColumn)
 {
     return pColumn == 2 || pColumn == 3 || pColumn == 4 || pColumn == 5 || pColumn == 8;
@@ -67,12 +95,30 @@ TMainCommands::TMainCommands(TMainForm& pForm, TCommandServices pServices)
       fUpdateDateTimeMenuTimer([this] { UpdateDateTimeMenu(); }, 1000, true)
 {
     CreateActions();
+    for (const auto& [name, image] : cActionImages)
+        Action(name).SetImageIndex(ImageIndex(image));
+    ScaleImages();
     CreateMenus();
     fForm.AddActionList(fActions);
 }
 
+void TMainCommands::ScaleImages()
+{
+    const int size = ToolBarImageSize(fForm.CurrentPpi());
+    if (fToolBarImages.Count() == static_cast<int>(TToolBarImage::Count) && fToolBarImages.Width() == size)
+        return;
+    FillToolBarImages(fToolBarImages, size);
+    fForm.Controls().MainMenuBar->Rebuild();
+    TMainFormControls& c = fForm.Controls();
+    c.IncludeFilesImage->SetPicture(ToolBarIconPicture(TToolBarImage::FilesOn, size));
+    c.IncludeFoldersImage->SetPicture(ToolBarIconPicture(TToolBarImage::FoldersOn, size));
+    c.ExcludeFilterImage->SetPicture(ToolBarIconPicture(TToolBarImage::FilterOn, size));
+}
+
 TMainCommands::~TMainCommands()
 {
+    fAlive.reset();
+    TMainThread::RemoveQueued(this);
     fForm.RemoveActionList(fActions);
 }
 
@@ -188,7 +234,7 @@ void TMainCommands::CreateActions()
         },
         [&options](TAction& pAction) {
             pAction.SetChecked(options.AutoSort());
-            pAction.SetImageIndex(options.AutoSort() ? 19 : 18);
+            pAction.SetImageIndex(ImageIndex(options.AutoSort() ? TToolBarImage::SortOn : TToolBarImage::SortOff));
         });
     Add(L"RefreshResultsAction", L"&Refresh Results", ShortCut(VK_F5, 0),
         [&form](TAction&) { form.SearchTask().RequestSearch(); });
@@ -198,20 +244,23 @@ void TMainCommands::CreateActions()
         [this, &options](TAction&) { SetIncludeOption(true, !options.IncludeFiles()); },
         [&options](TAction& pAction) {
             pAction.SetChecked(options.IncludeFiles());
-            pAction.SetImageIndex(options.IncludeFiles() ? 23 : 22);
+            pAction.SetImageIndex(
+                ImageIndex(options.IncludeFiles() ? TToolBarImage::FilesOn : TToolBarImage::FilesOff));
         });
     Add(
         L"IncludeFoldersAction", L"&Include Folders", 0,
         [this, &options](TAction&) { SetIncludeOption(false, !options.IncludeFolders()); },
         [&options](TAction& pAction) {
             pAction.SetChecked(options.IncludeFolders());
-            pAction.SetImageIndex(options.IncludeFolders() ? 25 : 24);
+            pAction.SetImageIndex(
+                ImageIndex(options.IncludeFolders() ? TToolBarImage::FoldersOn : TToolBarImage::FoldersOff));
         });
     Add(
         L"OpenPatternManagerAction", L"&Exclude Filter...", 0, [this](TAction&) { OpenExcludeFilterDialog(); },
         [&options](TAction& pAction) {
             pAction.SetChecked(options.UseExcludeFilter());
-            pAction.SetImageIndex(options.UseExcludeFilter() ? 27 : 26);
+            pAction.SetImageIndex(
+                ImageIndex(options.UseExcludeFilter() ? TToolBarImage::FilterOn : TToolBarImage::FilterOff));
         });
     Add(
         L"EnableAutoComplete", L"&Autocomplete Patterns", 0,
@@ -245,7 +294,7 @@ void TMainCommands::CreateActions()
         [this](TAction& pAction) {
             const bool available =
                 fServices.SetElevationTask && fServices.ElevationTaskAvailable && fServices.ElevationTaskAvailable();
-            pAction.SetEnabled(available);
+            pAction.SetEnabled(available && !fElevationTaskBusy);
             pAction.SetChecked(available && ElevationTaskExists());
         });
     Add(
@@ -431,7 +480,10 @@ void TMainCommands::CreateMenus()
     item(help, L"HelpAction");
     item(help, L"CheckForUpdateAction");
     item(help, L"AboutAction");
+    fForm.Controls().MainMenuBar->SetImages(&fToolBarImages);
     fForm.Controls().MainMenuBar->Rebuild();
+    for (TPopupMenu* menu : {&fSearchListPopupMenu, &fDriveListPopupMenu, &fToolBarPopupMenu})
+        menu->SetImages(&fToolBarImages);
 
     TMenuItem& list = fSearchListPopupMenu.Items();
     item(list, L"OpenInExplorerAction");
@@ -628,8 +680,32 @@ void TMainCommands::ToggleExplorerEntry(std::wstring_view pEntry)
 
 void TMainCommands::ToggleElevationTask()
 {
-    if (fServices.SetElevationTask)
-        fServices.SetElevationTask(!ElevationTaskExists());
+    if (!fServices.SetElevationTask || fElevationTaskBusy)
+        return;
+    fElevationTaskBusy = true;
+    Action(L"SkipUACAction").SetEnabled(false);
+    // The Task Scheduler's tool may take seconds: it runs beside the window, which goes on answering, and the
+    // action comes back when the tool has ended.
+    std::thread([change = fServices.SetElevationTask, create = !ElevationTaskExists(),
+                 alive = std::weak_ptr<bool>(fAlive), target = this]() noexcept {
+        try {
+            change(create);
+        } catch (...) {
+            // The task's state is read again from the system below; that is what the menu shows.
+        }
+        TMainThread::Queue(
+            [alive, target] {
+                if (!alive.expired())
+                    target->ElevationTaskChanged();
+            },
+            target);
+    }).detach();
+}
+
+void TMainCommands::ElevationTaskChanged()
+{
+    fElevationTaskBusy = false;
+    Action(L"SkipUACAction").Update();
 }
 
 void TMainCommands::ToggleAutoStart()

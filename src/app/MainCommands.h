@@ -3,11 +3,13 @@
 // Explorer entries, auto-start, the elevation task and the rescan of the volume images.
 #pragma once
 
+#include "app/CoolBar.h"
 #include "platform/runtime/Timer.h"
 #include "platform/widgets/Action.h"
 #include "platform/widgets/PopupMenu.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zub {
@@ -20,7 +22,8 @@ enum class TSizeUnit : uint8_t;
 
 /// What the commands ask of the system beyond the window; tests put their own answers in.
 struct TCommandServices {
-    /// The elevation task of this user exists; creating or deleting it.
+    /// The elevation task of this user exists; creating or deleting it. SetElevationTask is called on a thread of
+    /// its own, and may take as long as the system's tool does.
     std::function<bool()> ElevationTaskExists;
     std::function<void(bool pCreate)> SetElevationTask;
     std::function<bool()> AutoStartExists;
@@ -54,6 +57,10 @@ public:
     TPopupMenu& ToolBarPopupMenu() noexcept { return fToolBarPopupMenu; }
     /// The result list's own "&Rename", which the list's menu disables where there is nothing to rename.
     TMenuItem* RenameItemMenuItem() const noexcept { return fRenameItemMenuItem; }
+    /// The pictures of the actions and menus (ToolBarImages), at the size of the window's resolution.
+    const TZubImageList& ToolBarImages() const noexcept { return fToolBarImages; }
+    /// Draws the pictures again when the window's resolution asks for another size.
+    void ScaleImages();
 
     /// The settings objects of the controls, registered with the options and read at once.
     void RegisterSettings();
@@ -77,7 +84,10 @@ public:
     /// Drops every image and fills each again, then searches.
     void RescanMft();
     void ToggleExplorerEntry(std::wstring_view pEntry);
+    /// Creates the elevation task when it is missing, else deletes it, on a thread of its own; until the tool has
+    /// ended the action is disabled.
     void ToggleElevationTask();
+    bool ElevationTaskBusy() const noexcept { return fElevationTaskBusy; }
     void ToggleAutoStart();
     /// The window's own keys; true when taken.
     bool KeyDown(WORD pKey, TShiftState pShift);
@@ -91,11 +101,13 @@ private:
     /// Save, copy and print of the result list.
     void CreateListActions();
     void CreateMenus();
+    void ElevationTaskChanged();
 
     TMainForm& fForm;
     TGlobalOptions& fOptions;
     TCommandServices fServices;
     TActionList fActions;
+    TZubImageList fToolBarImages;
     TPopupMenu fSearchListPopupMenu;
     TPopupMenu fDriveListPopupMenu;
     TPopupMenu fToolBarPopupMenu;
@@ -104,6 +116,9 @@ private:
     TVirtualStringTreePrintAction* fPrintAction = nullptr;
     TMenuItem* fRenameItemMenuItem = nullptr;
     bool fExcludeDialogOpen = false;
+    bool fElevationTaskBusy = false;
+    /// Expires with the commands: what the elevation task's thread queues afterwards does nothing.
+    std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
 };
 
 } // namespace zub

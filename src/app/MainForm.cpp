@@ -33,6 +33,39 @@ constexpr wchar_t cInstall[] = L"INSTALL";
 constexpr UINT cSearchBoxChoice = WM_APP;
 constexpr UINT cGoToTray = WM_APP + 1;
 
+/// A window that the Task Scheduler started does not get the foreground by itself: a click of ours on a tiny
+/// top-most window of ours, at the screen's corner, counts as the user's input to this process, which may then
+/// bring pWindow to the front. The pointer goes back where it was.
+void TakeForegroundByClick(HWND pWindow)
+{
+    // SS_NOTIFY: the window takes the click itself instead of passing it to what lies beneath.
+    const TWindowHandle helper(CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"",
+                                               WS_POPUP | WS_VISIBLE | SS_NOTIFY, 0, 0, 1, 1, nullptr, nullptr,
+                                               GetModuleHandleW(nullptr), nullptr));
+    if (!helper) {
+        SetForegroundWindow(pWindow);
+        return;
+    }
+    POINT pointer{};
+    const bool havePointer = GetCursorPos(&pointer);
+    INPUT clicks[3] = {};
+    for (INPUT& input : clicks)
+        input.type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    if (SendInput(3, clicks, sizeof(INPUT)) == 3) {
+        // The click is delivered later; the helper stays until it has it, so that it lands on nothing else.
+        const ULONGLONG until = GetTickCount64() + 250;
+        MSG message{};
+        while (GetTickCount64() < until && !PeekMessageW(&message, helper.Get(), WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE))
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_MOUSEBUTTON);
+    }
+    SetForegroundWindow(pWindow);
+    if (havePointer)
+        SetCursorPos(pointer.x, pointer.y);
+}
+
 } // namespace
 
 TMainForm::TMainForm(std::wstring pCommandLine, INotifyArea& pNotifyArea)
@@ -62,6 +95,7 @@ TMainForm::~TMainForm()
 {
     // The hand-over file of an elevated start was deleted when it was read; nothing of it is left to delete here.
     fAlive.reset();
+    Application().SetIconFont(std::nullopt);
     if (fSearchTask)
         fSearchTask->StopSearch();
     fSearchTask.reset();
@@ -156,6 +190,7 @@ void TMainForm::InitializeMainForm()
     fTray->RememberStartupState();
     SetFormCaption({});
     Application().SetOnHint([this] { ShowHint(*this); });
+    Application().SetIconFont(Font());
     fControls.SearchComboBox->SetDropDownCount(fOptions.SearchHistoryPatternsCount());
 
     fResults = MakeMainFormListResults(fControls, fCommands->RenameItemMenuItem());
@@ -257,7 +292,7 @@ void TMainForm::ParseCommandLine()
 void TMainForm::FirstShow()
 {
     LoadSettings();
-    fLayout.AdjustLayout();
+    AdjustLayout();
     // Shown for this run: the stored choice stays the user's.
     if (fDriveListPresenter->CheckedDrives().empty()) {
         fLayout.ShowDrivesPanel(true);
@@ -304,13 +339,24 @@ void TMainForm::LoadSettings()
     SetStatusBarFilterStatus(fOptions.UseExcludeFilter() ? MainFormTexts::cFilterActive : L"");
 }
 
+void TMainForm::AdjustLayout()
+{
+    fCommands->ScaleImages();
+    fLayout.AdjustLayout();
+}
+
 void TMainForm::ForceForeground()
 {
     if (fCommands->ElevationTaskExists())
-        TApplicationHelper::ForceForeground(Handle());
+        TakeForegroundByClick(Handle());
     else
         SetFocus();
     FocusControl(*fControls.SearchComboBox);
+    // A click into the box, as the user's own would be, puts the caret there also where the focus alone does not.
+    if (const HWND box = fControls.SearchComboBox->HandleIfAllocated()) {
+        SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SendMessageW(box, WM_LBUTTONUP, 0, 0);
+    }
 }
 
 void TMainForm::SetShowDrivesPanel(bool pVisible)

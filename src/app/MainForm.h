@@ -52,7 +52,8 @@ public:
     void InitializeMainForm();
     void LoadSettings();
     void SaveSettings();
-    void AdjustLayout() { fLayout.AdjustLayout(); }
+    /// The pictures at the window's resolution, then the sizes of its parts.
+    void AdjustLayout();
     /// Shows or hides the drive panel and keeps the option.
     void SetShowDrivesPanel(bool pVisible);
     /// The drive-panel action follows the list's rows and ticks.

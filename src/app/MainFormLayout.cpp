@@ -23,6 +23,8 @@ constexpr int cSearchBandMinWidth = 770;
 constexpr int cSearchBandHeight = 32;
 constexpr int cOptionsBandMinWidth = 295;
 constexpr int cProgressLeftExtra = 180;
+/// Milliseconds between the steps of the search progress bar's marquee.
+constexpr int cSearchProgressMarqueeInterval = 60;
 constexpr int cProgressLeftExtraOtherLanguage = 200;
 
 bool EnglishProgram()
@@ -69,6 +71,7 @@ void TMainFormControls::Build(TForm& pForm)
     SearchProgressBar->SetRange(0, 100);
     SearchProgressBar->SetVisible(false);
     SearchProgressBar->SetShowInTaskbar(true);
+    SearchProgressBar->SetMarqueeInterval(cSearchProgressMarqueeInterval);
 
     MainMenuBar = &Make<TMenuBar>(*CoolBar, L"MainMenuBar");
     SearchInputPanel = &Make<TPanel>(*CoolBar, L"SearchInputPanel");
@@ -98,20 +101,33 @@ void TMainFormControls::Build(TForm& pForm)
     OptionsPanel->SetBevelOuter(TBevel::None);
     OptionsPanel->SetShowCaption(false);
     OptionsPanel->SetBounds(0, 0, cOptionsBandMinWidth, cMenuBandHeight);
-    IncludeFilesCheckBox = &Make<TCheckBox>(*OptionsPanel, L"IncludeFilesCheckBox", cFiles);
-    IncludeFilesCheckBox->SetBounds(6, 2, 60, 20);
+    // Each option is a box, its picture and its caption; a click on the caption switches the box, as on a box's own.
+    const auto option = [](TWidget& pParent, TCheckBox*& pBox, TImage*& pImage, TLabel*& pText, std::wstring pName,
+                           std::wstring_view pCaption, int pLeft, int pTextWidth) {
+        pBox = &Make<TCheckBox>(pParent, pName + L"CheckBox");
+        pBox->SetBounds(pLeft, 2, 17, 20);
+        pImage = &Make<TImage>(pParent, pName + L"Image");
+        pImage->SetBounds(pLeft + 18, 4, 16, 16);
+        pImage->SetCenter(true);
+        pImage->SetTransparent(true);
+        pText = &Make<TLabel>(pParent, pName + L"Text", pCaption);
+        pText->SetBounds(pLeft + 37, 6, pTextWidth, 14);
+        pText->SetOnClick([box = pBox](TWidget&) { box->SetChecked(!box->Checked()); });
+    };
+    option(*OptionsPanel, IncludeFilesCheckBox, IncludeFilesImage, IncludeFilesText, L"IncludeFiles", cFiles, 6, 30);
     // The band is as high as this box with its margins: it sits 2 pixels down, and as much stays below it.
     IncludeFilesCheckBox->SetMargins({0, 2, 0, 2});
-    IncludeFoldersCheckBox = &Make<TCheckBox>(*OptionsPanel, L"IncludeFoldersCheckBox", cFolders);
-    IncludeFoldersCheckBox->SetBounds(72, 2, 70, 20);
+    option(*OptionsPanel, IncludeFoldersCheckBox, IncludeFoldersImage, IncludeFoldersText, L"IncludeFolders", cFolders,
+           80, 44);
     ExcludeFilterPanel = &Make<TPanel>(*OptionsPanel, L"ExcludeFilterPanel");
     ExcludeFilterPanel->SetBevelOuter(TBevel::None);
     ExcludeFilterPanel->SetShowCaption(false);
-    ExcludeFilterPanel->SetBounds(148, 0, 140, 24);
-    ExcludeFilterCheckbox = &Make<TCheckBox>(*ExcludeFilterPanel, L"ExcludeFilterCheckbox", cUse);
-    ExcludeFilterCheckbox->SetBounds(0, 2, 46, 20);
+    ExcludeFilterPanel->SetBounds(168, 0, 156, 24);
+    option(*ExcludeFilterPanel, ExcludeFilterCheckbox, ExcludeFilterImage, ExcludeText, L"ExcludeFilter", cUse, 0, 24);
+    ExcludeFilterCheckbox->SetName(L"ExcludeFilterCheckbox");
+    ExcludeText->SetName(L"ExcludeText");
     ExcludeFilterText = &Make<TLabel>(*ExcludeFilterPanel, L"ExcludeFilterText", cExcludeFilter);
-    ExcludeFilterText->SetBounds(48, 5, 90, 16);
+    ExcludeFilterText->SetBounds(63, 6, 90, 14);
     ExcludeFilterText->SetCursor(LoadCursorW(nullptr, IDC_HAND));
 
     ResultPanel = &Make<TPanel>(pForm, L"ResultPanel");
@@ -215,9 +231,8 @@ void TMainFormLayout::UnderlineExcludeFilterText()
         text.SetParentFont(false);
         text.SetFont(font);
     }
-    // The link reads on one line with the check box's caption "Use".
-    const TCheckBox& use = *fControls.ExcludeFilterCheckbox;
-    text.SetTop(use.Top() + std::max(0, (use.Height() - text.Height()) / 2));
+    // The link reads on one line with the caption "Use".
+    text.SetTop(fControls.ExcludeText->Top());
 }
 
 DWORD TMainFormLayout::DisableBannerSwitch()

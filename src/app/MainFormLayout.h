@@ -6,6 +6,7 @@
 #include "app/CoolBar.h"
 #include "platform/widgets/CommonControls.h"
 #include "platform/widgets/Containers.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/MenuBar.h"
 #include "platform/widgets/StdControls.h"
 #include "platform/widgets/VirtualStringTree.h"
@@ -30,9 +31,15 @@ struct TMainFormControls {
     TAlternateAdvertBanner* AdvertBanner = nullptr;
     TPanel* OptionsPanel = nullptr;
     TCheckBox* IncludeFilesCheckBox = nullptr;
+    TImage* IncludeFilesImage = nullptr;
+    TLabel* IncludeFilesText = nullptr;
     TCheckBox* IncludeFoldersCheckBox = nullptr;
+    TImage* IncludeFoldersImage = nullptr;
+    TLabel* IncludeFoldersText = nullptr;
     TPanel* ExcludeFilterPanel = nullptr;
     TCheckBox* ExcludeFilterCheckbox = nullptr;
+    TImage* ExcludeFilterImage = nullptr;
+    TLabel* ExcludeText = nullptr;
     TLabel* ExcludeFilterText = nullptr;
     TPanel* ResultPanel = nullptr;
     /// The result list, and the same control as the tree it is built on, for those who need no more of it.

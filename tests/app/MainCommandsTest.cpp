@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace zub {
 namespace {
 
@@ -124,6 +126,45 @@ TEST_F(MainCommandsTest, AnUnknownSizeUnitIsRefused)
     EXPECT_EQ(Options().SizeUnit(), TSizeUnit::suMega);
     EXPECT_THROW(form.Commands().ChangeSizeUnit(TSizeUnit::suTera), EException);
     EXPECT_EQ(Options().SizeUnit(), TSizeUnit::suMega);
+}
+
+TEST_F(MainCommandsTest, TheElevationTaskIsMadeBesideTheWindowWhichGoesOnAnswering)
+{
+    TMainForm& form = Open();
+    TMainCommands& commands = form.Commands();
+    // A tool that takes its time, as the Task Scheduler's may: it ends when the test lets it.
+    const auto exists = std::make_shared<std::atomic<bool>>(false);
+    const auto release = std::make_shared<TKernelHandle>(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const auto calls = std::make_shared<std::atomic<int>>(0);
+    commands.Services().ElevationTaskAvailable = [] { return true; };
+    commands.Services().ElevationTaskExists = [exists] { return exists->load(); };
+    commands.Services().SetElevationTask = [exists, release, calls](bool pCreate) {
+        ++*calls;
+        WaitForSingleObject(release->Get(), 10000);
+        *exists = pCreate;
+    };
+    TAction& action = commands.Action(L"SkipUACAction");
+    action.Update();
+    ASSERT_TRUE(action.Enabled());
+    EXPECT_FALSE(action.Checked());
+
+    const ULONGLONG before = GetTickCount64();
+    action.Execute();
+    EXPECT_LT(GetTickCount64() - before, 1000u) << "the window waited for the tool";
+    EXPECT_TRUE(commands.ElevationTaskBusy());
+    // Meanwhile the window answers, and a second click starts nothing.
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(form.Handle(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
+    action.Update();
+    EXPECT_FALSE(action.Enabled());
+    commands.ToggleElevationTask();
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(calls->load(), 1);
+
+    SetEvent(release->Get());
+    EXPECT_TRUE(PumpUntil([&] { return !commands.ElevationTaskBusy(); }, std::chrono::milliseconds(5000)));
+    EXPECT_TRUE(action.Enabled());
+    EXPECT_TRUE(action.Checked()) << "the menu shows the task that now exists";
 }
 
 TEST(SaveSeparatorTest, TheFileTypeChoosesTheSeparator)

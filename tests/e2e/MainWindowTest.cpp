@@ -35,6 +35,29 @@ std::vector<HWND> ChildrenOfClass(HWND pParent, std::wstring_view pClass)
     return search.Found;
 }
 
+/// The top-level windows of a process of a class, shown or not.
+std::vector<HWND> WindowsOfProcess(DWORD pProcessId, std::wstring_view pClass)
+{
+    struct TSearch {
+        DWORD ProcessId;
+        std::wstring_view Class;
+        std::vector<HWND> Found;
+    } search{pProcessId, pClass, {}};
+    EnumWindows(
+        [](HWND pWindow, LPARAM pSearch) -> BOOL {
+            auto& s = *reinterpret_cast<TSearch*>(pSearch);
+            DWORD process = 0;
+            GetWindowThreadProcessId(pWindow, &process);
+            wchar_t name[64] = {};
+            GetClassNameW(pWindow, name, 64);
+            if (process == s.ProcessId && s.Class == name)
+                s.Found.push_back(pWindow);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
 std::wstring WindowText(HWND pWindow)
 {
     wchar_t text[512] = {};
@@ -113,6 +136,50 @@ protected:
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
     bool Alive() const { return WaitForSingleObject(fProduct.Process.Get(), 0) == WAIT_TIMEOUT; }
+    DWORD ProcessId() const { return GetProcessId(fProduct.Process.Get()); }
+    /// The open menu of the program, once it is there.
+    HWND OpenMenu() const
+    {
+        HWND menu = nullptr;
+        PumpUntil(
+            [&] {
+                for (HWND window : WindowsOfProcess(ProcessId(), L"#32768"))
+                    if (IsWindowVisible(window))
+                        menu = window;
+                return menu != nullptr;
+            },
+            std::chrono::seconds(10));
+        return menu;
+    }
+    /// Chooses the item of the open menu whose mnemonic is pKey, as the keyboard does.
+    void ChooseInMenu(wchar_t pKey)
+    {
+        const HWND menu = OpenMenu();
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        PostMessageW(menu, WM_CHAR, pKey, 1);
+    }
+    /// The program's exit code once it has ended by itself; 99 when it does not end.
+    DWORD ExitCode()
+    {
+        if (WaitForSingleObject(fProduct.Process.Get(), 20000) != WAIT_OBJECT_0)
+            return 99;
+        DWORD code = 99;
+        GetExitCodeProcess(fProduct.Process.Get(), &code);
+        return code;
+    }
+    /// Every text that the windows of pDialog show, one line each.
+    static std::wstring DialogText(HWND pDialog)
+    {
+        std::wstring text = WindowText(pDialog);
+        EnumChildWindows(
+            pDialog,
+            [](HWND pChild, LPARAM pText) -> BOOL {
+                *reinterpret_cast<std::wstring*>(pText) += L"\n" + WindowText(pChild);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&text));
+        return text;
+    }
 
     TStartedProduct fProduct;
 };
@@ -198,6 +265,76 @@ TEST_F(MainWindowTest, InTrayModeClosingHidesTheWindowTheHotKeyBringsItBackAndTh
     ASSERT_EQ(WaitForSingleObject(fProduct.Process.Get(), 20000), WAIT_OBJECT_0);
     const std::string settings = SettingsText();
     EXPECT_NE(settings.find("<RunAsTrayIcon>False</RunAsTrayIcon>"), std::string::npos) << settings.substr(0, 2000);
+}
+
+TEST_F(MainWindowTest, ExitInTheFileMenuEndsTheProgramAndKeepsItsSettings)
+{
+    ASSERT_TRUE(StartProduct(fProduct));
+    // Alt+F opens "&File", and "x" chooses "E&xit", as the keyboard does.
+    PostMessageW(fProduct.Window, WM_SYSCHAR, L'f', 1 << 29);
+    ChooseInMenu(L'x');
+    EXPECT_EQ(ExitCode(), 0u);
+    EXPECT_NE(SettingsText().find("<SearchDrives"), std::string::npos) << "the settings were written at the exit";
+}
+
+TEST_F(MainWindowTest, ExitInTheTrayMenuEndsTheProgramAlsoInTrayMode)
+{
+    WriteSettings("  <ActivateShortcut>1</ActivateShortcut>\n");
+    ASSERT_TRUE(StartProduct(fProduct, L"/TRAY"));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(fProduct.Window); }, std::chrono::seconds(10)));
+    // The notification area tells the icon's window of a right click; its menu opens, and "x" chooses "E&xit".
+    constexpr UINT cTrayCallback = WM_APP + 0x201;
+    const std::vector<HWND> trays = WindowsOfProcess(ProcessId(), L"TZubMessageWindow");
+    ASSERT_FALSE(trays.empty());
+    for (HWND tray : trays)
+        PostMessageW(tray, cTrayCallback, 0, MAKELPARAM(WM_CONTEXTMENU, 1));
+    ChooseInMenu(L'x');
+    EXPECT_EQ(ExitCode(), 0u);
+    EXPECT_NE(SettingsText().find("<RunAsTrayIcon>False</RunAsTrayIcon>"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, AFillThatFailsSaysWhyUnticksItsDriveAndLeavesTheWindowUsable)
+{
+    // The system's own drive claims to be NTFS and can't be read raw: its fill fails.
+    wchar_t windows[MAX_PATH] = {};
+    GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    const std::wstring folder = std::wstring(windows, 3) + L"windows";
+    ASSERT_TRUE(StartProduct(fProduct, L"/LIMITTODIR \"" + folder + L"\""));
+    HWND dialog = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            for (HWND window : WindowsOfProcess(ProcessId(), L"#32770"))
+                if (IsWindowVisible(window) && window != fProduct.Window)
+                    dialog = window;
+            return dialog != nullptr;
+        },
+        std::chrono::seconds(40)))
+        << "no message";
+    const std::wstring text = DialogText(dialog);
+    EXPECT_NE(text.find(L"You need administrator rights to perform a search with Brisklocate."), std::wstring::npos)
+        << ToUtf8(text);
+    EXPECT_NE(text.find(L"Error Message: "), std::wstring::npos) << ToUtf8(text);
+    Screenshot(L"MainWindowTest-FillFailed");
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, std::chrono::seconds(10)));
+    // The drive is unticked, and the window answers and ends as usual.
+    const auto lists = ChildrenOfClass(fProduct.Window, L"SysListView32");
+    HWND drives = nullptr;
+    for (HWND list : lists)
+        if (list != ResultList())
+            drives = list;
+    ASSERT_NE(drives, nullptr);
+    DWORD_PTR count = 0;
+    SendMessageTimeoutW(drives, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 5000, &count);
+    EXPECT_GT(count, 0u);
+    for (WPARAM row = 0; row < count; ++row) {
+        DWORD_PTR state = 0;
+        SendMessageTimeoutW(drives, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK, SMTO_NORMAL, 5000, &state);
+        EXPECT_EQ(state & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(1)) << "row " << row << " is still ticked";
+    }
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(fProduct.Window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer));
+    EXPECT_EQ(CloseProduct(fProduct), 0u);
 }
 
 } // namespace

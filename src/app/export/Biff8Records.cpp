@@ -20,9 +20,10 @@ constexpr std::array<uint32_t, 56> cDefaultPalette{
     0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
     0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 constexpr uint16_t cAutomaticColorIndex = 0x7FFF;
-/// The largest record body; longer texts are cut to what fits.
-constexpr size_t cMaxRecordData = 8224;
+/// A LABEL record holds at most this many characters; longer texts go to the shared string table.
 constexpr size_t cMaxCellText = 4096;
+/// The most a cell holds.
+constexpr size_t cMaxSharedText = 32767;
 constexpr uint8_t cHyperlinkClsid[16] = {0xD0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x11,
                                          0x8C, 0x82, 0x00, 0xAA, 0x00, 0x4B, 0xA9, 0x0B};
 constexpr uint8_t cUrlMonikerClsid[16] = {0xE0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x11,
@@ -201,8 +202,76 @@ TFormatRecords FormatRecords(const TWorkbook& pBook, uint32_t pFontRecords, uint
     return records;
 }
 
+TSharedStrings CollectSharedStrings(const TWorkbook& pBook, uint32_t pFirstIndex)
+{
+    TSharedStrings strings;
+    strings.FirstIndex = pFirstIndex;
+    for (const auto& sheet : pBook.Sheets()) {
+        if (sheet->Carried())
+            continue;
+        for (const auto& [row, cells] : sheet->Rows())
+            for (const TCell& cell : cells) {
+                if (cell.Kind != TCellKind::ckString || cell.Text.size() <= cMaxCellText)
+                    continue;
+                ++strings.References;
+                const std::wstring_view text = std::wstring_view(cell.Text).substr(0, cMaxSharedText);
+                if (strings.Index.try_emplace(text, pFirstIndex + static_cast<uint32_t>(strings.Texts.size())).second)
+                    strings.Texts.push_back(text);
+            }
+    }
+    return strings;
+}
+
+std::vector<TStringPlace> WriteSharedStrings(TRecordWriter& pOut, const TSharedStrings& pStrings, bool pNewTable,
+                                             uint32_t pTotal, uint32_t pUnique, size_t pStreamStart)
+{
+    std::vector<TStringPlace> places;
+    if (pStrings.Texts.empty() && !pNewTable)
+        return places;
+    pOut.Begin(pNewTable ? rtSst : rtContinue);
+    if (pNewTable) {
+        pOut.U32(pTotal);
+        pOut.U32(pUnique);
+    }
+    const auto next = [&pOut] {
+        pOut.End();
+        pOut.Begin(rtContinue);
+    };
+    for (const std::wstring_view text : pStrings.Texts) {
+        // A string's count and flags stay together with its first character.
+        if (pOut.RecordSize() + 5 > cMaxRecordData)
+            next();
+        places.push_back(
+            {static_cast<uint32_t>(pStreamStart + pOut.Size()), static_cast<uint16_t>(pOut.RecordSize() + 4)});
+        pOut.U16(static_cast<uint16_t>(text.size()));
+        pOut.U8(1); // UTF-16 characters
+        for (const wchar_t c : text) {
+            // Characters continued in the next record are preceded by their flags again.
+            if (pOut.RecordSize() + 2 > cMaxRecordData) {
+                next();
+                pOut.U8(1);
+            }
+            pOut.U16(static_cast<uint16_t>(c));
+        }
+    }
+    pOut.End();
+    return places;
+}
+
+void WriteExtSst(TRecordWriter& pOut, std::span<const TStringPlace> pPlaces, uint16_t pPerBucket)
+{
+    pOut.Begin(rtExtSst);
+    pOut.U16(pPerBucket);
+    for (size_t i = 0; i < pPlaces.size(); i += pPerBucket) {
+        pOut.U32(pPlaces[i].StreamPosition);
+        pOut.U16(pPlaces[i].RecordOffset);
+        pOut.U16(0);
+    }
+    pOut.End();
+}
+
 std::optional<std::vector<uint8_t>> SheetStream(const TWorksheet& pSheet, uint32_t pXfBase, bool pSelected,
-                                                const TWriteCancelled& pCancelled)
+                                                const TSharedStrings& pShared, const TWriteCancelled& pCancelled)
 {
     TRecordWriter out;
     out.Begin(rtBof);
@@ -246,11 +315,14 @@ std::optional<std::vector<uint8_t>> SheetStream(const TWorksheet& pSheet, uint32
         if (WriteCancelledAt(pCancelled, ++written))
             return std::nullopt;
         for (const TCell& cell : cells) {
-            out.Begin(cell.Kind == TCellKind::ckString ? rtLabel : rtNumber);
+            const bool shared = cell.Kind == TCellKind::ckString && cell.Text.size() > cMaxCellText;
+            out.Begin(shared ? rtLabelSst : cell.Kind == TCellKind::ckString ? rtLabel : rtNumber);
             out.U16(static_cast<uint16_t>(row));
             out.U16(static_cast<uint16_t>(cell.Column));
             out.U16(static_cast<uint16_t>(pXfBase + cell.Format));
-            if (cell.Kind == TCellKind::ckString)
+            if (shared)
+                out.U32(pShared.Index.at(std::wstring_view(cell.Text).substr(0, cMaxSharedText)));
+            else if (cell.Kind == TCellKind::ckString)
                 out.Text(cell.Text, false);
             else
                 out.F64(cell.Number);

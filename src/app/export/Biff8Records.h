@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zub::biff8 {
@@ -28,6 +29,7 @@ enum TRecordType : uint16_t {
     rtColInfo = 0x007D,
     rtNumber = 0x0203,
     rtLabel = 0x0204,
+    rtLabelSst = 0x00FD,
     rtHyperlink = 0x01B8,
     rtWindow2 = 0x023E,
     rtIndex = 0x020B,
@@ -39,6 +41,9 @@ enum TRecordType : uint16_t {
     rtName = 0x0018,
     rtSupBook = 0x01AE,
 };
+
+/// The largest record body.
+inline constexpr size_t cMaxRecordData = 8224;
 
 /// One record as it stands in a stream.
 struct TRecord {
@@ -67,6 +72,8 @@ public:
     /// A whole record of another stream, unchanged.
     void Record(const TRecord& pRecord);
     std::vector<uint8_t>& Bytes() noexcept { return fBytes; }
+    /// The data written so far into the record begun last.
+    size_t RecordSize() const noexcept { return fBytes.size() - fStart - 2; }
     size_t Size() const noexcept { return fBytes.size(); }
 
 private:
@@ -84,8 +91,33 @@ struct TFormatRecords {
 };
 TFormatRecords FormatRecords(const TWorkbook& pBook, uint32_t pFontRecords, uint16_t pNextFormat);
 
+/// The cell texts too long for a LABEL record of their own, which go to the workbook's shared string table.
+struct TSharedStrings {
+    /// Numbered from the table's first free index (the count of strings a carried table holds).
+    uint32_t FirstIndex = 0;
+    std::vector<std::wstring_view> Texts;
+    std::unordered_map<std::wstring_view, uint32_t> Index;
+    /// The cells that refer to them.
+    uint32_t References = 0;
+};
+/// The long texts of the workbook's own sheets, numbered from pFirstIndex; they stay valid while pBook lives.
+TSharedStrings CollectSharedStrings(const TWorkbook& pBook, uint32_t pFirstIndex);
+
+/// Where a string of the table begins: its position in the stream and in its record, header included.
+struct TStringPlace {
+    uint32_t StreamPosition;
+    uint16_t RecordOffset;
+};
+/// Writes pStrings.Texts as a new SST record holding pTotal and pUnique (with pNewTable), or as CONTINUE records
+/// that carry on the table before (without); pStreamStart is where pOut begins in the stream. Gives each string's
+/// place.
+std::vector<TStringPlace> WriteSharedStrings(TRecordWriter& pOut, const TSharedStrings& pStrings, bool pNewTable,
+                                             uint32_t pTotal, uint32_t pUnique, size_t pStreamStart = 0);
+/// An EXTSST record for the places of a new table, one in every pPerBucket strings.
+void WriteExtSst(TRecordWriter& pOut, std::span<const TStringPlace> pPlaces, uint16_t pPerBucket);
+
 /// A worksheet substream, BOF to EOF; pSelected marks its tab as the chosen one. nullopt when pCancelled stopped it.
 std::optional<std::vector<uint8_t>> SheetStream(const TWorksheet& pSheet, uint32_t pXfBase, bool pSelected,
-                                                const TWriteCancelled& pCancelled = {});
+                                                const TSharedStrings& pShared, const TWriteCancelled& pCancelled = {});
 
 } // namespace zub::biff8

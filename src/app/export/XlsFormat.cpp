@@ -19,6 +19,8 @@ using namespace biff8;
 constexpr uint32_t cMaxRow = 65535;
 constexpr wchar_t cWorkbookStream[] = L"Workbook";
 constexpr size_t cStyleXfs = 15;
+/// A string of the shared table in every so many has its place in the table's index.
+constexpr uint16_t cStringsPerBucket = 8;
 constexpr std::initializer_list<uint16_t> cCellRecords{0x0203, 0x0204, 0x00FD, 0x027E, 0x00BD,
                                                        0x0201, 0x00BE, 0x0006, 0x0205};
 /// Records whose meaning hangs on the sheets' positions or that hide the content: a file holding one is not
@@ -125,7 +127,10 @@ private:
     {
         throw EWorkbookError(Format(export_texts::cXlsNotCarried, pPath), ERROR_FILE_CORRUPT);
     }
-    std::vector<uint8_t> Globals(const TWorkbook& pBook, std::vector<size_t>& pPositionFields);
+    std::vector<uint8_t> Globals(const TWorkbook& pBook, const TSharedStrings& pShared,
+                                 std::vector<size_t>& pPositionFields);
+    /// The number of strings in the shared string table of the file read; 0 without one.
+    uint32_t CarriedStringCount() const;
     /// The author (of a new file) and the last author in the document properties; a carried file keeps its others.
     void WriteProperties(IStorage& pStorage, bool pCarried, const std::wstring& pCreator,
                          const std::wstring& pLastModifiedBy) const;
@@ -217,7 +222,16 @@ void TXlsFormat::Read(const std::wstring& pPath, TWorkbook& pBook)
             ++pBook.CarriedNumberFormats;
 }
 
-std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<size_t>& pPositionFields)
+uint32_t TXlsFormat::CarriedStringCount() const
+{
+    for (const TRecord& record : fRecords)
+        if (record.Offset < fGlobalsEnd && record.Type == rtSst && record.Data.size() >= 8)
+            return Read32(record.Data, 4);
+    return 0;
+}
+
+std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, const TSharedStrings& pShared,
+                                         std::vector<size_t>& pPositionFields)
 {
     TRecordWriter out;
     const auto boundSheets = [&]() {
@@ -261,6 +275,11 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<siz
         out.U8(0xFF);
         out.End();
         boundSheets();
+        if (!pShared.Texts.empty()) {
+            const auto places =
+                WriteSharedStrings(out, pShared, true, pShared.References, static_cast<uint32_t>(pShared.Texts.size()));
+            WriteExtSst(out, places, cStringsPerBucket);
+        }
         out.Begin(rtEof);
         out.End();
         return std::move(out.Bytes());
@@ -302,10 +321,21 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<siz
     bool sheetsWritten = false;
     int64_t sstDelta = 0;
     fXfBase = xfRecords;
+    // The long texts continue the file's string table after its last record, or make one before the end.
+    size_t lastSst = SIZE_MAX;
+    for (size_t i = 0; i < fRecords.size() && fRecords[i].Offset < fGlobalsEnd; ++i)
+        if (fRecords[i].Type == rtSst && fRecords[i].Data.size() >= 8)
+            lastSst = afterContinues(i);
+    std::vector<TStringPlace> places;
     for (size_t i = 0; i < fRecords.size() && fRecords[i].Offset < fGlobalsEnd; ++i) {
         const TRecord& record = fRecords[i];
         if (!hasFormat && i == firstXf)
             out.Raw(ours.Formats);
+        if (record.Type == rtEof && lastSst == SIZE_MAX && !pShared.Texts.empty()) {
+            places =
+                WriteSharedStrings(out, pShared, true, pShared.References, static_cast<uint32_t>(pShared.Texts.size()));
+            WriteExtSst(out, places, cStringsPerBucket);
+        }
         if (record.Type == rtBoundSheet) {
             if (!sheetsWritten)
                 boundSheets();
@@ -323,12 +353,29 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<siz
             out.End();
         } else if (record.Type == rtSst) {
             sstDelta = static_cast<int64_t>(out.Size()) - static_cast<int64_t>(record.Offset);
-            out.Record(record);
+            std::vector<uint8_t> data(record.Data.begin(), record.Data.end());
+            if (data.size() >= 8) {
+                Patch32(data, 0, Read32(record.Data, 0) + pShared.References);
+                Patch32(data, 4, Read32(record.Data, 4) + static_cast<uint32_t>(pShared.Texts.size()));
+            }
+            out.Begin(rtSst);
+            out.Raw(data);
+            out.End();
         } else if (record.Type == rtExtSst) {
-            // Its buckets point at absolute positions inside the SST.
+            // Its buckets point at absolute positions inside the SST; the strings added get buckets of their own.
             std::vector<uint8_t> data(record.Data.begin(), record.Data.end());
             for (size_t field = 2; field + 4 <= data.size(); field += 8)
                 Patch32(data, field, static_cast<uint32_t>(Read32(record.Data, field) + sstDelta));
+            const uint16_t perBucket = data.size() >= 2 ? static_cast<uint16_t>(data[0] | data[1] << 8) : 0;
+            for (size_t k = 0; perBucket > 0 && k < places.size(); ++k) {
+                if ((pShared.FirstIndex + k) % perBucket != 0 || data.size() + 8 > cMaxRecordData)
+                    continue;
+                const size_t at = data.size();
+                data.resize(at + 8, 0);
+                Patch32(data, at, places[k].StreamPosition);
+                data[at + 4] = static_cast<uint8_t>(places[k].RecordOffset);
+                data[at + 5] = static_cast<uint8_t>(places[k].RecordOffset >> 8);
+            }
             out.Begin(rtExtSst);
             out.Raw(data);
             out.End();
@@ -342,6 +389,8 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, std::vector<siz
         } else {
             out.Record(record);
         }
+        if (i == lastSst)
+            places = WriteSharedStrings(out, pShared, false, 0, 0);
         if (i == lastFont)
             out.Raw(ours.Fonts);
         if (hasFormat && i == lastFormat)
@@ -384,13 +433,15 @@ void TXlsFormat::Write(const std::wstring& pSource, const std::wstring& pTarget,
                        const TWriteCancelled& pCancelled)
 {
     std::vector<size_t> positionFields;
-    std::vector<uint8_t> stream = Globals(pBook, positionFields);
+    const TSharedStrings shared = CollectSharedStrings(pBook, CarriedStringCount());
+    std::vector<uint8_t> stream = Globals(pBook, shared, positionFields);
     for (size_t position = 0; position < pBook.Sheets().size(); ++position) {
         const TWorksheet& sheet = *pBook.Sheets()[position];
         Patch32(stream, positionFields[position], static_cast<uint32_t>(stream.size()));
         if (!sheet.Carried()) {
-            const std::optional<std::vector<uint8_t>> bytes = SheetStream(
-                sheet, fRecords.empty() ? cStyleXfs + 1 : fXfBase, fRecords.empty() && position == 0, pCancelled);
+            const std::optional<std::vector<uint8_t>> bytes =
+                SheetStream(sheet, fRecords.empty() ? cStyleXfs + 1 : fXfBase, fRecords.empty() && position == 0,
+                            shared, pCancelled);
             if (!bytes)
                 throw CancelledWriteError();
             stream.insert(stream.end(), bytes->begin(), bytes->end());

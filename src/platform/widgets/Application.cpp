@@ -353,6 +353,16 @@ void TApplication::SetScreenCursor(HCURSOR pCursor)
         SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
+TFont TApplication::IconFont() const
+{
+    if (fIconFont)
+        return *fIconFont;
+    LOGFONTW font{};
+    if (!SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(font), &font, 0))
+        return TFont::Desktop();
+    return TFont(font);
+}
+
 void TApplication::SetHint(std::wstring pHint)
 {
     if (pHint == fHint)

@@ -3,10 +3,12 @@
 // event ends in.
 #pragma once
 
+#include "platform/widgets/Font.h"
 #include "platform/widgets/WidgetTypes.h"
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,9 @@ public:
     void SetScreenCursor(HCURSOR pCursor);
     const std::wstring& Hint() const noexcept { return fHint; }
     void SetHint(std::wstring pHint);
+    /// The font of captions beside icons: the system's icon-title font until the program sets its own.
+    TFont IconFont() const;
+    void SetIconFont(std::optional<TFont> pFont) { fIconFont = std::move(pFont); }
     void SetOnHint(std::function<void()> pHandler) { fOnHint = std::move(pHandler); }
     /// The mouse moved over pWidget (pMessage is its WM_MOUSEMOVE): the hint follows it, and the application's one
     /// tool tip shows it when the control asks for that.
@@ -175,6 +180,7 @@ private:
     bool fReleasePosted = false;
     HCURSOR fScreenCursor = nullptr;
     std::wstring fHint;
+    std::optional<TFont> fIconFont;
     HWND fHintWindow = nullptr;
     HWND fHintControl = nullptr;
     HWND fHintParent = nullptr;

@@ -108,8 +108,11 @@ public:
     void SetPosition(int pPosition);
     void StepBy(int pDelta) { SetPosition(fPosition + pDelta); }
     bool Marquee() const noexcept { return fMarquee; }
-    /// pInterval: milliseconds between the marquee's steps.
-    void SetMarquee(bool pMarquee, int pInterval = 30);
+    /// pInterval: milliseconds between the marquee's steps; 0 keeps MarqueeInterval.
+    void SetMarquee(bool pMarquee, int pInterval = 0);
+    /// Milliseconds between the marquee's steps, 30 unless set.
+    int MarqueeInterval() const noexcept { return fMarqueeInterval; }
+    void SetMarqueeInterval(int pInterval) { SetMarquee(fMarquee, pInterval); }
     TState State() const noexcept { return fState; }
     void SetState(TState pState);
     /// The bar's range, position, marquee and state also show on the taskbar button of its form's window.

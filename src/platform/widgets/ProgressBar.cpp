@@ -68,11 +68,12 @@ void TProgressBar::SetMarquee(bool pMarquee, int pInterval)
 {
     const bool restyle = pMarquee != fMarquee;
     fMarquee = pMarquee;
-    fMarqueeInterval = pInterval;
+    if (pInterval > 0)
+        fMarqueeInterval = pInterval;
     if (HWND window = HandleIfAllocated()) {
         if (restyle)
             UpdateStyle(pMarquee ? PBS_MARQUEE : 0, pMarquee ? 0 : PBS_MARQUEE);
-        SendMessageW(window, PBM_SETMARQUEE, pMarquee, pInterval);
+        SendMessageW(window, PBM_SETMARQUEE, pMarquee, fMarqueeInterval);
     }
     UpdateTaskbar();
 }

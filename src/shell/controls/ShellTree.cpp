@@ -581,6 +581,9 @@ void TZubShellTree::GetImageIndex(TTreeNode& pTreeNode, int& pIndex, int& pSelec
     auto& node = static_cast<TZubShellTreeNode&>(pTreeNode);
     if (node.IsDummy() || node.ImageIndex() >= 0 || !IsValidNode(&node))
         return;
+    // The node is drawn again with what the update gives it (its text, its has-children button).
+    const RECT bounds = node.DisplayRect();
+    InvalidateRect(HandleIfAllocated(), &bounds, FALSE);
     fCairnview->SetAbsoluteItemIdList(node.AbsoluteItemIdList());
     UpdateNode(&node, true, *fCairnview);
     pIndex = node.ImageIndex();

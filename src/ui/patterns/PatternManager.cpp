@@ -4,6 +4,7 @@
 #include "platform/widgets/Application.h"
 #include "ui/ControlRoutines.h"
 #include "ui/Drawing.h"
+#include "ui/patterns/PatternPreview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ constexpr TShiftState cModifiers = static_cast<TShiftState>(TShift::Shift) | sta
 
 } // namespace
 
-TPatternManagerEx::TPatternManagerEx(TWidget* pParent, std::wstring_view pName)
+TPatternManagerEx::TPatternManagerEx(TWidget* pParent, std::wstring_view pName) : fOnPreview(ShowPatternPreview)
 {
     SetParent(CheckedParent(pParent));
     SetName(std::wstring(pName));

@@ -78,7 +78,7 @@ public:
     TPatternTarget DefaultPatternTarget() const noexcept { return fDefaultPatternTarget; }
     void SetDefaultPatternTarget(TPatternTarget pTarget);
     void SetOnChange(TNotifyEvent pHandler) { fOnChange = std::move(pHandler); }
-    /// The preview of a row; the host that knows the preview form sets it.
+    /// The preview of a row: the pattern preview window unless a host sets another.
     void SetOnPreview(TPatternPreviewHandler pHandler) { fOnPreview = std::move(pHandler); }
 
     // Commands of the buttons, the menu, the keys and the rows' own buttons.

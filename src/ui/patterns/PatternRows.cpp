@@ -133,6 +133,8 @@ TPatternGridPanel::TPatternGridPanel(THeaderControl& pHeaderControl, TWidget* pP
     fCheckBox.SetHint(cHintActive);
     fCheckBox.SetChecked(true);
     fCheckBox.SetTabStop(pOptionalColumns.Contains(TOptionalColumn::hcActive));
+    // Without its column the box would stand out of its one-pixel cell.
+    fCheckBox.SetVisible(pOptionalColumns.Contains(TOptionalColumn::hcActive));
     fCheckBox.SetParent(this);
     SetCell(fCheckBox);
 

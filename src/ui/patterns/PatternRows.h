@@ -92,6 +92,8 @@ public:
     static inline bool RowMergeSelection = false;
     static inline int RowHeightPadding = 0;
     static inline bool PreviewOnDoubleClick = true;
+    /// The help context of the preview window; the host of the editor sets it.
+    static inline int PreviewHelpContext = 0;
     /// The row height without padding.
     static constexpr int cBaseRowHeight = 29;
 

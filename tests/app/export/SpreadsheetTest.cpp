@@ -255,6 +255,61 @@ TEST(SpreadsheetTest, WorkbooksOfOtherProgramsKeepTheirSheetsOrAreLeftAlone)
     EXPECT_GE(carriedXlsx, 1);
 }
 
+TEST(SpreadsheetTest, LongTextsComeBackWholeFromAnXlsAlsoWhenItIsCarriedOver)
+{
+    TScratchFolder folder;
+    // Longer than a record, across several records, and longer than a cell holds (which is cut to 32767).
+    const std::wstring first = std::wstring(9000, L'a') + L"\u4E2D" + std::wstring(100, L'b');
+    const std::wstring second = L"x" + std::wstring(40000, L'c');
+    const std::wstring third = std::wstring(5000, L'd') + L" \U0001F600";
+    TTextTree list({L"Name"}, {{first}, {L"short"}, {second}, {first}});
+    TTextTree more({L"Name"}, {{third}});
+    const auto expect = [&](const std::wstring& pName, std::initializer_list<std::wstring> pTexts) {
+        std::wstring joined;
+        for (const std::wstring& text : pTexts)
+            joined += (joined.empty() ? L"" : L"\x1E") + text;
+        const std::string bytes = ToUtf8(joined);
+        ReplaceFileBytes(folder.File(pName), std::as_bytes(std::span(bytes)));
+        return HostPathOfWindowsPath(folder.File(pName));
+    };
+    const std::wstring script = L"import sys,xlrd\n"
+                                L"b=xlrd.open_workbook(sys.argv[1])\n"
+                                L"got=[s.cell_value(r,0) for s in b.sheets() for r in range(1,s.nrows)]\n"
+                                L"want=open(sys.argv[2],encoding='utf-8').read().split('\\x1e')\n"
+                                L"print('OK' if got==want else repr([len(t) for t in got]))";
+    const std::wstring cut = second.substr(0, 32767);
+    const std::wstring path = folder.File(L"long.xls");
+    ASSERT_EQ(ExportSheet(list, path, L"First"), 0u);
+    EXPECT_EQ(RunOnHost({L"/usr/bin/python3", L"-c", script, HostPathOfWindowsPath(path),
+                         expect(L"one.txt", {first, L"short", cut, first})})
+                  .Output,
+              "OK\n");
+    // The file's own string table goes on with the new sheet's texts.
+    ASSERT_EQ(ExportSheet(more, path, L"Second"), 0u);
+    EXPECT_EQ(RunOnHost({L"/usr/bin/python3", L"-c", script, HostPathOfWindowsPath(path),
+                         expect(L"two.txt", {third, first, L"short", cut, first})})
+                  .Output,
+              "OK\n");
+    // So does the table of a workbook another program wrote.
+    const std::wstring samples = test::SamplesFolder();
+    if (samples.empty())
+        return;
+    const std::wstring copy = folder.File(L"sample.xls");
+    ASSERT_TRUE(CopyFileW((samples + L"\\office\\SampleSS.xls").c_str(), copy.c_str(), FALSE));
+    SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(ExportSheet(more, copy, L"New"), 0u);
+    const THostResult compared =
+        RunOnHost({L"/usr/bin/python3", L"-c",
+                   L"import sys,xlrd\n"
+                   L"old=xlrd.open_workbook(sys.argv[1]);new=xlrd.open_workbook(sys.argv[2])\n"
+                   L"dump=lambda b:[(s.name,[s.row_values(r) for r in range(s.nrows)]) for s in b.sheets()]\n"
+                   L"want=open(sys.argv[3],encoding='utf-8').read()\n"
+                   L"print('OK' if dump(new)[1:]==dump(old) and new.sheet_by_index(0).cell_value(1,0)==want else 'no')",
+                   HostPathOfWindowsPath(samples + L"\\office\\SampleSS.xls"), HostPathOfWindowsPath(copy),
+                   expect(L"three.txt", {third})});
+    EXPECT_EQ(compared.Output, "OK\n");
+}
+
 TEST(SpreadsheetTest, RowsBeyondAnXlsSheetContinueOnASecondSheet)
 {
     TScratchFolder folder;

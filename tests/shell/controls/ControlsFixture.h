@@ -62,6 +62,27 @@ private:
     std::wstring fFolder;
 };
 
+/// A list view's row tip, once its text was asked for, shows one cursor size below and right of the row's corner and
+/// is no wider than the list; the tip placed, a later one of the list view's own places itself.
+inline void ExpectTipBelowRow(TZubBaseShellListView& pList, int pRow)
+{
+    const HWND window = pList.HandleIfAllocated();
+    const HWND tips = ListView_GetToolTips(window);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0), pList.ClientWidth());
+    NMHDR show{tips, 0, static_cast<UINT>(TTN_SHOW)};
+    EXPECT_EQ(SendMessageW(window, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), TRUE);
+    RECT row{};
+    ASSERT_TRUE(ListView_GetItemRect(window, pRow, &row, LVIR_BOUNDS));
+    POINT corner{row.left, row.top};
+    ClientToScreen(window, &corner);
+    RECT placed{};
+    GetWindowRect(tips, &placed);
+    EXPECT_EQ(placed.left, corner.x + GetSystemMetrics(SM_CXCURSOR));
+    EXPECT_EQ(placed.top, corner.y + GetSystemMetrics(SM_CYCURSOR));
+    EXPECT_EQ(SendMessageW(window, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), FALSE);
+}
+
 /// A list of type T shown in report view in a window of its own.
 template <class T>
 struct TShown {

@@ -279,21 +279,7 @@ TEST_F(TShownFileList, ARowsHintShowsACursorBelowTheRowAndNoWiderThanTheList)
     SendMessageW(shown.host.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
     EXPECT_EQ(std::wstring(text), L"tip of " + list.FileItem(1).GetCaption());
 
-    const HWND tips = ListView_GetToolTips(shown.Window());
-    ASSERT_NE(tips, nullptr);
-    EXPECT_EQ(SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0), list.ClientWidth());
-    NMHDR show{tips, 0, static_cast<UINT>(TTN_SHOW)};
-    EXPECT_EQ(SendMessageW(shown.Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), TRUE);
-    RECT row{};
-    ASSERT_TRUE(ListView_GetItemRect(shown.Window(), 1, &row, LVIR_BOUNDS));
-    POINT corner{row.left, row.top};
-    ClientToScreen(shown.Window(), &corner);
-    RECT placed{};
-    GetWindowRect(tips, &placed);
-    EXPECT_EQ(placed.left, corner.x + GetSystemMetrics(SM_CXCURSOR));
-    EXPECT_EQ(placed.top, corner.y + GetSystemMetrics(SM_CYCURSOR));
-    EXPECT_EQ(SendMessageW(shown.Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), FALSE)
-        << "a later tip of the list view's own places itself";
+    ExpectTipBelowRow(list, 1);
 }
 
 TEST_F(TShownFileList, AColumnSetIsCopiedIntoAnotherList)

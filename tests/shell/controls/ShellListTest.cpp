@@ -359,19 +359,7 @@ TEST_F(TShellListTest, ARowsTipComesFromTheShellOrTheHookAndShowsBelowTheRow)
     EXPECT_EQ(ask(1), L"about inner.txt");
     EXPECT_EQ(hooked, std::vector<std::wstring>{L"inner.txt"});
 
-    const HWND tips = ListView_GetToolTips(shown.Window());
-    ASSERT_NE(tips, nullptr);
-    EXPECT_EQ(SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0), list.ClientWidth());
-    NMHDR show{tips, 0, static_cast<UINT>(TTN_SHOW)};
-    EXPECT_EQ(SendMessageW(shown.Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), TRUE);
-    RECT row{};
-    ASSERT_TRUE(ListView_GetItemRect(shown.Window(), 1, &row, LVIR_BOUNDS));
-    POINT corner{row.left, row.top};
-    ClientToScreen(shown.Window(), &corner);
-    RECT placed{};
-    GetWindowRect(tips, &placed);
-    EXPECT_EQ(placed.left, corner.x + GetSystemMetrics(SM_CXCURSOR));
-    EXPECT_EQ(placed.top, corner.y + GetSystemMetrics(SM_CYCURSOR));
+    ExpectTipBelowRow(list, 1);
 
     list.SetShowHint(false);
     EXPECT_EQ(ask(1), L"");
