@@ -271,7 +271,8 @@ TSplashForm::TSplashForm()
     fPanelUrlClick.SetOnDblClick([this](TWidget&) {
         if (fUrl.empty())
             return;
-        StartMethodThread([this] { OpenLink(); });
+        // The thread keeps its own copy of the address: the splash may be gone before the shell returns.
+        StartMethodThread([url = fUrl] { OpenAddress(url); });
     });
 
     for (TLabel* label : {&fLabelClose, &fLabelMinimize}) {
@@ -397,7 +398,12 @@ void TSplashForm::ShowSplash()
 
 void TSplashForm::OpenLink()
 {
-    ShellExecuteW(GetDesktopWindow(), L"open", fUrl.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenAddress(fUrl);
+}
+
+void TSplashForm::OpenAddress(const std::wstring& pUrl)
+{
+    ShellExecuteW(GetDesktopWindow(), L"open", pUrl.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TSplashForm::BackgroundMouseDown(TMouseButton pButton)

@@ -34,6 +34,8 @@ public:
     void ShowSplash();
     /// Opens URL with the shell's "open" verb.
     void OpenLink();
+    /// The same for any address; it touches no window, so any thread may call it.
+    static void OpenAddress(const std::wstring& pUrl);
 
     TTimer& DestructionTimer() noexcept { return fDestructionTimer; }
     TImage& ApplicationIcon() noexcept { return fApplicationIcon; }

@@ -90,18 +90,29 @@ std::optional<TClassicFileAnswer> RunClassicFileDialog(const TClassicFileRequest
 
     TClassicFileAnswer answer;
     answer.FilterIndex = static_cast<int>(dialog.nFilterIndex);
-    const wchar_t* first = buffer.data();
-    const std::wstring head = first;
-    const wchar_t* next = first + head.size() + 1;
-    if (!(dialog.Flags & OFN_ALLOWMULTISELECT) || *next == L'\0') {
-        answer.Files.push_back(head);
-        return answer;
-    }
-    // Several files: the folder, then the names, each ended by a null character.
-    const std::wstring folder = head.ends_with(L'\\') ? head : head + L"\\";
-    for (; *next; next += wcslen(next) + 1)
-        answer.Files.push_back(folder + next);
+    answer.Files = ChosenFiles(buffer, dialog.nFileOffset, (dialog.Flags & OFN_ALLOWMULTISELECT) != 0);
     return answer;
+}
+
+std::vector<std::wstring> ChosenFiles(std::span<const wchar_t> pBuffer, WORD pFileOffset, bool pMultiSelect)
+{
+    const std::wstring_view text(pBuffer.data(), pBuffer.size());
+    const std::wstring head(text.substr(0, text.find(L'\0')));
+    // Several files start with the folder and a null before the first name; after one path the buffer may still hold
+    // what was proposed, so nothing after its end is read.
+    const bool several = pMultiSelect && pFileOffset > 0 && pFileOffset == head.size() + 1 &&
+                         pFileOffset < text.size() && text[pFileOffset] != L'\0';
+    if (!several)
+        return {head};
+    // The folder, then the names, each ended by a null character, and one more null at the end.
+    std::vector<std::wstring> files;
+    const std::wstring folder = head.ends_with(L'\\') ? head : head + L"\\";
+    for (size_t at = pFileOffset; at < text.size() && text[at] != L'\0';) {
+        const size_t end = std::min(text.find(L'\0', at), text.size());
+        files.push_back(folder + std::wstring(text.substr(at, end - at)));
+        at = end + 1;
+    }
+    return files;
 }
 
 } // namespace zub

@@ -7,6 +7,7 @@
 #include <commdlg.h>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,8 @@ DWORD OpenOptionsToFlags(TOpenOptions pOptions);
 TOpenOptions DefaultOpenOptions();
 /// nullopt when the user cancelled. Main thread.
 std::optional<TClassicFileAnswer> RunClassicFileDialog(const TClassicFileRequest& pRequest);
+/// The paths in the dialog's file buffer: one path, or with pMultiSelect the folder and its names when pFileOffset
+/// says the folder stands alone.
+std::vector<std::wstring> ChosenFiles(std::span<const wchar_t> pBuffer, WORD pFileOffset, bool pMultiSelect);
 
 } // namespace zub

@@ -34,9 +34,6 @@ TSingleControlDialog::TSingleControlDialog(TWidget* pControl, TForm* pDialog)
 
 TSingleControlDialog::~TSingleControlDialog()
 {
-    // The caller's window outlives this object: it keeps no handler that reaches it.
-    if (!fOwnsDialog)
-        fDialog->SetOnShow(nullptr);
     // A control of the caller's leaves the window before it goes, so that the caller's object stays whole.
     if (fOwnsDialog && fControl && fControl->Owner() != fDialog)
         fControl->SetParent(nullptr);
@@ -102,8 +99,8 @@ TModalResult TSingleControlDialog::Show()
         cancel.SetCancel(true);
         cancel.SetAnchors(cRightBottom);
     }
-    fDialog->SetOnShow([this](TWidget&) { FixMinimumSize(); });
     if (fOwnsDialog) {
+        fDialog->SetOnShow([this](TWidget&) { FixMinimumSize(); });
         fDialog->SetKeyPreview(true);
         fDialog->SetOnKeyDown([this](TWidget&, WORD& pKey, TShiftState) {
             if (pKey != VK_F1)
@@ -111,6 +108,12 @@ TModalResult TSingleControlDialog::Show()
             pKey = 0;
             ShowHelpFor(fDialog);
         });
+    }
+    if (!fOwnsDialog) {
+        // The caller's window keeps its own handlers, and outlives this object: its minimum size is fixed from the
+        // window as it will be shown.
+        fDialog->EnsureCreated();
+        FixMinimumSize();
     }
     fDialog->SetShowHint(true);
     return fDialog->ShowModal();

@@ -6,7 +6,9 @@
 #include "platform/widgets/Action.h"
 #include "platform/widgets/Picture.h"
 #include "support/Screenshots.h"
+#include "ui/dialogs/CheckBoxOpenDialogOld.h"
 #include "ui/dialogs/CheckBoxSaveDialog.h"
+#include "ui/dialogs/ClassicFileDialog.h"
 #include "ui/dialogs/DialogDriver.h"
 #include "ui/dialogs/DialogService.h"
 
@@ -214,6 +216,30 @@ TEST_F(FileDialogsTest, TheFinalNameIsConfirmedBeforeAFileIsReplaced)
     }
 }
 
+TEST_F(FileDialogsTest, ACallerThatAsksItsOwnQuestionGetsNoneFromTheShell)
+{
+    std::ofstream(std::filesystem::path(fFolder.File(L"list.csv"))).put('x');
+    TZubSaveDialogProperties properties = Properties();
+    properties.FileFilterSelected = ffCsv;
+    properties.Options = 0;
+    bool asked = false;
+    const TDialogDriver driver([&](HWND pDialog) {
+        Play(pDialog, {std::wstring(), L"list"}, fDump);
+        for (int i = 0; i < 30 && !asked && IsWindow(pDialog); ++i) {
+            Sleep(50);
+            if (HWND asking = TDialogDriver::FindDialog(L"#32770", pDialog)) {
+                asked = true;
+                AnswerTheQuestion(asking, false);
+            }
+        }
+        if (IsWindowVisible(pDialog))
+            PostMessageW(pDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_TRUE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, nullptr)) << fDump;
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(properties.FileName, fFolder.File(L"list.csv"));
+}
+
 TEST_F(FileDialogsTest, ANameTheTypesExtensionMakesIntoAnExistingFileIsConfirmedByTheProgram)
 {
     // "list.txt" typed with CSV chosen becomes "list.txt.csv", which exists; the shell only saw "list.txt".
@@ -320,6 +346,25 @@ TEST_F(FileDialogsTest, OlderSystemsRunTheClassicDialogWithItsCheckBoxes)
     EXPECT_EQ(properties.FileName, fFolder.File(L"list.csv"));
     EXPECT_EQ(properties.FileFilterSelected, ffCsv);
     EXPECT_TRUE(properties.CheckState2);
+}
+
+TEST(ClassicFileBufferTest, OnePathIsOneFileWhateverFollowsItAndAFolderAloneStartsSeveral)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::wstring buffer;
+        WORD offset;
+        bool multiSelect;
+        std::vector<std::wstring> files;
+    } cases[] = {
+        // The end of a longer proposed name is still behind the chosen path.
+        {L"C:\\x\\b.txt\0osed name.txt\0\0"s, 5, true, {L"C:\\x\\b.txt"}},
+        {L"C:\\x\\b.txt\0\0"s, 5, false, {L"C:\\x\\b.txt"}},
+        {L"C:\\x\0a.txt\0b.txt\0\0"s, 5, true, {L"C:\\x\\a.txt", L"C:\\x\\b.txt"}},
+        {L"C:\\\0a.txt\0\0"s, 4, true, {L"C:\\a.txt"}},
+    };
+    for (const auto& [buffer, offset, multiSelect, files] : cases)
+        EXPECT_EQ(ChosenFiles(buffer, offset, multiSelect), files) << testing::PrintToString(buffer);
 }
 
 TEST(FileDialogPropertiesTest, TypesAreOfferedWithTheProposedOneFirst)

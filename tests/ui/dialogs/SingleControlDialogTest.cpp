@@ -99,4 +99,23 @@ TEST(SingleControlDialogTest, WithoutACancelCaptionTheCommitButtonStandsAtTheRig
     EXPECT_EQ(caller.HelpContext(), 7) << "a caller's window keeps its help";
 }
 
+TEST(SingleControlDialogTest, ACallersWindowKeepsItsOwnShowHandlerAndGetsItsMinimumSize)
+{
+    TForm caller;
+    int shows = 0;
+    caller.SetOnShow([&](TWidget&) { ++shows; });
+    auto& edit = caller.Add<TEdit>(L"*.tmp");
+    edit.SetBounds(0, 0, 120, 23);
+    const TDialogDriver driver(
+        [](HWND pDialog) { PostMessageW(TDialogDriver::Child(pDialog, L"Button"), BM_CLICK, 0, 0); }, 10000,
+        cFormClass);
+    EXPECT_EQ(TSingleControlDialog::ShowDialog(&edit, L"Pattern:", L"Edit", &caller), mrOk);
+    EXPECT_EQ(shows, 1);
+    EXPECT_GT(caller.Constraints().MinWidth, 0);
+    EXPECT_GT(caller.Constraints().MinHeight, 0);
+    caller.Show();
+    EXPECT_EQ(shows, 2) << "the handler is still the caller's";
+    caller.Hide();
+}
+
 } // namespace zub
