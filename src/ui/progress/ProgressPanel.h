@@ -142,6 +142,19 @@ public:
     int Max() const noexcept { return fProgressPanel.Max(); }
     int Position() const noexcept { return fProgressPanel.Position(); }
     void SetPosition(int pPosition) { fProgressPanel.SetPosition(pPosition); }
+    // Passed to the panel.
+    int Min() const noexcept { return fProgressPanel.Min(); }
+    void SetMin(int pMin) { fProgressPanel.SetMin(pMin); }
+    int Step() const noexcept { return fProgressPanel.Step(); }
+    void SetStep(int pStep) noexcept { fProgressPanel.SetStep(pStep); }
+    void SetCaptionLeft(std::wstring_view pCaption) { fProgressPanel.SetCaptionLeft(pCaption); }
+    void SetCaptionDone(std::wstring_view pCaption) { fProgressPanel.SetCaptionDone(pCaption); }
+    void SetCaptionTimeLeft(std::wstring_view pCaption) { fProgressPanel.SetCaptionTimeLeft(pCaption); }
+    void SetCaptionTimeNeeded(std::wstring_view pCaption) { fProgressPanel.SetCaptionTimeNeeded(pCaption); }
+    std::uint32_t RefreshRate() const noexcept { return fProgressPanel.RefreshRate(); }
+    void SetRefreshRate(std::uint32_t pMilliseconds) noexcept { fProgressPanel.SetRefreshRate(pMilliseconds); }
+    bool ShowInTaskbar() const noexcept { return fProgressPanel.ShowInTaskbar(); }
+    void SetShowInTaskbar(bool pShow) { fProgressPanel.SetShowInTaskbar(pShow); }
     void SetCaptionForm(std::wstring_view pCaption);
     const std::wstring& CaptionForm() const noexcept { return fCaptionForm; }
     void SetCaptionFrame(std::wstring_view pCaption) { fProgressPanel.SetCaption(pCaption); }
@@ -156,8 +169,9 @@ public:
     void SetPaused(bool pPaused);
     bool DisableCancelButton() const noexcept { return fDisableCancelButton; }
     void SetDisableCancelButton(bool pDisable);
-    bool ShowModalWindow() const noexcept { return fShowModal; }
-    void SetShowModalWindow(bool pModal) noexcept { fShowModal = pModal; }
+    /// Whether the window, once due, disables the program's other windows.
+    bool ShowModal() const noexcept { return fShowModal; }
+    void SetShowModal(bool pModal) noexcept { fShowModal = pModal; }
     int BorderWidth() const noexcept { return fBorderWidth; }
     void SetBorderWidth(int pWidth);
     TBorderStyle BorderStyle() const noexcept { return fBorderStyle; }
