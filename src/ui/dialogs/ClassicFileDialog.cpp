@@ -90,27 +90,26 @@ std::optional<TClassicFileAnswer> RunClassicFileDialog(const TClassicFileRequest
 
     TClassicFileAnswer answer;
     answer.FilterIndex = static_cast<int>(dialog.nFilterIndex);
-    answer.Files = ChosenFiles(buffer, dialog.nFileOffset, (dialog.Flags & OFN_ALLOWMULTISELECT) != 0);
+    answer.Files = ClassicFileNames(buffer, dialog.nFileOffset, (dialog.Flags & OFN_ALLOWMULTISELECT) != 0);
     return answer;
 }
 
-std::vector<std::wstring> ChosenFiles(std::span<const wchar_t> pBuffer, WORD pFileOffset, bool pMultiSelect)
+std::vector<std::wstring> ClassicFileNames(std::span<const wchar_t> pBuffer, size_t pFileOffset, bool pMultiSelect)
 {
-    const std::wstring_view text(pBuffer.data(), pBuffer.size());
-    const std::wstring head(text.substr(0, text.find(L'\0')));
-    // Several files start with the folder and a null before the first name; after one path the buffer may still hold
-    // what was proposed, so nothing after its end is read.
-    const bool several = pMultiSelect && pFileOffset > 0 && pFileOffset == head.size() + 1 &&
-                         pFileOffset < text.size() && text[pFileOffset] != L'\0';
-    if (!several)
-        return {head};
-    // The folder, then the names, each ended by a null character, and one more null at the end.
     std::vector<std::wstring> files;
-    const std::wstring folder = head.ends_with(L'\\') ? head : head + L"\\";
-    for (size_t at = pFileOffset; at < text.size() && text[at] != L'\0';) {
-        const size_t end = std::min(text.find(L'\0', at), text.size());
-        files.push_back(folder + std::wstring(text.substr(at, end - at)));
-        at = end + 1;
+    const std::wstring_view all(pBuffer.data(), pBuffer.size());
+    const std::wstring_view head = all.substr(0, std::min(all.find(L'\0'), all.size()));
+    // The system ends the folder with a null character only when several files were chosen; what follows a single
+    // path may be left over from a longer proposed name.
+    if (!pMultiSelect || pFileOffset != head.size() + 1) {
+        files.emplace_back(head);
+        return files;
+    }
+    const std::wstring folder = head.ends_with(L'\\') ? std::wstring(head) : std::wstring(head) + L"\\";
+    for (size_t start = pFileOffset; start < all.size() && all[start] != L'\0';) {
+        const size_t end = std::min(all.find(L'\0', start), all.size());
+        files.push_back(folder + std::wstring(all.substr(start, end - start)));
+        start = end + 1;
     }
     return files;
 }

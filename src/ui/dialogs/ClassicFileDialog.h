@@ -42,10 +42,10 @@ struct TClassicFileAnswer {
 DWORD OpenOptionsToFlags(TOpenOptions pOptions);
 /// The options a new dialog starts with: hide read-only and sizing.
 TOpenOptions DefaultOpenOptions();
+/// The files the dialog wrote into pBuffer: one path, or with pMultiSelect a folder ended by a null character (as
+/// pFileOffset, the dialog's nFileOffset, tells) followed by null-ended names.
+std::vector<std::wstring> ClassicFileNames(std::span<const wchar_t> pBuffer, size_t pFileOffset, bool pMultiSelect);
 /// nullopt when the user cancelled. Main thread.
 std::optional<TClassicFileAnswer> RunClassicFileDialog(const TClassicFileRequest& pRequest);
-/// The paths in the dialog's file buffer: one path, or with pMultiSelect the folder and its names when pFileOffset
-/// says the folder stands alone.
-std::vector<std::wstring> ChosenFiles(std::span<const wchar_t> pBuffer, WORD pFileOffset, bool pMultiSelect);
 
 } // namespace zub

@@ -3,6 +3,7 @@
 #include "ui/ZUBForm.h"
 
 #include "foundation/dialogs/DialogTexts.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/StdControls.h"
 
@@ -99,8 +100,16 @@ TModalResult TSingleControlDialog::Show()
         cancel.SetCancel(true);
         cancel.SetAnchors(cRightBottom);
     }
+    // A caller's window keeps its own handler, which runs first, and gets it back alone afterwards: the window
+    // outlives this object.
+    TNotifyEvent callerOnShow = fDialog->OnShow();
+    fDialog->SetOnShow([this, callerOnShow](TWidget& pSender) {
+        if (callerOnShow)
+            callerOnShow(pSender);
+        FixMinimumSize();
+    });
+    const TScopeGuard restoreOnShow([&]() noexcept { fDialog->SetOnShow(std::move(callerOnShow)); });
     if (fOwnsDialog) {
-        fDialog->SetOnShow([this](TWidget&) { FixMinimumSize(); });
         fDialog->SetKeyPreview(true);
         fDialog->SetOnKeyDown([this](TWidget&, WORD& pKey, TShiftState) {
             if (pKey != VK_F1)
@@ -108,12 +117,6 @@ TModalResult TSingleControlDialog::Show()
             pKey = 0;
             ShowHelpFor(fDialog);
         });
-    }
-    if (!fOwnsDialog) {
-        // The caller's window keeps its own handlers, and outlives this object: its minimum size is fixed from the
-        // window as it will be shown.
-        fDialog->EnsureCreated();
-        FixMinimumSize();
     }
     fDialog->SetShowHint(true);
     return fDialog->ShowModal();

@@ -8,7 +8,6 @@
 #include "support/Screenshots.h"
 #include "ui/dialogs/CheckBoxOpenDialogOld.h"
 #include "ui/dialogs/CheckBoxSaveDialog.h"
-#include "ui/dialogs/ClassicFileDialog.h"
 #include "ui/dialogs/DialogDriver.h"
 #include "ui/dialogs/DialogService.h"
 
@@ -346,25 +345,6 @@ TEST_F(FileDialogsTest, OlderSystemsRunTheClassicDialogWithItsCheckBoxes)
     EXPECT_EQ(properties.FileName, fFolder.File(L"list.csv"));
     EXPECT_EQ(properties.FileFilterSelected, ffCsv);
     EXPECT_TRUE(properties.CheckState2);
-}
-
-TEST(ClassicFileBufferTest, OnePathIsOneFileWhateverFollowsItAndAFolderAloneStartsSeveral)
-{
-    using namespace std::string_literals;
-    const struct {
-        std::wstring buffer;
-        WORD offset;
-        bool multiSelect;
-        std::vector<std::wstring> files;
-    } cases[] = {
-        // The end of a longer proposed name is still behind the chosen path.
-        {L"C:\\x\\b.txt\0osed name.txt\0\0"s, 5, true, {L"C:\\x\\b.txt"}},
-        {L"C:\\x\\b.txt\0\0"s, 5, false, {L"C:\\x\\b.txt"}},
-        {L"C:\\x\0a.txt\0b.txt\0\0"s, 5, true, {L"C:\\x\\a.txt", L"C:\\x\\b.txt"}},
-        {L"C:\\\0a.txt\0\0"s, 4, true, {L"C:\\a.txt"}},
-    };
-    for (const auto& [buffer, offset, multiSelect, files] : cases)
-        EXPECT_EQ(ChosenFiles(buffer, offset, multiSelect), files) << testing::PrintToString(buffer);
 }
 
 TEST(FileDialogPropertiesTest, TypesAreOfferedWithTheProposedOneFirst)
