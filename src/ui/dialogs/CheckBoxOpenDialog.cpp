@@ -226,10 +226,11 @@ bool TZUBCheckBoxOpenDialog::ExecuteShellDialog()
     EComError::Check(CoCreateInstance(IsSaveDialog() ? CLSID_FileSaveDialog : CLSID_FileOpenDialog, nullptr,
                                       CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Put())),
                      L"Creating the file dialog");
-    // The caller's options come on top of the dialog's own defaults (must exist, keep the current folder, ...).
+    // The caller's options come on top of the dialog's own defaults (must exist, keep the current folder, ...); only
+    // the question before a file is replaced is the caller's alone, who may ask a question of its own instead.
     FILEOPENDIALOGOPTIONS defaults = 0;
     dialog->GetOptions(&defaults);
-    dialog->SetOptions(defaults | fOptions | FOS_FORCEFILESYSTEM);
+    dialog->SetOptions((defaults & ~FOS_OVERWRITEPROMPT) | fOptions | FOS_FORCEFILESYSTEM);
     if (!fTitle.empty())
         dialog->SetTitle(fTitle.c_str());
     if (!fOkButtonLabel.empty())

@@ -6,6 +6,7 @@
 #include "platform/widgets/Action.h"
 #include "platform/widgets/Picture.h"
 #include "support/Screenshots.h"
+#include "ui/dialogs/CheckBoxOpenDialogOld.h"
 #include "ui/dialogs/CheckBoxSaveDialog.h"
 #include "ui/dialogs/DialogDriver.h"
 #include "ui/dialogs/DialogService.h"
@@ -212,6 +213,30 @@ TEST_F(FileDialogsTest, TheFinalNameIsConfirmedBeforeAFileIsReplaced)
         EXPECT_EQ(askedInOurForm, classic) << testing::PrintToString(question);
         EXPECT_EQ(properties.FileName, Properties().FileName);
     }
+}
+
+TEST_F(FileDialogsTest, ACallerThatAsksItsOwnQuestionGetsNoneFromTheShell)
+{
+    std::ofstream(std::filesystem::path(fFolder.File(L"list.csv"))).put('x');
+    TZubSaveDialogProperties properties = Properties();
+    properties.FileFilterSelected = ffCsv;
+    properties.Options = 0;
+    bool asked = false;
+    const TDialogDriver driver([&](HWND pDialog) {
+        Play(pDialog, {std::wstring(), L"list"}, fDump);
+        for (int i = 0; i < 30 && !asked && IsWindow(pDialog); ++i) {
+            Sleep(50);
+            if (HWND asking = TDialogDriver::FindDialog(L"#32770", pDialog)) {
+                asked = true;
+                AnswerTheQuestion(asking, false);
+            }
+        }
+        if (IsWindowVisible(pDialog))
+            PostMessageW(pDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_TRUE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, nullptr)) << fDump;
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(properties.FileName, fFolder.File(L"list.csv"));
 }
 
 TEST_F(FileDialogsTest, ANameTheTypesExtensionMakesIntoAnExistingFileIsConfirmedByTheProgram)
