@@ -1,18 +1,23 @@
-// Applying directory changes to a volume image: 10,000 creations, renames or removals coalesced and applied, on a
-// large volume beside the same on a volume of 20,000 entries. The file system's answers come from a table made
-// from the image itself, so that only the image's own work is measured; records are re-read from the volume.
+// Applying directory changes to a volume image: 10,000 creations, renames or removals coalesced and applied, with
+// the folders they touched read again as the product does after every batch, on a volume of a million entries
+// beside the same on a volume of 20,000. The file system's answers (record numbers, folder listings) come from a
+// model of the disk made from the image itself, so that only the image's own work is measured; records are re-read
+// from the volume.
 //
-// Usage: bench_ntfs_changes LARGE-IMAGE SMALL-IMAGE     (tools/bench.sh makes both volumes)
+// Usage: bench_ntfs_changes [LARGE-IMAGE SMALL-IMAGE]     without images, on generated volumes
 #include "ntfs/index/ChangePaths.h"
 #include "ntfs/index/MftImageWorkItems.h"
 #include "ntfs/volume/NtfsStandInDevice.h"
 #include "support/ImageVolumeDevice.h"
 
+#include "BenchSupport.h"
+#include "SearchBenchSupport.h"
+#include "SyntheticVolume.h"
+
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <map>
-#include <thread>
+#include <unordered_map>
 
 namespace zub {
 namespace {
@@ -23,6 +28,13 @@ struct TFile {
     std::wstring Path;
     int64_t Record;
     int64_t Parent;
+};
+
+/// The disk as the change item asks it: record numbers by path, and the listing of each folder.
+struct TDiskModel {
+    std::map<std::wstring, int64_t> Records;
+    std::unordered_map<std::wstring, std::vector<TDiskEntry>> Listings;
+    size_t FoldersRead = 0;
 };
 
 TFileChangeMonitorData Change(const std::wstring& pPath, const std::wstring& pOldPath, TDirectoryChangeAction pEvent,
@@ -36,18 +48,6 @@ TFileChangeMonitorData Change(const std::wstring& pPath, const std::wstring& pOl
     return change;
 }
 
-/// Fills an image of the drive M: on a worker thread, without a main thread to tell.
-std::shared_ptr<TMftImage> Filled(const std::wstring& pVolume)
-{
-    SetVolumeDeviceOpener([pVolume](std::wstring_view) {
-        return std::make_unique<TNtfsStandInDevice>(
-            std::make_unique<TImageVolumeDevice>(pVolume, ImageSectorSize(pVolume)));
-    });
-    auto image = TMftImage::Create(L"M:\\");
-    std::thread([&] { image->Fill(nullptr); }).join();
-    return image;
-}
-
 /// Files spread over the whole volume, every n-th one.
 std::vector<TFile> Sample(const TMftImage& pImage, size_t pCount)
 {
@@ -55,7 +55,7 @@ std::vector<TFile> Sample(const TMftImage& pImage, size_t pCount)
     const TImageReadLock reading = pImage.LockForReading();
     for (const auto& [parent, list] : *pImage.GetFiles()) {
         const std::wstring folder = pImage.GetPath(parent);
-        if (folder.empty() || parent == 5)
+        if (folder.empty() || parent == cRootMftRecordNumber)
             continue;
         for (const TFileItem file : list)
             if (file.NumberOfHardlinks() == 1)
@@ -68,76 +68,140 @@ std::vector<TFile> Sample(const TMftImage& pImage, size_t pCount)
     return sample;
 }
 
+/// The listings of the sampled files' folders as the image holds them now: their files and their sub-folders.
+void ListFolders(const TMftImage& pImage, const std::vector<TFile>& pFiles, TDiskModel& pDisk)
+{
+    const TImageReadLock reading = pImage.LockForReading();
+    std::unordered_multimap<int64_t, int64_t> children;
+    for (const auto& [record, folder] : *pImage.GetFolders())
+        children.emplace(folder.ParentMftRecordNumber(), record);
+    for (const TFile& file : pFiles) {
+        auto [listing, added] = pDisk.Listings.try_emplace(FolderPart(file.Path));
+        if (!added)
+            continue;
+        if (const auto list = pImage.GetFiles()->Find(file.Parent))
+            for (const TFileItem item : *list)
+                listing->second.push_back({std::wstring(AsWideText(item.Name())), item.MftRecordNumber(), false});
+        const auto [first, last] = children.equal_range(file.Parent);
+        for (auto child = first; child != last; ++child)
+            listing->second.push_back(
+                {std::wstring(AsWideText(pImage.GetFolders()->Find(child->second)->Name())), child->second, true});
+    }
+}
+
+/// The model's entry of pPath, renamed or removed (pNewName empty).
+void ChangeListing(TDiskModel& pDisk, const std::wstring& pPath, const std::wstring& pNewName)
+{
+    auto& listing = pDisk.Listings[FolderPart(pPath)];
+    const std::wstring name = LastPathComponent(pPath);
+    for (auto entry = listing.begin(); entry != listing.end(); ++entry)
+        if (entry->Name == name) {
+            if (pNewName.empty())
+                listing.erase(entry);
+            else
+                entry->Name = pNewName;
+            return;
+        }
+}
+
 double Apply(const std::shared_ptr<TMftImage>& pImage, const std::vector<TFileChangeMonitorData>& pEvents,
-             const std::map<std::wstring, int64_t>& pDisk)
+             TDiskModel& pDisk)
 {
     const auto start = std::chrono::steady_clock::now();
     TFileChangeMonitorWorkItem item(L"M:\\", pImage, static_cast<int>(pEvents.size()) - 1, {});
     item.SetRecordNumberOfPath([&](const std::wstring& pPath) {
-        const auto found = pDisk.find(pPath);
-        return found == pDisk.end() ? int64_t{-1} : found->second;
+        const auto found = pDisk.Records.find(pPath);
+        return found == pDisk.Records.end() ? int64_t{-1} : found->second;
+    });
+    item.SetDiskFolderReader([&](const std::wstring& pFolder, std::vector<TDiskEntry>& pEntries) {
+        const auto found = pDisk.Listings.find(pFolder);
+        if (found == pDisk.Listings.end())
+            return false;
+        ++pDisk.FoldersRead;
+        pEntries = found->second;
+        return true;
     });
     item.Coalesce(pEvents);
     item.Apply();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return MillisecondsSince(start);
 }
 
 /// The three kinds of change on one volume, each from the image as filled: ms for creations, renames, removals.
-std::array<double, 3> Measure(const std::wstring& pVolume, size_t& pEntries)
+std::array<double, 3> Measure(size_t& pEntries, size_t& pFoldersRead)
 {
     using enum TDirectoryChangeAction;
-    auto image = Filled(pVolume);
+    auto image = FilledImage(L"M:\\");
     pEntries = static_cast<size_t>(image->FilledItemsCount());
     const std::vector<TFile> files = Sample(*image, cChanges);
     std::array<double, 3> times{};
+    TDiskModel disk;
+    ListFolders(*image, files, disk);
+    for (const TFile& file : files)
+        disk.Records[FolderPart(file.Path)] = file.Parent;
 
     // Creations: the sampled files leave the image first, then come back through their creation.
-    std::map<std::wstring, int64_t> disk;
     std::vector<TFileChangeMonitorData> events;
     for (const TFile& file : files) {
         const std::wstring name = LastPathComponent(file.Path);
         image->RemoveFileEntry(file.Parent, std::u16string(name.begin(), name.end()));
-        disk[file.Path] = file.Record;
-        disk[FolderPart(file.Path)] = file.Parent;
+        disk.Records[file.Path] = file.Record;
         events.push_back(Change(file.Path, {}, dcFileCreate, image));
     }
     times[0] = Apply(image, events, disk);
 
     // Renames within their folders.
-    disk.clear();
     events.clear();
     for (const TFile& file : files) {
         const std::wstring renamed = file.Path + L".renamed";
-        disk[renamed] = file.Record;
-        disk[FolderPart(file.Path)] = file.Parent;
+        disk.Records.erase(file.Path);
+        disk.Records[renamed] = file.Record;
+        ChangeListing(disk, file.Path, LastPathComponent(renamed));
         events.push_back(Change(renamed, file.Path, dcFileRename, image));
     }
     times[1] = Apply(image, events, disk);
 
     // Removals: the items are gone from the disk and are found in the image by their paths.
-    disk.clear();
     events.clear();
     for (const TFile& file : files) {
-        disk[FolderPart(file.Path)] = file.Parent;
+        disk.Records.erase(file.Path + L".renamed");
+        ChangeListing(disk, file.Path + L".renamed", {});
         events.push_back(Change(file.Path + L".renamed", {}, dcDelete, image));
     }
     times[2] = Apply(image, events, disk);
     if (image->GetFiles()->FileCount() + files.size() + image->GetFolders()->Count() > pEntries + 16)
         std::fprintf(stderr, "the removals did not all apply\n");
-    SetVolumeDeviceOpener(nullptr);
+    pFoldersRead = disk.FoldersRead;
     return times;
 }
 
-int Run(const std::wstring& pLarge, const std::wstring& pSmall)
+/// Makes the readers open pImage, or a generated volume of pEntries when there is no image.
+void UseVolume(const wchar_t* pImage, uint64_t pEntries)
 {
-    size_t largeEntries = 0, smallEntries = 0;
-    const auto small = Measure(pSmall, smallEntries);
-    const auto large = Measure(pLarge, largeEntries);
-    std::printf("%zu changes of each kind; volumes of %zu and %zu entries\n", cChanges, largeEntries, smallEntries);
-    std::printf("%-30s %10s %10s %8s\n", "work", "ms", "yardstick", "ratio");
-    const char* kinds[] = {"creations", "renames", "removals"};
+    if (!pImage) {
+        UseSyntheticVolume(std::make_shared<TSyntheticVolumeShape>(pEntries));
+        return;
+    }
+    const std::wstring image = pImage;
+    SetVolumeDeviceOpener([image](std::wstring_view) {
+        return std::make_unique<TNtfsStandInDevice>(
+            std::make_unique<TImageVolumeDevice>(image, ImageSectorSize(image)));
+    });
+}
+
+int Run(int pArgc, wchar_t** pArgv)
+{
+    size_t largeEntries = 0, smallEntries = 0, largeRead = 0, smallRead = 0;
+    UseVolume(pArgc == 3 ? pArgv[2] : nullptr, 20'000);
+    const auto small = Measure(smallEntries, smallRead);
+    UseVolume(pArgc == 3 ? pArgv[1] : nullptr, 1'000'000);
+    const auto large = Measure(largeEntries, largeRead);
+    SetVolumeDeviceOpener(nullptr);
+    std::printf("%zu changes of each kind; volumes of %zu and %zu entries; folders read again: %zu and %zu\n", cChanges,
+                largeEntries, smallEntries, largeRead, smallRead);
+    TTargetTable table("Applying changes (ms) beside the same on a volume of 20,000 entries");
+    const char* kinds[] = {"10,000 creations", "10,000 renames", "10,000 removals"};
     for (int kind = 0; kind < 3; ++kind)
-        std::printf("%-30s %10.0f %10.0f %8.2f\n", kinds[kind], large[kind], small[kind], large[kind] / small[kind]);
+        table.AtMost(kinds[kind], large[kind], small[kind], 2);
     return 0;
 }
 
@@ -146,14 +210,9 @@ int Run(const std::wstring& pLarge, const std::wstring& pSmall)
 
 int wmain(int pArgc, wchar_t** pArgv)
 {
-    if (pArgc != 3) {
-        std::fprintf(stderr, "usage: bench_ntfs_changes LARGE-IMAGE SMALL-IMAGE\n");
+    if (pArgc == 2) {
+        std::fprintf(stderr, "usage: bench_ntfs_changes [LARGE-IMAGE SMALL-IMAGE]\n");
         return 2;
     }
-    try {
-        return zub::Run(pArgv[1], pArgv[2]);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
+    return zub::RunBench(pArgc, pArgv, "bench_ntfs_changes [LARGE-IMAGE SMALL-IMAGE]", 0, 2, zub::Run);
 }

@@ -1,81 +1,110 @@
-// Reading a volume's file table: the raw reader and the storage fill beside their yardstick, reading the table's
-// bytes alone in 256 KiB chunks. Warm: every figure is the best of three after a first round that fills the cache.
+// Reading a volume's file table: the raw reader, the storage fill and the image fill that the search uses, beside
+// their yardstick, reading the table's bytes alone in 256 KiB chunks through the same device; and what the filled
+// image holds in memory, per entry and at its peak while filling. Warm: every time is the best of three after a
+// first round.
 //
-// Usage: bench_ntfs_fill IMAGE     (tools/bench.sh makes a million-entry volume and runs this on it)
+// Usage: bench_ntfs_fill [IMAGE]     without an image, on a generated volume of a million entries
+#include "ntfs/index/MftImage.h"
 #include "ntfs/index/MftStorage.h"
 #include "ntfs/volume/NtfsStandInDevice.h"
 #include "ntfs/volume/ReadFileMftEnumerator.h"
-#include "platform/runtime/Utf.h"
 #include "support/ImageVolumeDevice.h"
 
 #include "BenchSupport.h"
+#include "HeapCounter.h"
+#include "SyntheticVolume.h"
 
-#include <chrono>
 #include <cstdio>
-#include <psapi.h>
 
 namespace zub {
 namespace {
 
 constexpr uint32_t cChunk = 256 * 1024;
+constexpr uint64_t cEntries = 1'000'000;
 
-std::unique_ptr<IVolumeDevice> Device(const std::wstring& pImage)
+/// Reads the table's bytes alone, chunk by chunk, as a fill would but without parsing them; the bytes read.
+uint64_t ReadTableAlone()
 {
-    return std::make_unique<TNtfsStandInDevice>(std::make_unique<TImageVolumeDevice>(pImage, ImageSectorSize(pImage)));
-}
-
-size_t PeakWorkingSet()
-{
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PeakWorkingSetSize;
-}
-
-int Run(const std::wstring& pImage)
-{
+    TReadFileMftEnumerator reader(L"M:\\");
+    auto device = OpenVolumeDevice(L"M:\\");
+    TAlignedBuffer chunk(cChunk);
     uint64_t tableBytes = 0;
-    size_t entries = 0;
-    const double yardstick = BestOfThree([&] {
-        TReadFileMftEnumerator reader(L"M:\\", Device(pImage));
-        auto device = Device(pImage);
-        TAlignedBuffer chunk(cChunk);
-        tableBytes = 0;
-        const uint64_t valid = static_cast<uint64_t>(reader.MftValidDataLength());
-        for (const auto& run : reader.MftDataRuns()) {
-            const uint64_t runBytes = static_cast<uint64_t>(run.Length) * reader.BytesPerCluster();
-            for (uint64_t done = 0; done < runBytes && tableBytes < valid; done += cChunk) {
-                const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(cChunk, runBytes - done));
-                device->Read(static_cast<uint64_t>(run.Lcn) * reader.BytesPerCluster() + done, chunk.Span(0, length));
-                tableBytes += length;
-            }
+    const uint64_t valid = static_cast<uint64_t>(reader.MftValidDataLength());
+    for (const auto& run : reader.MftDataRuns()) {
+        const uint64_t runBytes = static_cast<uint64_t>(run.Length) * reader.BytesPerCluster();
+        for (uint64_t done = 0; done < runBytes && tableBytes < valid; done += cChunk) {
+            const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(cChunk, runBytes - done));
+            device->Read(static_cast<uint64_t>(run.Lcn) * reader.BytesPerCluster() + done, chunk.Span(0, length));
+            tableBytes += length;
         }
-    });
+    }
+    return tableBytes;
+}
+
+int Run(int pArgc, wchar_t** pArgv)
+{
+    if (pArgc == 2) {
+        const std::wstring image = pArgv[1];
+        SetVolumeDeviceOpener([image](std::wstring_view) {
+            return std::make_unique<TNtfsStandInDevice>(
+                std::make_unique<TImageVolumeDevice>(image, ImageSectorSize(image)));
+        });
+        std::printf("volume image %ls\n", image.c_str());
+    } else {
+        const auto shape = std::make_shared<TSyntheticVolumeShape>(cEntries);
+        std::printf("generated volume: %llu entries, %.1f%% folders, names of %.1f characters on average\n",
+                    static_cast<unsigned long long>(shape->Entries()), 100.0 * shape->Folders() / shape->Entries(),
+                    static_cast<double>(shape->NameCharacters()) / shape->Entries());
+        UseSyntheticVolume(shape);
+    }
+
+    uint64_t tableBytes = 0;
+    const double yardstick = BestOfThree([&] { tableBytes = ReadTableAlone(); });
+    size_t entries = 0;
     const double rawReader = BestOfThree([&] {
-        TReadFileMftEnumerator reader(L"M:\\", Device(pImage));
+        TReadFileMftEnumerator reader(L"M:\\");
         entries = 0;
         while (reader.Next())
             for (int i = 0; i < reader.GetNumberOfHardlinks(); ++i)
                 entries += reader.GetItemEntry(i) != nullptr;
     });
-    SetVolumeDeviceOpener([&](std::wstring_view) { return Device(pImage); });
-    const size_t before = PeakWorkingSet();
     const double storageFill = BestOfThree([&] {
         auto storage = TMftStorage::Create(L"M:\\", {});
         storage->Fill(false);
         if (storage->GetState() != TStorageState::ssFilled)
             std::fprintf(stderr, "the storage did not fill\n");
     });
-    const size_t peak = PeakWorkingSet();
+    // The image fill, as the search has it; no owner, so nobody on a main thread is told.
+    const double imageFill = BestOfThree([&] {
+        const auto image = TMftImage::Create(L"M:\\");
+        image->Fill(nullptr);
+        if (image->GetState() != TStorageState::ssFilled)
+            std::fprintf(stderr, "the image did not fill\n");
+    });
+
+    // Memory: the bytes that the filled image holds, and the most that its fill held at once.
+    const size_t before = HeapFigures().Live;
+    ResetHeapPeak();
+    auto image = TMftImage::Create(L"M:\\");
+    image->Fill(nullptr);
+    const THeapFigures filled = HeapFigures();
+    const double held = static_cast<double>(filled.Live - before);
+    const double peak = static_cast<double>(filled.Peak - before);
+    const auto filledEntries = static_cast<double>(image->FilledItemsCount());
+    image.reset();
     SetVolumeDeviceOpener(nullptr);
 
-    std::printf("table: %.1f MiB, %zu entries\n", tableBytes / 1048576.0, entries);
-    std::printf("%-44s %10s %10s %8s\n", "work", "ms", "yardstick", "ratio");
-    std::printf("%-44s %10.0f %10s %8s\n", "read the table alone in 256 KiB chunks", yardstick, "", "");
-    std::printf("%-44s %10.0f %10.0f %8.2f\n", "raw reader, every name", rawReader, yardstick, rawReader / yardstick);
-    std::printf("%-44s %10.0f %10.0f %8.2f\n", "storage fill (dictionaries, sub-folders)", storageFill, yardstick,
-                storageFill / yardstick);
-    std::printf("peak working set %.0f MiB (%.0f before the storage)\n", peak / 1048576.0, before / 1048576.0);
+    std::printf("table: %.1f MiB, %zu entries, %.0f in the image\n", tableBytes / 1048576.0, entries, filledEntries);
+    {
+        TTargetTable table("Fill (ms) beside reading the table alone in 256 KiB chunks");
+        table.Note("read the table alone in 256 KiB chunks", yardstick, 0);
+        table.Note("raw reader, every name", rawReader, yardstick);
+        table.Note("storage fill (dictionaries, sub-folders)", storageFill, yardstick);
+        table.AtMost("image fill (the search's dictionaries)", imageFill, yardstick, 2.5);
+    }
+    TTargetTable memory("Memory of the filled image (bytes)");
+    memory.Bound("held per entry", held / filledEntries, 128, "bytes");
+    memory.AtMost("peak while filling, per entry", peak / filledEntries, held / filledEntries, 1.3);
     return 0;
 }
 
@@ -84,5 +113,5 @@ int Run(const std::wstring& pImage)
 
 int wmain(int pArgc, wchar_t** pArgv)
 {
-    return zub::RunOnImage(pArgc, pArgv, "bench_ntfs_fill", zub::Run);
+    return zub::RunBench(pArgc, pArgv, "bench_ntfs_fill [IMAGE]", 0, 1, zub::Run);
 }

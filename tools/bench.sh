@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs the volume benchmarks of bench/ under Wine on the million-entry volume of tests/drives/large/million.drive
-# (made once, as ZUB_LARGE_DRIVES=1 makes it), and the export of a million result rows, each figure beside its
-# yardstick in the same run.
+# Runs the benchmarks of bench/ under Wine, each figure beside its yardstick and target in the same run: the fill,
+# the memory of the filled image, the searches and the changes on generated volumes of a million entries (and of
+# 20,000 for the changes' yardstick), four million beside one million, stopping a fill or a search, and the export
+# of a million result rows. With ZUB_LARGE_DRIVES=1 the fill and the search run on the million-entry test drive
+# too (tests/drives/large/million.drive, made once: about a minute and 1.5 GB).
 # Usage: tools/bench.sh
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -9,11 +11,15 @@ zub_install_packages
 zub_deps
 zub_build
 zub_wine_prefix
-image="$ZUB_BUILD/drives/million.img"
-zub_drive_image "$ZUB_ROOT/tests/drives/large/million.drive" "$image"
-"$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/bench_ntfs_fill.exe" "Z:$image"
-"$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/bench_ntfs_search.exe" "Z:$image"
-small="$ZUB_BUILD/drives/small.img"
-zub_drive_image "$ZUB_ROOT/tests/drives/large/small.drive" "$small"
-"$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/bench_ntfs_changes.exe" "Z:$image" "Z:$small"
-"$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/bench_export.exe"
+bench() { "$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/$1.exe" "${@:2}"; }
+bench bench_ntfs_fill
+bench bench_ntfs_search
+bench bench_ntfs_changes
+bench bench_ntfs_scale
+if [ "${ZUB_LARGE_DRIVES:-0}" = 1 ]; then
+    image="$ZUB_BUILD/drives/million.img"
+    zub_drive_image "$ZUB_ROOT/tests/drives/large/million.drive" "$image"
+    bench bench_ntfs_fill "Z:$image"
+    bench bench_ntfs_search "Z:$image"
+fi
+bench bench_export

@@ -114,6 +114,17 @@ void FillPixels(TPixelBitmap& pBitmap, int pCount, std::uint32_t pValue)
     std::fill_n(pBitmap.Pixels, pCount, pValue);
 }
 
+/// Set by tests in place of the shell; read by the link's thread.
+TSplashScreen::TLinkOpener gLinkOpener;
+
+void OpenAddress(const std::wstring& pUrl)
+{
+    if (const TSplashScreen::TLinkOpener opener = gLinkOpener)
+        opener(pUrl);
+    else
+        ShellExecuteW(GetDesktopWindow(), L"open", pUrl.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
 /// The program's icon at pSize pixels, owned by the caller: a shared one would keep the size of its first load.
 TIconHandle LoadMainIcon(int pSize)
 {
@@ -271,7 +282,8 @@ TSplashForm::TSplashForm()
     fPanelUrlClick.SetOnDblClick([this](TWidget&) {
         if (fUrl.empty())
             return;
-        StartMethodThread([this] { OpenLink(); });
+        // The window may be freed while the shell still works on the link: the thread keeps its own address.
+        StartMethodThread([url = fUrl] { OpenAddress(url); });
     });
 
     for (TLabel* label : {&fLabelClose, &fLabelMinimize}) {
@@ -397,7 +409,7 @@ void TSplashForm::ShowSplash()
 
 void TSplashForm::OpenLink()
 {
-    ShellExecuteW(GetDesktopWindow(), L"open", fUrl.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenAddress(fUrl);
 }
 
 void TSplashForm::BackgroundMouseDown(TMouseButton pButton)
@@ -471,6 +483,11 @@ void TSplashScreen::Finalize() noexcept
 void TSplashScreen::SetArguments(std::optional<std::vector<std::wstring>> pArguments)
 {
     gArguments = std::move(pArguments);
+}
+
+void TSplashScreen::SetLinkOpener(TLinkOpener pOpener)
+{
+    gLinkOpener = std::move(pOpener);
 }
 
 } // namespace zub

@@ -8,6 +8,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/StdControls.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ public:
     static void Finalize() noexcept;
     /// For tests: the arguments the switches are looked for in; the process's own without them.
     static void SetArguments(std::optional<std::vector<std::wstring>> pArguments);
+    /// Called on the link's own thread with the address in place of the shell's "open"; empty: the shell.
+    using TLinkOpener = std::function<void(const std::wstring&)>;
+    static void SetLinkOpener(TLinkOpener pOpener);
 };
 
 /// The program's icon resource (MAINICON of the program's and of the test programs' resources).

@@ -10,6 +10,7 @@
 #include "ui/SplashScreen.h"
 #include "ui/ZUBForm.h"
 
+#include <atomic>
 #include <vector>
 
 namespace zub {
@@ -70,6 +71,29 @@ TEST_F(SplashScreenTest, ShowingABaseFormTakesTheSplashAwayAfterItsDelay)
     form.Show();
     ASSERT_NE(TSplashScreen::Form(), nullptr);
     EXPECT_TRUE(PumpUntil([] { return TSplashScreen::Form() == nullptr; }));
+}
+
+TEST_F(SplashScreenTest, TheLinkOpensWithItsOwnAddressAfterTheWindowIsFreed)
+{
+    TSplashScreen::Show();
+    ASSERT_NE(TSplashScreen::Form(), nullptr);
+    const std::wstring expected = TSplashScreen::Form()->URL();
+    const TKernelHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<bool> opened = false;
+    std::wstring address;
+    TSplashScreen::SetLinkOpener([&](const std::wstring& pUrl) {
+        WaitForSingleObject(release.Get(), 5000); // the window goes while the shell is still at work
+        address = pUrl;
+        opened = true;
+    });
+    SendMessageW(TSplashScreen::Form()->PanelUrlClick().Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    TSplashScreen::Hide(0);
+    ASSERT_EQ(TSplashScreen::Form(), nullptr);
+    SetEvent(release.Get());
+    EXPECT_TRUE(PumpUntil([&] { return opened.load(); }));
+    TSplashScreen::SetLinkOpener(nullptr);
+    EXPECT_EQ(address, expected);
+    EXPECT_TRUE(expected.starts_with(L"https://")) << expected;
 }
 
 TEST(SplashPictureTest, OnlyTheWhiteAroundAnIconBecomesSeeThrough)

@@ -1,10 +1,10 @@
-# The dialogs the system draws (task, message, emulated, save, classic save, crash and the shell's progress
-# dialog) once more at 144 dpi, so that their pictures are taken at both resolutions.
+# The dialogs the system draws (task, message, error, emulated, save, classic save, crash and the shell's
+# progress dialog) once more at 144 dpi, so that their pictures are taken at both resolutions.
 if(WIN32 AND TARGET tests_ui_dialogs AND TARGET tests_ui_progress)
     set(zub_high_dpi ${CMAKE_CURRENT_SOURCE_DIR}/ui/high-dpi.sh ${CMAKE_BINARY_DIR}/wine-run)
     add_test(NAME HighDpi.SystemDialogs
         COMMAND ${zub_high_dpi} $<TARGET_FILE:tests_ui_dialogs>
-            --gtest_filter=TaskDialogsTest.CommandLinksAndTheCheckBoxAreReadBackAndEnterGivesTheRequestedDefault:FileDialogsTest.TheSaveDialogKeepsTypeAndExtensionInStepWithItsBoxAndButton:FileDialogsTest.OlderSystemsRunTheClassicDialogWithItsCheckBoxes:TaskDialogsTest.EnterAnswersTheDefaultCommonButton:TaskDialogsTest.OlderSystemsShowTheEmulatedDialogWithNumberedCustomButtons:CrashDialogTest.ShowsTheReportToCopySendsItAndReportsAFailedSend)
+            --gtest_filter=TaskDialogsTest.CommandLinksAndTheCheckBoxAreReadBackAndEnterGivesTheRequestedDefault:FileDialogsTest.TheSaveDialogKeepsTypeAndExtensionInStepWithItsBoxAndButton:FileDialogsTest.OlderSystemsRunTheClassicDialogWithItsCheckBoxes:TaskDialogsTest.EnterAnswersTheDefaultCommonButton:TaskDialogsTest.OlderSystemsShowTheEmulatedDialogWithNumberedCustomButtons:CrashDialogTest.ShowsTheReportToCopySendsItAndReportsAFailedSend:TaskDialogsTest.TheHelpButtonSearchesForTheEncodedAnonymisedMessage:ClassicFileDialogTest.TheBottomPanelHoldsBothCheckBoxesInsideTheWindowAtEachResolution)
     add_test(NAME HighDpi.ShellProgressDialog
         COMMAND ${zub_high_dpi} $<TARGET_FILE:tests_ui_progress>
             --gtest_filter=WinProgressDialogTest.ALineSetTwiceWithinTheDelayReachesTheShellOnce)

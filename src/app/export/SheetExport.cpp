@@ -129,9 +129,16 @@ bool SaveToExcelFile(TVirtualStringTree& pTree, const std::wstring& pFilePath, b
     if (!CopyToExcelSheet(pTree, *book, sheet, pIncludeHeader, pSelectedOnly, pExpandedOnly, pProgressForm,
                           pDisplayErrors, pIgnoreRootNodes, pCheckedOnly, pDecimals, pTextColumn))
         return report(ERROR_CANCELLED);
+    // Asked between rows and while the file is compressed; the display goes on answering, so that its Cancel button
+    // can be clicked.
+    TWriteCancelled cancelled;
+    if (pProgressForm)
+        cancelled = [pProgressForm] {
+            pProgressForm->StepBy(0);
+            return pProgressForm->IsCancelled();
+        };
     try {
-        book->Write(pProgressForm ? TWriteCancelled([pProgressForm] { return pProgressForm->IsCancelled(); })
-                                  : TWriteCancelled());
+        book->Write(cancelled);
     } catch (const EWorkbookError& error) {
         if (error.Code() == ERROR_CANCELLED)
             return report(ERROR_CANCELLED);

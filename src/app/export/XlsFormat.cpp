@@ -19,8 +19,11 @@ using namespace biff8;
 constexpr uint32_t cMaxRow = 65535;
 constexpr wchar_t cWorkbookStream[] = L"Workbook";
 constexpr size_t cStyleXfs = 15;
-/// A string of the shared table in every so many has its place in the table's index.
-constexpr uint16_t cStringsPerBucket = 8;
+/// A string of the shared table in every so many has its place in the table's index, which keeps at most 128.
+uint16_t StringsPerBucket(size_t pCount)
+{
+    return static_cast<uint16_t>(std::clamp<size_t>((pCount + 127) / 128, 8, UINT16_MAX));
+}
 constexpr std::initializer_list<uint16_t> cCellRecords{0x0203, 0x0204, 0x00FD, 0x027E, 0x00BD,
                                                        0x0201, 0x00BE, 0x0006, 0x0205};
 /// Records whose meaning hangs on the sheets' positions or that hide the content: a file holding one is not
@@ -278,7 +281,7 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, const TSharedSt
         if (!pShared.Texts.empty()) {
             const auto places =
                 WriteSharedStrings(out, pShared, true, pShared.References, static_cast<uint32_t>(pShared.Texts.size()));
-            WriteExtSst(out, places, cStringsPerBucket);
+            WriteExtSst(out, places, StringsPerBucket(places.size()));
         }
         out.Begin(rtEof);
         out.End();
@@ -334,7 +337,7 @@ std::vector<uint8_t> TXlsFormat::Globals(const TWorkbook& pBook, const TSharedSt
         if (record.Type == rtEof && lastSst == SIZE_MAX && !pShared.Texts.empty()) {
             places =
                 WriteSharedStrings(out, pShared, true, pShared.References, static_cast<uint32_t>(pShared.Texts.size()));
-            WriteExtSst(out, places, cStringsPerBucket);
+            WriteExtSst(out, places, StringsPerBucket(places.size()));
         }
         if (record.Type == rtBoundSheet) {
             if (!sheetsWritten)

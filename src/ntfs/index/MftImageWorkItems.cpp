@@ -407,7 +407,7 @@ void TFileChangeMonitorWorkItem::SyncFolder(IMftImage& pImage, const std::wstrin
         const auto [folder, record] = std::move(folders.back());
         folders.pop_back();
         if (record <= 0 || (record < cFirstUserRecord && record != cRootMftRecordNumber) ||
-            !ReadDiskFolder(folder, entries))
+            !(fDiskFolderReader ? fDiskFolderReader(folder, entries) : ReadDiskFolder(folder, entries)))
             continue;
         // What the image holds in the folder, against what the disk lists; the listing by record, so that a
         // folder of many files costs no more than its size.

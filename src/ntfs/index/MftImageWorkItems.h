@@ -107,6 +107,8 @@ public:
     const std::map<std::wstring, TMftImageChangeData>& Pending() const noexcept { return fNewItems; }
     /// Tests give a file system of their own.
     void SetRecordNumberOfPath(TRecordNumberOfPath pLookUp) { fRecordNumberOfPath = std::move(pLookUp); }
+    /// The same for the listing of a folder that is read again.
+    void SetDiskFolderReader(TDiskFolderReader pReader) { fDiskFolderReader = std::move(pReader); }
 
     /// Where pPath lies in the image, by its components from the root down; invalid when it is not there or the
     /// item is terminated. A path directly in the drive root is found through the root's record.
@@ -134,6 +136,7 @@ private:
     /// Keys compared exactly. An ordered map: the order of application does not depend on hashing.
     std::map<std::wstring, TMftImageChangeData> fNewItems;
     TRecordNumberOfPath fRecordNumberOfPath;
+    TDiskFolderReader fDiskFolderReader;
     /// Record number to the key of its pending removal, so that a creation finds the removal it completes.
     std::unordered_map<int64_t, std::wstring> fRemovals;
     /// The current change's paths as the image has them.

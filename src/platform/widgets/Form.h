@@ -112,6 +112,7 @@ public:
     // Events.
     void SetOnCreate(TNotifyEvent pHandler) { fOnCreate = std::move(pHandler); }
     void SetOnShow(TNotifyEvent pHandler) { fOnShow = std::move(pHandler); }
+    const TNotifyEvent& OnShow() const noexcept { return fOnShow; }
     void SetOnHide(TNotifyEvent pHandler) { fOnHide = std::move(pHandler); }
     void SetOnActivate(TNotifyEvent pHandler) { fOnActivate = std::move(pHandler); }
     void SetOnDeactivate(TNotifyEvent pHandler) { fOnDeactivate = std::move(pHandler); }

@@ -292,14 +292,14 @@ void TListView::SetBackgroundImage(const std::wstring& pSource, bool pTiled)
 
 // ----- Sorting -----
 
-void TListView::CustomSort(std::function<int(TListItem&, TListItem&)> pCompare)
+void TListView::CustomSort(std::function<int(TListItem&, TListItem&)> pCompare, LPARAM pData)
 {
     if (!pCompare) {
         if (!OnCompare)
             return;
-        pCompare = [this](TListItem& a, TListItem& b) {
+        pCompare = [this, pData](TListItem& a, TListItem& b) {
             int result = 0;
-            OnCompare(a, b, result);
+            OnCompare(a, b, pData, result);
             return result;
         };
     }

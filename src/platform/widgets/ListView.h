@@ -150,13 +150,14 @@ public:
     TStoredHeader& Header() noexcept { return fHeader; }
 
     // Sorting
-    /// Sorts the rows with pCompare (negative: first before second), or with OnCompare when empty.
-    void CustomSort(std::function<int(TListItem&, TListItem&)> pCompare = {});
+    /// Sorts the rows with pCompare (negative: first before second), or with OnCompare and pData when empty.
+    void CustomSort(std::function<int(TListItem&, TListItem&)> pCompare = {}, LPARAM pData = 0);
 
     // Events
     /// The image of a row when it is shown; pIndex starts as the row's own.
     std::function<void(TListItem&, int& pIndex)> OnGetImageIndex;
-    std::function<void(TListItem&, TListItem&, int& pResult)> OnCompare;
+    /// pData is what the sort was asked with; the lists that sort themselves say what they pass.
+    std::function<void(TListItem&, TListItem&, LPARAM pData, int& pResult)> OnCompare;
     /// A row's state or caption changed; no row (nullptr) when a whole fill of the list is new.
     std::function<void(TListItem*, TItemChange)> OnChange;
     /// A check box was ticked or unticked by the user or the program.

@@ -1,5 +1,6 @@
 // The column machinery of the shell list views: columns bound to shell columns per kind of folder, showing, hiding
 // and filling them, the header menu, and the column that takes the free width.
+#include "foundation/core/OsFlags.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/widgets/Application.h"
@@ -40,14 +41,55 @@ void TZubBaseShellListView::SetColumnWidthEntry(int pShellNumber, int pWidth)
 
 void TZubBaseShellListView::ApplyShellColumns()
 {
+    // A push rebuilds the native columns, which forgets the order the user dragged the headers into: it is read
+    // first, by column id, and carried over to the new set.
+    std::vector<SHCOLUMNID> shownIds;
+    if (const TColumnOrderArray shown = ColumnOrder(); shown.size() == fPushedColumnIds.size())
+        for (const int native : shown)
+            if (native >= 0 && native < static_cast<int>(fPushedColumnIds.size()))
+                shownIds.push_back(fPushedColumnIds[static_cast<size_t>(native)]);
     std::vector<TListColumn> columns;
     columns.reserve(static_cast<size_t>(fColumns.Count()));
+    fPushedColumnIds.clear();
     for (int i = 0; i < fColumns.Count(); ++i) {
         const TZubShellListColumn& column = fColumns.Item(i);
         columns.push_back({column.Caption(), column.Width(), column.Alignment(), static_cast<int>(column.Tag())});
+        fPushedColumnIds.push_back(column.SHColumnId());
     }
     SetColumns(std::move(columns));
+    if (const TColumnOrderArray order = CarriedColumnOrder(shownIds, fPushedColumnIds); !order.empty())
+        SetColumnOrder(order);
+    if (!fColumnOrderArray.empty())
+        fColumnOrderArray = GetColumnOrderArray();
     UpdateSortArrows();
+}
+
+TColumnOrderArray TZubBaseShellListView::CarriedColumnOrder(const std::vector<SHCOLUMNID>& pShownIds,
+                                                            const std::vector<SHCOLUMNID>& pNewIds)
+{
+    // Kept columns keep their places among each other; a new column comes right after the one before it in the
+    // collection, the first one in front.
+    std::vector<bool> placed(pNewIds.size(), false);
+    TColumnOrderArray order;
+    order.reserve(pNewIds.size());
+    for (const SHCOLUMNID& id : pShownIds)
+        for (size_t i = 0; i < pNewIds.size(); ++i)
+            if (!placed[i] && TShellColumns::IsEqualShellColumnId(pNewIds[i], id)) {
+                placed[i] = true;
+                order.push_back(static_cast<int>(i));
+                break;
+            }
+    for (size_t i = 0; i < pNewIds.size(); ++i) {
+        if (placed[i])
+            continue;
+        const auto before = i == 0 ? order.end() : std::find(order.begin(), order.end(), static_cast<int>(i - 1));
+        order.insert(before == order.end() ? order.begin() : before + 1, static_cast<int>(i));
+        placed[i] = true;
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] != static_cast<int>(i))
+            return order;
+    return {};
 }
 
 TColumnOrderArray TZubBaseShellListView::ColumnOrderCached()
@@ -131,6 +173,7 @@ void TZubBaseShellListView::ClearColumns(bool pResetWidths)
     fHeaderMenuStrip.reset();
     fColumns.Clear();
     fColumnOrderArray.clear();
+    fPushedColumnIds.clear();
     fNumShellColumns = 0;
     if (pResetWidths) {
         ResetColumnWidths();
@@ -155,9 +198,6 @@ void TZubBaseShellListView::SetShellColumns(const TZubShellListColumns& pValue)
         if (source.ShellIndex() >= 0)
             ++fNumShellColumns;
     }
-    // Pushed while the update still holds: outside it a column reads its width from the window, which still shows
-    // the columns that were replaced.
-    ApplyShellColumns();
 }
 
 int TZubBaseShellListView::GetSubItemIndex(int pIndex) const
@@ -358,6 +398,9 @@ void TZubBaseShellListView::CreateHeaderMenu()
         if ((fBrowserColumns->GetDefaultColumnState(number) & cSecondaryUi) && ColumnWidthEntry(number) == cHiddenWidth)
             continue;
         const std::wstring caption = fBrowserColumns->GetColumnText(number, true);
+        // Before Vista the folders number their columns without gaps: the first without a header is the end.
+        if (caption.empty() && !IsVistaOrHigher())
+            break;
         if (caption.empty())
             continue;
         if (captions.IndexOf(caption) >= 0)

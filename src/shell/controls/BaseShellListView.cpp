@@ -91,6 +91,12 @@ void TZubBaseShellListView::ApplyImageLists()
     SetSmallImages(TZubSystemImageList::GetInstance().Handle());
 }
 
+void TZubBaseShellListView::CreateParams(TCreateParams& pParams)
+{
+    TListView::CreateParams(pParams);
+    pParams.Style |= LVS_AUTOARRANGE;
+}
+
 void TZubBaseShellListView::WindowCreated()
 {
     TListView::WindowCreated();
@@ -273,11 +279,10 @@ void TZubBaseShellListView::ToggleCheck(TZubCheckableListItem& pItem)
 
 void TZubBaseShellListView::CheckStateReady(TCheckBoxWorkItem& pItem)
 {
-    for (int i = 0; i < ItemCount(); ++i)
-        if (reinterpret_cast<TWorkItemTag>(&ShellItem(i)) == pItem.Tag()) {
-            ShellItem(i).SetCheckState(pItem.CheckState());
-            return;
-        }
+    // The tag is a live row of this view: a row terminates the items tagged with it when it goes, and a terminated
+    // item reports nothing. So a result costs no search among the rows, which keeps ticking many rows linear.
+    if (auto* row = reinterpret_cast<TZubCheckableListItem*>(pItem.Tag()))
+        row->SetCheckState(pItem.CheckState());
 }
 
 void TZubBaseShellListView::MouseDown(TMouseButton pButton, TShiftState pShift, int pX, int pY)
@@ -498,6 +503,9 @@ void TZubBaseShellListView::WndProc(TMessage& pMessage)
                     }
                 }
             }
+            // The header takes its new order only after this notice: the cached order is fetched again when next read.
+            if (header.code == HDN_ENDDRAG)
+                fColumnOrderArray.clear();
             TListView::WndProc(pMessage);
             HeaderNotify(header);
             return;

@@ -157,6 +157,10 @@ public:
     RECT GetHeaderScreenRect() const;
     /// Pushes the column collection into the list view (the collection's end of update calls it).
     void ApplyShellColumns();
+    /// The native order that shows pNewIds as pShownIds showed the columns before (ids in display order); empty for
+    /// the natural order.
+    static TColumnOrderArray CarriedColumnOrder(const std::vector<SHCOLUMNID>& pShownIds,
+                                                const std::vector<SHCOLUMNID>& pNewIds);
     /// Posts a key with modifiers to a window as a user would type it.
     static void PostKeyEx(HWND pWindow, WORD pKey, TShiftState pShift, bool pExtended);
 
@@ -240,6 +244,8 @@ public:
     void DoOperation(TZubShellOperations pOperations, const TStringList& pFiles, const std::wstring& pDestination);
 
 protected:
+    /// Icon and thumbnail views arrange themselves, also for rows added later.
+    void CreateParams(TCreateParams& pParams) override;
     void WindowCreated() override;
     void WindowDestroying() override;
     void WndProc(TMessage& pMessage) override;
@@ -318,6 +324,9 @@ private:
     bool fIconsBasedOnFileExtension = false;
     int fIconSpacing = 50;
     TColumnOrderArray fColumnOrderArray;
+    /// The ids of the columns in the list view, by native index, as last pushed; emptied when the columns are
+    /// cleared, which also ends the order the user gave them.
+    std::vector<SHCOLUMNID> fPushedColumnIds;
     std::unique_ptr<TZubShellChangeNotifier> fShellChangeNotifier;
     SHCOLUMNID fSortColumnSHColId{};
     TStringList fDroppedFiles;

@@ -100,7 +100,7 @@ TZubFileListItem* TZubCustomFileList::Add(const std::wstring& pPath, bool)
     if (!fAllowDuplicates)
         if (TZubFileListItem* existing = ReturnItemInList(pPath))
             return existing;
-    auto& row = static_cast<TZubFileListItem&>(AddItem());
+    TZubFileListItem& row = Items().Add();
     row.SetPath(pPath);
     if (!AdmitRow(row))
         return nullptr;
@@ -234,7 +234,7 @@ void TZubCustomFileList::DeleteItem(const std::wstring& pFullPath)
 
 std::wstring TZubCustomFileList::GetFullPath(int pIndex) const
 {
-    return pIndex >= 0 && pIndex < ItemCount() ? FileItem(pIndex).Path() : std::wstring();
+    return pIndex >= 0 && pIndex < ItemCount() ? Items()[pIndex].Path() : std::wstring();
 }
 
 void TZubCustomFileList::Clear()
@@ -264,15 +264,15 @@ void TZubCustomFileList::SetAllChecked(bool pValue)
         ::SetCursor(previous);
     });
     for (int i = 0; i < ItemCount(); ++i)
-        FileItem(i).SetChecked(pValue);
+        Items()[i].SetChecked(pValue);
 }
 
 TStringList TZubCustomFileList::SelectedRowPaths() const
 {
     TStringList paths;
     for (int i = 0; i < ItemCount(); ++i)
-        if (FileItem(i).Selected())
-            paths.Add(FileItem(i).Path());
+        if (Items()[i].Selected())
+            paths.Add(Items()[i].Path());
     return paths;
 }
 
@@ -287,8 +287,8 @@ TStringList& TZubCustomFileList::RebuildList(std::unique_ptr<TStringList>& pList
     pList->SetOnChange({});
     pList->Clear();
     for (int i = ItemCount() - 1; i >= 0; --i)
-        if (!pSelectedOnly || FileItem(i).Selected())
-            pList->Add(FileItem(i).Path());
+        if (!pSelectedOnly || Items()[i].Selected())
+            pList->Add(Items()[i].Path());
     pList->Sort();
     fFillingLists = false;
     // Only what the caller changes from now on reaches the rows.
@@ -321,14 +321,14 @@ void TZubCustomFileList::ApplySelectedPathsChange()
         return;
     if (fSelectedList->Empty()) {
         for (int i = 0; i < ItemCount(); ++i)
-            FileItem(i).SetSelected(false);
+            Items()[i].SetSelected(false);
         return;
     }
     for (int i = 0; i < ItemCount(); ++i) {
-        const std::wstring path = FileItem(i).Path();
+        const std::wstring path = Items()[i].Path();
         for (int j = 0; j < fSelectedList->Count(); ++j)
             if (LocaleSameText(path, fSelectedList->Get(j))) {
-                FileItem(i).SetSelected(true);
+                Items()[i].SetSelected(true);
                 break;
             }
     }
@@ -449,7 +449,7 @@ void TZubCustomFileList::FullRefresh()
                 TWorkItemFilter{0, reinterpret_cast<TWorkItemTag>(this), TWorkItemClass::Of<TThumbnailWorkItem>()});
         ThumbnailImages().Clear();
         for (int i = ItemCount() - 1; i >= 0; --i) {
-            TZubFileListItem& row = FileItem(i);
+            TZubFileListItem& row = Items()[i];
             if (!row.Initialized())
                 continue;
             row.SetImageIndex(-1);
@@ -474,7 +474,7 @@ void TZubCustomFileList::SmartRefresh()
         return;
     const double now = NowAsLocalDays();
     for (int i = 0; i < ItemCount(); ++i) {
-        TZubFileListItem& row = FileItem(i);
+        TZubFileListItem& row = Items()[i];
         const double written = LastWriteAsLocalDays(row.Path());
         if (written >= 0 && std::abs(now - written) <= cRecentWriteDays) {
             InitItem(row);
@@ -555,10 +555,11 @@ void TZubCustomFileList::SortItems(LPARAM)
             ::SetCursor(previous);
         });
         const bool reverse = ReverseSortOrder();
-        CustomSort([this, reverse](TListItem& pFirst, TListItem& pSecond) {
+        const LPARAM data = CompareData();
+        CustomSort([this, reverse, data](TListItem& pFirst, TListItem& pSecond) {
             int result = CompareItems(static_cast<TZubFileListItem&>(pFirst), static_cast<TZubFileListItem&>(pSecond));
             if (OnCompare)
-                OnCompare(pFirst, pSecond, result);
+                OnCompare(pFirst, pSecond, data, result);
             return reverse ? -result : result;
         });
     }

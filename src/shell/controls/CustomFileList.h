@@ -30,7 +30,11 @@ public:
     ~TZubCustomFileList() override;
     std::wstring_view ClassName() const noexcept override { return cClassName; }
 
-    TZubFileListItem& FileItem(int pIndex) const { return static_cast<TZubFileListItem&>(Item(pIndex)); }
+    /// The rows, as file rows.
+    TZubFileListItems& Items() noexcept { return fItems; }
+    const TZubFileListItems& Items() const noexcept { return fItems; }
+    /// Items()[pIndex].
+    TZubFileListItem& FileItem(int pIndex) const { return fItems[pIndex]; }
     TZubFileListItem* SelectedFileItem() const { return static_cast<TZubFileListItem*>(Selected()); }
     std::wstring SelectedPath() const;
 
@@ -127,6 +131,8 @@ protected:
     virtual std::unique_ptr<TZubFileListItem> CreateListItem();
     /// The default comparison of two rows; the descendants refine it.
     virtual int CompareItems(TZubFileListItem& pFirst, TZubFileListItem& pSecond);
+    /// What OnCompare receives as its data: the sort column's index here.
+    virtual LPARAM CompareData() { return SortColumn(); }
     /// Called right after the rows are sorted, before OnSort reports the end.
     virtual void RowsSorted() {}
     /// Whether the sort is on a shown column of the rows' parent folders, which compares by text; none here.
@@ -169,6 +175,7 @@ private:
     bool fFillingLists = false;
     /// The rows by their path as SamePath compares it, so that adding many paths stays linear.
     std::unordered_map<std::wstring, std::vector<TZubFileListItem*>> fPathIndex;
+    TZubFileListItems fItems{*this};
 };
 
 } // namespace zub

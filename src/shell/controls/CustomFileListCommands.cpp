@@ -114,8 +114,8 @@ std::wstring TZubCustomFileList::ShowContextMenu(POINT pPoint)
         DoOperation(operations, clipboard ? *clipboard : TStringList(), selected->Path());
     } else if (SameText(verb, L"cut")) {
         for (int i = 0; i < ItemCount(); ++i)
-            if (FileItem(i).Selected())
-                FileItem(i).SetCut(true);
+            if (Items()[i].Selected())
+                Items()[i].SetCut(true);
     }
     return verb;
 }
@@ -202,8 +202,8 @@ bool TZubCustomFileList::KeyUp(WORD& pKey, TShiftState pShift)
     if (pKey == VK_SPACE && Checkboxes() && SelectedFileItem() && ShellLink()) {
         const HCURSOR previous = ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         for (int i = 0; i < ItemCount(); ++i)
-            if (FileItem(i).Selected())
-                ToggleCheck(FileItem(i));
+            if (Items()[i].Selected())
+                ToggleCheck(Items()[i]);
         ::SetCursor(previous);
     }
     return false;
@@ -240,7 +240,7 @@ void TZubCustomFileList::StartOleDrag(TMouseButton pButton)
     browser.MultiObjects().Clear();
     TStringList objects;
     for (int i = 0; i < ItemCount(); ++i) {
-        TZubFileListItem& row = FileItem(i);
+        TZubFileListItem& row = Items()[i];
         if (!row.Selected() || (!fCheckIfExists && !PathExists(row.Path())))
             continue;
         try {
@@ -324,7 +324,7 @@ void TZubCustomFileList::WndProc(TMessage& pMessage)
 
 std::wstring TZubCustomFileList::RowTip(int pIndex)
 {
-    return RowHint(FileItem(pIndex));
+    return RowHint(Items()[pIndex]);
 }
 
 std::optional<LRESULT> TZubCustomFileList::ListNotify(TMessage& pMessage, const NMHDR& pHeader)
@@ -333,10 +333,10 @@ std::optional<LRESULT> TZubCustomFileList::ListNotify(TMessage& pMessage, const 
     case LVN_ENDLABELEDITW: {
         const auto& edit = reinterpret_cast<const NMLVDISPINFOW&>(pHeader);
         if (!edit.item.pszText && edit.item.iItem >= 0 && edit.item.iItem < ItemCount()) {
-            TZubFileListItem& row = FileItem(edit.item.iItem);
+            TZubFileListItem& row = Items()[edit.item.iItem];
             LabelEditCancelled(row);
             // The cancelled row may be gone now.
-            if (edit.item.iItem >= ItemCount() || &FileItem(edit.item.iItem) != &row)
+            if (edit.item.iItem >= ItemCount() || &Items()[edit.item.iItem] != &row)
                 return FALSE;
         }
         break;
@@ -346,13 +346,13 @@ std::optional<LRESULT> TZubCustomFileList::ListNotify(TMessage& pMessage, const 
         const auto& edit = reinterpret_cast<const NMLVDISPINFOW&>(pHeader);
         // The list view selects the whole text once this notification is answered: the name is selected after.
         if (pMessage.Result == FALSE && edit.item.iItem >= 0 && edit.item.iItem < ItemCount())
-            TMainThread::Queue([lifetime = Lifetime(), row = &FileItem(edit.item.iItem)] {
+            TMainThread::Queue([lifetime = Lifetime(), row = &Items()[edit.item.iItem]] {
                 const auto view = lifetime.lock();
                 if (!view)
                     return;
                 auto& list = static_cast<TZubCustomFileList&>(**view);
                 for (int i = 0; i < list.ItemCount(); ++i)
-                    if (&list.FileItem(i) == row)
+                    if (&list.Items()[i] == row)
                         list.SelectNameWithoutExtension(*row);
             });
         return pMessage.Result;

@@ -77,6 +77,8 @@ protected:
     void HeaderNotify(const NMHDR& pHeader) override;
     std::unique_ptr<TZubFileListItem> CreateListItem() override;
     int CompareItems(TZubFileListItem& pFirst, TZubFileListItem& pSecond) override;
+    /// The sort column's shell column number.
+    LPARAM CompareData() override { return GetSortShellIndex(); }
     void RowsSorted() override;
     std::wstring RowHint(TZubFileListItem& pItem) override;
     bool WantsPostPaint() const override { return true; }

@@ -89,7 +89,8 @@ void TZubDriveList::CreateColumns()
                 } else {
                     int defaultWidth = 0;
                     browser.GetColumnInfo(number, defaultWidth);
-                    width = std::max(defaultWidth - 20, 40);
+                    // A column narrower than 20 by default keeps its default width (0 asks for it).
+                    width = std::max(defaultWidth - 20, 0);
                 }
             }
             AddShellColumn(number, width);
@@ -188,6 +189,7 @@ void TZubDriveList::FillSubItems(TZubCheckableListItem& pItem, int pColumn)
             OnChange(&row, TItemChange::ctText);
     }
     row.Update();
+    Invalidate();
 }
 
 // ----- Sorting -----

@@ -83,22 +83,15 @@ void TZubFileList::Stop()
 {
     if (!fSearchThreadPool)
         return;
-    const bool active = fSearchThreadPool->WorkActive();
-    // The end of the search is told once, here: the pool's own report may or may not still come while it goes.
-    fSearchThreadPool->SetOnAllWorkItemsDone(nullptr);
-    fSearchThreadPool->TerminateWorkItems();
-    // Its end takes the threads that do not stop in time.
-    fSearchThreadPool.reset();
-    if (active)
-        fQueue.Queue([this] {
-            if (OnEndSearch)
-                OnEndSearch(*this);
-        });
+    // The search threads end, those that do not stop in time are killed; the pool stays for the folders that are
+    // searched again and for the next search, and its all-done event tells the end of this one.
+    fSearchThreadPool->TerminateThreads(true);
 }
 
 bool TZubFileList::Searching() const
 {
-    return fSearchThreadPool && fSearchThreadPool->WorkActive();
+    // Items queued or running; the report of an ended search may still be on its way.
+    return fSearchThreadPool && fSearchThreadPool->WorkItemsCount() > 0;
 }
 
 void TZubFileList::SearchProgress(const std::wstring& pPath)
@@ -126,7 +119,7 @@ std::pair<int64_t, int> TZubFileList::Totals(bool pSelectedOnly)
     int64_t size = 0;
     int count = 0;
     for (int i = 0; i < ItemCount(); ++i) {
-        TZubFileListItem& row = FileItem(i);
+        TZubFileListItem& row = Items()[i];
         if (pSelectedOnly && !row.Selected())
             continue;
         // A path that cannot be found counts nothing, not -1.
@@ -293,7 +286,7 @@ void TZubFileList::RecheckBelow(const std::wstring& pPath)
         fLastDeleteIfNotExistsSearch = Ticks();
     });
     for (int i = ItemCount() - 1; i >= 0; --i) {
-        TZubFileListItem& row = FileItem(i);
+        TZubFileListItem& row = Items()[i];
         if (row.PathExistsWorkItem() || !TZubPathList::IsSubPathOf(pPath, row.Path()))
             continue;
         auto check = std::make_shared<TPathExistsWorkItem>(row.Path(), this, TagOf(&row), TagOf(this));

@@ -5,6 +5,7 @@
 #include "foundation/text/Path.h"
 #include "foundation/text/PathTests.h"
 #include "foundation/threads/ThreadPool.h"
+#include "platform/runtime/Exception.h"
 #include "platform/runtime/TextCase.h"
 #include "shell/FolderSizeWorkItem.h"
 #include "shell/ShellApi.h"
@@ -195,11 +196,14 @@ int TZubFileListItem::Compare(TZubFileListItem& pOtherItem)
     try {
         return Compare(pOtherItem.RelativePIDL());
     } catch (const EOSError&) {
-        const auto& mine = SubItems();
-        const auto& theirs = pOtherItem.SubItems();
-        if (sortColumn > 0 && sortColumn - 1 < static_cast<int>(mine.size()) &&
-            sortColumn - 1 < static_cast<int>(theirs.size()))
-            return CompareText(mine[sortColumn - 1], theirs[sortColumn - 1]);
+        // The texts the sort column shows: its own sub-item, which need not be the one at its index once columns
+        // were added in between; rows whose texts were never filled fill them now.
+        const int position = view->GetSubItemIndex(sortColumn);
+        const auto& mine = GetSubItemList();
+        const auto& theirs = pOtherItem.GetSubItemList();
+        if (sortColumn > 0 && position >= 0 && position < static_cast<int>(mine.size()) &&
+            position < static_cast<int>(theirs.size()))
+            return CompareText(mine[static_cast<size_t>(position)], theirs[static_cast<size_t>(position)]);
         return CompareLogical(GetCaption(), pOtherItem.GetCaption());
     }
 }
@@ -230,6 +234,26 @@ int TZubFileListItem::Compare(const TItemIdListRef& pRelativeIdList)
     if (FAILED(result))
         throw EOSError(static_cast<DWORD>(result), L"IShellFolder.CompareIDs");
     return static_cast<short>(HRESULT_CODE(result));
+}
+
+// ----- The rows of a file list -----
+
+TZubFileListItem& TZubFileListItems::Add()
+{
+    TListItem& row = fOwner.AddItem();
+    if (auto* fileRow = dynamic_cast<TZubFileListItem*>(&row))
+        return *fileRow;
+    fOwner.DeleteItem(row.Index());
+    throw EListError(L"The list made a row that is not a file row.");
+}
+
+TZubFileListItem& TZubFileListItems::Item(int pIndex) const
+{
+    if (pIndex < 0 || pIndex >= fOwner.ItemCount())
+        throw EListError(L"A row index is out of range.");
+    if (auto* row = dynamic_cast<TZubFileListItem*>(&fOwner.Item(pIndex)))
+        return *row;
+    throw EListError(L"The row is not a file row.");
 }
 
 } // namespace zub

@@ -97,7 +97,7 @@ public:
     /// Shell order by the view's sort column; texts when the shell fails.
     int Compare(TZubFileListItem& pOtherItem);
     /// HRESULT-like: below 0, 0 or above; raises EOSError when the shell fails.
-    int Compare(const TItemIdListRef& pRelativeIdList);
+    virtual int Compare(const TItemIdListRef& pRelativeIdList);
     void ReloadPidlsFromPath();
 
     void EnsurePidls() override;
@@ -157,6 +157,24 @@ private:
     uint64_t fLastRequestTickCount = 0;
     std::shared_ptr<TGetShellObjectNameWorkItem> fGetShellObjectNameWorkItem;
     UINT fDriveType = 0;
+};
+
+/// The rows of a file list, typed. The list view owns them; this is the list's typed access to them.
+class TZubFileListItems {
+public:
+    explicit TZubFileListItems(TListView& pOwner) noexcept : fOwner(pOwner) {}
+    TZubFileListItems(const TZubFileListItems&) = delete;
+    TZubFileListItems& operator=(const TZubFileListItems&) = delete;
+
+    int Count() const noexcept { return fOwner.ItemCount(); }
+    /// A new row at the end, of the class the list makes its rows of.
+    TZubFileListItem& Add();
+    /// Raises EListError for an index out of range or a row of another class.
+    TZubFileListItem& Item(int pIndex) const;
+    TZubFileListItem& operator[](int pIndex) const { return Item(pIndex); }
+
+private:
+    TListView& fOwner;
 };
 
 } // namespace zub

@@ -86,6 +86,7 @@ TZubPathEdit::TZubPathEdit()
     ConnectForwarders(*fEdit);
     ConnectForwarders(*fButton);
     SetColor(fEdit->Color());
+    fAcceptsChildren = false;
 }
 
 TZubPathEdit::~TZubPathEdit() = default;
@@ -118,6 +119,7 @@ void TZubPathEdit::WindowCreated()
         TShellControlHelper::ApplyExplorerFont(font);
         SetFont(font);
     }
+    RegisterDropTargets();
     ArrangeControls();
 }
 

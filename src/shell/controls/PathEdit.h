@@ -7,6 +7,9 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/StdControls.h"
 
+#include <oleidl.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +17,18 @@
 namespace zub {
 
 class TPopupMenu;
+
+/// Where a drag over the path edit stands.
+enum class TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+
+/// A drag over the edit or the button: what it carries, where it is in the panel's client coordinates, and whether
+/// the panel takes it (false until a handler says so).
+struct TPathEditDrag {
+    IDataObject* Data = nullptr;
+    POINT Point{};
+    TDragState State = TDragState::dsDragMove;
+    bool Accept = false;
+};
 
 /// The inner controls' events reach the handlers of this panel, with the panel as sender; only OnChange keeps the
 /// edit as sender. Focus entering or leaving the control raises the panel's own OnEnter and OnExit once.
@@ -79,14 +94,48 @@ public:
 
     TEdit& Edit() noexcept { return *fEdit; }
     TButton& Button() noexcept { return *fButton; }
+    /// What the edit and the button answer to a drag over them: they pass it on as the panel's events.
+    IDropTarget& DropTarget() noexcept { return fDropTarget; }
+
+    /// Asked while a drag is over the edit or the button; the sender is the panel.
+    std::function<void(TWidget& pSender, TPathEditDrag& pDrag)> OnDragOver;
+    /// A drag that OnDragOver accepted was dropped.
+    std::function<void(TWidget& pSender, const TPathEditDrag& pDrag)> OnDragDrop;
 
 protected:
     void WindowCreated() override;
+    void WindowDestroying() override;
+    /// The panel is the edit and its button: a further control is refused with EListError.
+    void ChildAdded(TWidget& pChild) override;
     void Resize() override;
     void FontChanged() override;
     void ColorChanged() override;
 
 private:
+    /// Passes drags over the inner controls on to the panel's events; it lives as long as the panel.
+    class TDropForwarder final : public IDropTarget {
+    public:
+        explicit TDropForwarder(TZubPathEdit& pOwner) noexcept : fOwner(pOwner) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID pInterface, void** pObject) override;
+        ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+        ULONG STDMETHODCALLTYPE Release() override { return 1; }
+        HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* pDataObject, DWORD pKeyState, POINTL pPoint,
+                                            DWORD* pEffect) override;
+        HRESULT STDMETHODCALLTYPE DragOver(DWORD pKeyState, POINTL pPoint, DWORD* pEffect) override;
+        HRESULT STDMETHODCALLTYPE DragLeave() override;
+        HRESULT STDMETHODCALLTYPE Drop(IDataObject* pDataObject, DWORD pKeyState, POINTL pPoint,
+                                       DWORD* pEffect) override;
+
+    private:
+        /// Asks OnDragOver and turns its answer into an effect.
+        DWORD Ask(TDragState pState, POINTL pPoint, DWORD pOffered);
+
+        TZubPathEdit& fOwner;
+        IDataObject* fData = nullptr;
+        bool fAccepted = false;
+    };
+
+    void RegisterDropTargets();
     void ConnectForwarders(TWidget& pInner);
     void BrowseForFile();
     void BrowseForFolder();
@@ -106,6 +155,9 @@ private:
     std::wstring fHint;
     bool fHintKept = false;
     std::unique_ptr<TImageList> fFolderImage;
+    TDropForwarder fDropTarget{*this};
+    /// Only the constructor places controls on the panel.
+    bool fAcceptsChildren = true;
 };
 
 } // namespace zub

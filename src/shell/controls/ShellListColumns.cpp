@@ -1,5 +1,6 @@
 // The column objects of the shell list views and their collection.
 #include "shell/controls/ShellListColumns.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "shell/ShellColumns.h"
 #include "shell/controls/BaseShellListView.h"
 
@@ -119,6 +120,9 @@ void TZubShellListColumn::Assign(const TZubShellListColumn& pOther)
     fTag = pOther.fTag;
     fShellIndex = pOther.fShellIndex;
     fShColumnId = pOther.fShColumnId;
+    // A hidden custom column stays hidden, and showing it again gives back the width it had.
+    fVisible = pOther.fVisible;
+    fFormerWidth = pOther.fFormerWidth;
     fOwner.Changed();
 }
 
@@ -217,10 +221,17 @@ bool TZubShellListColumns::HasCustomColumns() const
 
 void TZubShellListColumns::EndUpdate()
 {
-    if (fUpdateCount > 0 && --fUpdateCount == 0 && fChanged) {
-        fChanged = false;
-        fOwner.ApplyShellColumns();
+    if (fUpdateCount == 0)
+        return;
+    if (fUpdateCount > 1 || !fChanged) {
+        --fUpdateCount;
+        return;
     }
+    // Pushed while the update still holds: the columns give their own widths, not those of the window's columns at
+    // their indexes, which may be other columns once columns were added, moved or removed.
+    fChanged = false;
+    const TScopeGuard ended([this] { fUpdateCount = 0; });
+    fOwner.ApplyShellColumns();
 }
 
 void TZubShellListColumns::Changed()

@@ -210,7 +210,7 @@ int CompareShellListItems(TZubShellList& pView, TZubShellListItem& pFirst, TZubS
         result = CompareLogical(pFirst.GetCaption(), pSecond.GetCaption());
     }
     if (pView.OnCompare)
-        pView.OnCompare(pFirst, pSecond, result);
+        pView.OnCompare(pFirst, pSecond, 0, result);
     return pView.ReverseSortOrder() ? -result : result;
 }
 

@@ -2,10 +2,12 @@
 
 #include "foundation/text/Path.h"
 #include "platform/runtime/ExceptionHandler.h"
+#include "ui/ControlRoutines.h"
 #include "ui/dialogs/CheckBoxOpenDialog.h"
 #include "ui/dialogs/ClassicFileDialog.h"
 #include "ui/dialogs/TaskDialogRunner.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zub {
@@ -243,10 +245,15 @@ void TZUBCheckBoxOpenDialog_OLD::ApplyToWindows()
     for (TClassicCheckBox* box : {&fCheckBox1, &fCheckBox2}) {
         if (!box->Handle)
             continue;
+        // The boxes' bounds are kept at 96 dpi, while the system draws the dialog at its own resolution. The panel
+        // is 20 dialog units high, a little less than two boxes: the lower one gives up what would stand outside.
         const RECT& panel = fBottomPanel.Bounds;
+        const int top = static_cast<int>(panel.top) + ScaleForDpi(nullptr, box->Bounds.top);
+        const int height =
+            std::min(ScaleForDpi(nullptr, box->Bounds.bottom - box->Bounds.top), static_cast<int>(panel.bottom) - top);
         SetWindowTextW(box->Handle, box->Caption.c_str());
-        SetWindowPos(box->Handle, nullptr, panel.left + box->Bounds.left, panel.top + box->Bounds.top,
-                     box->Bounds.right - box->Bounds.left, box->Bounds.bottom - box->Bounds.top,
+        SetWindowPos(box->Handle, nullptr, panel.left + ScaleForDpi(nullptr, box->Bounds.left), top,
+                     ScaleForDpi(nullptr, box->Bounds.right - box->Bounds.left), std::max(height, 0),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(box->Handle, BM_SETCHECK, box->Checked ? BST_CHECKED : BST_UNCHECKED, 0);
         ShowWindow(box->Handle, box->Visible ? SW_SHOWNA : SW_HIDE);
@@ -268,7 +275,8 @@ void TZUBCheckBoxOpenDialog_OLD::PanelShown(HWND pParent)
 
 void TZUBCheckBoxOpenDialog_OLD::PanelResized()
 {
-    fCheckBoxWidth = (fBottomPanel.Bounds.right - fBottomPanel.Bounds.left) - 115;
+    const int panelWidth = static_cast<int>(fBottomPanel.Bounds.right - fBottomPanel.Bounds.left);
+    fCheckBoxWidth = MulDiv(panelWidth, 96, std::max(ScaleForDpi(nullptr, 96), 1)) - 115;
     LayoutCheckBoxes();
 }
 

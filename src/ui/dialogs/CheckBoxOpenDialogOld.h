@@ -102,9 +102,10 @@ public:
     void SetCheckBoxCaption1(std::wstring pValue);
     std::wstring CheckBoxCaption2() const { return fCheckBox2.Caption; }
     void SetCheckBoxCaption2(std::wstring pValue);
-    bool Checked1() const noexcept { return fCheckBox1.Checked; }
+    /// False without a check box (an empty caption), whatever state was stored.
+    bool Checked1() const noexcept { return !fCheckBox1.Caption.empty() && fCheckBox1.Checked; }
     void SetChecked1(bool pValue);
-    bool Checked2() const noexcept { return fCheckBox2.Checked; }
+    bool Checked2() const noexcept { return !fCheckBox2.Caption.empty() && fCheckBox2.Checked; }
     void SetChecked2(bool pValue);
     int CheckBoxWidth() const noexcept { return fCheckBoxWidth; }
     /// The first box's left; writing moves the second to 25 pixels right of the first.

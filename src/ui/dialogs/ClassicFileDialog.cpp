@@ -90,18 +90,28 @@ std::optional<TClassicFileAnswer> RunClassicFileDialog(const TClassicFileRequest
 
     TClassicFileAnswer answer;
     answer.FilterIndex = static_cast<int>(dialog.nFilterIndex);
-    const wchar_t* first = buffer.data();
-    const std::wstring head = first;
-    const wchar_t* next = first + head.size() + 1;
-    if (!(dialog.Flags & OFN_ALLOWMULTISELECT) || *next == L'\0') {
-        answer.Files.push_back(head);
-        return answer;
-    }
-    // Several files: the folder, then the names, each ended by a null character.
-    const std::wstring folder = head.ends_with(L'\\') ? head : head + L"\\";
-    for (; *next; next += wcslen(next) + 1)
-        answer.Files.push_back(folder + next);
+    answer.Files = ClassicFileNames(buffer, dialog.nFileOffset, (dialog.Flags & OFN_ALLOWMULTISELECT) != 0);
     return answer;
+}
+
+std::vector<std::wstring> ClassicFileNames(std::span<const wchar_t> pBuffer, size_t pFileOffset, bool pMultiSelect)
+{
+    std::vector<std::wstring> files;
+    const std::wstring_view all(pBuffer.data(), pBuffer.size());
+    const std::wstring_view head = all.substr(0, std::min(all.find(L'\0'), all.size()));
+    // The system ends the folder with a null character only when several files were chosen; what follows a single
+    // path may be left over from a longer proposed name.
+    if (!pMultiSelect || pFileOffset != head.size() + 1) {
+        files.emplace_back(head);
+        return files;
+    }
+    const std::wstring folder = head.ends_with(L'\\') ? std::wstring(head) : std::wstring(head) + L"\\";
+    for (size_t start = pFileOffset; start < all.size() && all[start] != L'\0';) {
+        const size_t end = std::min(all.find(L'\0', start), all.size());
+        files.push_back(folder + std::wstring(all.substr(start, end - start)));
+        start = end + 1;
+    }
+    return files;
 }
 
 } // namespace zub

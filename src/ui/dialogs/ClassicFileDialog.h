@@ -7,6 +7,7 @@
 #include <commdlg.h>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct TClassicFileAnswer {
 DWORD OpenOptionsToFlags(TOpenOptions pOptions);
 /// The options a new dialog starts with: hide read-only and sizing.
 TOpenOptions DefaultOpenOptions();
+/// The files the dialog wrote into pBuffer: one path, or with pMultiSelect a folder ended by a null character (as
+/// pFileOffset, the dialog's nFileOffset, tells) followed by null-ended names.
+std::vector<std::wstring> ClassicFileNames(std::span<const wchar_t> pBuffer, size_t pFileOffset, bool pMultiSelect);
 /// nullopt when the user cancelled. Main thread.
 std::optional<TClassicFileAnswer> RunClassicFileDialog(const TClassicFileRequest& pRequest);
 

@@ -1,5 +1,6 @@
 #include "ui/dialogs/DialogEnvironment.h"
 
+#include "options/GlobalOptions.h"
 #include "options/OptionsEnvironment.h"
 #include "system/Process.h"
 
@@ -26,7 +27,12 @@ bool OptionsHaveSwitch(std::wstring_view pName)
 TDialogEnvironment WithDefaults(TDialogEnvironment pEnvironment)
 {
     if (!pEnvironment.NoGui)
-        pEnvironment.NoGui = [] { return OptionsHaveSwitch(L"NOGUI"); };
+        pEnvironment.NoGui = [] {
+            // The options take the switch at their start and may be told otherwise since; without them, the switch.
+            if (const TZubGlobalOptions* options = TZubGlobalOptions::Instance())
+                return options->NOGUI();
+            return OptionsHaveSwitch(L"NOGUI");
+        };
     if (!pEnvironment.ThemesEnabled)
         pEnvironment.ThemesEnabled = [] { return IsAppThemed() != FALSE; };
     if (!pEnvironment.OpenAddress)

@@ -8,7 +8,7 @@
 namespace zub {
 
 struct TDialogEnvironment {
-    /// The NOGUI switch flag; by default the command line's.
+    /// The NOGUI switch flag; by default the options' flag, or the command line's without options.
     std::function<bool()> NoGui;
     /// Whether the visual style is enabled (the message dialog shows its title line only then).
     std::function<bool()> ThemesEnabled;

@@ -3,6 +3,7 @@
 #include "ui/ZUBForm.h"
 
 #include "foundation/dialogs/DialogTexts.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/StdControls.h"
 
@@ -34,9 +35,6 @@ TSingleControlDialog::TSingleControlDialog(TWidget* pControl, TForm* pDialog)
 
 TSingleControlDialog::~TSingleControlDialog()
 {
-    // The caller's window outlives this object: it keeps no handler that reaches it.
-    if (!fOwnsDialog)
-        fDialog->SetOnShow(nullptr);
     // A control of the caller's leaves the window before it goes, so that the caller's object stays whole.
     if (fOwnsDialog && fControl && fControl->Owner() != fDialog)
         fControl->SetParent(nullptr);
@@ -102,7 +100,15 @@ TModalResult TSingleControlDialog::Show()
         cancel.SetCancel(true);
         cancel.SetAnchors(cRightBottom);
     }
-    fDialog->SetOnShow([this](TWidget&) { FixMinimumSize(); });
+    // A caller's window keeps its own handler, which runs first, and gets it back alone afterwards: the window
+    // outlives this object.
+    TNotifyEvent callerOnShow = fDialog->OnShow();
+    fDialog->SetOnShow([this, callerOnShow](TWidget& pSender) {
+        if (callerOnShow)
+            callerOnShow(pSender);
+        FixMinimumSize();
+    });
+    const TScopeGuard restoreOnShow([&]() noexcept { fDialog->SetOnShow(std::move(callerOnShow)); });
     if (fOwnsDialog) {
         fDialog->SetKeyPreview(true);
         fDialog->SetOnKeyDown([this](TWidget&, WORD& pKey, TShiftState) {

@@ -62,6 +62,10 @@ public:
     void SetCaptionDone(std::wstring_view pCaption);
     void SetCaptionTimeLeft(std::wstring_view pCaption);
     void SetCaptionTimeNeeded(std::wstring_view pCaption);
+    std::wstring CaptionLeft() const { return fLabelRowsLeft.Text(); }
+    std::wstring CaptionDone() const { return fLabelRowsDone.Text(); }
+    std::wstring CaptionTimeLeft() const { return fLabelTimeLeft.Text(); }
+    std::wstring CaptionTimeNeeded() const { return fLabelTimeNeeded.Text(); }
     std::wstring ItemsLeftText() const { return fLabelRowsLeftValue.Text(); }
     std::wstring ItemsDoneText() const { return fLabelRowsDoneValue.Text(); }
     std::wstring TimeLeftText() const { return fLabelTimeLeftValue.Text(); }
@@ -142,6 +146,23 @@ public:
     int Max() const noexcept { return fProgressPanel.Max(); }
     int Position() const noexcept { return fProgressPanel.Position(); }
     void SetPosition(int pPosition) { fProgressPanel.SetPosition(pPosition); }
+    int Min() const noexcept { return fProgressPanel.Min(); }
+    void SetMin(int pMin) { fProgressPanel.SetMin(pMin); }
+    int Step() const noexcept { return fProgressPanel.Step(); }
+    void SetStep(int pStep) noexcept { fProgressPanel.SetStep(pStep); }
+    std::wstring CaptionLeft() const { return fProgressPanel.CaptionLeft(); }
+    void SetCaptionLeft(std::wstring_view pCaption) { fProgressPanel.SetCaptionLeft(pCaption); }
+    std::wstring CaptionDone() const { return fProgressPanel.CaptionDone(); }
+    void SetCaptionDone(std::wstring_view pCaption) { fProgressPanel.SetCaptionDone(pCaption); }
+    std::wstring CaptionTimeLeft() const { return fProgressPanel.CaptionTimeLeft(); }
+    void SetCaptionTimeLeft(std::wstring_view pCaption) { fProgressPanel.SetCaptionTimeLeft(pCaption); }
+    std::wstring CaptionTimeNeeded() const { return fProgressPanel.CaptionTimeNeeded(); }
+    void SetCaptionTimeNeeded(std::wstring_view pCaption) { fProgressPanel.SetCaptionTimeNeeded(pCaption); }
+    std::uint32_t RefreshRate() const noexcept { return fProgressPanel.RefreshRate(); }
+    void SetRefreshRate(std::uint32_t pMilliseconds) noexcept { fProgressPanel.SetRefreshRate(pMilliseconds); }
+    bool ShowInTaskbar() const noexcept { return fProgressPanel.ShowInTaskbar(); }
+    void SetShowInTaskbar(bool pShow) { fProgressPanel.SetShowInTaskbar(pShow); }
+    std::wstring CaptionFrame() const { return fProgressPanel.Text(); }
     void SetCaptionForm(std::wstring_view pCaption);
     const std::wstring& CaptionForm() const noexcept { return fCaptionForm; }
     void SetCaptionFrame(std::wstring_view pCaption) { fProgressPanel.SetCaption(pCaption); }
@@ -156,8 +177,9 @@ public:
     void SetPaused(bool pPaused);
     bool DisableCancelButton() const noexcept { return fDisableCancelButton; }
     void SetDisableCancelButton(bool pDisable);
-    bool ShowModalWindow() const noexcept { return fShowModal; }
-    void SetShowModalWindow(bool pModal) noexcept { fShowModal = pModal; }
+    /// True: showing disables the program's other windows (without a modal loop).
+    bool ShowModal() const noexcept { return fShowModal; }
+    void SetShowModal(bool pModal) noexcept { fShowModal = pModal; }
     int BorderWidth() const noexcept { return fBorderWidth; }
     void SetBorderWidth(int pWidth);
     TBorderStyle BorderStyle() const noexcept { return fBorderStyle; }

@@ -447,6 +447,19 @@ TEST(SpreadsheetTest, ACarriedXlsKeepsItsAuthorAndTakesTheLastAuthor)
     book->Text2Cell(L"y", 0, 0, book->AddSheetWithName(L"More", 0), 2);
     book->Write();
     EXPECT_EQ(XlsAuthors(path), (std::pair<std::wstring, std::wstring>{L"Bert", L"Anna"}));
+
+    // Also in the properties that another program wrote.
+    const std::wstring samples = test::SamplesFolder();
+    if (samples.empty())
+        return;
+    const std::wstring copy = folder.File(L"sample.xls");
+    ASSERT_TRUE(CopyFileW((samples + L"\\office\\SampleSS.xls").c_str(), copy.c_str(), FALSE));
+    SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const auto before = XlsAuthors(copy);
+    auto sample = TZUBXLSReadWrite::CreateForFile(copy, L"Anna");
+    sample->Text2Cell(L"y", 0, 0, sample->AddSheetWithName(L"More", 0), 2);
+    sample->Write();
+    EXPECT_EQ(XlsAuthors(copy), (std::pair<std::wstring, std::wstring>{before.first, L"Anna"}));
 }
 
 TEST(SpreadsheetTest, WithoutTheUserInterfaceAWorkbookErrorIsOnlyItsCode)
@@ -514,6 +527,22 @@ TEST(SpreadsheetTest, AReplacedWorkbookKeepsTheOldFilesAttributesAndAReadOnlyOne
         EXPECT_EQ(ExportSheet(list, path, L"Third"), static_cast<uint32_t>(ERROR_ACCESS_DENIED)) << ToUtf8(name);
         EXPECT_EQ(FileText(path), before);
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST(SpreadsheetTest, AWorkbookInAFolderBeyondThePathLimitIsWrittenAndCarriedOver)
+{
+    TScratchFolder folder;
+    TTypedList list;
+    const std::wstring deep = folder.File(std::wstring(120, L'a') + L"\\" + std::wstring(120, L'b'));
+    for (const wchar_t* name : {L"\\list.xlsx", L"\\list.xls"}) {
+        const std::wstring path = deep + name;
+        ASSERT_GT(path.size(), size_t{MAX_PATH});
+        ASSERT_EQ(ExportSheet(list, path, L"First"), 0u) << ToUtf8(name);
+        ASSERT_EQ(ExportSheet(list, path, L"Second"), 0u) << ToUtf8(name);
+        auto book = TZUBXLSReadWrite::CreateForFile(path, L"");
+        ASSERT_EQ(book->Book().Sheets().size(), 2u) << ToUtf8(name);
+        EXPECT_EQ(book->Book().Sheets()[0]->Name(), L"Second");
     }
 }
 

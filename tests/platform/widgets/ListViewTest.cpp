@@ -125,7 +125,9 @@ TEST(ListViewTest, EditingSortingAndColumnOrder)
         list.AddItem(name);
     list.Item(1).SetSelected(true); // "c"
 
-    list.OnCompare = [](TListItem& a, TListItem& b, int& pResult) { pResult = a.GetCaption().compare(b.GetCaption()); };
+    list.OnCompare = [](TListItem& a, TListItem& b, LPARAM, int& pResult) {
+        pResult = a.GetCaption().compare(b.GetCaption());
+    };
     list.CustomSort();
     EXPECT_EQ(shown.TextOf(0, 0), L"a");
     EXPECT_EQ(shown.TextOf(2, 0), L"c");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace zub {
 namespace {
@@ -96,9 +97,14 @@ TEST_F(TDriveListTest, TheSortArrowIsInPlaceWhenTheSortIsReportedDone)
         Header_GetItem(list.HeaderHandle(), 1, &item);
         arrowAtEnd = item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
     };
+    std::set<LPARAM> data;
+    list.OnCompare = [&](TListItem&, TListItem&, LPARAM pData, int&) { data.insert(pData); };
     list.SortItems(0);
     list.OnSort = nullptr;
     EXPECT_GT(arrowAtEnd, 0) << "the clicked column shows its arrow";
+    if (list.ItemCount() > 1) {
+        EXPECT_EQ(data, (std::set<LPARAM>{list.ShellColumns().Item(1).ShellIndex()})) << "the shell column number";
+    }
 }
 
 TEST_F(TDriveListTest, TheBarTurnsYellowAndRedAtItsLevels)

@@ -14,7 +14,7 @@ struct TShownFileList : TFileListTest {
         for (const wchar_t* name : {L"file10.txt", L"b.log", L"folder", L"file2.txt"})
             paths.Add(Path(name));
         list.AddStrings(paths, false);
-        list.FileItem(2).SetIsFolder(true);
+        list.Items()[2].SetIsFolder(true);
     }
     std::vector<std::wstring> Captions() const
     {
@@ -56,7 +56,7 @@ TEST_F(TShownFileList, AHeaderClickSortsFoldersFirstInLogicalOrderAndShowsTheArr
     EXPECT_FALSE(list.ReverseSortOrder()) << "another column sorts ascending";
     EXPECT_EQ(HeaderFormat(0), 0);
     EXPECT_EQ(HeaderFormat(2), HDF_SORTUP);
-    EXPECT_EQ(list.FileItem(0).Path(), Path(L"folder"));
+    EXPECT_EQ(list.Items()[0].Path(), Path(L"folder"));
 }
 
 TEST_F(TShownFileList, ColumnsAreShownAndHiddenOncePerIdAndTheNameColumnStays)
@@ -185,20 +185,20 @@ TEST_F(TShownFileList, DroppedFilesBecomeRowsAndNothingIsMoved)
 
 TEST_F(TShownFileList, AVerbActsOnTheCurrentSelectionOnly)
 {
-    list.FileItem(0).SetSelected(true);
-    list.FileItem(1).SetSelected(true);
+    list.Items()[0].SetSelected(true);
+    list.Items()[1].SetSelected(true);
     list.InvokeContextMenuCommand(L"no-such-verb");
     EXPECT_EQ(list.Browser().MultiObjects().Count(), 0) << "the objects of one call never reach the next";
-    list.FileItem(0).SetSelected(false);
-    list.FileItem(1).SetSelected(false);
+    list.Items()[0].SetSelected(false);
+    list.Items()[1].SetSelected(false);
     EXPECT_FALSE(list.InvokeContextMenuCommand(L"delete")) << "nothing selected";
     EXPECT_EQ(list.ItemCount(), 4);
 }
 
 TEST_F(TShownFileList, TheContextMenusObjectsAreEmptiedHoweverItsEventEnds)
 {
-    list.FileItem(0).SetSelected(true);
-    list.FileItem(1).SetSelected(true);
+    list.Items()[0].SetSelected(true);
+    list.Items()[1].SetSelected(true);
     int seen = 0;
     list.SetOnContextPopup([&](TWidget&, POINT, bool& pHandled) {
         seen = list.Browser().MultiObjects().Count();
@@ -277,7 +277,7 @@ TEST_F(TShownFileList, ARowsHintShowsACursorBelowTheRowAndNoWiderThanTheList)
     ask.pszText = text;
     ask.cchTextMax = 200;
     SendMessageW(shown.host.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
-    EXPECT_EQ(std::wstring(text), L"tip of " + list.FileItem(1).GetCaption());
+    EXPECT_EQ(std::wstring(text), L"tip of " + list.Items()[1].GetCaption());
 
     ExpectTipBelowRow(list, 1);
 }
@@ -302,7 +302,7 @@ TEST_F(TShownFileList, AColumnSetIsCopiedIntoAnotherList)
 TEST_F(TShownFileList, AfterADeleteOnlyTheRowsWhoseFilesAreGoneLeave)
 {
     for (int i = 0; i < list.ItemCount(); ++i)
-        list.FileItem(i).SetSelected(true);
+        list.Items()[i].SetSelected(true);
     DeleteFileW(Path(L"b.log").c_str());
     TStringList files;
     files.Add(Path(L"b.log"));
@@ -313,12 +313,12 @@ TEST_F(TShownFileList, AfterADeleteOnlyTheRowsWhoseFilesAreGoneLeave)
 
 TEST_F(TShownFileList, ARowThatGoesWhileADropHoversOverItIsNoDropTargetAnyMore)
 {
-    list.SetDropItem(&list.FileItem(1));
-    ASSERT_EQ(list.DropItem(), &list.FileItem(1));
+    list.SetDropItem(&list.Items()[1]);
+    ASSERT_EQ(list.DropItem(), &list.Items()[1]);
     list.DeleteItem(1);
     EXPECT_EQ(list.DropItem(), nullptr);
     list.SetDropItem(nullptr);
-    list.SetDropItem(&list.FileItem(0));
+    list.SetDropItem(&list.Items()[0]);
     list.Clear();
     EXPECT_EQ(list.DropItem(), nullptr);
 }
@@ -333,11 +333,11 @@ TEST_F(TShownFileList, PathListsFollowTheRowsAndTheRowsFollowThem)
     EXPECT_EQ(list.Add(L"", false), nullptr);
     EXPECT_EQ(list.Add(Path(L"B.LOG\\"), false), list.ReturnItemInList(Path(L"b.log")));
 
-    list.FileItem(0).SetSelected(true);
+    list.Items()[0].SetSelected(true);
     TStringList& selected = list.SelectedPaths();
-    selected.Add(list.FileItem(1).Path());
-    EXPECT_TRUE(list.FileItem(0).Selected()) << "setting selects, never deselects";
-    EXPECT_TRUE(list.FileItem(1).Selected());
+    selected.Add(list.Items()[1].Path());
+    EXPECT_TRUE(list.Items()[0].Selected()) << "setting selects, never deselects";
+    EXPECT_TRUE(list.Items()[1].Selected());
     list.SelectedPaths().Clear();
     EXPECT_EQ(list.SelCount(), 0);
 }
@@ -373,15 +373,15 @@ TEST_F(TFileListTest, TwoLinkedListsShowTheSameTriStateImages)
         list->Add(Path(L"folder"), false);
         list->Add(Path(L"folder\\inner.txt"), false);
     }
-    first.list.FileItem(1).SetChecked(true);
+    first.list.Items()[1].SetChecked(true);
     ASSERT_TRUE(PoolSettles());
     second.list.Refresh(TRefreshLevel::rfCheckboxes, nullptr);
     for (TTestFileList* list : {&first.list, &second.list}) {
-        EXPECT_EQ(list->FileItem(1).CheckState(), TZubSelectionState::ssChecked);
-        EXPECT_EQ(list->FileItem(1).StateIndex(), static_cast<int>(TZubSelectionState::ssChecked) + 1);
+        EXPECT_EQ(list->Items()[1].CheckState(), TZubSelectionState::ssChecked);
+        EXPECT_EQ(list->Items()[1].StateIndex(), static_cast<int>(TZubSelectionState::ssChecked) + 1);
     }
     second.list.Refresh(TRefreshLevel::rfSmart, nullptr);
-    EXPECT_EQ(second.list.FileItem(0).CheckState(), TZubSelectionState::ssGrayed) << "a folder partly checked";
+    EXPECT_EQ(second.list.Items()[0].CheckState(), TZubSelectionState::ssGrayed) << "a folder partly checked";
     for (const auto* shown : {&first, &second})
         EXPECT_EQ(ImageList_GetImageCount(ListView_GetImageList(shown->Window(), LVSIL_STATE)), 5);
     for (TTestFileList* list : {&first.list, &second.list})
@@ -442,30 +442,30 @@ TEST_F(TFileListTest, AClickOnALinkedBoxTogglesTheSelectedRowsOrTheClickedOneAlo
     ASSERT_TRUE(PoolSettles());
     UpdateWindow(shown.Window());
     const auto clickBox = [&](int pRow) {
-        const RECT icon = list.FileItem(pRow).DisplayRect(LVIR_ICON);
+        const RECT icon = list.Items()[pRow].DisplayRect(LVIR_ICON);
         list.CheckBoxClick(icon.left - 6, icon.bottom - 3);
         ASSERT_TRUE(PoolSettles());
     };
     const auto states = [&] {
         std::vector<TZubSelectionState> result;
         for (int i = 0; i < list.ItemCount(); ++i)
-            result.push_back(list.FileItem(i).CheckState());
+            result.push_back(list.Items()[i].CheckState());
         return result;
     };
     constexpr auto cOn = TZubSelectionState::ssChecked;
     constexpr auto cOff = TZubSelectionState::ssUnChecked;
-    list.FileItem(0).SetSelected(true);
-    list.FileItem(1).SetSelected(true);
+    list.Items()[0].SetSelected(true);
+    list.Items()[1].SetSelected(true);
     clickBox(1);
     EXPECT_EQ(states(), (std::vector{cOn, cOn, cOff})) << "both selected rows";
     clickBox(2);
     EXPECT_EQ(states(), (std::vector{cOn, cOn, cOn})) << "an unselected row alone";
-    const RECT icon = list.FileItem(2).DisplayRect(LVIR_ICON);
+    const RECT icon = list.Items()[2].DisplayRect(LVIR_ICON);
     list.CheckBoxClick(icon.right + 20, icon.bottom - 3);
     EXPECT_EQ(states(), (std::vector{cOn, cOn, cOn})) << "beside the box nothing changes";
-    list.FileItem(2).SetCheckState(TZubSelectionState::ssDisabled);
+    list.Items()[2].SetCheckState(TZubSelectionState::ssDisabled);
     clickBox(2);
-    EXPECT_EQ(list.FileItem(2).CheckState(), TZubSelectionState::ssDisabled);
+    EXPECT_EQ(list.Items()[2].CheckState(), TZubSelectionState::ssDisabled);
     list.SetShellLink(nullptr);
 }
 
@@ -480,7 +480,7 @@ TEST_F(TFileListTest, AClickOnANativeBoxOfASelectedRowTogglesTheOtherSelectedRow
     ASSERT_TRUE(PoolSettles());
     UpdateWindow(shown.Window());
     const auto click = [&](int pRow) {
-        const RECT icon = list.FileItem(pRow).DisplayRect(LVIR_ICON);
+        const RECT icon = list.Items()[pRow].DisplayRect(LVIR_ICON);
         const LPARAM point = MAKELPARAM(icon.left - 6, icon.bottom - 3);
         SendMessageW(shown.Window(), WM_LBUTTONDOWN, MK_LBUTTON, point);
         SendMessageW(shown.Window(), WM_LBUTTONUP, 0, point);
@@ -492,8 +492,8 @@ TEST_F(TFileListTest, AClickOnANativeBoxOfASelectedRowTogglesTheOtherSelectedRow
             result.push_back(ListView_GetCheckState(shown.Window(), i) != FALSE);
         return result;
     };
-    list.FileItem(0).SetSelected(true);
-    list.FileItem(1).SetSelected(true);
+    list.Items()[0].SetSelected(true);
+    list.Items()[1].SetSelected(true);
     click(1);
     EXPECT_EQ(checks(), (std::vector{true, true, false})) << "both selected rows";
     click(2);

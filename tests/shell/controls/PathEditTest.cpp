@@ -1,8 +1,10 @@
 #include "shell/controls/PathEdit.h"
 
 #include "foundation/files/FileFixture.h"
+#include "platform/runtime/Exception.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Form.h"
+#include "shell/DataObjects.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellFixture.h"
 #include "support/DialogTimer.h"
@@ -45,6 +47,56 @@ TEST(PathEditTest, SettingThePathRaisesChangeOnlyForAnotherText)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(edit.Path(), L"C:\\Data");
     EXPECT_EQ(edit.Version(), L"TZubPathEdit V1.0.0.0");
+}
+
+TEST(PathEditTest, DragsOverTheEditAndTheButtonAreThePanelsAndNoFurtherControlIsTaken)
+{
+    TPathEditFixture fixture;
+    TZubPathEdit& edit = *fixture.edit;
+    IDropTarget& target = edit.DropTarget();
+    for (TWidget* inner : {static_cast<TWidget*>(&edit.Edit()), static_cast<TWidget*>(&edit.Button())})
+        EXPECT_EQ(RegisterDragDrop(inner->HandleIfAllocated(), &target), DRAGDROP_E_ALREADYREGISTERED);
+    TStringList files;
+    files.Add(L"C:\\dropped.txt");
+    const TComPtr<IDataObject> data = CreateHDropDataObject(files);
+    POINT corner{};
+    ClientToScreen(edit.HandleIfAllocated(), &corner);
+    const POINTL point{corner.x + 5, corner.y + 6};
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(target.DragEnter(data.Get(), MK_LBUTTON, point, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE)) << "without a handler nothing is taken";
+    target.DragLeave();
+
+    std::vector<TDragState> states;
+    TWidget* sender = nullptr;
+    POINT at{};
+    edit.OnDragOver = [&](TWidget& pSender, TPathEditDrag& pDrag) {
+        sender = &pSender;
+        states.push_back(pDrag.State);
+        at = pDrag.Point;
+        pDrag.Accept = pDrag.Data != nullptr;
+    };
+    edit.OnDragDrop = [&](TWidget&, const TPathEditDrag& pDrag) {
+        edit.SetPath((*GetFileNamesFromDataObject(pDrag.Data))[0]);
+    };
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(target.DragEnter(data.Get(), MK_LBUTTON, point, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY)) << "the edit reads what it takes";
+    EXPECT_EQ(sender, &edit);
+    EXPECT_EQ(at.x, 5);
+    EXPECT_EQ(at.y, 6);
+    target.DragOver(MK_LBUTTON, point, &effect);
+    ASSERT_EQ(target.Drop(data.Get(), 0, point, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_EQ(edit.Path(), L"C:\\dropped.txt");
+    target.DragEnter(data.Get(), MK_LBUTTON, point, &effect);
+    target.DragLeave();
+    EXPECT_EQ(states, (std::vector{TDragState::dsDragEnter, TDragState::dsDragMove, TDragState::dsDragEnter,
+                                   TDragState::dsDragLeave}));
+
+    const size_t children = edit.Children().size();
+    EXPECT_THROW(edit.Add<TButton>(), EListError);
+    EXPECT_EQ(edit.Children().size(), children);
 }
 
 TEST(PathEditTest, FocusEntersAndLeavesThePanelOnceWhateverPartOfItHasIt)

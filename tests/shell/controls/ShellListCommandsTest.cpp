@@ -1,6 +1,7 @@
 #include "ShellListFixture.h"
 #include "shell/DataObjects.h"
 #include "shell/ShellControlHelper.h"
+#include "support/DesktopLock.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeContextMenu.h"
 
@@ -145,6 +146,7 @@ constexpr TZubShellOperations Ops(std::initializer_list<TZubShellOperation> pOpe
 
 TEST_F(TShellListCommandsTest, CopyPutsTheSelectedFilesOnTheClipboardAsFileDrop)
 {
+    const test::TDesktopLock exclusive(test::TDesktopPart::Clipboard);
     Select({L"b.log", L"file2.txt"});
     ASSERT_TRUE(list.InvokeCommandOnSelected(L"copy"));
     ASSERT_TRUE(IsClipboardFormatAvailable(CF_HDROP));

@@ -41,7 +41,7 @@ TEST_F(TShellListTest, TheParentRowStaysFirstInBothOrdersAndLeadsUp)
     ASSERT_EQ(list.ItemCount(), 2);
     EXPECT_TRUE(list.ListItem(0).IsParentFolderItem());
     EXPECT_EQ(list.ListItem(0).GetCaption(), L" .. ");
-    list.OnCompare = [](TListItem&, TListItem&, int& pResult) { pResult = -pResult; };
+    list.OnCompare = [](TListItem&, TListItem&, LPARAM, int& pResult) { pResult = -pResult; };
     list.SetReverseSortOrder(true);
     EXPECT_TRUE(list.ListItem(0).IsParentFolderItem()) << "whatever the order and the compare event say";
     list.SetReverseSortOrder(false);

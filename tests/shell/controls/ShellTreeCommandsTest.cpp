@@ -2,6 +2,7 @@
 
 #include "foundation/files/PathChecks.h"
 #include "shell/DataObjects.h"
+#include "support/DesktopLock.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeContextMenu.h"
 
@@ -195,14 +196,17 @@ TEST_F(TShellTreeCommandsTest, VerbsRunOnTheSelectedNodeAndAreReportedOnSuccessO
     tree.SetSelected(nullptr);
     EXPECT_FALSE(tree.InvokeCommandOnSelected(L"copy"));
     Child(root, L"a")->Select();
-    ASSERT_TRUE(tree.InvokeCommandOnSelected(L"copy"));
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    const auto drop = static_cast<HDROP>(GetClipboardData(CF_HDROP));
-    wchar_t name[MAX_PATH]{};
-    if (drop)
-        DragQueryFileW(drop, 0, name, MAX_PATH);
-    CloseClipboard();
-    EXPECT_EQ(std::wstring(name), Path(L"a"));
+    {
+        const test::TDesktopLock exclusive(test::TDesktopPart::Clipboard);
+        ASSERT_TRUE(tree.InvokeCommandOnSelected(L"copy"));
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        const auto drop = static_cast<HDROP>(GetClipboardData(CF_HDROP));
+        wchar_t name[MAX_PATH]{};
+        if (drop)
+            DragQueryFileW(drop, 0, name, MAX_PATH);
+        CloseClipboard();
+        EXPECT_EQ(std::wstring(name), Path(L"a"));
+    }
 
     TFakeClipboard clipboard;
     const std::wstring copied = Path(L"file.txt");

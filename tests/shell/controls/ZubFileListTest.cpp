@@ -110,7 +110,7 @@ for folder in range(folders):
     {
         std::set<std::wstring> rows;
         for (int i = 0; i < fList->ItemCount(); ++i)
-            rows.insert(fList->FileItem(i).Path());
+            rows.insert(fList->Items()[i].Path());
         return rows;
     }
 
@@ -196,6 +196,24 @@ TEST_F(ZubFileListTest, StopAndDestructionEndASearchCleanly)
     PumpFor(500ms);
 }
 
+TEST_F(ZubFileListTest, AStoppedListStillSearchesAFolderThatChanged)
+{
+    TFakeClock clock;
+    Touch(fScratch / L"old.txt");
+    fList->Search(fScratch.Path());
+    fList->Stop();
+    EXPECT_FALSE(fList->Searching());
+    ASSERT_TRUE(PumpUntil([&] { return fEnded == 1; }, 5s)) << "the end of a stopped search is told";
+    PumpFor(200ms);
+    EXPECT_EQ(fEnded, 1) << "and told once";
+
+    Touch(fScratch / L"late.txt");
+    clock.Advance(TZubFileList::cSearchQuietTime + 1);
+    fList->ProcessShellNotification(TNotificationEvent::neFolderUpdate, fScratch.Path(), {});
+    ASSERT_TRUE(PumpUntil([&] { return fEnded == 2; }, 30s));
+    EXPECT_NE(fList->ReturnItemInList(fScratch / L"late.txt"), nullptr);
+}
+
 TEST_F(ZubFileListTest, StopBeforeAnySearchDoesNothingAndTheListStartsUnsorted)
 {
     fList->Stop();
@@ -222,7 +240,7 @@ TEST_F(ZubFileListTest, ShowsNameInFolderSizeTypeAndDateFirst)
     EXPECT_EQ(fList->GetColumnPosition(TShellColumns::ParentFolder()), 1);
     Touch(fScratch / L"shown.txt", L"12345");
     fList->Add(fScratch / L"shown.txt", false);
-    TZubFileListItem& row = fList->FileItem(0);
+    TZubFileListItem& row = fList->Items()[0];
     int textChanges = 0;
     fList->OnChange = [&](TListItem* pRow, TItemChange pChange) {
         textChanges += pRow == &row && pChange == TItemChange::ctText;
@@ -237,7 +255,7 @@ TEST_F(ZubFileListTest, ShowsNameInFolderSizeTypeAndDateFirst)
 
     // A path that the shell cannot parse is filled from its text and the file system.
     fList->Add(L"Q:\\nowhere\\lost.txt", false);
-    TZubFileListItem& lost = fList->FileItem(1);
+    TZubFileListItem& lost = fList->Items()[1];
     fList->InitItem(lost);
     EXPECT_EQ(lost.GetCaption(), L"lost.txt");
     EXPECT_EQ(lost.SubItems().at(static_cast<size_t>(inFolder->SubItemIndex())), L"Q:\\nowhere\\");
@@ -264,7 +282,7 @@ TEST_F(ZubFileListTest, TheInFolderColumnSortsByTheFoldersText)
     const auto captions = [&] {
         std::vector<std::wstring> order;
         for (int i = 0; i < fList->ItemCount(); ++i)
-            order.push_back(fList->FileItem(i).GetCaption());
+            order.push_back(fList->Items()[i].GetCaption());
         return order;
     };
     const int inFolder = fList->GetColumnPosition(TShellColumns::ParentFolder());
@@ -274,7 +292,7 @@ TEST_F(ZubFileListTest, TheInFolderColumnSortsByTheFoldersText)
 
     // Rows not filled yet compare by the folders of their paths.
     for (int i = 0; i < fList->ItemCount(); ++i)
-        fList->FileItem(i).SetInitialized(false);
+        fList->Items()[i].SetInitialized(false);
     fList->SetReverseSortOrder(true);
     EXPECT_EQ(captions(), (std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"})) << "rows not filled";
 }
@@ -294,7 +312,7 @@ TEST_F(ZubFileListTest, TotalsCountFilesAtOnceAndAMissingFileAsNothing)
     EXPECT_GT(size, 0);
     fList->Add(fScratch / L"missing.txt", false);
     EXPECT_EQ(fList->TotalFileSize(), size);
-    fList->FileItem(0).SetSelected(true);
+    fList->Items()[0].SetSelected(true);
     EXPECT_EQ(fList->SelectedFileCount(), 1);
 }
 
@@ -354,12 +372,12 @@ TEST_F(ZubFileListTest, DeleteOnARowTheShellCannotDeleteRemovesOnlyThatRow)
     Touch(fScratch / L"kept.txt");
     fList->Add(fScratch / L"kept.txt", false);
     fList->Add(fScratch / L"gone.txt", false);
-    fList->FileItem(1).SetSelected(true);
+    fList->Items()[1].SetSelected(true);
     WORD key = VK_DELETE;
     fList->Perform(WM_KEYDOWN, key, 0);
     PumpFor(100ms);
     EXPECT_EQ(fList->ItemCount(), 1);
-    EXPECT_EQ(fList->FileItem(0).Path(), fScratch / L"kept.txt");
+    EXPECT_EQ(fList->Items()[0].Path(), fScratch / L"kept.txt");
     EXPECT_TRUE(PathExists(fScratch / L"kept.txt"));
 }
 

@@ -73,6 +73,8 @@ TEST(SingleControlDialogTest, WithoutACancelCaptionTheCommitButtonStandsAtTheRig
     TForm caller;
     caller.SetCaption(L"Caller's window");
     caller.SetHelpContext(7);
+    int callerShows = 0;
+    caller.SetOnShow([&](TWidget&) { ++callerShows; });
     auto& edit = caller.Add<TEdit>(L"*.tmp");
     edit.SetBounds(0, 0, 120, 23);
     edit.SetHelpContext(42);
@@ -97,6 +99,10 @@ TEST(SingleControlDialogTest, WithoutACancelCaptionTheCommitButtonStandsAtTheRig
     EXPECT_GE(client.right, 2 * (commit.right - commit.left) + 56) << "never narrower than two buttons and 56";
     EXPECT_EQ(title, L"Caller's window") << "an empty title keeps the caller's";
     EXPECT_EQ(caller.HelpContext(), 7) << "a caller's window keeps its help";
+    EXPECT_EQ(callerShows, 1) << "the caller's own handler runs at the show";
+    ASSERT_TRUE(caller.OnShow());
+    caller.OnShow()(caller); // the dialog object is gone: only the caller's handler is left
+    EXPECT_EQ(callerShows, 2);
 }
 
 } // namespace zub

@@ -3,6 +3,7 @@
 #include "foundation/core/Exceptions.h"
 #include "foundation/core/OsFlags.h"
 #include "foundation/dialogs/Dialog.h"
+#include "options/GlobalOptions.h"
 #include "options/OptionsEnvironment.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/ScratchFolder.h"
@@ -26,6 +27,13 @@ namespace {
 
 using enum TZubDialogButton;
 using enum TZubDialogResult;
+
+/// The dialog's picture once the system has finished drawing it: its buttons come after the window shows.
+void Picture(HWND pDialog, const wchar_t* pStem)
+{
+    Sleep(300);
+    SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(pStem));
+}
 
 class TaskDialogsTest : public testing::Test {
 protected:
@@ -81,7 +89,7 @@ TEST_F(TaskDialogsTest, CommandLinksAndTheCheckBoxAreReadBackAndEnterGivesTheReq
     const TDialogDriver driver([&](HWND pDialog) {
         for (const TDialogDriver::TChild& child : TDialogDriver::Children(pDialog))
             links += IsCommandLink(child) ? 1 : 0;
-        SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"task-dialog"));
+        Picture(pDialog, L"task-dialog");
         SendMessageW(pDialog, TDM_CLICK_VERIFICATION, TRUE, FALSE);
         TDialogDriver::PressEnter(pDialog);
     });
@@ -107,7 +115,7 @@ TEST_F(TaskDialogsTest, EnterAnswersTheDefaultCommonButton)
         // The message dialog keeps to the same default.
         const TDialogDriver second([&, first = &buttons == &cases[0].buttons](HWND pDialog) {
             if (first)
-                SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"message-dialog"));
+                Picture(pDialog, L"message-dialog");
             TDialogDriver::PressEnter(pDialog);
         });
         EXPECT_EQ(TDialog::Show(L"Delete", L"Delete 3 files?", TZubDialogType::dtConfirmation, buttons, defaultButton),
@@ -199,9 +207,45 @@ TEST_F(TaskDialogsTest, WithoutAWindowEachFamilyLogsOneEntryAndAnswersItsDefault
     EXPECT_EQ(TDialogDriver::FindDialog(), nullptr);
 }
 
+TEST_F(TaskDialogsTest, TheOptionsFlagAndAHiddenMainWindowKeepQuestionsQuiet)
+{
+    // The default environment: the options' flag counts, also when set in code after the start.
+    const TDialogEnvironment injected = SetDialogEnvironment({});
+    EXPECT_FALSE(DialogEnvironment().NoGui());
+    {
+        auto options = CreateGlobalOptions<TZubGlobalOptions>(nullptr, TSaveBeforeDestroy::sbdNever, true,
+                                                              L"Settings.xml", 0, false);
+        options->SetNOGUI(true);
+        EXPECT_TRUE(DialogEnvironment().NoGui());
+        options->SetNOGUI(false);
+        EXPECT_FALSE(DialogEnvironment().NoGui());
+    }
+    SetOptionsCommandLine(std::vector<std::wstring>{L"Brisklocate.exe", L"-nogui"});
+    EXPECT_TRUE(DialogEnvironment().NoGui()) << "without options, the switch";
+    SetOptionsCommandLine(std::vector<std::wstring>{L"Brisklocate.exe"});
+    SetDialogEnvironment(injected);
+
+    // Without NOGUI, a main window that exists but is hidden (in the tray) gets no question either.
+    Application().SetShowMainForm(true);
+    TForm mainForm;
+    mainForm.HandleNeeded();
+    TForm* previous = Application().MainForm();
+    Application().SetMainForm(&mainForm);
+    TFakeEventLog log;
+    EXPECT_EQ(TDialog::Show(L"Delete", L"Delete 3 files?", TZubDialogType::dtConfirmation, {dbYes, dbNo}, drNo), drNo);
+    Application().SetMainForm(previous);
+    ASSERT_EQ(log.Written().size(), 1u);
+    EXPECT_EQ(log.Written().back().Text, L"Delete\r\nDelete 3 files?");
+    EXPECT_EQ(log.Written().back().Type, EVENTLOG_ERROR_TYPE);
+    EXPECT_EQ(TDialogDriver::FindDialog(), nullptr);
+}
+
 TEST_F(TaskDialogsTest, TheHelpButtonSearchesForTheEncodedAnonymisedMessage)
 {
-    const TDialogDriver driver([](HWND pDialog) { SendMessageW(pDialog, TDM_CLICK_BUTTON, 100, 0); });
+    const TDialogDriver driver([](HWND pDialog) {
+        Picture(pDialog, L"error-dialog");
+        SendMessageW(pDialog, TDM_CLICK_BUTTON, 100, 0);
+    });
     const std::wstring message = L"Cannot open \"C:\\Data\\a&b #1 100%.txt\":\r\nAccess denied. Größe";
     EXPECT_EQ(TDialog::ShowError(L"Export", message, TZubDialogType::dtWarning, {dbClose}, drClose), drHelp);
     ASSERT_EQ(fOpened.size(), 1u);
@@ -264,7 +308,7 @@ TEST_F(TaskDialogsTest, OlderSystemsShowTheEmulatedDialogWithNumberedCustomButto
     const TDialogDriver driver([&](HWND pDialog) {
         for (const TDialogDriver::TChild& child : TDialogDriver::Children(pDialog))
             texts.push_back(child.Text);
-        SaveWindowPicture(pDialog, ScreenshotPathAtSystemDpi(L"emulated-dialog"));
+        Picture(pDialog, L"emulated-dialog");
         SendMessageW(pDialog, TDM_CLICK_VERIFICATION, TRUE, FALSE);
         SendMessageW(pDialog, TDM_CLICK_BUTTON, 101, 0);
     });

@@ -248,6 +248,64 @@ TEST_F(ProgressDialogTest, CancelIsClickableAndTheOtherWindowsComeBackAfterwards
     large.Close();
 }
 
+TEST_F(ProgressDialogTest, AClickPostedDuringABusyLoopReachesCancelThroughTheSteps)
+{
+    TForm other;
+    other.Show();
+    TProgressDialog dialog;
+    dialog.SetMax(1000);
+    dialog.Show();
+    fClock.Advance(2000);
+    dialog.StepIt();
+    ASSERT_TRUE(dialog.Window()->Visible());
+    ASSERT_NE(dialog.CancelButton(), nullptr);
+    // The click waits in the queue like a user's: only a step's refresh can deliver it.
+    const HWND button = dialog.CancelButton()->Handle();
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    EXPECT_FALSE(dialog.IsCancelled());
+    int steps = 1;
+    while (!dialog.IsCancelled() && steps < 100) {
+        Sleep(1); // the work of one item
+        fClock.Advance(150);
+        dialog.StepIt();
+        ++steps;
+    }
+    EXPECT_TRUE(dialog.IsCancelled());
+    EXPECT_GT(steps, 2) << "the refresh limit holds back the first steps";
+    EXPECT_LT(steps, 10);
+    dialog.Close();
+    EXPECT_TRUE(IsWindowEnabled(other.Handle()));
+}
+
+TEST(ProgressDialogPropertiesTest, ThePanelsFiguresAndCaptionsAreTheDialogsOwn)
+{
+    TProgressDialog dialog(L"Copying", L"Files left", L"Files done", 0);
+    EXPECT_EQ(dialog.CaptionLeft(), L"Files left");
+    EXPECT_EQ(dialog.CaptionDone(), L"Files done");
+    EXPECT_EQ(dialog.CaptionFrame(), L"Progress");
+    EXPECT_EQ(dialog.Step(), 1);
+    EXPECT_EQ(dialog.RefreshRate(), 400u);
+    EXPECT_TRUE(dialog.ShowInTaskbar());
+    EXPECT_TRUE(dialog.ShowModal());
+    dialog.SetCaptionTimeLeft(L"Left");
+    dialog.SetCaptionTimeNeeded(L"Taken");
+    dialog.SetStep(5);
+    dialog.SetRefreshRate(50);
+    dialog.SetShowInTaskbar(false);
+    dialog.SetShowModal(false);
+    dialog.SetMax(100);
+    dialog.SetMin(0);
+    dialog.StepIt(); // the dialog steps by one; the panel by its Step
+    dialog.ProgressPanel().StepIt();
+    EXPECT_EQ(dialog.Position(), 6);
+    EXPECT_EQ(dialog.ProgressPanel().CaptionTimeLeft(), L"Left");
+    EXPECT_EQ(dialog.CaptionTimeNeeded(), L"Taken");
+    EXPECT_EQ(dialog.ProgressPanel().RefreshRate(), 50u);
+    EXPECT_FALSE(dialog.ProgressPanel().ShowInTaskbar());
+    EXPECT_FALSE(dialog.ShowModal());
+}
+
 TEST(WinProgressDialogTest, AWrongOwnerIsRefused)
 {
     try {
