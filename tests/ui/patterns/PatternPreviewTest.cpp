@@ -250,12 +250,14 @@ TEST_F(PatternPreviewTest, ARowOpensThePreviewAndTakesBackWhatWasKept)
 
     bool doubleClickOpened = true;
     TPatternTargets offered;
+    std::wstring treeFolder;
     test::TDialogTimer timer(
         [&](HWND pWindow) {
             auto* preview = dynamic_cast<TPatternPreviewForm*>(TWidget::FromHandle(pWindow));
             ASSERT_NE(preview, nullptr);
             doubleClickOpened = TPatternGridPanel::PreviewOnDoubleClick;
             offered = preview->PatternManager().AvailablePatternTargets();
+            treeFolder = preview->ZubShellTree().SelectedFolder();
             EXPECT_EQ(RowEdit(*preview).Text(), L"*.txt");
             RowEdit(*preview).SetText(L"*.log");
             preview->OKButton().Click();
@@ -269,6 +271,7 @@ TEST_F(PatternPreviewTest, ARowOpensThePreviewAndTakesBackWhatWasKept)
     expected.Include(TPatternTarget::ptaFileName); // the preview's own default target
     EXPECT_EQ(offered, expected);
     EXPECT_EQ(row.PatternText(), L"*.log");
+    EXPECT_TRUE(SameText(treeFolder, Folder())) << treeFolder;
 }
 
 } // namespace
