@@ -54,6 +54,15 @@ uint8_t VerticalCode(TVerticalAlignment pAlignment)
     }
 }
 
+/// The part of a long text that a cell holds, never ending within a surrogate pair.
+std::wstring_view SharedText(std::wstring_view pText)
+{
+    if (pText.size() <= cMaxSharedText)
+        return pText;
+    const bool pairCut = pText[cMaxSharedText - 1] >= 0xD800 && pText[cMaxSharedText - 1] <= 0xDBFF;
+    return pText.substr(0, cMaxSharedText - (pairCut ? 1 : 0));
+}
+
 } // namespace
 
 std::vector<TRecord> ReadRecords(std::span<const uint8_t> pStream)
@@ -214,7 +223,7 @@ TSharedStrings CollectSharedStrings(const TWorkbook& pBook, uint32_t pFirstIndex
                 if (cell.Kind != TCellKind::ckString || cell.Text.size() <= cMaxCellText)
                     continue;
                 ++strings.References;
-                const std::wstring_view text = std::wstring_view(cell.Text).substr(0, cMaxSharedText);
+                const std::wstring_view text = SharedText(cell.Text);
                 if (strings.Index.try_emplace(text, pFirstIndex + static_cast<uint32_t>(strings.Texts.size())).second)
                     strings.Texts.push_back(text);
             }
@@ -321,7 +330,7 @@ std::optional<std::vector<uint8_t>> SheetStream(const TWorksheet& pSheet, uint32
             out.U16(static_cast<uint16_t>(cell.Column));
             out.U16(static_cast<uint16_t>(pXfBase + cell.Format));
             if (shared)
-                out.U32(pShared.Index.at(std::wstring_view(cell.Text).substr(0, cMaxSharedText)));
+                out.U32(pShared.Index.at(SharedText(cell.Text)));
             else if (cell.Kind == TCellKind::ckString)
                 out.Text(cell.Text, false);
             else

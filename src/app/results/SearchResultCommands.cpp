@@ -124,6 +124,23 @@ void TSearchResultListViewPresenter::PrepareSort()
         }
     }
     fSortKeyColumn = column;
+    // The keys order the rows as CompareNodes does, without its calls per comparison.
+    if (viewType == TViewType::vt_Name)
+        fVirtualTree.Model().OnCompareSortTexts = [](const std::wstring& pFirst, const std::wstring& pSecond) {
+            const int order = Logical(pFirst, pSecond);
+            return order != 0 ? order : NameTieBreak(pFirst, pSecond);
+        };
+    else
+        fVirtualTree.Model().OnCompareSortTexts = Logical;
+}
+
+bool TSearchResultListViewPresenter::SortKeyOf(TVirtualNode pNode, int pColumn, TVirtualTreeModel::TSortKey& pKey) const
+{
+    const size_t slot = pNode.Slot();
+    if (pColumn != fSortKeyColumn || slot >= fSortKeys.size() || !fSortKeys[slot].Valid)
+        return false;
+    pKey = {fSortKeys[slot].Number, fSortKeys[slot].Text};
+    return true;
 }
 
 void TSearchResultListViewPresenter::EndSort() noexcept

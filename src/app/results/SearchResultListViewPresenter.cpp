@@ -54,12 +54,17 @@ TSearchResultListViewPresenter::TSearchResultListViewPresenter(THierachicalObjec
     });
     fVirtualTree.OnBeforeSort = [this](int) { PrepareSort(); };
     fVirtualTree.OnAfterSort = [this] { EndSort(); };
+    fVirtualTree.Model().OnGetSortKey = [this](TVirtualNode pNode, int pColumn, TVirtualTreeModel::TSortKey& pKey) {
+        return SortKeyOf(pNode, pColumn, pKey);
+    };
 }
 
 TSearchResultListViewPresenter::~TSearchResultListViewPresenter()
 {
     fVirtualTree.OnBeforeSort = nullptr;
     fVirtualTree.OnAfterSort = nullptr;
+    fVirtualTree.Model().OnGetSortKey = nullptr;
+    fVirtualTree.Model().OnCompareSortTexts = nullptr;
 }
 
 TBLFileSystemData* TSearchResultListViewPresenter::DataOf(TResultListItem pItem) const

@@ -117,6 +117,8 @@ private:
     void OpenEditor(TVirtualNode pNode);
     void PrepareSort();
     void EndSort() noexcept;
+    /// The key that PrepareSort read for the node, which orders it as CompareNodes does.
+    bool SortKeyOf(TVirtualNode pNode, int pColumn, TVirtualTreeModel::TSortKey& pKey) const;
 
     THierachicalObjectResultList& fVirtualTree;
     TZubComboBox& fComboBox;

@@ -458,7 +458,17 @@ void TVirtualStringTree::ApplySelection()
         for (; row < rows; ++row)
             SetRowState(fList, static_cast<int>(row), 0, LVIS_SELECTED);
     } else {
-        SetRowState(fList, -1, 0, LVIS_SELECTED);
+        if (shownBefore > cBulkSelection) {
+            SetRowState(fList, -1, 0, LVIS_SELECTED);
+        } else {
+            // Clearing all rows at once touches every row of a long list; the few shown selected go one by one.
+            std::vector<int> shown;
+            for (int row = ListView_GetNextItem(fList, -1, LVNI_SELECTED); row >= 0 && shown.size() < shownBefore;
+                 row = ListView_GetNextItem(fList, row, LVNI_SELECTED))
+                shown.push_back(row);
+            for (const int row : shown)
+                SetRowState(fList, row, 0, LVIS_SELECTED);
+        }
         for (const TRowRun& run : runs)
             for (uint32_t row = run.First; row < run.First + run.Count; ++row)
                 SetRowState(fList, static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);

@@ -376,6 +376,39 @@ uint32_t TVirtualTreeModel::ChildCount(TVirtualNode pNode) const noexcept
 
 // ----- Sorting -----
 
+bool TVirtualTreeModel::SortByKeys(std::vector<uint32_t>& pChildren, int pColumn, bool pDescending)
+{
+    if (!OnGetSortKey)
+        return false;
+    struct TKeyed {
+        TSortKey Key;
+        uint32_t Slot;
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(pChildren.size());
+    bool texts = false;
+    for (const uint32_t slot : pChildren) {
+        TKeyed& entry = keyed.emplace_back(TKeyed{{}, slot});
+        if (!OnGetSortKey(TVirtualNode(slot), pColumn, entry.Key))
+            return false;
+        texts = texts || entry.Key.Text;
+    }
+    if (texts && !OnCompareSortTexts)
+        return false;
+    const auto compare = [this](const TSortKey& pFirst, const TSortKey& pSecond) {
+        if (pFirst.Number != pSecond.Number)
+            return pFirst.Number < pSecond.Number ? -1 : 1;
+        return pFirst.Text && pSecond.Text ? OnCompareSortTexts(*pFirst.Text, *pSecond.Text) : 0;
+    };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const TKeyed& pFirst, const TKeyed& pSecond) {
+        const int result = compare(pFirst.Key, pSecond.Key);
+        return pDescending ? result > 0 : result < 0;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        pChildren[i] = keyed[i].Slot;
+    return true;
+}
+
 void TVirtualTreeModel::SortChildren(uint32_t pParent, int pColumn, TSortDirection pDirection, bool pRecursive)
 {
     TNode& parent = Node(pParent);
@@ -385,10 +418,11 @@ void TVirtualTreeModel::SortChildren(uint32_t pParent, int pColumn, TSortDirecti
         for (uint32_t slot = parent.fFirstChild; slot != cNone; slot = Node(slot).fNext)
             children.push_back(slot);
         const bool descending = pDirection == TSortDirection::sdDescending;
-        std::stable_sort(children.begin(), children.end(), [&](uint32_t a, uint32_t b) {
-            const int result = OnCompareNodes(TVirtualNode(a), TVirtualNode(b), pColumn);
-            return descending ? result > 0 : result < 0;
-        });
+        if (!SortByKeys(children, pColumn, descending))
+            std::stable_sort(children.begin(), children.end(), [&](uint32_t a, uint32_t b) {
+                const int result = OnCompareNodes(TVirtualNode(a), TVirtualNode(b), pColumn);
+                return descending ? result > 0 : result < 0;
+            });
         uint32_t previous = cNone;
         for (const uint32_t slot : children) {
             Node(slot).fPrevious = previous;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zub {
@@ -196,6 +197,15 @@ public:
     TNodeEvent OnCollapsed;
     TNodeEvent OnChecked;
     TCompareEvent OnCompareNodes;
+    /// A node's key for a sort by a column, when the column has keys: nodes are then ordered by Number, and nodes
+    /// of an equal Number by OnCompareSortTexts of their Texts where both have one. Each node is asked once per
+    /// sort, which spares the calls of OnCompareNodes; where any sibling answers false, OnCompareNodes orders them.
+    struct TSortKey {
+        int64_t Number = 0;
+        const std::wstring* Text = nullptr;
+    };
+    std::function<bool(TVirtualNode pNode, int pColumn, TSortKey& pKey)> OnGetSortKey;
+    std::function<int(const std::wstring& pFirst, const std::wstring& pSecond)> OnCompareSortTexts;
     TUpdatingEvent OnUpdating;
     /// After the selection changed: the node that changed, or an empty handle for a change of many.
     TNodeEvent OnChange;
@@ -223,6 +233,8 @@ private:
     void SelectionDone(TVirtualNode pChanged);
     void Deliver();
     void SortChildren(uint32_t pParent, int pColumn, TSortDirection pDirection, bool pRecursive);
+    /// Orders pChildren by OnGetSortKey; false, leaving them as they are, where a node has no key.
+    bool SortByKeys(std::vector<uint32_t>& pChildren, int pColumn, bool pDescending);
 
     std::vector<TNode> fNodes;
     uint32_t fFreeList = 0;

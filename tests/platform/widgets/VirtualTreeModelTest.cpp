@@ -203,6 +203,52 @@ TEST(VirtualTreeModelTest, SortKeepsSelectionAndSortsPerNodeOrWhole)
     EXPECT_EQ(m.SelectedRuns(), (std::vector<TRowRun>{{0, 1}}));
 }
 
+TEST(VirtualTreeModelTest, KeysOrderAsTheComparisonDoesAndStepAsideWhereANodeHasNone)
+{
+    // "name number": by the number, then by the name; equal keys keep their order in both directions.
+    TNamedTree tree;
+    auto& m = tree.model;
+    for (const char* name : {"b 2", "a 1", "c 2", "b 2", "a 2", "x 0"})
+        tree.Add({}, name);
+    std::vector<std::unique_ptr<std::wstring>> texts;
+    int compared = 0;
+    m.OnCompareNodes = [&](TVirtualNode x, TVirtualNode y, int) {
+        ++compared;
+        return tree.Name(x).compare(tree.Name(y));
+    };
+    bool withoutKey = false;
+    m.OnGetSortKey = [&](TVirtualNode pNode, int, TVirtualTreeModel::TSortKey& pKey) {
+        const std::string name = tree.Name(pNode);
+        if (withoutKey && name == "x 0")
+            return false;
+        texts.push_back(std::make_unique<std::wstring>(name.begin(), name.begin() + 1));
+        pKey = {name[2] - '0', texts.back().get()};
+        return true;
+    };
+    m.OnCompareSortTexts = [](const std::wstring& pFirst, const std::wstring& pSecond) {
+        return pFirst.compare(pSecond);
+    };
+    const auto namesInOrder = [&] {
+        std::string text;
+        for (TVirtualNode node = m.GetFirst(); node; node = m.GetNext(node))
+            text += tree.Name(node) + ",";
+        return text;
+    };
+    const TVirtualNode firstB = m.GetFirst();
+    m.SortTree(0, TSortDirection::sdAscending);
+    EXPECT_EQ(namesInOrder(), "x 0,a 1,a 2,b 2,b 2,c 2,");
+    EXPECT_EQ(m.GetNext(m.GetNext(m.GetNext(m.GetFirst()))), firstB) << "equal keys keep their order";
+    m.SortTree(0, TSortDirection::sdDescending);
+    EXPECT_EQ(namesInOrder(), "c 2,b 2,b 2,a 2,a 1,x 0,");
+    EXPECT_EQ(m.GetNext(m.GetFirst()), firstB);
+    EXPECT_EQ(compared, 0);
+
+    withoutKey = true;
+    m.SortTree(0, TSortDirection::sdAscending);
+    EXPECT_EQ(namesInOrder(), "a 1,a 2,b 2,b 2,c 2,x 0,") << "the comparison orders them all";
+    EXPECT_GT(compared, 0);
+}
+
 TEST(VirtualTreeModelTest, DeletingFreesEveryNodeOnceAndWalksStayUsable)
 {
     TSmallTree tree;
