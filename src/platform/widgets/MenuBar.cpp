@@ -256,6 +256,12 @@ void TMenuBar::TrackMenu(int pIndex)
 
 void TMenuBar::WndProc(TMessage& pMessage)
 {
+    // The menus this bar opens are owned by its window.
+    if ((pMessage.Msg == WM_MEASUREITEM || pMessage.Msg == WM_DRAWITEM) &&
+        HandleMenuImage(pMessage.Msg, pMessage.LParam)) {
+        pMessage.Result = TRUE;
+        return;
+    }
     if (pMessage.Msg == Reflected(WM_NOTIFY)) {
         const auto* header = reinterpret_cast<const NMHDR*>(pMessage.LParam);
         if (header->code == TBN_DROPDOWN) {
@@ -367,6 +373,9 @@ const TCoolBar::TBand& TCoolBar::Band(int pIndex) const
 int TCoolBar::IndexOfControl(std::wstring_view pName) const
 {
     for (int i = 0; i < BandCount(); ++i) {
+        // A band without a control has no name to find it by.
+        if (!Band(i).Control)
+            continue;
         const std::wstring& name = Band(i).Control->Name();
         if (CompareStringOrdinal(name.data(), static_cast<int>(name.size()), pName.data(),
                                  static_cast<int>(pName.size()), TRUE) == CSTR_EQUAL)
