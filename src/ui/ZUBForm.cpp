@@ -41,7 +41,6 @@ constexpr UINT cHtmlHelpDisplayIndex = 0x0002;
 constexpr UINT cHtmlHelpContext = 0x000F;
 
 bool gCommandLineParsed = false;
-bool gHelpFileResolved = false;
 
 /// The process's one mutex named after the application, made by the first form and kept until the process ends, so
 /// that installers can tell that the program runs.
@@ -68,16 +67,13 @@ HWND CallSystemHtmlHelp(HWND pCaller, const std::wstring& pFile, UINT pCommand, 
     return htmlHelp ? htmlHelp(pCaller, pFile.c_str(), pCommand, pData) : nullptr;
 }
 
-/// The help file of the application, made absolute against the program's folder once per process: a relative name
-/// is never looked up in the current folder of an elevated process.
-void ResolveHelpFileOnce()
+/// The help file of the application, made absolute against the program's folder: a relative name is never looked up
+/// in the current folder of an elevated process. Once absolute it stays as it is, so later forms add nothing; a
+/// relative name set later is resolved by the next form.
+void ResolveHelpFile()
 {
     const std::wstring& file = Application().HelpFile();
-    // Resolved once there is a help file: one set after the first form is made is resolved by the next form.
-    if (gHelpFileResolved || file.empty())
-        return;
-    gHelpFileResolved = true;
-    if (!IsAbsolutePath(file))
+    if (!file.empty() && !IsAbsolutePath(file))
         Application().SetHelpFile(TPath::IncludeTrailingPathDelimiter(TProgramFolders::GetExecutingModuleDir()) + file);
 }
 
@@ -201,7 +197,6 @@ bool TZUBForm::CommandLineParsed() noexcept
 void TZUBForm::ResetCommandLineParsed() noexcept
 {
     gCommandLineParsed = false;
-    gHelpFileResolved = false;
 }
 
 int TZUBForm::SpaceWidth()
@@ -415,7 +410,7 @@ void TZUBForm::ApplyPlacement(const WINDOWPLACEMENT& pPlacement)
 void TZUBForm::DoCreate()
 {
     TForm::DoCreate();
-    ResolveHelpFileOnce();
+    ResolveHelpFile();
     if (FindCmdLineSwitch(L"NOGUI")) {
         const bool becomesMainForm = Application().MainForm() == nullptr;
         Application().SetShowMainForm(false);

@@ -4,6 +4,7 @@
 
 #include "foundation/files/Files.h"
 #include "platform/runtime/ScratchFolder.h"
+#include "support/ChildProgram.h"
 
 namespace zub {
 
@@ -12,23 +13,7 @@ namespace {
 /// Runs the child beside the test program on pFolder with pSwitches; its exit code.
 DWORD RunChild(const std::wstring& pFolder, std::wstring_view pSwitches)
 {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring child(self);
-    child = child.substr(0, child.find_last_of(L'\\') + 1) + L"settings_child.exe";
-    std::wstring command = L"\"" + child + L"\" \"" + pFolder + L"\" " + std::wstring(pSwitches);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(child.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process))
-        return GetLastError() + 1000;
-    WaitForSingleObject(process.hProcess, 60000);
-    DWORD exitCode = 2;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return exitCode;
+    return RunChildProgram(L"settings_child.exe", L"\"" + pFolder + L"\" " + std::wstring(pSwitches));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/dialogs/Dialog.h"
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     /// leaves in its check box.
     TModalResult TaskAnswer = mrNone;
     bool CheckBoxAnswer = true;
+    /// What a message dialog answers (its default button when unset), and what a file-name prompt gives.
+    std::optional<TZubDialogResult> ShowAnswer;
+    std::wstring FileNameAnswer;
 
     std::vector<TShown> Shown() const
     {
@@ -47,7 +51,7 @@ public:
                           TZubDialogButtons, TZubDialogResult pDefaultButton) override
     {
         Record({L"Show", pUpperText, pLowerText});
-        return pDefaultButton;
+        return ShowAnswer.value_or(pDefaultButton);
     }
     TZubDialogResult ShowError(const std::wstring& pTitle, const std::wstring& pMessage, TZubDialogType,
                                TZubDialogButtons, TZubDialogResult pDefaultButton) override
@@ -92,7 +96,7 @@ public:
     std::wstring PromptForFileName(TFileFilters, TFileFilter, const std::wstring&, TOpenOptions, bool,
                                    const std::wstring*, bool) override
     {
-        return {};
+        return FileNameAnswer;
     }
 
 private:

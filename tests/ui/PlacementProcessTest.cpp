@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/ScratchFolder.h"
+#include "support/ChildProgram.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,23 +21,7 @@ constexpr wchar_t cChildValue[] = L"PlacementFormWindowPlacement";
 /// Runs the child with pArguments after the folder; its exit code.
 DWORD RunChild(const std::wstring& pFolder, const std::wstring& pArguments)
 {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring child(self);
-    child = child.substr(0, child.find_last_of(L'\\') + 1) + L"placement_child.exe";
-    std::wstring command = L"\"" + child + L"\" \"" + pFolder + L"\" " + pArguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(child.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process))
-        return GetLastError() + 1000;
-    WaitForSingleObject(process.hProcess, 60000);
-    DWORD exitCode = 3;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return exitCode;
+    return RunChildProgram(L"placement_child.exe", L"\"" + pFolder + L"\" " + pArguments);
 }
 
 struct TReopened {

@@ -309,6 +309,11 @@ TEST_F(ZUBFormTest, ARelativeHelpFileIsFoundBesideTheProgramNotInTheCurrentFolde
     std::wstring folder(program);
     folder.resize(folder.rfind(L'\\') + 1);
     EXPECT_EQ(Application().HelpFile(), folder + L"Brisklocate.chm");
+    // A relative name set later is resolved by the next form too.
+    Application().SetHelpFile(L"Other.chm");
+    TProbeForm third;
+    third.EnsureCreated();
+    EXPECT_EQ(Application().HelpFile(), folder + L"Other.chm");
 }
 
 /// A panel that counts the wheel messages its window gets.

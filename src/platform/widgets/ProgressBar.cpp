@@ -107,6 +107,11 @@ void TProgressBar::UpdateTaskbar()
     while (top->Parent())
         top = top->Parent();
     HWND window = top->HandleIfAllocated();
+    // A bar moved into another window takes its progress off the button that showed it.
+    if (fMirroredWindow && fMirroredWindow != window) {
+        fTaskbar->SetState(fMirroredWindow, TBPF_NOPROGRESS);
+        fMirroredWindow = nullptr;
+    }
     if (!window)
         return;
     if (!fShowInTaskbar || !Visible()) {

@@ -42,9 +42,11 @@ TZubHeaderMenuItem* TZubHeaderMenuItem::FindBySHColId(TPopupMenu& pMenu, const S
 
 TMenuFromCollection::TMenuFromCollection()
 {
-    SetOnPopup([this](TPopupMenu&) {
+    TPopupMenu::SetOnPopup([this](TPopupMenu& pMenu) {
         Items().Clear();
         FillMenu();
+        if (fOnPopup)
+            fOnPopup(pMenu);
     });
 }
 

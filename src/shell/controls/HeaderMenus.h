@@ -53,6 +53,8 @@ public:
     virtual std::wstring_view ClassName() const noexcept { return cClassName; }
     const TCollection& Collection() const noexcept { return fCollection; }
     void SetCollection(TCollection pCollection) { fCollection = std::move(pCollection); }
+    /// The caller's opening handler runs after the menu was filled again; it does not take the rebuild's place.
+    void SetOnPopup(std::function<void(TPopupMenu&)> pHandler) { fOnPopup = std::move(pHandler); }
     TMenuItemSelectedEvent OnClick;
 
 protected:
@@ -62,6 +64,7 @@ protected:
 
 private:
     TCollection fCollection;
+    std::function<void(TPopupMenu&)> fOnPopup;
 };
 
 /// The columns of a list view: checked when the column has a width; choosing one switches it between hidden and

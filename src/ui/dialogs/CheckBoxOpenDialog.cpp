@@ -34,12 +34,14 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
 
-    HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog*) override
+    HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog* pDialog) override
     {
         try {
             bool canClose = true;
             if (fOwner.fOnFileOkClick)
                 fOwner.fOnFileOkClick(fOwner, canClose);
+            if (canClose && fOwner.IsSaveDialog() && pDialog)
+                canClose = fOwner.AcceptChoice(*pDialog);
             return canClose ? E_NOTIMPL : S_FALSE;
         } catch (...) {
             HandleApplicationException(std::current_exception());
@@ -91,6 +93,15 @@ std::wstring PathOf(IShellItem& pItem)
 }
 
 } // namespace
+
+bool TZUBCheckBoxOpenDialog::AcceptChoice(IFileDialog& pDialog)
+{
+    TComPtr<IShellItem> item;
+    UINT index = 1;
+    if (FAILED(pDialog.GetResult(item.Put())) || FAILED(pDialog.GetFileTypeIndex(&index)))
+        return true;
+    return AcceptName(PathOf(*item.Get()), static_cast<int>(index));
+}
 
 TZUBCheckBoxOpenDialog::TZUBCheckBoxOpenDialog(HWND pOwner) : fOwner(pOwner)
 {
@@ -215,10 +226,11 @@ bool TZUBCheckBoxOpenDialog::ExecuteShellDialog()
     EComError::Check(CoCreateInstance(IsSaveDialog() ? CLSID_FileSaveDialog : CLSID_FileOpenDialog, nullptr,
                                       CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Put())),
                      L"Creating the file dialog");
-    // The caller's options come on top of the dialog's own defaults (must exist, keep the current folder, ...).
+    // The caller's options come on top of the dialog's own defaults (must exist, keep the current folder, ...); only
+    // the question before a file is replaced is the caller's alone, who may ask a question of its own instead.
     FILEOPENDIALOGOPTIONS defaults = 0;
     dialog->GetOptions(&defaults);
-    dialog->SetOptions(defaults | fOptions | FOS_FORCEFILESYSTEM);
+    dialog->SetOptions((defaults & ~FOS_OVERWRITEPROMPT) | fOptions | FOS_FORCEFILESYSTEM);
     if (!fTitle.empty())
         dialog->SetTitle(fTitle.c_str());
     if (!fOkButtonLabel.empty())

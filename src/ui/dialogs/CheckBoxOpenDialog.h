@@ -111,12 +111,21 @@ protected:
     virtual bool ExecuteShellDialog();
     /// The classic dialog of older systems in its place.
     virtual bool ExecuteClassic();
+    /// The shell dialog's OK, while it is still open, with the name it would return and its 1-based type entry:
+    /// false keeps the dialog open for another choice.
+    virtual bool AcceptName(const std::wstring& pPath, int pFileTypeIndex)
+    {
+        (void)pPath;
+        (void)pFileTypeIndex;
+        return true;
+    }
     /// After the extension changed the name: asks before replacing an existing file when the caller wanted that.
     bool ConfirmFinalName(const std::wstring& pFinalName, bool pDialogAsked) const;
 
 private:
     class TEvents;
     void AddControls(IFileDialog& pDialog);
+    bool AcceptChoice(IFileDialog& pDialog);
 
     std::wstring fCheckBox1Caption;
     std::wstring fCheckBox2Caption;

@@ -83,6 +83,7 @@ bool TZUBCheckBoxSaveDialog::Execute()
         // The classic dialog was run without its overwrite question: the final name is asked about here.
         return chosen && ConfirmFinalName(FileName(), false);
     }
+    fConfirmedName.clear();
     if (!TZUBCheckBoxOpenDialog::Execute())
         return false;
     const size_t index = static_cast<size_t>(std::max(FileTypeIndex(), 1)) - 1;
@@ -92,10 +93,11 @@ bool TZUBCheckBoxSaveDialog::Execute()
         return true;
     }
     SetFileType(TFileFilterUtils::GetFileType(mask));
-    if (MatchesPatternText(TPath::ExtractFileName(FileName()), mask))
+    const std::wstring named = NameForEntry(FileName(), FileTypeIndex());
+    if (named.empty())
         return true;
-    const std::wstring named = TPath::EnsureFileExtension(FileName(), FileFilterExtension(FileType()));
-    if (!ConfirmFinalName(named, false))
+    // Asked already while the dialog was open, where the shell lets it stay open; else only now.
+    if (named != fConfirmedName && !ConfirmFinalName(named, false))
         return false;
     SetFileName(named);
     std::vector<std::wstring> files = Files();
@@ -104,6 +106,27 @@ bool TZUBCheckBoxSaveDialog::Execute()
     else
         files.front() = named;
     SetFiles(std::move(files));
+    return true;
+}
+
+std::wstring TZUBCheckBoxSaveDialog::NameForEntry(const std::wstring& pPath, int pFileTypeIndex)
+{
+    const size_t index = static_cast<size_t>(std::max(pFileTypeIndex, 1)) - 1;
+    const std::wstring mask = index < FileTypes().size() ? FileTypes()[index].FileMask : std::wstring(L"*.*");
+    if (mask == L"*.*" || MatchesPatternText(TPath::ExtractFileName(pPath), mask))
+        return {};
+    return TPath::EnsureFileExtension(pPath, FileFilterExtension(TFileFilterUtils::GetFileType(mask)));
+}
+
+bool TZUBCheckBoxSaveDialog::AcceptName(const std::wstring& pPath, int pFileTypeIndex)
+{
+    fConfirmedName.clear();
+    const std::wstring named = NameForEntry(pPath, pFileTypeIndex);
+    if (named.empty())
+        return true;
+    if (!ConfirmFinalName(named, false))
+        return false;
+    fConfirmedName = named;
     return true;
 }
 

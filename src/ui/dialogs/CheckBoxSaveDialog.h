@@ -62,10 +62,18 @@ public:
 
 protected:
     bool IsSaveDialog() const noexcept override { return true; }
+    /// Asks about the final name while the dialog is open: No lets the user choose another.
+    bool AcceptName(const std::wstring& pPath, int pFileTypeIndex) override;
 
 private:
     /// The type of a name chosen under "All Files", or from the classic dialog.
     void TakeTypeOfName();
+    /// pPath with the extension of the 1-based type entry when its masks do not fit the name; '' when they fit or
+    /// the entry takes all files.
+    std::wstring NameForEntry(const std::wstring& pPath, int pFileTypeIndex);
+
+    /// The final name the user agreed to replace while the dialog was open.
+    std::wstring fConfirmedName;
 };
 
 } // namespace zub

@@ -3,6 +3,8 @@
 #include "ui/dialogs/CheckBoxOpenDialogOld.h"
 #include "ui/dialogs/CheckBoxSaveDialog.h"
 
+#include <type_traits>
+
 namespace zub {
 
 namespace {
@@ -28,8 +30,11 @@ bool Run(TDialogClass& pDialog, const TOpenDialogRequest& pRequest, std::vector<
 template <class TDialogClass>
 bool RunShell(const TOpenDialogRequest& pRequest, std::vector<std::wstring>& pFiles)
 {
-    // The options of a request have no effect on the shell's dialog.
+    // The options of a request have no effect on the shell's dialog. A save asks before a file is replaced, as the
+    // system's save dialog does by default.
     TDialogClass dialog;
+    if constexpr (std::is_same_v<TDialogClass, TZUBCheckBoxSaveDialog>)
+        dialog.SetOptions(dialog.Options() | FOS_OVERWRITEPROMPT);
     dialog.SetFileFilters(pRequest.Filters);
     if (!pRequest.InitialDir.empty())
         dialog.SetDefaultFolder(pRequest.InitialDir);

@@ -31,41 +31,56 @@ constexpr wchar_t cListObjectName[] = L"TPatternList";
 const TFileFilters cPatternFilters{TFileFilter::ffAllFiles, TFileFilter::ffText, TFileFilter::ffCsv,
                                    TFileFilter::ffXml};
 
-/// A pattern list as the options store's XML document sees it: the list's own section.
-class TPatternListDocument : public TZubSerializableObject {
-    ZUB_PERSISTENT(TPatternListDocument, TZubSerializableObject)
+} // namespace
+
+// The XML documents of a pattern file. The store names an object's section after its class: these stand-ins bear
+// the names of what they carry, so that a file holds a "TPatternList" section (or, from an older export, a
+// "TStringList" one) as other writers of such files expect.
+namespace pattern_documents {
+
+/// A pattern list as the options store's XML document sees it; Found tells whether its section was there.
+class TPatternList : public TZubSerializableObject {
+    ZUB_PERSISTENT(TPatternList, TZubSerializableObject)
 public:
-    explicit TPatternListDocument(TPatternList& pList) : fList(pList) {}
+    explicit TPatternList(zub::TPatternList& pList) : fList(pList) {}
     void WriteProperties(IOptionsReaderWriter& pWriter, std::wstring_view pPrefix) override
     {
         fList.WriteProperties(pWriter, pPrefix);
     }
     void ReadProperties(IOptionsReaderWriter& pReader, std::wstring_view pPrefix) override
     {
+        Found = pReader.SectionExists(pPrefix);
         fList.ReadProperties(pReader, pPrefix);
     }
+    bool Found = false;
 
 private:
-    TPatternList& fList;
+    zub::TPatternList& fList;
 };
 
-/// A string list as the XML document of an older export.
-class TStringListDocument : public TZubSerializableObject {
-    ZUB_PERSISTENT(TStringListDocument, TZubSerializableObject)
+/// The lines of an older export, kept as a string list.
+class TStringList : public TZubSerializableObject {
+    ZUB_PERSISTENT(TStringList, TZubSerializableObject)
 public:
-    explicit TStringListDocument(TStringList& pList) : fList(pList) {}
+    explicit TStringList(zub::TStringList& pList) : fList(pList) {}
     void WriteProperties(IOptionsReaderWriter& pWriter, std::wstring_view pPrefix) override
     {
         WriteOptions(fList, pWriter, pPrefix);
     }
     void ReadProperties(IOptionsReaderWriter& pReader, std::wstring_view pPrefix) override
     {
+        Found = pReader.SectionExists(pPrefix);
         ReadOptions(fList, pReader, pPrefix);
     }
+    bool Found = false;
 
 private:
-    TStringList& fList;
+    zub::TStringList& fList;
 };
+
+} // namespace pattern_documents
+
+namespace {
 
 /// The hourglass while an import runs, back to normal however it ends.
 class TBusyCursor {
@@ -142,7 +157,7 @@ void TPatternManagerEx::ExportPatternsTo(const std::wstring& pFileName)
         return;
     }
     AssignTo(list, TIncludeType::itAll, false);
-    TPatternListDocument document(list);
+    pattern_documents::TPatternList document(list);
     TZubGlobalOptions::WriteObjectToXML(&document, pFileName);
 }
 
@@ -175,18 +190,23 @@ bool TPatternManagerEx::ImportPatternsFrom(const std::wstring& pFileName)
     } catch (const EFileStreamError& error) {
         ShowErrorMessage(error.Message());
         return false;
+    } catch (const EOSError& error) {
+        // A file that exists but cannot be opened (locked, or denied).
+        ShowErrorMessage(error.Message());
+        return false;
     }
-    // XML: a malformed, foreign or missing file shows its error and leaves the rows as they are.
+    // XML: a malformed, foreign or missing file shows its error and leaves the rows as they are; an exported empty
+    // list empties them.
     try {
         TPatternList list(false, TPatternType::ptyInclude);
-        TPatternListDocument document(list);
+        pattern_documents::TPatternList document(list);
         if (!TZubGlobalOptions::ReadObjectFromXML(document, pFileName))
             throw EConvertError(L"The file \"" + pFileName + L"\" does not exist.");
-        if (list.Count() == 0) {
+        if (!document.Found) {
             // An older export kept the lines as a string list.
-            TStringListDocument older(lines);
+            pattern_documents::TStringList older(lines);
             TZubGlobalOptions::ReadObjectFromXML(older, pFileName);
-            if (lines.Count() == 0)
+            if (!older.Found)
                 throw EConvertError(L"The file \"" + pFileName + L"\" holds no patterns.");
             AssignLines(lines);
             return true;
@@ -208,7 +228,7 @@ void TPatternManagerEx::PasteFromClipboard()
     TPatternList list(false, TPatternType::ptyInclude);
     const std::wstring start = AsciiLowerCase(text.substr(0, 14));
     if (start.starts_with(L"<?xml") || start.starts_with(L"<tpatternlist") || start.starts_with(L"<globaloptions")) {
-        TPatternListDocument document(list);
+        pattern_documents::TPatternList document(list);
         TXmlObjectText::GetObjectByXMLString(&document, text);
     } else {
         TStringList lines;
@@ -222,7 +242,7 @@ void TPatternManagerEx::CopyToClipboardAsXML()
 {
     TPatternList list(false, TPatternType::ptyInclude);
     GetSelectedOrAllPatterns(list);
-    TPatternListDocument document(list);
+    pattern_documents::TPatternList document(list);
     Clipboard().SetText(TXmlObjectText::GetXMLStringByObject(&document, cListObjectName, true, false));
 }
 

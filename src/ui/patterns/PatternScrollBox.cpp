@@ -467,4 +467,14 @@ void TPatternScrollBox::Resize()
     ResizeColumns(true);
 }
 
+void TPatternScrollBox::WndProc(TMessage& pMessage)
+{
+    // A scroll box keeps the wheel to itself once its rows overflow; the editor around it takes it instead.
+    if (pMessage.Msg == WM_MOUSEWHEEL && Parent() && Parent()->HandleAllocated()) {
+        pMessage.Result = SendMessageW(Parent()->HandleIfAllocated(), pMessage.Msg, pMessage.WParam, pMessage.LParam);
+        return;
+    }
+    THeaderScrollBox::WndProc(pMessage);
+}
+
 } // namespace zub

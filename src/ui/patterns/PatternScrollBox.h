@@ -66,6 +66,8 @@ protected:
     void HeaderControlResize(TWidget& pSender) override;
     void HeaderSectionResize(THeaderControl& pHeader, int pSection) override;
     void Resize() override;
+    /// The wheel is the editor's: it scrolls the rows by its own step.
+    void WndProc(TMessage& pMessage) override;
 
 private:
     void UpdateLayout();

@@ -11,10 +11,13 @@ TEST(HeaderMenusTest, AColumnMenuShowsTheCurrentColumnsAndSwitchesTheirWidths)
     TMenuFromListColumns menu(list);
     std::vector<int> chosen;
     menu.OnClick = [&](TMenuFromCollection&, int pId) { chosen.push_back(pId); };
+    size_t seen = 0;
+    menu.SetOnPopup([&](TPopupMenu& pMenu) { seen = pMenu.Items().Count(); });
     for (int round = 0; round < 2; ++round) {
         menu.DoPopup();
         ASSERT_EQ(menu.Items().Count(), 3u) << "rebuilt, not accumulated";
     }
+    EXPECT_EQ(seen, 3u) << "the caller's handler sees the rebuilt menu";
     const struct {
         bool checked, enabled;
     } expected[] = {{false, false}, {true, true}, {false, true}};

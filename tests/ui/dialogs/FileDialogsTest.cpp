@@ -6,6 +6,7 @@
 #include "platform/widgets/Action.h"
 #include "platform/widgets/Picture.h"
 #include "support/Screenshots.h"
+#include "ui/dialogs/CheckBoxOpenDialogOld.h"
 #include "ui/dialogs/CheckBoxSaveDialog.h"
 #include "ui/dialogs/DialogDriver.h"
 #include "ui/dialogs/DialogService.h"
@@ -214,6 +215,30 @@ TEST_F(FileDialogsTest, TheFinalNameIsConfirmedBeforeAFileIsReplaced)
     }
 }
 
+TEST_F(FileDialogsTest, ACallerThatAsksItsOwnQuestionGetsNoneFromTheShell)
+{
+    std::ofstream(std::filesystem::path(fFolder.File(L"list.csv"))).put('x');
+    TZubSaveDialogProperties properties = Properties();
+    properties.FileFilterSelected = ffCsv;
+    properties.Options = 0;
+    bool asked = false;
+    const TDialogDriver driver([&](HWND pDialog) {
+        Play(pDialog, {std::wstring(), L"list"}, fDump);
+        for (int i = 0; i < 30 && !asked && IsWindow(pDialog); ++i) {
+            Sleep(50);
+            if (HWND asking = TDialogDriver::FindDialog(L"#32770", pDialog)) {
+                asked = true;
+                AnswerTheQuestion(asking, false);
+            }
+        }
+        if (IsWindowVisible(pDialog))
+            PostMessageW(pDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_TRUE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, nullptr)) << fDump;
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(properties.FileName, fFolder.File(L"list.csv"));
+}
+
 TEST_F(FileDialogsTest, ANameTheTypesExtensionMakesIntoAnExistingFileIsConfirmedByTheProgram)
 {
     // "list.txt" typed with CSV chosen becomes "list.txt.csv", which exists; the shell only saw "list.txt".
@@ -248,6 +273,91 @@ TEST_F(FileDialogsTest, ANameTheTypesExtensionMakesIntoAnExistingFileIsConfirmed
         EXPECT_EQ(dialog.FileName(), final);
         EXPECT_EQ(dialog.Files(), std::vector<std::wstring>{final});
         EXPECT_EQ(dialog.FileType(), ffCsv);
+    }
+}
+
+TEST_F(FileDialogsTest, NoToTheQuestionAboutTheFinalNameLeavesTheDialogOpenForAnotherName)
+{
+    // "list.txt" with CSV chosen would become "list.txt.csv", which exists.
+    std::ofstream(std::filesystem::path(fFolder.File(L"list.txt.csv"))).put('x');
+    for (const bool replace : {false, true}) {
+        TZubSaveDialogProperties properties = Properties();
+        properties.Options = FOS_OVERWRITEPROMPT;
+        std::wstring question;
+        bool openAfterAnswer = false;
+        int laterQuestions = 0;
+        const TDialogDriver driver([&](HWND pDialog) {
+            Play(pDialog, {L"CSV Files", L"list.txt"}, fDump);
+            question = AnswerTheQuestion(nullptr, replace, pDialog);
+            Sleep(500);
+            openAfterAnswer = IsWindowVisible(pDialog) != FALSE;
+            if (openAfterAnswer && !replace)
+                Play(pDialog, {L"CSV Files", L"other"}, fDump);
+            for (int i = 0; i < 20; ++i, Sleep(50))
+                if (HWND asking = TDialogDriver::FindDialog(L"#32770", pDialog); asking && asking != pDialog) {
+                    ++laterQuestions;
+                    AnswerTheQuestion(asking, true);
+                    Sleep(300);
+                }
+        });
+        ASSERT_TRUE(TZUBCheckBoxSaveDialog::ShowCheckBoxDialog(nullptr, properties, nullptr)) << fDump;
+        EXPECT_FALSE(question.empty()) << replace; // the system's question where its dialog adds the extension itself
+        EXPECT_EQ(openAfterAnswer, !replace) << replace;
+        EXPECT_EQ(laterQuestions, 0) << "asked once: " << replace;
+        EXPECT_EQ(properties.FileName, fFolder.File(replace ? L"list.txt.csv" : L"other.csv"));
+    }
+}
+
+TEST_F(FileDialogsTest, TheProgramsQuestionComesAtTheShellsOkAndIsAskedOnce)
+{
+    // A shell that returns the name as typed leaves the extension to the program, which asks at the OK: No there
+    // lets the user type another name, Yes is not asked again when the dialog has closed.
+    struct TUserAtTheShell : TZUBCheckBoxSaveDialog {
+        using TZUBCheckBoxSaveDialog::TZUBCheckBoxSaveDialog;
+        bool ExecuteShellDialog() override
+        {
+            for (const std::wstring& name : Typed) {
+                SetFileTypeIndex(2); // Text, then CSV
+                if (!AcceptName(name, FileTypeIndex()))
+                    continue;
+                SetFiles({name});
+                SetFileName(name);
+                return true;
+            }
+            return false;
+        }
+        std::vector<std::wstring> Typed;
+    };
+    std::ofstream(std::filesystem::path(fFolder.File(L"list.txt.csv"))).put('x');
+    const struct {
+        bool replace;
+        std::vector<const wchar_t*> typed;
+        const wchar_t* final;
+    } cases[] = {{false, {L"list.txt", L"other.txt"}, L"other.txt.csv"}, {true, {L"list.txt"}, L"list.txt.csv"}};
+    for (const auto& [replace, typed, final] : cases) {
+        TZubSaveDialogProperties properties = Properties();
+        properties.Options = FOS_OVERWRITEPROMPT;
+        TUserAtTheShell dialog(nullptr, properties, nullptr);
+        for (const wchar_t* name : typed)
+            dialog.Typed.push_back(fFolder.File(name));
+        std::vector<std::wstring> questions;
+        bool chosen = false;
+        {
+            const TDialogDriver driver([&](HWND pAsking) {
+                questions.push_back(AnswerTheQuestion(pAsking, replace));
+                for (int i = 0; i < 30; ++i, Sleep(50))
+                    if (HWND again = TDialogDriver::FindDialog(); again && again != pAsking) {
+                        questions.push_back(AnswerTheQuestion(again, replace));
+                        pAsking = again;
+                    }
+            });
+            chosen = dialog.Execute();
+        }
+        EXPECT_TRUE(chosen) << replace;
+        ASSERT_EQ(questions.size(), 1u) << replace;
+        EXPECT_NE(questions.front().find(L"list.txt.csv"), std::wstring::npos)
+            << testing::PrintToString(questions.front());
+        EXPECT_EQ(dialog.FileName(), fFolder.File(final));
     }
 }
 

@@ -105,4 +105,23 @@ TEST(SingleControlDialogTest, WithoutACancelCaptionTheCommitButtonStandsAtTheRig
     EXPECT_EQ(callerShows, 2);
 }
 
+TEST(SingleControlDialogTest, ACallersWindowKeepsItsOwnShowHandlerAndGetsItsMinimumSize)
+{
+    TForm caller;
+    int shows = 0;
+    caller.SetOnShow([&](TWidget&) { ++shows; });
+    auto& edit = caller.Add<TEdit>(L"*.tmp");
+    edit.SetBounds(0, 0, 120, 23);
+    const TDialogDriver driver(
+        [](HWND pDialog) { PostMessageW(TDialogDriver::Child(pDialog, L"Button"), BM_CLICK, 0, 0); }, 10000,
+        cFormClass);
+    EXPECT_EQ(TSingleControlDialog::ShowDialog(&edit, L"Pattern:", L"Edit", &caller), mrOk);
+    EXPECT_EQ(shows, 1);
+    EXPECT_GT(caller.Constraints().MinWidth, 0);
+    EXPECT_GT(caller.Constraints().MinHeight, 0);
+    caller.Show();
+    EXPECT_EQ(shows, 2) << "the handler is still the caller's";
+    caller.Hide();
+}
+
 } // namespace zub

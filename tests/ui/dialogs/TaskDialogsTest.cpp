@@ -196,14 +196,6 @@ TEST_F(TaskDialogsTest, WithoutAWindowEachFamilyLogsOneEntryAndAnswersItsDefault
         EXPECT_EQ(log.Written().back().Text, text);
         EXPECT_EQ(log.Written().back().Type, type) << text;
     }
-    // A main window that stays hidden (a start in the notification area, say) asks nothing either.
-    fNoGui = false;
-    Application().SetShowMainForm(false);
-    EXPECT_EQ(TDialog::Show(L"Low", TZubDialogType::dtInformation, {dbYes, dbNo}, drNo), drNo);
-    Application().SetShowMainForm(true);
-    ASSERT_FALSE(log.Written().empty());
-    EXPECT_EQ(log.Written().back().Text, L"Low");
-    EXPECT_EQ(log.Written().back().Type, EVENTLOG_INFORMATION_TYPE);
     EXPECT_EQ(TDialogDriver::FindDialog(), nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "ntfs/patterns/RegExPattern.h"
 #include "ntfs/patterns/WildcardPattern.h"
 #include "platform/runtime/Clipboard.h"
+#include "platform/runtime/Exception.h"
 #include "platform/runtime/ScratchFolder.h"
 #include "platform/runtime/Utf.h"
 #include "platform/widgets/Application.h"
@@ -15,6 +16,7 @@
 #include "support/DesktopLock.h"
 #include "support/HostCommand.h"
 #include "support/PumpUntil.h"
+#include "support/RecordingDialogs.h"
 #include "support/Screenshots.h"
 #include "ui/patterns/PatternManager.h"
 
@@ -148,6 +150,8 @@ TEST(PatternManagerTest, FilesOfThreeFormatsComeBackAndOutsideReadersAgree)
         EXPECT_TRUE(manager.ImportPatternsFrom(file));
         EXPECT_EQ(editor.Texts(), L"(-)*.log; (-)\u00C5r \u4E2D*; (-)^x.*$") << ToUtf8(file);
     }
+    // The list stands in a section of its own name, as other writers of pattern files have it.
+    EXPECT_NE(FileBytes(xml).find("<TPatternList"), std::string::npos) << FileBytes(xml);
     // A broken or foreign file shows its error and keeps the rows.
     WriteTextFile(folder.Path() + L"\\broken.xml", L"<GlobalOptions><TPatternList", false);
     WriteTextFile(folder.Path() + L"\\foreign.xml", L"<?xml version=\"1.0\"?><other/>", false);
@@ -155,6 +159,63 @@ TEST(PatternManagerTest, FilesOfThreeFormatsComeBackAndOutsideReadersAgree)
         EXPECT_FALSE(manager.ImportPatternsFrom(folder.Path() + name)) << name;
         EXPECT_EQ(manager.ScrollBox().Count(), 3) << name;
     }
+    // An exported empty list is no foreign file: it empties the rows.
+    const std::wstring empty = folder.Path() + L"\\empty.xml";
+    TManagerFixture other;
+    other.manager->ClearClick();
+    other.manager->ExportPatternsTo(empty);
+    EXPECT_TRUE(manager.ImportPatternsFrom(empty));
+    EXPECT_EQ(manager.ScrollBox().Count(), 0);
+}
+
+TEST(PatternManagerTest, ExportAsksBeforeReplacingAFileAndReportsAWriteThatFailed)
+{
+    TRecordingDialogs dialogs;
+    TManagerFixture editor;
+    TPatternManagerEx& manager = *editor.manager;
+    manager.Assign(TManagerFixture::List({Wildcard(L"a*")}));
+    TScratchFolder folder;
+    dialogs.FileNameAnswer = folder.Path() + L"\\kept.txt";
+    WriteTextFile(dialogs.FileNameAnswer, L"old", false);
+    // No, the default: the file stays as it was; yes: it is replaced.
+    manager.ExportPatterns();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].Text.find(L"already exists"), std::wstring::npos);
+    EXPECT_EQ(FileBytes(dialogs.FileNameAnswer), "\xEF\xBB\xBFold");
+    dialogs.ShowAnswer = TZubDialogResult::drYes;
+    manager.ExportPatterns();
+    EXPECT_EQ(FileBytes(dialogs.FileNameAnswer), "a*\r\n");
+    // A CSV file that cannot be written (a folder of that name stands there) is reported, not passed over.
+    const std::wstring blocked = folder.Path() + L"\\blocked.csv";
+    ASSERT_TRUE(CreateDirectoryW(blocked.c_str(), nullptr));
+    EXPECT_THROW(manager.ExportPatternsTo(blocked), EFileStreamError);
+    RemoveDirectoryW(blocked.c_str());
+}
+
+TEST(PatternManagerTest, AWheelNotchOverARowScrollsTheRowsByTenPixels)
+{
+    TManagerFixture editor;
+    TPatternManagerEx& manager = *editor.manager;
+    TPatternList list;
+    for (int i = 0; i < 50; ++i)
+        list.Add(Wildcard((L"row" + std::to_wstring(i)).c_str()));
+    manager.Assign(list);
+    Application().ProcessMessages();
+    TPatternScrollBox& box = manager.ScrollBox();
+    ASSERT_GT(box.VertRange(), box.ClientHeight());
+    // The wheel reaches the control under the mouse and climbs from there (a row here: Wine's one-line edits keep
+    // it), through the scroll box, which would scroll by its own larger step, to the editor.
+    const HWND row = box.Row(3)->Handle();
+    const auto notch = [row](int pDelta) {
+        SendMessageW(row, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(pDelta))), 0);
+    };
+    notch(-WHEEL_DELTA);
+    EXPECT_EQ(box.VertPosition(), 10);
+    notch(-2 * WHEEL_DELTA);
+    EXPECT_EQ(box.VertPosition(), 30);
+    notch(WHEEL_DELTA);
+    EXPECT_EQ(box.VertPosition(), 20);
+    EXPECT_EQ(box.HeaderControl().Top(), 0) << "the header stays on top";
 }
 
 TEST(PatternManagerTest, TheClipboardCarriesSelectedRowsAndPastingMergesWithoutDuplicates)
@@ -172,11 +233,23 @@ TEST(PatternManagerTest, TheClipboardCarriesSelectedRowsAndPastingMergesWithoutD
     const std::wstring xml = Clipboard().Text();
     Clipboard().SetText(L"  " + xml);
     manager.PasteFromClipboard();
-    EXPECT_EQ(manager.ScrollBox().Count(), 3);
+    EXPECT_EQ(manager.ScrollBox().Count(), 3) << "the pasted row is shown already";
     Clipboard().SetText(L"\r\n*.tmp\r\n/^d$/i\r\n");
     manager.PasteFromClipboard();
     EXPECT_EQ(editor.Texts(), L"(+)a*; (+)b*; (+)c*; (+)*.tmp; (+)^d$");
     EXPECT_EQ(manager.ScrollBox().Row(4)->CreatePattern()->PatternClass(), TPatternClass::pcRegEx);
+
+    // The XML copy brings its row back into an emptied editor, inactive as it was.
+    manager.ClearClick();
+    Clipboard().SetText(xml);
+    manager.PasteFromClipboard();
+    EXPECT_EQ(editor.Texts(), L"(+)b*");
+    EXPECT_FALSE(manager.ScrollBox().Row(0)->Active());
+    // Lines without a prefix take the editor's own type: an exclude list comes back as excludes.
+    manager.SetDefaultPatternType(TPatternType::ptyExclude);
+    Clipboard().SetText(L"x*\r\n(+)y*\r\n");
+    manager.PasteFromClipboard();
+    EXPECT_EQ(editor.Texts(), L"(+)b*; (-)x*; (+)y*");
 }
 
 TEST(PatternManagerTest, KeysButtonsAndClearingReportWhatTheHostStores)

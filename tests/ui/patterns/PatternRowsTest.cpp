@@ -98,7 +98,8 @@ TEST(PatternRowTest, ARowBuildsAndShowsPatternsWholeAndTellsOfTheChangeOnceCompl
     EXPECT_EQ(editor.Add().Name(), L"TPatternGridPanel2");
 
     TRegExPattern expression(L"^a.*\\.txt$", TPatternTarget::ptaFileName, TPatternType::ptyExclude);
-    expression.SetCaseSensitive(false);
+    // Not the default: a row that dropped the flag gives the expression back without it.
+    expression.SetCaseSensitive(true);
     expression.SetActive(false);
     std::vector<std::wstring> seen;
     row.SetOnChange([&](TWidget&) {
@@ -112,7 +113,7 @@ TEST(PatternRowTest, ARowBuildsAndShowsPatternsWholeAndTellsOfTheChangeOnceCompl
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->Equals(&expression, true));
     EXPECT_FALSE(back->GetActive());
-    EXPECT_FALSE(dynamic_cast<TRegExPattern&>(*back).CaseSensitive());
+    EXPECT_TRUE(dynamic_cast<TRegExPattern&>(*back).CaseSensitive());
 
     // "File Content" forces "Whole Name" and locks the type; Reset brings the choice back.
     TWildcardPattern content(L"secret", TPatternTarget::ptaFileContent, TPatternType::ptyInclude);

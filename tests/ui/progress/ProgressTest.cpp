@@ -137,6 +137,7 @@ TEST(ProgressPanelTest, ANewParentGivesTheBarTheKeptTaskbarSetting)
     panel.StepBy(5);
     EXPECT_EQ(taskbar.Button(second.Handle()).State, TBPF_NOPROGRESS);
     EXPECT_EQ(taskbar.Button(second.Handle()).Done, 0u);
+    EXPECT_EQ(taskbar.Button(first.Handle()).State, TBPF_NOPROGRESS) << "the first form's button shows none again";
     panel.SetShowInTaskbar(true);
     clock.Advance(1000);
     panel.StepBy(1);
