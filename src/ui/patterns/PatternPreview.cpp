@@ -157,10 +157,12 @@ TPatternPreviewForm::TPatternPreviewForm()
 
     // What the form does as it is made: no path to add yet, the tree on the folder of the last preview.
     fAddButton.SetEnabled(false);
-    std::wstring folder = TSystemPaths::SystemRootDrive();
+    const std::wstring systemDrive = TSystemPaths::SystemRootDrive();
+    std::wstring folder = systemDrive;
     if (TZubGlobalOptions* options = TZubGlobalOptions::Instance())
         folder = options->ReadString(cSelectedFolderOption, folder);
-    fZubShellTree.SetSelectedFolder(folder);
+    // An empty value would open the desktop, which a later close would store again.
+    fZubShellTree.SetSelectedFolder(folder.empty() ? systemDrive : folder);
     TOptionalColumns columns = editor.OptionalColumns();
     columns.Exclude(TOptionalColumn::hcActive);
     columns.Exclude(TOptionalColumn::hcButtons);
@@ -184,8 +186,10 @@ void TPatternPreviewForm::DoShow()
 void TPatternPreviewForm::DoClose(TCloseAction& pAction)
 {
     TPatternGridPanel::PreviewOnDoubleClick = true;
+    // A virtual folder ("My Computer", say) has no path: the stored folder stays as it was.
     if (TZubGlobalOptions* options = TZubGlobalOptions::Instance())
-        options->WriteString(cSelectedFolderOption, fZubShellTree.SelectedFolder());
+        if (const std::wstring folder = fZubShellTree.SelectedFolder(); !folder.empty())
+            options->WriteString(cSelectedFolderOption, folder);
     TForm::DoClose(pAction);
 }
 

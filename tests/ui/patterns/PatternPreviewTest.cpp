@@ -214,6 +214,18 @@ TEST_F(PatternPreviewTest, TheTreeOpensAFullPathsFolderAndRemembersWhereItWas)
             << form.ZubShellTree().SelectedFolder();
         form.Close();
     }
+    // Without a stored folder (an empty one included, which would open the desktop) the tree opens the drive of the
+    // Windows folder; closing on "My Computer", which has no path, keeps what was stored.
+    fOptions->WriteString(TPatternPreviewForm::cSelectedFolderOption, L"");
+    {
+        TPatternPreviewForm form;
+        form.Show();
+        EXPECT_TRUE(PumpUntil([&] { return SameText(form.ZubShellTree().SelectedFolder(), L"C:\\"); }))
+            << form.ZubShellTree().SelectedFolder();
+        form.ZubShellTree().SetSpecialFolder(TZubShellFolder::SF_DRIVES);
+        form.Close();
+    }
+    EXPECT_EQ(fOptions->ReadString(TPatternPreviewForm::cSelectedFolderOption, L"none"), L"");
     // A full path from a drive root opens its leading folder.
     TPatternPreviewForm form;
     form.AddPattern(Wildcard(Folder() + L"\\*.log", TPatternTarget::ptaFullPath));
