@@ -350,6 +350,8 @@ void TAboutAction::SetShowBitness(bool pValue)
 
 bool TAboutAction::Execute()
 {
+    // As every action: its update handler has the last word on whether it may run.
+    Update();
     if (!Enabled())
         return false;
     fAboutBox->Execute();

@@ -7,10 +7,13 @@
 #include "foundation/files/Files.h"
 #include "foundation/text/Path.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/MainThread.h"
 #include "platform/widgets/Application.h"
 #include "settings/GlobalOptions.h"
 #include "system/SkipUACTask.h"
 #include "ui/ControlRoutines.h"
+
+#include <thread>
 
 namespace zub {
 
@@ -62,6 +65,51 @@ TCommandServices TCommandServices::System()
             },
         .ElevationTaskAvailable = [] { return IsVistaOrHigher(); },
     };
+}
+
+bool TMainCommands::ElevationTaskExists() const
+{
+    return fServices.ElevationTaskExists && fServices.ElevationTaskExists();
+}
+
+void TMainCommands::ToggleExplorerEntry(std::wstring_view pEntry)
+{
+    fServices.SetExplorerEntry(!fServices.ExplorerEntryExists(pEntry), pEntry);
+}
+
+void TMainCommands::ToggleElevationTask()
+{
+    if (!fServices.SetElevationTask || fElevationTaskBusy)
+        return;
+    fElevationTaskBusy = true;
+    Action(L"SkipUACAction").SetEnabled(false);
+    // The Task Scheduler's tool may take seconds: it runs beside the window, which goes on answering, and the
+    // action comes back when the tool has ended.
+    std::thread([change = fServices.SetElevationTask, create = !ElevationTaskExists(),
+                 alive = std::weak_ptr<bool>(fAlive), target = this]() noexcept {
+        try {
+            change(create);
+        } catch (...) {
+            // The task's state is read again from the system below; that is what the menu shows.
+        }
+        TMainThread::Queue(
+            [alive, target] {
+                if (!alive.expired())
+                    target->ElevationTaskChanged();
+            },
+            target);
+    }).detach();
+}
+
+void TMainCommands::ElevationTaskChanged()
+{
+    fElevationTaskBusy = false;
+    Action(L"SkipUACAction").Update();
+}
+
+void TMainCommands::ToggleAutoStart()
+{
+    fServices.SetAutoStart(!fServices.AutoStartExists());
 }
 
 } // namespace zub

@@ -31,8 +31,6 @@
 #include "ui/ControlRoutines.h"
 #include "ui/PrintJob.h"
 
-#include <thread>
-
 namespace zub {
 
 namespace {
@@ -522,11 +520,6 @@ void TMainCommands::ApplyDisplayOptions()
     ChangeSizeUnit(fOptions.SizeUnit());
 }
 
-bool TMainCommands::ElevationTaskExists() const
-{
-    return fServices.ElevationTaskExists && fServices.ElevationTaskExists();
-}
-
 void TMainCommands::DrivesPanelShown(bool pVisible)
 {
     Action(L"ShowDrivesPanelAction").SetChecked(pVisible);
@@ -671,46 +664,6 @@ void TMainCommands::RescanMft()
         images.Remove(drive);
     for (const std::wstring& drive : drives)
         images.Add(drive, true);
-}
-
-void TMainCommands::ToggleExplorerEntry(std::wstring_view pEntry)
-{
-    fServices.SetExplorerEntry(!fServices.ExplorerEntryExists(pEntry), pEntry);
-}
-
-void TMainCommands::ToggleElevationTask()
-{
-    if (!fServices.SetElevationTask || fElevationTaskBusy)
-        return;
-    fElevationTaskBusy = true;
-    Action(L"SkipUACAction").SetEnabled(false);
-    // The Task Scheduler's tool may take seconds: it runs beside the window, which goes on answering, and the
-    // action comes back when the tool has ended.
-    std::thread([change = fServices.SetElevationTask, create = !ElevationTaskExists(),
-                 alive = std::weak_ptr<bool>(fAlive), target = this]() noexcept {
-        try {
-            change(create);
-        } catch (...) {
-            // The task's state is read again from the system below; that is what the menu shows.
-        }
-        TMainThread::Queue(
-            [alive, target] {
-                if (!alive.expired())
-                    target->ElevationTaskChanged();
-            },
-            target);
-    }).detach();
-}
-
-void TMainCommands::ElevationTaskChanged()
-{
-    fElevationTaskBusy = false;
-    Action(L"SkipUACAction").Update();
-}
-
-void TMainCommands::ToggleAutoStart()
-{
-    fServices.SetAutoStart(!fServices.AutoStartExists());
 }
 
 bool TMainCommands::KeyDown(WORD pKey, TShiftState pShift)

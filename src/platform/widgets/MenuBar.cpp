@@ -256,6 +256,12 @@ void TMenuBar::TrackMenu(int pIndex)
 
 void TMenuBar::WndProc(TMessage& pMessage)
 {
+    // The menus this bar opens are owned by its window.
+    if ((pMessage.Msg == WM_MEASUREITEM || pMessage.Msg == WM_DRAWITEM) &&
+        HandleMenuImage(pMessage.Msg, pMessage.LParam)) {
+        pMessage.Result = TRUE;
+        return;
+    }
     if (pMessage.Msg == Reflected(WM_NOTIFY)) {
         const auto* header = reinterpret_cast<const NMHDR*>(pMessage.LParam);
         if (header->code == TBN_DROPDOWN) {

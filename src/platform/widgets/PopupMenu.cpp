@@ -5,6 +5,9 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/Widget.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace zub {
 
 namespace {
@@ -23,6 +26,8 @@ TPopupMenu* tOpenMenu = nullptr;
 
 LRESULT CALLBACK MenuWindowProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam)
 {
+    if (HandleMenuImage(pMessage, pLParam))
+        return TRUE;
     if (pMessage == WM_MENUSELECT && tOpenMenu) {
         // The hint's handler runs inside the menu's loop: its exception must not unwind through the system.
         try {
@@ -54,24 +59,56 @@ HWND MenuWindow()
     return window;
 }
 
-/// A 32-bit premultiplied bitmap of one image, as menus show it beside an item.
-HBITMAP ImageBitmap(const TImageList& pImages, int pIndex, bool pEnabled)
+/// The image beside an item, drawn by us when the menu asks (HBMMENU_CALLBACK): a menu blends a 32-bit bitmap
+/// of its own only on some systems, an image list draws it the same everywhere.
+struct TMenuImage {
+    ULONG_PTR Item;
+    const TImageList* Images;
+    int Index;
+};
+std::unordered_map<UINT, TMenuImage>& MenuImages()
 {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), pImages.Width(), -pImages.Height(), 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap)
-        return nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, bitmap);
-    pImages.Draw(dc, 0, 0, pIndex, pEnabled);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return bitmap;
+    static std::unordered_map<UINT, TMenuImage> images;
+    return images;
 }
 
 } // namespace
+
+bool HandleMenuImage(UINT pMessage, LPARAM pLParam) noexcept
+{
+    if (pMessage == WM_MEASUREITEM) {
+        auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(pLParam);
+        if (measure.CtlType != ODT_MENU)
+            return false;
+        const auto found = MenuImages().find(measure.itemID);
+        if (found == MenuImages().end() || found->second.Item != measure.itemData)
+            return false;
+        measure.itemWidth = static_cast<UINT>(found->second.Images->Width());
+        measure.itemHeight = static_cast<UINT>(found->second.Images->Height());
+        return true;
+    }
+    if (pMessage != WM_DRAWITEM)
+        return false;
+    const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(pLParam);
+    if (draw.CtlType != ODT_MENU)
+        return false;
+    // Only items of our menus: the number and the item together, so that a merged menu's own items pass by.
+    const auto found = MenuImages().find(draw.itemID);
+    if (found == MenuImages().end() || found->second.Item != draw.itemData)
+        return false;
+    const TImageList& images = *found->second.Images;
+    const int x =
+        draw.rcItem.left + std::max(0, (static_cast<int>(draw.rcItem.right - draw.rcItem.left) - images.Width()) / 2);
+    const int y =
+        draw.rcItem.top + std::max(0, (static_cast<int>(draw.rcItem.bottom - draw.rcItem.top) - images.Height()) / 2);
+    try {
+        images.Draw(draw.hDC, x, y, found->second.Index, (draw.itemState & (ODS_GRAYED | ODS_DISABLED)) == 0,
+                    ILD_TRANSPARENT);
+    } catch (...) {
+        // Inside the system's menu loop: the item stays without its image.
+    }
+    return true;
+}
 
 TMenuItem::TMenuItem(std::wstring pCaption, std::function<void(TMenuItem&)> pOnClick)
     : fCaption(std::move(pCaption)), fOnClick(std::move(pOnClick))
@@ -222,11 +259,9 @@ void TMenuItem::FillMenu(HMENU pMenu, const TImageList* pImages, std::vector<HBI
             info.hSubMenu = submenu;
         }
         if (pImages && item->fImageIndex >= 0 && item->fImageIndex < pImages->Count()) {
-            if (HBITMAP bitmap = ImageBitmap(*pImages, item->fImageIndex, item->fEnabled)) {
-                pBitmaps.push_back(bitmap);
-                info.fMask |= MIIM_BITMAP;
-                info.hbmpItem = bitmap;
-            }
+            MenuImages()[item->fCommand] = {info.dwItemData, pImages, item->fImageIndex};
+            info.fMask |= MIIM_BITMAP;
+            info.hbmpItem = HBMMENU_CALLBACK;
         }
         InsertMenuItemW(pMenu, position++, TRUE, &info);
     }

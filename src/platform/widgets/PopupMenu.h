@@ -117,6 +117,10 @@ private:
     friend class TPopupMenu;
 };
 
+/// Measures or draws the image beside an item of our menus, for the window that owns the open menu; false for
+/// any other message or item.
+bool HandleMenuImage(UINT pMessage, LPARAM pLParam) noexcept;
+
 class TPopupMenu {
 public:
     TPopupMenu();

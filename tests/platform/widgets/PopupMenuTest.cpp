@@ -213,7 +213,7 @@ TEST(PopupMenuTest, TheTreesColumnMenuShowsAndHidesColumns)
     EXPECT_EQ(tree.VisibleColumnsInOrder(), (std::vector<int>{0, 1, 2}));
 }
 
-TEST(PopupMenuTest, ItemsWithImagesCarryBitmapsThatTheMenuFrees)
+TEST(PopupMenuTest, ItemsWithImagesAreDrawnFromTheListWhenTheMenuAsks)
 {
     TImageList images(16, 16);
     const HDC screen = GetDC(nullptr);
@@ -230,14 +230,25 @@ TEST(PopupMenuTest, ItemsWithImagesCarryBitmapsThatTheMenuFrees)
         for (int opening = 0; opening < 3; ++opening) {
             HMENU handle = menu.Handle();
             MENUITEMINFOW info{sizeof(info)};
-            info.fMask = MIIM_BITMAP;
+            info.fMask = MIIM_BITMAP | MIIM_ID | MIIM_DATA;
             GetMenuItemInfoW(handle, 0, TRUE, &info);
-            EXPECT_NE(info.hbmpItem, nullptr);
+            EXPECT_EQ(info.hbmpItem, HBMMENU_CALLBACK);
+            // The menu asks the size and then for the drawing; a merged menu's item of the same number passes by.
+            MEASUREITEMSTRUCT measure{ODT_MENU, 0, info.wID, 0, 0, info.dwItemData};
+            EXPECT_TRUE(HandleMenuImage(WM_MEASUREITEM, reinterpret_cast<LPARAM>(&measure)));
+            EXPECT_EQ(measure.itemWidth, 16u);
+            EXPECT_EQ(measure.itemHeight, 16u);
+            MEASUREITEMSTRUCT foreign{ODT_MENU, 0, info.wID, 0, 0, info.dwItemData + 1};
+            EXPECT_FALSE(HandleMenuImage(WM_MEASUREITEM, reinterpret_cast<LPARAM>(&foreign)));
+            TMemoryDcHandle dc(CreateCompatibleDC(nullptr));
+            DRAWITEMSTRUCT draw{ODT_MENU, 0,        info.wID,       ODA_DRAWENTIRE, 0,
+                                nullptr,  dc.Get(), {0, 0, 20, 20}, info.dwItemData};
+            EXPECT_TRUE(HandleMenuImage(WM_DRAWITEM, reinterpret_cast<LPARAM>(&draw)));
             GetMenuItemInfoW(handle, 1, TRUE, &info);
             EXPECT_EQ(info.hbmpItem, nullptr) << "an index outside the list shows no image";
         }
     }
-    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore) << "bitmaps of every opening are freed";
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore) << "nothing is left of the openings";
 }
 
 } // namespace zub
