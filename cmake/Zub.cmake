@@ -80,7 +80,8 @@ function(zub_add_layers)
 endfunction()
 
 # Suites that drive thousands of real changes through a mounted drive: a minute alone, and several on a busy
-# machine of two cores.
+# machine of two cores. They take turns: beside another storm on the drive, Wine's watches now and then lose the
+# changes of a new folder.
 set(ZUB_LONG_TEST_SUITES MftImageStormTest)
 
 # One test program per layer with tests, run by CTest through Wine; each test gets a time-out.
@@ -110,7 +111,7 @@ function(zub_add_layer_tests)
         if(long)
             list(JOIN long ":" filter)
             gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER ${filter}
-                PROPERTIES TIMEOUT 360 LABELS ${name})
+                PROPERTIES TIMEOUT 360 LABELS ${name} RESOURCE_LOCK storm)
             gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER -${filter}
                 PROPERTIES TIMEOUT 120 LABELS ${name})
         else()

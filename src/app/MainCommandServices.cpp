@@ -1,5 +1,6 @@
 // What the main window's commands ask of the system: the elevation task, auto-start and the Explorer entries.
 #include "app/MainCommands.h"
+#include "app/StartUpRoad.h"
 
 #include "foundation/core/OsFlags.h"
 #include "foundation/drives/RegUtils.h"
@@ -16,9 +17,6 @@ namespace zub {
 namespace {
 
 constexpr wchar_t cRunKey[] = L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
-constexpr wchar_t cLimitToDir[] = L"/LIMITTODIR";
-constexpr wchar_t cSearchWith[] = L"Search with Brisklocate";
-constexpr wchar_t cStart[] = L"Start Brisklocate";
 /// Beside the executable, the settings file makes the program portable.
 constexpr wchar_t cPortableSettings[] = L"Settings.xml";
 
@@ -57,12 +55,10 @@ TCommandServices TCommandServices::System()
         .SetExplorerEntry =
             [](bool pCreate, std::wstring_view pEntry) {
                 const std::wstring program = ParamStr(0);
-                if (pEntry == TGlobalOptions::cSearchFolderEntry)
-                    TGlobalOptions::SetExplorerContextMenuEntry(pCreate, pEntry,
-                                                                L"\"" + program + L"\" " + cLimitToDir + L" \"%1\"",
-                                                                cSearchWith, program, true);
-                else
-                    TGlobalOptions::SetExplorerContextMenuEntry(pCreate, pEntry, {}, cStart, program, true);
+                TGlobalOptions::SetExplorerContextMenuEntry(
+                    pCreate, pEntry, ExplorerEntryCommand(pEntry, program),
+                    pEntry == TGlobalOptions::cSearchFolderEntry ? startup_text::cSearchWith : startup_text::cStart,
+                    program, true);
             },
         .ElevationTaskAvailable = [] { return IsVistaOrHigher(); },
     };

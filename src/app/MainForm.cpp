@@ -305,10 +305,7 @@ void TMainForm::FirstShow()
     }
     fControls.OptionsPanel->SetVisible(fOptions.ShowOptionsToolbar());
     fLoadingFinished = true;
-    // A search asked for while the window loaded (a folder of the command line) waits for the fill's end; without
-    // a fill it runs now.
-    if (fSearchTask->Task() == TBrisklocateTask::csDoSearch && !fImages.IsCurrentlyFilling())
-        fSearchTask->RunSearchTask();
+    fSearchTask->LoadingEnded();
     // Started for the tray, the window goes there as soon as its show is complete.
     if (HasSwitch(cTray) && fTray->TrayMode())
         PostMessageW(Handle(), cGoToTray, 0, 0);
@@ -494,10 +491,16 @@ void TMainForm::WndProc(TMessage& pMessage)
     case WM_HOTKEY:
         fTray->HotKey(static_cast<int>(pMessage.WParam));
         return;
-    case WM_SYSCOMMAND:
+    case WM_SYSCOMMAND: {
         if (fTray->SystemCommand(pMessage.WParam))
             return;
-        break;
+        // Back from the minimised state, the window is laid out again once the system has restored it.
+        const bool restoring = (pMessage.WParam & 0xFFF0) == SC_RESTORE && IsIconic(Handle());
+        TZUBForm::WndProc(pMessage);
+        if (restoring)
+            AdjustLayout();
+        return;
+    }
     case WM_QUERYENDSESSION:
         ExitApplication();
         pMessage.Result = TRUE;

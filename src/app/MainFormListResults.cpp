@@ -63,6 +63,8 @@ TMainFormListResults::~TMainFormListResults()
     fList.OnHeaderClick = nullptr;
     fList.SetOnKeyDown({});
     fList.OnDragOver = nullptr;
+    fList.OnStartDrag = nullptr;
+    fList.OnEndDrag = nullptr;
     fList.OnUpdating = nullptr;
     fList.OnContextPopup = nullptr;
     fList.SetOnDblClick({});
@@ -101,6 +103,14 @@ void TMainFormListResults::WireEvents(TStatusBar& pStatusBar)
             pKey = 0;
     });
     list.OnDragOver = [&presenter](TDragOverInfo& pInfo) { presenter.DragOver(pInfo); };
+    // A drag out of the list carries the selected rows' files, but never an orphan's; the target chooses whether to
+    // copy, move or link them.
+    list.OnStartDrag = [this](TDragStart& pStart) {
+        fDragData = fPresenter->CreateDataObject();
+        pStart.DataObject = fDragData.Get();
+        pStart.AllowedEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    };
+    list.OnEndDrag = [this](DWORD) { fDragData.Reset(); };
     list.OnUpdating = [&presenter, &pStatusBar](TUpdateState pState) { presenter.Updating(pState, pStatusBar, 0); };
     list.OnContextPopup = [this](POINT pPosition, bool& pHandled) { ContextPopup(pPosition, pHandled); };
     list.SetOnDblClick([this](TWidget&) {

@@ -5,6 +5,7 @@
 
 #include "app/MainFormResults.h"
 #include "app/results/SearchResultListViewPresenter.h"
+#include "platform/runtime/ComPtr.h"
 #include "platform/widgets/PopupMenu.h"
 
 #include <functional>
@@ -73,6 +74,8 @@ private:
     std::unique_ptr<TCairnview> fRenameCheck;
     std::function<void()> fOnOpened;
     TMenuItem* fRenameMenuItem = nullptr;
+    /// What a drag out of the list carries, held until the drag has ended.
+    TComPtr<IDataObject> fDragData;
 };
 
 } // namespace zub

@@ -104,6 +104,15 @@ void TSearchTask::RunSearchTask()
         InvokeSearch();
 }
 
+void TSearchTask::LoadingEnded()
+{
+    const bool waiting = fTask == TBrisklocateTask::csDoSearch ||
+                         fTask == TBrisklocateTask::csDoImageFillBeforeSearch ||
+                         fTask == TBrisklocateTask::csDoSearchAfterImageFill;
+    if (waiting && !fParts.Images.IsCurrentlyFilling())
+        RunSearchTask();
+}
+
 void TSearchTask::InvokeSearch()
 {
     if (!fParts.LoadingFinished() || SearchText().empty() ||

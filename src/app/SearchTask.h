@@ -58,6 +58,9 @@ public:
     void RequestSearch() { RequestSearchTask(TBrisklocateTask::csDoSearch); }
     void RunSearchTask();
     void InvokeSearch();
+    /// The window has loaded: a search asked for meanwhile (a folder of the command line) runs now, also when the
+    /// fill it waited for ended during the loading; while a fill runs it waits for the fill's end.
+    void LoadingEnded();
     void StopSearch();
     /// The window's command line, which holds the switches of the fill's end.
     void SetCommandLine(std::wstring pCommandLine) { fCommandLine = std::move(pCommandLine); }

@@ -49,20 +49,28 @@ void ApplyEntrySwitches(IStartUpSystem& pSystem, const TSwitches& pSwitches)
     else if (pSwitches.Has(L"DELETE_AUTOSTART"))
         pSystem.DeleteAutoStart();
     const std::wstring program = pSystem.ProgramPath();
-    const std::wstring quotedProgram = L"\"" + program + L"\"";
     if (pSwitches.Has(L"INSTALL_SEARCH_CONTEXT_MENU"))
-        pSystem.SetExplorerEntry(true, cSearchFolderEntry, quotedProgram + L" /LIMITTODIR \"%1\"",
+        pSystem.SetExplorerEntry(true, cSearchFolderEntry, ExplorerEntryCommand(cSearchFolderEntry, program),
                                  startup_text::cSearchWith, program, true);
     else if (pSwitches.Has(L"DELETE_SEARCH_CONTEXT_MENU"))
         pSystem.SetExplorerEntry(false, cSearchFolderEntry, {}, {}, {}, false);
-    // The entry starts the program without arguments: its command is the program alone.
     if (pSwitches.Has(L"INSTALL_APPSTART_CONTEXT_MENU"))
-        pSystem.SetExplorerEntry(true, cStartEntry, quotedProgram, startup_text::cStart, program, true);
+        pSystem.SetExplorerEntry(true, cStartEntry, ExplorerEntryCommand(cStartEntry, program), startup_text::cStart,
+                                 program, true);
     else if (pSwitches.Has(L"DELETE_APPSTART_CONTEXT_MENU"))
         pSystem.SetExplorerEntry(false, cStartEntry, {}, {}, {}, false);
 }
 
 } // namespace
+
+std::wstring ExplorerEntryCommand(std::wstring_view pEntry, std::wstring_view pProgram)
+{
+    const std::wstring quotedProgram = L"\"" + std::wstring(pProgram) + L"\"";
+    if (pEntry == cSearchFolderEntry)
+        return quotedProgram + L" /LIMITTODIR \"%1\"";
+    // The start entry starts the program without arguments: its command is the program alone.
+    return quotedProgram;
+}
 
 TStartUpResult RunStartUpRoad(IStartUpSystem& pSystem)
 {

@@ -89,6 +89,11 @@ inline constexpr std::wstring_view cProgramTitle = L"Brisklocate";
 inline constexpr std::wstring_view cParameterFileName = L"parameters";
 inline constexpr std::wstring_view cDoNotElevate = L"/DO_NOT_ELEVATE";
 
+/// The command of the program's Explorer entry pEntry ("Brisklocate2" searches the folder clicked on, any other starts
+/// the program without arguments), for the executable pProgram. The start-up switches and the window's menu write the
+/// same.
+std::wstring ExplorerEntryCommand(std::wstring_view pEntry, std::wstring_view pProgram);
+
 /// Runs the road up to the creation of the main window.
 TStartUpResult RunStartUpRoad(IStartUpSystem& pSystem);
 

@@ -93,11 +93,12 @@ void TMainFormTray::HotKey(int pId)
 
 bool TMainFormTray::SystemCommand(WPARAM pCommand)
 {
-    if (pCommand == SC_MINIMIZE) {
+    if ((pCommand & 0xFFF0) == SC_MINIMIZE) {
         MinimizeMainWindow();
         return true;
     }
-    if (pCommand == SC_RESTORE && IsIconic(fForm.Handle()))
+    // The low four bits of the command are the system's own.
+    if ((pCommand & 0xFFF0) == SC_RESTORE && IsIconic(fForm.Handle()))
         fForm.SearchTask().SelectSearchText(0, static_cast<int>(fForm.Controls().SearchComboBox->Text().size()));
     return false;
 }
@@ -198,6 +199,9 @@ void TMainFormTray::RestoreFromTray(bool pMaximized)
         ShowWindow(window, SW_RESTORE);
     if (pMaximized)
         fForm.SetWindowState(TWindowState::Maximized);
+    // The banner switch or the screen may have changed while the window was away; the first show lays it out itself.
+    if (fForm.LoadingFinished())
+        fForm.AdjustLayout();
 }
 
 } // namespace zub

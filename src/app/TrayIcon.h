@@ -59,7 +59,7 @@ public:
 
     void MinimizeMainWindow();
     void ToggleMainWindow();
-    /// Shows the window again after the tray hid it, maximised with pMaximized.
+    /// Shows the window again after the tray hid it, maximised with pMaximized, and lays it out again.
     void RestoreFromTray(bool pMaximized);
     void SetOnAbout(std::function<void()> pHandler) { fOnAbout = std::move(pHandler); }
     void SetOnExit(std::function<void()> pHandler) { fOnExit = std::move(pHandler); }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <commctrl.h>
 
 namespace zub {
 namespace {
@@ -86,6 +87,20 @@ TEST(CoolBarTest, AStoredBandWithoutItsControlIsSkipped)
     EXPECT_EQ(form.Order(), L"MainMenuBar,OptionsPanel,SearchInputPanel");
     EXPECT_EQ(form.Bar.Band(1).Width, 180);
     EXPECT_TRUE(form.Bar.Band(1).Break) << "a missing value keeps the band's own";
+}
+
+TEST(CoolBarTest, ABandWithoutAControlIsPassedOverByTheLookUp)
+{
+    TBandedForm form;
+    REBARBANDINFOW info{sizeof(info)};
+    info.fMask = RBBIM_LPARAM;
+    info.lParam = 0;
+    ASSERT_TRUE(SendMessageW(form.Bar.Handle(), RB_SETBANDINFOW, 1, reinterpret_cast<LPARAM>(&info)));
+    ASSERT_EQ(form.Bar.Band(1).Control, nullptr);
+    const TCoolBar::TBand* options = form.Bar.GetBandByName(L"optionspanel");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->Control, form.Panels[2]);
+    EXPECT_EQ(form.Bar.GetBandByName(L"SearchInputPanel"), nullptr);
 }
 
 TEST(CoolBarTest, ADisabledImageOfA32BitListIsGrey)

@@ -3,9 +3,12 @@
 #include "app/MainCommands.h"
 
 #include "app/MainWindowFixture.h"
+#include "app/StartUpRoad.h"
 #include "options/MediaSettings.h"
+#include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,32 @@ TEST_F(MainCommandsTest, TheElevationTaskIsMadeBesideTheWindowWhichGoesOnAnsweri
     EXPECT_TRUE(PumpUntil([&] { return !commands.ElevationTaskBusy(); }, std::chrono::milliseconds(5000)));
     EXPECT_TRUE(action.Enabled());
     EXPECT_TRUE(action.Checked()) << "the menu shows the task that now exists";
+}
+
+TEST_F(MainCommandsTest, TheMenusExplorerEntriesAreTheOnesTheStartUpSwitchesWrite)
+{
+    TMainForm& form = Open();
+    const std::wstring program = ParamStr(0);
+    const struct {
+        const wchar_t* action;
+        std::wstring_view entry;
+        std::wstring command;
+    } cases[] = {
+        // Started from this entry the program has no arguments, as with the entry of the switch.
+        {L"ShowStartContextMenuEntry", TGlobalOptions::cStartEntry, L"\"" + program + L"\""},
+        {L"ShowSearchContextMenuEntry", TGlobalOptions::cSearchFolderEntry, L"\"" + program + L"\" /LIMITTODIR \"%1\""},
+    };
+    for (const auto& [action, entry, command] : cases) {
+        const std::wstring verb = std::wstring(TGlobalOptions::cFolderVerbs) + std::wstring(entry) + L"\\command\\";
+        TAction& toggle = form.Commands().Action(action);
+        toggle.Execute();
+        EXPECT_EQ(RootValue(verb), command) << ToUtf8(action);
+        EXPECT_EQ(ExplorerEntryCommand(entry, program), command) << "the switch's command";
+        toggle.Update();
+        EXPECT_TRUE(toggle.Checked());
+        toggle.Execute();
+        EXPECT_EQ(RootValue(verb), L"<missing>") << ToUtf8(action);
+    }
 }
 
 TEST(SaveSeparatorTest, TheFileTypeChoosesTheSeparator)

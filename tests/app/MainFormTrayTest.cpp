@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zub {
 namespace {
 
@@ -95,6 +97,42 @@ TEST_F(MainFormTrayTest, TheTraySwitchHoldsForTheRunAndIsNotSaved)
     form.Tray().ToggleRunAsTrayIcon();
     form.SaveSettings();
     EXPECT_TRUE(Options().RunAsTrayIcon());
+}
+
+TEST_F(MainFormTrayTest, EveryWayBackFromTheTrayOrTheMinimisedStateLaysTheWindowOut)
+{
+    TMainForm& form = Open();
+    TMainFormTray& tray = form.Tray();
+    TStatusBar& status = *form.Controls().StatusBar;
+    const int height = status.Height();
+    ASSERT_GT(height, 5);
+    tray.SetRunAsTrayIcon(true);
+    // A second start without a folder: nothing is searched, the window only comes back.
+    const std::wstring commandLine = L"\"B.exe\"";
+    const struct {
+        const char* way;
+        std::function<void()> away, back;
+    } cases[] = {
+        {"the system menu's restore", [&] { ShowWindow(form.Handle(), SW_MINIMIZE); },
+         [&] { form.Perform(WM_SYSCOMMAND, SC_RESTORE, 0); }},
+        {"the tray icon", [&] { form.Close(); }, [&] { tray.ToggleMainWindow(); }},
+        {"a second start", [&] { form.Close(); },
+         [&] {
+             COPYDATASTRUCT record{0, static_cast<DWORD>(commandLine.size() * sizeof(wchar_t)),
+                                   const_cast<wchar_t*>(commandLine.c_str())};
+             EXPECT_EQ(SendMessageW(form.Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record)), 1);
+         }},
+    };
+    for (const auto& [way, away, back] : cases) {
+        away();
+        PumpFor(std::chrono::milliseconds(50));
+        status.SetHeight(5);
+        back();
+        PumpFor(std::chrono::milliseconds(50));
+        EXPECT_TRUE(IsWindowVisible(form.Handle())) << way;
+        EXPECT_FALSE(IsIconic(form.Handle())) << way;
+        EXPECT_EQ(status.Height(), height) << way;
+    }
 }
 
 } // namespace

@@ -40,7 +40,7 @@ protected:
             .Images = *fImages,
             .Search = *fSearch,
             .Options = *fOptions,
-            .LoadingFinished = [] { return true; },
+            .LoadingFinished = [this] { return fLoaded; },
             .StatusPanelsChanged = {},
             .Terminate = [this] { ++fTerminations; },
         });
@@ -81,6 +81,7 @@ protected:
     std::unique_ptr<TDriveListPresenter> fPresenter;
     std::unique_ptr<TSearchTask> fTask;
     int fTerminations = 0;
+    bool fLoaded = true;
 };
 
 TEST_F(SearchTaskTest, TypingWaitsByTheTextLengthAndFindsTheRows)
@@ -135,6 +136,30 @@ TEST_F(SearchTaskTest, TypingDuringAFillSearchesWhenItEnds)
     EXPECT_EQ(fStatus.Panel(2).Text, L"Scanning MFT ...");
     ASSERT_TRUE(WaitForSearch());
     EXPECT_EQ(fResults->RowCount(), 2);
+}
+
+TEST_F(SearchTaskTest, ASearchAskedForWhileTheWindowLoadsRunsWhenTheLoadingEnds)
+{
+    // Whether the fill ends before the window has loaded or after, the search runs once, when both are done.
+    for (const bool fillEndsFirst : {true, false}) {
+        fLoaded = false;
+        fBox.SetText(L"alpha");
+        if (fDriveList.DriveChecked(0))
+            fDriveList.SetDriveChecked(0, false);
+        fTask->SetSearchTask(csDoNothing);
+        fDriveList.SetDriveChecked(0, true);
+        ASSERT_TRUE(fImages->IsCurrentlyFilling()) << fillEndsFirst;
+        EXPECT_EQ(fTask->Task(), csDoImageFillBeforeSearch) << fillEndsFirst;
+        if (fillEndsFirst) {
+            ASSERT_TRUE(WaitForFills());
+            EXPECT_EQ(fTask->Task(), csDoSearchAfterImageFill) << "the search waits for the window";
+            EXPECT_EQ(fResults->RowCount(), 0);
+        }
+        fLoaded = true;
+        fTask->LoadingEnded();
+        ASSERT_TRUE(WaitForSearch()) << fillEndsFirst;
+        EXPECT_EQ(fResults->RowCount(), 2) << fillEndsFirst;
+    }
 }
 
 TEST_F(SearchTaskTest, EmptyTextOrAnUntickedDriveClearsTheList)

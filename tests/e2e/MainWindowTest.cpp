@@ -239,6 +239,43 @@ TEST_F(MainWindowTest, ASecondStartsRecordIsReadNoFurtherThanItsSize)
     EXPECT_EQ(CloseProduct(fProduct), 0u);
 }
 
+TEST_F(MainWindowTest, ASecondStartWhileADialogIsOpenHandsItsFolderToTheMainWindow)
+{
+    ASSERT_TRUE(StartProduct(fProduct));
+    // Alt+H opens "&Help", and "a" chooses "&About...", as the keyboard does.
+    PostMessageW(fProduct.Window, WM_SYSCHAR, L'h', 1 << 29);
+    ChooseInMenu(L'a');
+    HWND dialog = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            dialog = FindWindowW(nullptr, L"About Brisklocate");
+            DWORD process = 0;
+            GetWindowThreadProcessId(dialog, &process);
+            return dialog && process == ProcessId() && IsWindowVisible(dialog);
+        },
+        std::chrono::seconds(10)))
+        << "the about box did not open";
+    ASSERT_FALSE(IsWindowEnabled(fProduct.Window)) << "the dialog is modal";
+
+    const std::wstring folder = Drive().Root() + L"Documents";
+    TStartedProduct second;
+    ASSERT_TRUE(LaunchProduct(second, L"/LIMITTODIR \"" + folder + L"\""));
+    EXPECT_EQ(ExitCodeOf(second), 0u);
+    const std::vector<HWND> boxes = ChildrenOfClass(fProduct.Window, L"ComboBox");
+    ASSERT_FALSE(boxes.empty());
+    const std::vector<HWND> edits = ChildrenOfClass(boxes.front(), L"Edit");
+    ASSERT_FALSE(edits.empty());
+    EXPECT_TRUE(PumpUntil([&] { return WindowText(edits.front()) == folder + L"\\*"; }, std::chrono::seconds(10)))
+        << ToUtf8(WindowText(edits.front()));
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays open";
+    Screenshot(L"MainWindowTest-HandedOverBehindADialog");
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, std::chrono::seconds(10)));
+    // The folder's drive was ticked and searched.
+    EXPECT_TRUE(PumpUntil([&] { return RowCount() == 4; }, std::chrono::seconds(40))) << ToUtf8(StatusText());
+    EXPECT_EQ(CloseProduct(fProduct), 0u);
+}
+
 TEST_F(MainWindowTest, InTrayModeClosingHidesTheWindowTheHotKeyBringsItBackAndTheSwitchIsNotSaved)
 {
     // Alt+Shift+U: other instances of the program that tests run meanwhile hold the default key.

@@ -62,8 +62,8 @@ struct TStartedProduct {
     }
 };
 
-/// Starts the product and waits for its main window; false when either fails.
-inline bool StartProduct(TStartedProduct& pProduct, std::wstring_view pArguments = {})
+/// Starts the product without waiting for a window; false when it cannot be started.
+inline bool LaunchProduct(TStartedProduct& pProduct, std::wstring_view pArguments = {})
 {
     const std::wstring product = ProductPath();
     std::wstring commandLine = L"\"" + product + L"\"";
@@ -77,19 +77,33 @@ inline bool StartProduct(TStartedProduct& pProduct, std::wstring_view pArguments
     pProduct.Process = TKernelHandle(started.hProcess);
     pProduct.Thread = TKernelHandle(started.hThread);
     pProduct.ProcessId = started.dwProcessId;
-    return PumpUntil([&] { return (pProduct.Window = FindMainWindow(started.dwProcessId)) != nullptr; },
+    return true;
+}
+
+/// Starts the product and waits for its main window; false when either fails.
+inline bool StartProduct(TStartedProduct& pProduct, std::wstring_view pArguments = {})
+{
+    if (!LaunchProduct(pProduct, pArguments))
+        return false;
+    return PumpUntil([&] { return (pProduct.Window = FindMainWindow(pProduct.ProcessId)) != nullptr; },
                      std::chrono::seconds(30));
+}
+
+/// The exit code once the product has ended by itself within 20 s; 99 when it does not end.
+inline DWORD ExitCodeOf(const TStartedProduct& pProduct)
+{
+    if (WaitForSingleObject(pProduct.Process.Get(), 20000) != WAIT_OBJECT_0)
+        return 99;
+    DWORD exitCode = 1;
+    GetExitCodeProcess(pProduct.Process.Get(), &exitCode);
+    return exitCode;
 }
 
 /// Closes the main window and waits for the program to end; its exit code, or 99 when it does not end.
 inline DWORD CloseProduct(TStartedProduct& pProduct)
 {
     PostMessageW(pProduct.Window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(pProduct.Process.Get(), 20000) != WAIT_OBJECT_0)
-        return 99;
-    DWORD exitCode = 1;
-    GetExitCodeProcess(pProduct.Process.Get(), &exitCode);
-    return exitCode;
+    return ExitCodeOf(pProduct);
 }
 
 } // namespace zub

@@ -11,32 +11,6 @@ namespace {
 constexpr wchar_t cRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr wchar_t cSearchEntryCommand[] = L"Software\\Classes\\Directory\\shell\\Brisklocate2\\command";
 
-/// Starts the product without waiting for a window; false when it cannot be started.
-bool LaunchProduct(TStartedProduct& pProduct, std::wstring_view pArguments)
-{
-    const std::wstring product = ProductPath();
-    std::wstring commandLine = L"\"" + product + L"\" " + std::wstring(pArguments);
-    STARTUPINFOW startup{sizeof(startup)};
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(product.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started))
-        return false;
-    pProduct.Process = TKernelHandle(started.hProcess);
-    pProduct.Thread = TKernelHandle(started.hThread);
-    pProduct.ProcessId = started.dwProcessId;
-    return true;
-}
-
-/// The exit code once the product ended within 20 s; 99 when it did not.
-DWORD ExitCodeOf(const TStartedProduct& pProduct)
-{
-    if (WaitForSingleObject(pProduct.Process.Get(), 20000) != WAIT_OBJECT_0)
-        return 99;
-    DWORD exitCode = 1;
-    GetExitCodeProcess(pProduct.Process.Get(), &exitCode);
-    return exitCode;
-}
-
 std::optional<std::wstring> UserValue(const wchar_t* pKey, const wchar_t* pValue)
 {
     wchar_t data[2048] = {};
@@ -81,9 +55,9 @@ TEST(StartUpTest, ASecondStartHandsItsCommandLineToTheFirstAndEnds)
     TStartedProduct first;
     ASSERT_TRUE(LaunchProduct(first, L""));
     // The running instance is found by its main window's class, the application title.
-    if (!PumpUntil([&] { return (first.Window = FindMainWindow(first.ProcessId)) != nullptr; },
-                   std::chrono::seconds(15)))
-        GTEST_SKIP() << "the program shows no main window of the title's class";
+    ASSERT_TRUE(PumpUntil([&] { return (first.Window = FindMainWindow(first.ProcessId)) != nullptr; },
+                          std::chrono::seconds(30)))
+        << "the program shows no main window of the title's class";
 
     // Records of another process: none at all, an odd size, no data, and a text without its null.
     DWORD_PTR answer = 0;

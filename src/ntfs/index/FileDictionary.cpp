@@ -252,12 +252,21 @@ void TFileDictionary::Compact()
             std::swap(Entry(index), Entry(target));
             std::swap(destination[index], destination[target]);
         }
+    destination = {};
     for (const auto& [parent, head] : fLists)
         for (uint32_t index = head.First; index != TFileEntry::cNone && index <= head.Last; ++index)
             Entry(index).fNext = index == head.Last ? TFileEntry::cNone : index + 1;
     fUsed = next;
     fFreeSlots = TFileEntry::cNone;
     fBlocks.resize((size_t{fUsed} + cBlockSize - 1) >> cBlockBits);
+    // The names follow in the same order, so that a pass over the lists reads them one after the other instead of
+    // wherever the fill met them.
+    TNameBlocks names;
+    for (uint32_t index = 0; index < fUsed; ++index) {
+        TFileEntry& entry = Entry(index);
+        entry.fName = names.Store(entry.Name(fNames));
+    }
+    fNames = std::move(names);
 }
 
 size_t TFileDictionary::AllocatedBytes() const noexcept

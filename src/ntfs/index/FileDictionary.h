@@ -64,7 +64,8 @@ private:
 /// ignoring the case of the ASCII letters only. Lists keep insertion order; Add checks nothing.
 ///
 /// Entries lie in large blocks, chained per folder, so that a million of them cost no allocation each and leave
-/// no room unused; Compact, called once at the end of a fill, lays every folder's entries side by side.
+/// no room unused; Compact, called once at the end of a fill, lays every folder's entries side by side, and their
+/// names in the same order.
 class TFileDictionary {
 public:
     struct TListHead {
@@ -144,8 +145,8 @@ public:
     iterator begin() const noexcept { return {this, fLists.begin()}; }
     iterator end() const noexcept { return {this, fLists.end()}; }
 
-    /// Lays every folder's entries side by side in list order and gives back the room of removed ones. Needs 4
-    /// bytes an entry while it runs.
+    /// Lays every folder's entries side by side in list order, and their names in the same order, and gives back the
+    /// room of removed ones. Needs 4 bytes an entry while the entries move, then a second copy of the names.
     void Compact();
     /// Bytes held by entries, lists and names.
     size_t AllocatedBytes() const noexcept;

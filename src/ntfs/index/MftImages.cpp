@@ -48,6 +48,14 @@ bool ChangesTheImage(TDirectoryChangeAction pEvent) noexcept
 
 } // namespace
 
+const TPropertyTable& TMftImages::Properties()
+{
+    static const TPropertyTable table{
+        Property<&TMftImages::ItemAmount, &TMftImages::SetItemAmount>(L"ItemAmount"),
+    };
+    return table;
+}
+
 bool TMftImages::TCaseless::operator()(const std::wstring& pLeft, const std::wstring& pRight) const
 {
     return CompareText(pLeft, pRight) < 0;

@@ -8,6 +8,7 @@
 #include "ntfs/index/MftImage.h"
 #include "ntfs/index/MftImageWorkItems.h"
 #include "platform/runtime/MainThread.h"
+#include "platform/runtime/PropertyInfo.h"
 #include "platform/runtime/StringList.h"
 #include "platform/runtime/Timer.h"
 
@@ -32,9 +33,13 @@ using TMftImagesNotifyEvent = std::function<void(TMftImages& pSender)>;
 
 /// Main thread, except the monitor's handler. Images are shared with the work items that use them, so removing a
 /// drive while its fill or change item runs is safe: the item stops and the image goes with its last reference.
-class TMftImages final : private IMftImageOwner {
+///
+/// A persistent object whose one published property is ItemAmount, so that the options framework's generic copy,
+/// read and write (AssignGeneric, ReadOptions, WriteOptions) take the collection too.
+class TMftImages final : public TPersistent, private IMftImageOwner {
+    ZUB_PERSISTENT(TMftImages, TPersistent)
 public:
-    static constexpr std::wstring_view cClassName = L"TMftImages";
+    static const TPropertyTable& Properties();
     /// A burst of changes that overflowed the monitor's buffer has calmed when nothing came for this long.
     static constexpr unsigned cOverflowCalmMs = 1000;
 

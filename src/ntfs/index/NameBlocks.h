@@ -14,7 +14,9 @@ namespace zub {
 /// one given back by its length alone is only counted. Not thread-safe.
 class TNameBlocks {
 public:
-    static constexpr uint32_t cBlockBits = 17;
+    /// Blocks of a MiB, which the heap takes from the system and gives back to it of their own: a fill that lays
+    /// its names out again leaves no freed blocks behind in the heap.
+    static constexpr uint32_t cBlockBits = 19;
     /// Characters per block; no stored name is longer.
     static constexpr size_t cBlockLength = size_t{1} << cBlockBits;
     /// The longest name stored: NTFS names have at most 255 characters.

@@ -20,6 +20,13 @@ using IPatternRef = std::shared_ptr<IPattern>;
 /// The value of an element's attribute by name, or none when the element lacks it.
 using TXmlAttributeReader = std::function<std::optional<std::wstring>(std::wstring_view)>;
 
+/// The characters outside ASCII whose case partner is an ASCII letter (dotted and dotless i, long s, Kelvin sign):
+/// a text that holds one may match an ASCII literal where folding the ASCII letters alone sees no match.
+constexpr bool FoldsToAscii(wchar_t pCharacter) noexcept
+{
+    return pCharacter == 0x130 || pCharacter == 0x131 || pCharacter == 0x17F || pCharacter == 0x212A;
+}
+
 /// An object of a volume image as a pattern sees it, without touching the disk: its name, whether it is a folder,
 /// and its full path, which is built only when a pattern asks for it and then kept.
 class TPatternSubject {

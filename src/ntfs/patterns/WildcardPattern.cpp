@@ -210,8 +210,12 @@ TWildcardPattern::TLiteralSearch TWildcardPattern::FindLiteral(std::wstring_view
     const size_t length = fLiteral.size();
     for (size_t start = 0; start < pString.size(); ++start) {
         const wchar_t c = pString[start];
-        if (c >= 0x80)
-            return TLiteralSearch::Unsure;
+        // Other characters outside ASCII can be no part of the ASCII literal, for the automaton neither.
+        if (c >= 0x80) {
+            if (FoldsToAscii(c))
+                return TLiteralSearch::Unsure;
+            continue;
+        }
         if (AsciiLower(c) == first && pString.size() - start >= length &&
             SameAsciiLower(pString.substr(start, length), fLiteral))
             return TLiteralSearch::Found;

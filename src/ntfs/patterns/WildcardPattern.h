@@ -33,8 +33,8 @@ protected:
 private:
     std::wstring ConvertForTarget() const;
     enum class TLiteralSearch : uint8_t { Found, Missing, Unsure };
-    /// Found with ASCII folding; Missing from a plain ASCII name; Unsure once a character outside ASCII comes,
-    /// which the mask folds its own way (a dotless i is an I).
+    /// Found with ASCII folding; else Unsure once a character comes whose case partner is an ASCII letter, which
+    /// the mask folds its own way (a dotless i is an I); else Missing.
     TLiteralSearch FindLiteral(std::wstring_view pString) const noexcept;
     /// The compiled mask's answer, taking the short way for the common shapes.
     bool MaskMatches(std::wstring_view pString) const noexcept;

@@ -9,13 +9,6 @@ namespace {
 /// At most this many runs are sought: one bit of a word each.
 constexpr size_t cMaximumRuns = 8;
 
-/// The characters outside ASCII whose case partner is an ASCII letter (dotted and dotless i, long s, Kelvin sign):
-/// in their presence a text is not ruled out.
-bool FoldsToAscii(wchar_t pCharacter) noexcept
-{
-    return pCharacter == 0x130 || pCharacter == 0x131 || pCharacter == 0x17F || pCharacter == 0x212A;
-}
-
 bool IsWordCharacter(wchar_t pCharacter) noexcept
 {
     return (pCharacter >= L'a' && pCharacter <= L'z') || (pCharacter >= L'A' && pCharacter <= L'Z') ||

@@ -367,7 +367,11 @@ const TCoolBar::TBand& TCoolBar::Band(int pIndex) const
 int TCoolBar::IndexOfControl(std::wstring_view pName) const
 {
     for (int i = 0; i < BandCount(); ++i) {
-        const std::wstring& name = Band(i).Control->Name();
+        // A band may hold no control of this bar's.
+        const TWidget* control = Band(i).Control;
+        if (!control)
+            continue;
+        const std::wstring& name = control->Name();
         if (CompareStringOrdinal(name.data(), static_cast<int>(name.size()), pName.data(),
                                  static_cast<int>(pName.size()), TRUE) == CSTR_EQUAL)
             return i;

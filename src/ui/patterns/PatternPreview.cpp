@@ -7,6 +7,7 @@
 #include "ntfs/patterns/PatternList.h"
 #include "ntfs/patterns/RegExPattern.h"
 #include "options/GlobalOptions.h"
+#include "platform/runtime/TextCase.h"
 
 #include <vector>
 
@@ -157,10 +158,12 @@ TPatternPreviewForm::TPatternPreviewForm()
 
     // What the form does as it is made: no path to add yet, the tree on the folder of the last preview.
     fAddButton.SetEnabled(false);
-    std::wstring folder = TSystemPaths::SystemRootDrive();
+    const std::wstring systemDrive = TSystemPaths::SystemRootDrive();
+    std::wstring folder = systemDrive;
     if (TZubGlobalOptions* options = TZubGlobalOptions::Instance())
         folder = options->ReadString(cSelectedFolderOption, folder);
-    fZubShellTree.SetSelectedFolder(folder);
+    // An empty value would open the desktop, which a later close would store again.
+    SelectFolder(folder.empty() ? systemDrive : folder);
     TOptionalColumns columns = editor.OptionalColumns();
     columns.Exclude(TOptionalColumn::hcActive);
     columns.Exclude(TOptionalColumn::hcButtons);
@@ -174,8 +177,11 @@ TPatternPreviewForm::~TPatternPreviewForm()
 
 void TPatternPreviewForm::DoShow()
 {
-    // The tree was prepared while the form was made; with its window it selects the folder.
+    // The tree was prepared while the form was made; with its window it selects the folder, which a modal show
+    // may have lost on the way (the form's window is made before it is shown), so it is asked for once more.
     fZubShellTree.EndLoading();
+    if (!fFolderToSelect.empty() && !SameText(fZubShellTree.SelectedFolder(), fFolderToSelect))
+        fZubShellTree.SetSelectedFolder(fFolderToSelect);
     // Double-clicking the preview's own row opens no second preview.
     TPatternGridPanel::PreviewOnDoubleClick = false;
     TForm::DoShow();
@@ -184,8 +190,10 @@ void TPatternPreviewForm::DoShow()
 void TPatternPreviewForm::DoClose(TCloseAction& pAction)
 {
     TPatternGridPanel::PreviewOnDoubleClick = true;
+    // A virtual folder ("My Computer", say) has no path: the stored folder stays as it was.
     if (TZubGlobalOptions* options = TZubGlobalOptions::Instance())
-        options->WriteString(cSelectedFolderOption, fZubShellTree.SelectedFolder());
+        if (const std::wstring folder = fZubShellTree.SelectedFolder(); !folder.empty())
+            options->WriteString(cSelectedFolderOption, folder);
     TForm::DoClose(pAction);
 }
 
@@ -216,8 +224,14 @@ void TPatternPreviewForm::AddPattern(const IPatternRef& pPattern)
     if (pPattern->GetPatternTarget() == TPatternTarget::ptaFullPath &&
         (StartsWithText(text, L"\\\\", false) || TPath::IsDriveRoot(std::wstring_view(text).substr(0, 3)))) {
         std::wstring wildcardPart;
-        fZubShellTree.SetSelectedFolder(TPath::SplitPathWithWildcards(text, wildcardPart));
+        SelectFolder(TPath::SplitPathWithWildcards(text, wildcardPart));
     }
+}
+
+void TPatternPreviewForm::SelectFolder(const std::wstring& pFolder)
+{
+    fFolderToSelect = pFolder;
+    fZubShellTree.SetSelectedFolder(pFolder);
 }
 
 IPatternRef TPatternPreviewForm::GetPattern() const

@@ -70,6 +70,9 @@ protected:
     void DoClose(TCloseAction& pAction) override;
 
 private:
+    /// The tree's folder as the form was made or a pattern asked for it.
+    void SelectFolder(const std::wstring& pFolder);
+
     TPanel fButtonPanel;
     TButton fOKButton;
     TButton fCancelButton;
@@ -86,6 +89,7 @@ private:
     TButton fAddButton;
     TPopupMenu fFileListPopupMenu;
     std::unique_ptr<TPatternManagerEx> fPatternManager;
+    std::wstring fFolderToSelect;
 };
 
 /// Opens the preview of a row: its pattern in the window, and the pattern kept on OK back in the row.

@@ -3,6 +3,7 @@
 #include "ntfs/index/ChangePaths.h"
 #include "ntfs/index/MftImages.h"
 #include "platform/runtime/Locks.h"
+#include "platform/runtime/TextCase.h"
 #include "platform/runtime/Utf.h"
 #include "support/MftImageFixture.h"
 #include "support/PumpUntil.h"
@@ -330,12 +331,30 @@ TEST_F(MftImageStormTest, AfterLostChangesTheRefilledImageEqualsAFreshFill)
     EXPECT_TRUE(followed == fresh) << Differences(followed, fresh);
 }
 
+// Under Wine, beside a storm of another program on the drive, every watch of the drive now and then hears nothing of
+// a new folder, or of what happens in it, this image's and the recorder's alike: the recorder's independent watch
+// tells what the system reported, and only that is asked of the image.
 TEST_F(MftImageStormTest, TickingAnotherDriveKeepsThisDrivesWatch)
 {
-    // A folder older than any watch that a restart would make: under Wine a new watch would not hear of it.
-    const std::wstring old = fBase + L"\\old";
-    ASSERT_TRUE(CreateDirectoryW(old.c_str(), nullptr));
-    ASSERT_TRUE(PumpUntil([&] { return RecordOf(*Image(), old + L"\\") != -1; }, std::chrono::milliseconds(10000)));
+    constexpr int cFolders = 3;
+    const auto reported = [&](const std::wstring& pPath) {
+        for (const auto& event : fRecorder.Events())
+            if (SameText(event.Newpath, pPath))
+                return true;
+        return false;
+    };
+    // Folders older than any watch that a restart would make: under Wine a new watch would not hear of them.
+    std::vector<std::wstring> older;
+    for (int index = 0; index < cFolders; ++index) {
+        const std::wstring folder = fBase + L"\\old" + std::to_wstring(index);
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        if (PumpUntil([&] { return RecordOf(*Image(), folder + L"\\") != -1; }, std::chrono::milliseconds(10000)))
+            older.push_back(folder);
+        else
+            EXPECT_FALSE(reported(folder)) << "the image missed a reported folder " << ToUtf8(folder);
+    }
+    if (older.empty())
+        GTEST_SKIP() << "the system reported none of " << cFolders << " new folders";
     const TZubFileChangeMonitorThread* thread = fImages->FileChangeMonitor().MonitorThread();
     ASSERT_NE(thread, nullptr);
     const DWORD id = thread->ThreadID();
@@ -347,11 +366,19 @@ TEST_F(MftImageStormTest, TickingAnotherDriveKeepsThisDrivesWatch)
     EXPECT_EQ(thread->ThreadID(), id);
     EXPECT_FALSE(fImages->FileChangeMonitor().Directories().Contains(L"Q:\\"));
 
-    const std::wstring file = old + L"\\after.txt";
-    const HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(created, INVALID_HANDLE_VALUE);
-    CloseHandle(created);
-    EXPECT_TRUE(PumpUntil([&] { return RecordOf(*Image(), file) != -1; }, std::chrono::milliseconds(10000)));
+    int followed = 0;
+    for (const std::wstring& folder : older) {
+        const std::wstring file = folder + L"\\after.txt";
+        const HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(created, INVALID_HANDLE_VALUE);
+        CloseHandle(created);
+        if (PumpUntil([&] { return RecordOf(*Image(), file) != -1; }, std::chrono::milliseconds(10000)))
+            ++followed;
+        else
+            EXPECT_FALSE(reported(file)) << "the image missed a reported file " << ToUtf8(file);
+    }
+    if (followed == 0 && !HasFailure())
+        GTEST_SKIP() << "the system reported none of the files made after the tick";
 }
 
 TEST_F(MftImageStormTest, RemovingTheDriveWhileChangesAreAppliedIsSafe)

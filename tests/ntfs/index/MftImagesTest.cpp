@@ -4,8 +4,10 @@
 #include "foundation/files/PathChecks.h"
 #include "foundation/threads/ThreadPool.h"
 #include "ntfs/volume/NtfsStandInDevice.h"
+#include "options/Serializer.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "support/ImageVolumeDevice.h"
+#include "support/MemoryOptionsStore.h"
 #include "support/MftImageFixture.h"
 #include "support/PumpUntil.h"
 #include "support/VolumeListing.h"
@@ -75,6 +77,29 @@ TEST_F(MftImagesTest, DrivesAreKeyedByTheirRootWithItsDelimiter)
     fImages->Remove(L"N:\\");
     EXPECT_EQ(fImages->Count(), 0);
     EXPECT_TRUE(fImages->Add(L"N:\\", false)) << "a drive can come back";
+}
+
+TEST_F(MftImagesTest, TheItemCountsTravelThroughTheOptionsFrameworksGenericCopyReadAndWrite)
+{
+    fCounts.AddOrSetValue(L"C:\\", 1234);
+    fCounts.AddOrSetValue(L"N:\\", 56);
+    TMemoryOptionsStore store;
+    WriteOptions(*fImages, store, L"Images");
+
+    TFileCountDictionary read;
+    TMftImages other;
+    other.SetItemAmount(&read);
+    ReadOptions(other, store, L"Images");
+    EXPECT_EQ(read.TryGetValue(L"C:\\"), 1234);
+    EXPECT_EQ(read.TryGetValue(L"N:\\"), 56);
+
+    // The generic copy finds the property by name; the counts are an object the collection does not own, and the
+    // copy keeps its own (a dictionary publishes no properties to copy).
+    TFileCountDictionary copied;
+    TMftImages copy;
+    copy.SetItemAmount(&copied);
+    EXPECT_NO_THROW(AssignGeneric(copy, fImages.get(), true));
+    EXPECT_EQ(copy.ItemAmount(), &copied);
 }
 
 TEST_F(MftImagesTest, AFillCountsStoresTheItemCountAndTellsTheListeners)

@@ -331,7 +331,7 @@ TEST(PatternTest, FullPathCanBeReachedPrunesOnlyFoldersThatCannotLeadToAMatch)
 TEST(WildcardPatternTest, TheLiteralSoughtFirstNeverChangesTheAnswer)
 {
     std::mt19937 random(3);
-    const std::wstring alphabet = L"abcxyzABC.-_ \u0131\u017F\u00E4\u00C4";
+    const std::wstring alphabet = L"abcxyzABCkK.-_ \u0131\u0130\u017F\u212A\u00E4\u00C4\u0434";
     std::vector<std::wstring> names{L"", L"x", L"\u0131s", L"\u017Fx", L"ABC", L"aBc.txt"};
     for (int index = 0; index < 3000; ++index) {
         std::wstring name;

@@ -60,6 +60,26 @@ long long Milliseconds(TStep&& pStep)
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// What the list view itself takes to select and then deselect pRows rows at once, as a bare owner-data control in
+/// the same kind of window: the floor under the tree's own figures, measured beside them so that a busy machine
+/// slows both alike.
+std::pair<long long, long long> BareListViewSelection(uint32_t pRows)
+{
+    TControlHost host;
+    const HWND list =
+        CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, 0,
+                        0, 600, 400, host.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    LVCOLUMNW column{LVCF_WIDTH, 0, 200};
+    ListView_InsertColumn(list, 0, &column);
+    ListView_SetItemCountEx(list, static_cast<int>(pRows), LVSICF_NOSCROLL);
+    host.Show();
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    const long long select = Milliseconds([&] { ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED); });
+    const long long deselect = Milliseconds([&] { ListView_SetItemState(list, -1, 0, LVIS_SELECTED); });
+    DestroyWindow(list);
+    return {select, deselect};
+}
+
 TEST(VirtualStringTreeTest, AMillionRowsAskOnlyForTheVisibleTextsAndSelectInBulk)
 {
     constexpr uint32_t cRows = 1'000'000;
@@ -74,12 +94,15 @@ TEST(VirtualStringTreeTest, AMillionRowsAskOnlyForTheVisibleTextsAndSelectInBulk
     EXPECT_EQ(ListView_GetSelectedCount(shown.List()), cRows);
     const long long invert = Milliseconds([&] { model.InvertSelection(); });
     EXPECT_EQ(ListView_GetSelectedCount(shown.List()), 0u);
-    std::printf("control: select all %lld ms, invert %lld ms\n", selectAll, invert);
+    const auto [bareSelect, bareDeselect] = BareListViewSelection(cRows);
+    std::printf("control: select all %lld ms, invert %lld ms; the bare list view %lld and %lld ms\n", selectAll, invert,
+                bareSelect, bareDeselect);
     EXPECT_LE(shown.textRequests, (perPage + 2) * 3 * 4) << "selecting asks no row for its text";
-    // Alone this takes about 0.45 s, nearly all of it Wine's own bookkeeping per row; beside the whole suite it
-    // took 0.7 to 1.3 s, so a bound of one second would fail now and then: this one leaves room for a busy machine.
-    EXPECT_LT(selectAll, 2000);
-    EXPECT_LT(invert, 2000);
+    // Nearly all of it is the list view's own bookkeeping per row (alone about 0.45 s under Wine; beside the whole
+    // suite up to 2.3 s): the tree may add little to what the bare control takes in the same run. A tree that set
+    // the rows one by one, or asked them for texts, would take many times as long.
+    EXPECT_LT(selectAll, 2 * bareSelect + 300);
+    EXPECT_LT(invert, 2 * bareDeselect + 300);
 
     // A selection spread over the rows, then a sort that reverses them: the control's selection follows the nodes.
     model.BeginUpdate();

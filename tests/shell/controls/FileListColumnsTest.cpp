@@ -68,6 +68,15 @@ TEST_F(TColumnsTest, AColumnAddedLaterKeepsTheOrderTheUserGaveTheHeaders)
     EXPECT_EQ(after, before);
     EXPECT_EQ(list.ColumnOrderCached(), NativeOrder()) << "the cached order follows the push";
 
+    // A header dragged again is read again.
+    NMHEADERW drag{};
+    drag.hdr = {list.HeaderHandle(), 0, static_cast<UINT>(HDN_ENDDRAG)};
+    drag.iItem = 1;
+    SendMessageW(shown.Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&drag));
+    int again[] = {0, 1, 2, 3, 4};
+    ASSERT_TRUE(ListView_SetColumnOrderArray(shown.Window(), 5, again));
+    EXPECT_EQ(list.ColumnOrderCached(), (TColumnOrderArray{0, 1, 2, 3, 4}));
+
     // Clearing the columns ends the user's order.
     list.ResetColumns();
     EXPECT_EQ(NativeOrder(), (std::vector<int>{0, 1, 2, 3}));

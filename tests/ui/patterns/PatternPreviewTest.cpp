@@ -214,6 +214,18 @@ TEST_F(PatternPreviewTest, TheTreeOpensAFullPathsFolderAndRemembersWhereItWas)
             << form.ZubShellTree().SelectedFolder();
         form.Close();
     }
+    // Without a stored folder (an empty one included, which would open the desktop) the tree opens the drive of the
+    // Windows folder; closing on "My Computer", which has no path, keeps what was stored.
+    fOptions->WriteString(TPatternPreviewForm::cSelectedFolderOption, L"");
+    {
+        TPatternPreviewForm form;
+        form.Show();
+        EXPECT_TRUE(PumpUntil([&] { return SameText(form.ZubShellTree().SelectedFolder(), L"C:\\"); }))
+            << form.ZubShellTree().SelectedFolder();
+        form.ZubShellTree().SetSpecialFolder(TZubShellFolder::SF_DRIVES);
+        form.Close();
+    }
+    EXPECT_EQ(fOptions->ReadString(TPatternPreviewForm::cSelectedFolderOption, L"none"), L"");
     // A full path from a drive root opens its leading folder.
     TPatternPreviewForm form;
     form.AddPattern(Wildcard(Folder() + L"\\*.log", TPatternTarget::ptaFullPath));
@@ -238,12 +250,14 @@ TEST_F(PatternPreviewTest, ARowOpensThePreviewAndTakesBackWhatWasKept)
 
     bool doubleClickOpened = true;
     TPatternTargets offered;
+    std::wstring treeFolder;
     test::TDialogTimer timer(
         [&](HWND pWindow) {
             auto* preview = dynamic_cast<TPatternPreviewForm*>(TWidget::FromHandle(pWindow));
             ASSERT_NE(preview, nullptr);
             doubleClickOpened = TPatternGridPanel::PreviewOnDoubleClick;
             offered = preview->PatternManager().AvailablePatternTargets();
+            treeFolder = preview->ZubShellTree().SelectedFolder();
             EXPECT_EQ(RowEdit(*preview).Text(), L"*.txt");
             RowEdit(*preview).SetText(L"*.log");
             preview->OKButton().Click();
@@ -257,6 +271,7 @@ TEST_F(PatternPreviewTest, ARowOpensThePreviewAndTakesBackWhatWasKept)
     expected.Include(TPatternTarget::ptaFileName); // the preview's own default target
     EXPECT_EQ(offered, expected);
     EXPECT_EQ(row.PatternText(), L"*.log");
+    EXPECT_TRUE(SameText(treeFolder, Folder())) << treeFolder;
 }
 
 } // namespace
