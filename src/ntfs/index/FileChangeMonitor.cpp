@@ -16,8 +16,8 @@ namespace {
 constexpr std::wstring_view cInvalidDirectory = L"One (or more) invalid directory to monitor.";
 constexpr std::wstring_view cRearmFailed = L"Error during FileIOCompletion: ";
 
-/// Failed completions in a row after which a directory is given up rather than re-armed again.
-constexpr int cMaxFailures = 8;
+/// How long a broken watch rests before it is opened again, so that a directory that keeps failing costs little.
+constexpr ULONGLONG cReopenDelayMs = 1000;
 /// How long a cancelled read may take to come back before its buffer is abandoned rather than freed.
 constexpr DWORD cCancelWaitMs = 5000;
 constexpr DWORD cWakeUpMs = 50;
@@ -122,16 +122,18 @@ void TPathDataObject::Completed(DWORD pErrorCode, DWORD pBytesTransferred)
     const TOutcome outcome = Classify(pErrorCode, pBytesTransferred);
     if (fCancelled || outcome == TOutcome::Cancelled)
         return;
-    fFailures = pErrorCode == 0 ? 0 : fFailures + 1;
     // Armed again before decoding, so that changes made meanwhile land in the new buffer. Not once the thread is
     // asked to end: under a stream of changes each new read completes at once, and the alertable wait that runs
     // the completions would not return.
     const TThread* thread = TThread::Current();
-    if (fFailures <= cMaxFailures && !(thread && thread->Terminated())) {
+    if (!fFailures.Count(pErrorCode))
+        MarkBroken(::GetTickCount64());
+    else if (!(thread && thread->Terminated())) {
         try {
             ListenForChange();
         } catch (const EOSError& error) {
             TDebug::Write(std::wstring(cRearmFailed) + std::to_wstring(error.Code()));
+            MarkBroken(::GetTickCount64());
         }
     }
     if (outcome == TOutcome::Overflow) {
@@ -254,6 +256,22 @@ std::unique_ptr<TPathDataObject> TZubFileChangeMonitorThread::Open(const std::ws
     return watch;
 }
 
+void TZubFileChangeMonitorThread::ReopenBroken()
+{
+    const ULONGLONG now = ::GetTickCount64();
+    for (auto& watch : fMonitors) {
+        if (!watch->Broken() || watch->Pending() || now - watch->BrokenSince() < cReopenDelayMs)
+            continue;
+        if (auto fresh = Open(watch->FilePath())) {
+            // Changes made while the directory was unwatched are lost: its owner learns so as from an overflow.
+            fresh->RaiseOverflow();
+            watch = std::move(fresh);
+        } else {
+            watch->MarkBroken(now);
+        }
+    }
+}
+
 void TZubFileChangeMonitorThread::Reconcile()
 {
     TStringList wanted;
@@ -316,6 +334,7 @@ void TZubFileChangeMonitorThread::Execute()
             }
             if (changed)
                 Reconcile();
+            ReopenBroken();
         }
     } catch (const EInvalidOperation& error) {
         // Shown to nobody: the owner learns of it from a thread that has ended.

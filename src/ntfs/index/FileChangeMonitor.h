@@ -18,6 +18,25 @@ namespace zub {
 
 class TPathDataObject;
 
+/// Counts a watch's failed completions in a row. An overflow (ERROR_NOTIFY_ENUM_DIR, or nothing delivered) is no
+/// failure: the system only dropped what it had, and the watch goes on. Past a few real errors in a row the watch
+/// is closed instead of spinning, and its thread opens it again on a later wake-up.
+class TCompletionFailures {
+public:
+    static constexpr int cMaxFailures = 8;
+
+    /// Counts one completion; true while the watch may be armed again.
+    bool Count(DWORD pErrorCode) noexcept
+    {
+        fInRow = pErrorCode == 0 || pErrorCode == ERROR_NOTIFY_ENUM_DIR ? 0 : fInRow + 1;
+        return fInRow < cMaxFailures;
+    }
+    int InRow() const noexcept { return fInRow; }
+
+private:
+    int fInRow = 0;
+};
+
 /// Receives every change: the watched directory, the change, the new path and, for a paired rename, the old one.
 using TDirectoryChangeEvent = std::function<void(TPathDataObject& pSender, TDirectoryChangeAction pAction,
                                                  const std::wstring& pNewPath, const std::wstring& pOldPath)>;
@@ -40,6 +59,12 @@ public:
     uint32_t BufferSize() const noexcept { return fBufferSize; }
     uint32_t NotifyMask() const noexcept { return fNotifyMask; }
     bool Pending() const noexcept { return fPending; }
+    /// True once the watch has stopped: too many failed completions in a row, or a read the system refused again.
+    /// The thread then replaces it with a freshly opened one.
+    bool Broken() const noexcept { return fBrokenSince != 0; }
+    ULONGLONG BrokenSince() const noexcept { return fBrokenSince; }
+    /// Stops re-arming from pTick on; the thread opens the directory again later. On the monitor thread only.
+    void MarkBroken(ULONGLONG pTick) noexcept { fBrokenSince = pTick; }
     void SetOnChange(TDirectoryChangeEvent pHandler) { fOnChange = std::move(pHandler); }
 
     /// Arms a read into a fresh zero-filled buffer; EOSError when the system refuses it.
@@ -82,8 +107,9 @@ private:
     bool fRaiseEventsSynchronized;
     bool fPending = false;
     bool fCancelled = false;
-    /// Completions in a row that failed; past a few the directory stays unwatched instead of spinning.
-    int fFailures = 0;
+    TCompletionFailures fFailures;
+    /// The tick at which the watch stopped; 0 while it runs.
+    ULONGLONG fBrokenSince = 0;
 };
 
 /// The thread of a monitor. It keeps the watches of directories that stay in its list when the list changes, so
@@ -116,6 +142,8 @@ private:
     /// Opens the directories newly in the list and drops those no longer in it.
     void Reconcile();
     std::unique_ptr<TPathDataObject> Open(const std::wstring& pPath) const;
+    /// Opens anew each watch that has been broken for a while; one that still fails to open is tried again later.
+    void ReopenBroken();
     void CloseAll() noexcept;
 
     mutable TSlimLock fLock;

@@ -329,7 +329,12 @@ void TFileChangeMonitorWorkItem::Apply()
         for (const auto& [record, path] : fResync) {
             if (Terminated())
                 return;
-            SyncFolder(*fImage, path, record, false);
+            try {
+                SyncFolder(*fImage, path, record, false);
+            } catch (const std::exception& error) {
+                // A folder that cannot be read again costs only itself.
+                TDebug::Write(Format(std::wstring(cProcessingFailed), TPath::GetDrive(path), ExceptionMessage(error)));
+            }
         }
     }
 }

@@ -214,36 +214,102 @@ TEST(FileRecordParserTest, ACheckWordThatDoesNotMatchIsStillFixedUp)
     EXPECT_EQ(Parse(record, 40, source).Items.size(), 1u);
 }
 
+/// What a parse gave, in a form a table can state: "not a record", "skipped", "no name" (an item the fill passes
+/// over), or each name with its size and parent.
+std::string Outcome(const TParsed& pParsed)
+{
+    if (!pParsed.Valid)
+        return "not a record";
+    if (!pParsed.Parsed)
+        return "skipped";
+    if (pParsed.Items.empty())
+        return "no name";
+    std::string text;
+    for (const auto& item : pParsed.Items) {
+        for (const char16_t unit : item.Name())
+            text += unit < 0x80 ? static_cast<char>(unit) : '?';
+        text += " " + std::to_string(item.MftFileSizeData.Size) + " in " +
+                std::to_string(item.ParentMftRecordNumber()) + ";";
+    }
+    return text;
+}
+
 TEST(FileRecordParserTest, DamagedRecordsAreSkippedWithoutReadingOutside)
 {
+    // Standard information at 0x38, the name at 0x98 (its value at 0xB0), the data at 0x100, the end at 0x120.
     const auto good = TRecordBuilder().StandardInformation(0x20).FileName(5, u"name").ResidentData(u"", 4).Build();
     const struct {
         const char* what;
         size_t offset;
         std::vector<uint8_t> bytes;
+        std::string outcome;
     } corruptions[] = {
-        {"update sequence beyond the record", 0x04, {0xF0, 0x03}},
-        {"update sequence of 40000 words", 0x06, {0x40, 0x9C}},
-        {"first attribute beyond the record", 0x14, {0xFF, 0x0F}},
-        {"attribute length zero", 0x3C, {0, 0, 0, 0}},
-        {"attribute length beyond the record", 0x3C, {0x00, 0x10, 0, 0}},
-        {"value beyond its attribute", 0x48, {0xFF, 0xFF, 0, 0}},
-        {"allocated size zero", 0x1C, {0, 0, 0, 0}},
-        {"not in use", 0x16, {0, 0}},
-        {"no FILE signature", 0x00, {'B', 'A', 'A', 'D'}},
+        {"sound", 0x00, {'F'}, "name 4 in 5;"},
+        {"update sequence beyond the record", 0x04, {0xFC, 0x03}, "not a record"},
+        {"update sequence of 40000 words", 0x06, {0x40, 0x9C}, "not a record"},
+        {"first attribute beyond the record", 0x14, {0xFF, 0x0F}, "not a record"},
+        {"attribute length zero", 0x3C, {0, 0, 0, 0}, "skipped"},
+        {"attribute length beyond the record", 0x3C, {0x00, 0x10, 0, 0}, "skipped"},
+        {"value beyond its attribute", 0x48, {0xFF, 0xFF, 0, 0}, "skipped"},
+        {"name's value beyond its attribute", 0xA8, {0xFF, 0xFF, 0, 0}, "skipped"},
+        {"name longer than its value", 0xF0, {0xFF}, "no name"},
+        {"data's value beyond its attribute", 0x110, {0xFF, 0xFF, 0, 0}, "skipped"},
+        {"data's length beyond the record", 0x104, {0x00, 0x10, 0, 0}, "skipped"},
+        {"allocated size zero", 0x1C, {0, 0, 0, 0}, "not a record"},
+        {"not in use", 0x16, {0, 0}, "not a record"},
+        {"no FILE signature", 0x00, {'B', 'A', 'A', 'D'}, "not a record"},
     };
-    for (const auto& [what, offset, bytes] : corruptions) {
+    for (const auto& [what, offset, bytes, outcome] : corruptions) {
         auto record = good;
         std::memcpy(record.data() + offset, bytes.data(), bytes.size());
         TFakeSource source;
-        const auto parsed = Parse(record, 40, source);
-        EXPECT_TRUE(!parsed.Valid || !parsed.Parsed || parsed.Items.size() <= 1) << what;
-        for (const auto& item : parsed.Items)
-            EXPECT_LE(item.Name().size(), 255u) << what;
+        EXPECT_EQ(Outcome(Parse(record, 40, source)), outcome) << what;
     }
     // A truncated record never passes as an item.
     TFakeSource source;
     EXPECT_FALSE(Parse(std::vector<uint8_t>(good.begin(), good.begin() + 0x40), 40, source).Parsed);
+}
+
+TEST(FileRecordParserTest, AttributeListsAndTheirExtensionRecordsAreCapped)
+{
+    // A non-resident list of pEntries entries, each naming another extension record, in clusters from 0x30 on.
+    const auto listOf = [](int pEntries, int64_t pDataSize, TFakeSource& pSource) {
+        std::vector<uint8_t> list(static_cast<size_t>(pEntries) * 0x20);
+        for (int index = 0; index < pEntries; ++index) {
+            PutLittleEndian(std::span(list), index * 0x20, uint32_t{0x30});
+            PutLittleEndian(std::span(list), index * 0x20 + 4, uint16_t{0x20});
+            PutLittleEndian(std::span(list), index * 0x20 + 0x10, uint64_t(41 + index));
+        }
+        const int64_t clusters = (pDataSize + cCluster - 1) / cCluster;
+        for (int64_t cluster = 0; cluster * cCluster < static_cast<int64_t>(list.size()); ++cluster)
+            pSource.Clusters[0x30 + cluster] =
+                std::vector<uint8_t>(list.begin() + cluster * cCluster,
+                                     list.begin() + std::min<size_t>(list.size(), (cluster + 1) * cCluster));
+        return TRecordBuilder()
+            .StandardInformation(0x20)
+            .NonResident(0x20, u"", 0, clusters - 1, pDataSize,
+                         {0x12, static_cast<uint8_t>(clusters), static_cast<uint8_t>(clusters >> 8), 0x30})
+            .FileName(5, u"base")
+            .Build();
+    };
+    const struct {
+        const char* what;
+        int entries;
+        int64_t dataSize;
+        int reads;
+    } cases[] = {
+        {"every record of a long list is read once", 3000, 3000 * 0x20, 3000},
+        {"past the cap on extension records none is followed", 5000, 5000 * 0x20,
+         static_cast<int>(TFileRecordParser::cMaxExtensionRecords)},
+        {"a list above the cap on its size is not read", 100,
+         static_cast<int64_t>(TFileRecordParser::cMaxAttributeListSize) + cCluster, 0},
+    };
+    for (const auto& [what, entries, dataSize, reads] : cases) {
+        TFakeSource source;
+        const auto parsed = Parse(listOf(entries, dataSize, source), 40, source, 1 << 20);
+        EXPECT_EQ(source.RecordReads, reads) << what;
+        EXPECT_EQ(Outcome(parsed), "base 0 in 5;") << what << ": the base record's name stays";
+    }
 }
 
 TEST(FileRecordParserTest, SampleRecordsWrittenByWindowsParse)

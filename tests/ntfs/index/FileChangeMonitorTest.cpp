@@ -158,6 +158,27 @@ TEST(DirectoryChangeTest, CompletionsOfOverflowsAndFailuresReportLostChanges)
         EXPECT_EQ(TPathDataObject::Classify(error, bytes), outcome) << error << " " << bytes;
 }
 
+TEST(DirectoryChangeTest, OverflowsNeverStopAWatchAndRealErrorsStopItOnlyInARow)
+{
+    // A long copy on a busy drive overflows the buffer again and again; the watch must go on.
+    TCompletionFailures failures;
+    for (int index = 0; index < 1000; ++index)
+        ASSERT_TRUE(failures.Count(index % 2 ? ERROR_NOTIFY_ENUM_DIR : 0)) << index;
+
+    struct TStep {
+        DWORD error;
+        bool rearm;
+    };
+    const TStep errors[] = {{ERROR_ACCESS_DENIED, true}, {ERROR_INVALID_FUNCTION, true}, {0, true}};
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [error, rearm] : errors)
+            EXPECT_EQ(failures.Count(error), rearm) << error;
+    EXPECT_EQ(failures.InRow(), 0) << "a delivery ends a row of errors";
+    for (int index = 1; index < TCompletionFailures::cMaxFailures; ++index)
+        EXPECT_TRUE(failures.Count(ERROR_ACCESS_DENIED)) << index;
+    EXPECT_FALSE(failures.Count(ERROR_ACCESS_DENIED)) << "the watch is closed, to be opened again";
+}
+
 TEST(DirectoryChangeTest, DriveRootsGetTheLargeBuffer)
 {
     EXPECT_EQ(TPathDataObject(L"Q:\\", 0x17F, true, false).BufferSize(), TPathDataObject::cRootBufferSize);
@@ -311,6 +332,38 @@ TEST_F(FileChangeMonitorTest, AnEmptyEntryOrNothingToWatchEndsTheThreadQuietly)
             EXPECT_TRUE(PumpUntil([&] { return monitor.MonitorThread()->Watched().size() == 1; }));
         }
     }
+}
+
+TEST_F(FileChangeMonitorTest, ABrokenWatchIsOpenedAgainAndReportsWhatItMayHaveMissed)
+{
+    // The handler runs on the monitor thread: it stops the first watch as too many failures in a row would.
+    std::atomic<const TPathDataObject*> broken = nullptr;
+    const TDirectoryChangeEvent log = fLog.Handler();
+    TZubFileChangeMonitor monitor;
+    monitor.SetOnChange([&](TPathDataObject& pSender, TDirectoryChangeAction pAction, const std::wstring& pNew,
+                            const std::wstring& pOld) {
+        if (!broken) {
+            broken = &pSender;
+            pSender.Cancel();
+            pSender.MarkBroken(::GetTickCount64());
+        }
+        log(pSender, pAction, pNew, pOld);
+    });
+    monitor.SetRaiseEventsSynchronized(false);
+    monitor.Directories().Add(Scratch());
+    monitor.SetEnabled(true);
+    Touch(Scratch() + L"\\first.txt");
+    ASSERT_TRUE(WaitFor(dcFileCreate, Scratch() + L"\\first.txt"));
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const auto& event : fLog.Events())
+            if (event.action == dcFolderModified && event.sender != broken)
+                return true;
+        return false;
+    })) << "the fresh watch reports its directory, since changes may have been lost meanwhile";
+    Touch(Scratch() + L"\\second.txt");
+    ASSERT_TRUE(WaitFor(dcFileCreate, Scratch() + L"\\second.txt"));
+    EXPECT_NE(fLog.SenderOf(Scratch() + L"\\second.txt"), broken.load());
+    EXPECT_EQ(monitor.MonitorThread()->Watched(), std::vector<std::wstring>{Scratch()});
 }
 
 TEST_F(FileChangeMonitorTest, StoppingWhileChangesPourInIsSafe)

@@ -167,6 +167,46 @@ TEST_F(MftImageChangeTest, EventsCoalesceIntoOneChangePerPath)
     }
 }
 
+TEST_F(MftImageChangeTest, AFailingChangeOrFolderCostsOnlyItself)
+{
+    const std::wstring root = L"N:\\", moved = L"N:\\Moved";
+    const std::vector<TFileChangeMonitorData> events = {
+        {moved, L"N:\\Top", dcFolderRename},
+        {root + L"c.txt", root + L"b.txt", dcFileRename},
+        {moved + L"\\a.txt", L"", dcDelete},
+    };
+    const std::map<std::wstring, std::wstring> disk = {
+        {moved, L"top"}, {moved + L"\\", L"top"}, {root, L"root"}, {root + L"c.txt", L"b"}};
+    TFileChangeMonitorWorkItem item(L"N:\\", fImage, static_cast<int>(events.size()) - 1, {});
+    item.SetRecordNumberOfPath([&](const std::wstring& pPath) -> int64_t {
+        const auto found = disk.find(pPath);
+        return found == disk.end() ? -1 : fNames.at(found->second);
+    });
+    // The renamed folder's re-read within its change fails, and so does the drive root's at the end of the batch;
+    // the changes after them are applied and the folders after them are still read.
+    std::vector<std::wstring> read;
+    item.SetDiskFolderReader([&](const std::wstring& pFolder, std::vector<TDiskEntry>&) -> bool {
+        read.push_back(pFolder);
+        if (pFolder == moved + L"\\" && read.size() == 1)
+            throw std::runtime_error("the folder cannot be read");
+        if (pFolder == root)
+            throw std::runtime_error("the root cannot be read");
+        return false;
+    });
+    item.Coalesce(events);
+    ASSERT_NO_THROW(item.Apply());
+
+    const auto listing = ImageListing(*fImage);
+    EXPECT_TRUE(listing.contains(root + L"c.txt")) << "the rename after the failed change";
+    EXPECT_FALSE(listing.contains(root + L"b.txt"));
+    EXPECT_TRUE(listing.contains(moved + L"\\"));
+    EXPECT_FALSE(listing.contains(moved + L"\\a.txt"));
+    ASSERT_GE(read.size(), 3u);
+    EXPECT_EQ(read.front(), moved + L"\\");
+    EXPECT_NE(std::find(read.begin() + 1, read.end(), root), read.end());
+    EXPECT_EQ(read.back(), moved + L"\\") << "the folder after the root that failed";
+}
+
 TEST(ChangePathsTest, FolderRenamesMovePathsForwardForTheDiskAndBackForTheImage)
 {
     const std::vector<TFileChangeMonitorData> changes = {

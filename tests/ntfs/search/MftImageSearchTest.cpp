@@ -5,6 +5,7 @@
 
 #include "foundation/threads/ThreadPool.h"
 #include "ntfs/index/MftImage.h"
+#include "ntfs/index/MftImages.h"
 #include "ntfs/volume/NtfsStandInDevice.h"
 #include "ntfs/volume/ReadFileMftEnumerator.h"
 #include "support/ImageVolumeDevice.h"
@@ -287,6 +288,80 @@ TEST_F(MftImageSearchTest, ASearchThatFailsByAnErrorStillEndsWithAnEmptyResult)
     // The next search runs as usual.
     SearchAndWait(L"report");
     EXPECT_FALSE(fFound[L"Q:\\"].empty());
+}
+
+/// An exclude that holds every search item inside it until the test opens the gate.
+class TGatePattern final : public TCustomPattern {
+public:
+    TGatePattern() { Initialize(L"gate", TPatternTarget::ptaObjectName, TPatternType::ptyExclude); }
+    bool MatchesString(std::wstring_view) const override { return Wait(); }
+    bool Matches(TPatternSubject&, bool) const override { return Wait(); }
+    TPatternClass PatternClass() const noexcept override { return TPatternClass::pcExact; }
+    std::wstring_view ClassName() const noexcept override { return L"TExactPattern"; }
+
+    mutable std::atomic<int> Waiting = 0;
+    std::atomic<bool> Open = false;
+
+private:
+    bool Wait() const
+    {
+        ++Waiting;
+        const ULONGLONG deadline = ::GetTickCount64() + 10000;
+        while (!Open && ::GetTickCount64() < deadline)
+            ::Sleep(1);
+        --Waiting;
+        return false;
+    }
+};
+
+TEST_F(MftImageSearchTest, FreeingTheSearchOrRemovingImagesWhileItemsRunIsSafe)
+{
+    enum class TGoes { Search, Image, Collection };
+    for (const TGoes goes : {TGoes::Search, TGoes::Image, TGoes::Collection}) {
+        auto collection = std::make_unique<TMftImages>();
+        collection->SetOpenFoldersAfterFill(false);
+        ASSERT_TRUE(collection->Add(L"Q:\\", true));
+        ASSERT_TRUE(collection->Add(L"R:\\", true));
+        ASSERT_TRUE(PumpUntil([&] { return !collection->IsCurrentlyFilling(); }, std::chrono::seconds(30)));
+        auto search = std::make_unique<TMftImageSearch>(
+            [&] { return collection ? collection->Images() : std::vector<IMftImageRef>{}; });
+        std::vector<std::wstring> finished;
+        search->SetOnAfterSearch([&](ISearchMftImageWorkItem& pItem) {
+            finished.push_back(dynamic_cast<TSearchMftImageWorkItem&>(pItem).GetDriveName());
+        });
+        const auto gate = std::make_shared<TGatePattern>();
+        TExcludePatternList excludes(false, TPatternType::ptyExclude);
+        excludes.Add(gate);
+        search->Search(L"*", &excludes);
+        ASSERT_TRUE(PumpUntil([&] { return gate->Waiting == 2; }, std::chrono::seconds(10)))
+            << "both drives' items are inside the search";
+
+        switch (goes) {
+        case TGoes::Search:
+            search.reset();
+            break;
+        case TGoes::Image:
+            collection->Remove(L"Q:\\");
+            break;
+        case TGoes::Collection:
+            collection.reset();
+            break;
+        }
+        gate->Open = true;
+        ASSERT_TRUE(PumpUntil([] { return !GlobalThreadPool()->WorkActive(); }, std::chrono::seconds(30)));
+        PumpFor(std::chrono::milliseconds(50));
+        if (goes == TGoes::Search) {
+            EXPECT_TRUE(finished.empty()) << "a stopped item reaches no listener";
+            continue;
+        }
+        EXPECT_EQ(search->Count(), 0);
+        EXPECT_EQ(finished.size(), 2u) << "the items hold their images to the end";
+        // The next search sees what is left.
+        finished.clear();
+        search->Search(L"report", nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return search->Count() == 0; }, std::chrono::seconds(30)));
+        EXPECT_EQ(finished, goes == TGoes::Image ? std::vector<std::wstring>{L"R:\\"} : std::vector<std::wstring>{});
+    }
 }
 
 TEST_F(MftImageSearchTest, CountsAndProgressFollowTheOptions)

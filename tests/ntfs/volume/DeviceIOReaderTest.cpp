@@ -22,6 +22,9 @@ public:
     /// Records whose request fails with its own error.
     std::map<int64_t, DWORD> FailingRecords;
     int MoreDataAnswers = 0;
+    /// Wants more room for a record however much it is given, as a broken or hostile driver may.
+    bool AlwaysMoreData = false;
+    size_t LargestOutput = 0;
 
     DWORD Read(uint64_t, std::span<uint8_t>) override { return ERROR_NOT_SUPPORTED; }
     std::unique_ptr<IPendingRead> BeginRead(uint64_t, std::span<uint8_t>) override
@@ -49,6 +52,11 @@ public:
         }
         if (pCode != fsctl::cGetNtfsFileRecord)
             return ERROR_INVALID_FUNCTION;
+        LargestOutput = std::max(LargestOutput, pOutput.size());
+        if (AlwaysMoreData) {
+            ++MoreDataAnswers;
+            return ERROR_MORE_DATA;
+        }
         if (RecordError)
             return RecordError;
         if (const auto failing = FailingRecords.find(TByteView(pInput).I64(0)); failing != FailingRecords.end())
@@ -108,6 +116,39 @@ TEST(DeviceIOReaderTest, SingleRecordsComeFromTheFileSystemAsItAnswers)
     records.RecordError = ERROR_ACCESS_DENIED;
     EXPECT_FALSE(reader.GetMFTEntry(40, item));
     EXPECT_EQ(reader.GetLastErrorCode(), static_cast<uint32_t>(ERROR_ACCESS_DENIED));
+}
+
+TEST(DeviceIOReaderTest, ADeviceThatAlwaysWantsMoreRoomMeetsABoundAndTheCallFails)
+{
+    TRecordDevice device;
+    device.Records[40] = FixedUp(TRecordBuilder().StandardInformation(0x20).FileName(5, u"file.txt").Build());
+    device.AlwaysMoreData = true;
+    std::vector<uint8_t> output;
+    DWORD returned = 0;
+    const uint8_t input[8] = {40};
+    EXPECT_EQ(ControlWithGrowingOutput(device, false, fsctl::cGetNtfsFileRecord, input, output, returned, 100, 1000),
+              static_cast<DWORD>(ERROR_MORE_DATA));
+    EXPECT_EQ(device.MoreDataAnswers, 5) << "100, 200, 400, 800, then the bound of 1000";
+    EXPECT_EQ(device.LargestOutput, 1000u);
+
+    // Through the reader: the record fails with the device's answer after a bounded growth, and the next one,
+    // once the device behaves, reads again.
+    auto owned = std::make_unique<TRecordDevice>();
+    TRecordDevice& records = *owned;
+    records.Records = device.Records;
+    SetVolumeDeviceOpener([](std::wstring_view) { return std::make_unique<TRecordDevice>(); });
+    TDeviceIOMftEnumerator reader(L"C:\\", {}, std::move(owned));
+    SetVolumeDeviceOpener(nullptr);
+    ASSERT_TRUE(reader.IsInitialized());
+    records.AlwaysMoreData = true;
+    PMftItemData item = nullptr;
+    EXPECT_FALSE(reader.GetMFTEntry(40, item));
+    EXPECT_EQ(reader.GetLastErrorCode(), static_cast<uint32_t>(ERROR_MORE_DATA));
+    EXPECT_LE(records.LargestOutput, size_t{1} << 20);
+    EXPECT_LT(records.MoreDataAnswers, 20);
+    records.AlwaysMoreData = false;
+    ASSERT_TRUE(reader.GetMFTEntry(40, item));
+    EXPECT_EQ(item->Name(), u"file.txt");
 }
 
 TEST(DeviceIOReaderTest, NoDeviceLeavesBothReadersUninitialisedWithAnError)
