@@ -212,7 +212,8 @@ bool TZubCustomFileList::KeyUp(WORD& pKey, TShiftState pShift)
 void TZubCustomFileList::MouseDown(TMouseButton pButton, TShiftState pShift, int pX, int pY)
 {
     TZubBaseShellListView::MouseDown(pButton, pShift, pX, pY);
-    if (pButton == TMouseButton::Left && HasShift(pShift, TShift::Double) && !(OnDblClick() && Owner()))
+    // A handler of a control that sits in a window (owned or placed there) replaces the default verb.
+    if (pButton == TMouseButton::Left && HasShift(pShift, TShift::Double) && !(OnDblClick() && (Owner() || Parent())))
         RunCommand(L"default");
 }
 

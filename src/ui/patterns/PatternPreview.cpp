@@ -150,6 +150,8 @@ TPatternPreviewForm::TPatternPreviewForm()
     fZubFileList.SetRowSelect(true);
     fZubFileList.SearchOptions().SetFilter(L"*");
     fZubFileList.OnAddItem = [this](TZubFileListItem&, bool&) { ColorFileListItems(); };
+    // A double click on a typed path does nothing: the shell's default verb would open or run it.
+    fZubFileList.SetOnDblClick([](TWidget&) {});
     fZubFileList.SetOnKeyDown([this](TWidget&, WORD& pKey, TShiftState) { ZubFileListKeyDown(pKey); });
     fZubFileList.SetPopupMenu(&fFileListPopupMenu);
     fZubFileList.SetAlign(TAlign::Client);

@@ -7,12 +7,15 @@
 #include "ntfs/patterns/WildcardPattern.h"
 #include "options/GlobalOptions.h"
 #include "options/OptionsEnvironment.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/ScratchFolder.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Picture.h"
+#include "shell/Cairnview.h"
 #include "shell/ShellFixture.h"
 #include "support/DialogTimer.h"
+#include "support/FakeContextMenu.h"
 #include "support/PumpUntil.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshots.h"
@@ -167,6 +170,37 @@ TEST_F(PatternPreviewTest, ADriveRootKeepsItsBackslashAndEmptyPathsAreIgnored)
         ASSERT_EQ(form.ZubFileList().ItemCount(), 1) << typed;
         EXPECT_EQ(form.ZubFileList().FileItem(0).Path(), listed) << typed;
     }
+}
+
+TEST_F(PatternPreviewTest, ADoubleClickOnATypedPathRunsNothing)
+{
+    TFakeContextMenu menu({{L"open", L"Open", S_OK, true}});
+    SetContextMenuSource([&menu](TCairnview&) { return TComPtr<IContextMenu>(&menu); });
+    const TScopeGuard restore([] { SetContextMenuSource(nullptr); });
+    TPatternPreviewForm form;
+    ASSERT_NO_FATAL_FAILURE(ShowAndWait(form, Folder()));
+    form.PageControl().SetActivePageIndex(0);
+    form.PathEdit().SetPath(Path(L"a.txt"));
+    form.AddButtonClick();
+    TZubFileList& paths = form.ZubFileList();
+    ASSERT_EQ(paths.ItemCount(), 1);
+    paths.FileItem(0).SetSelected(true);
+    const auto doubleClick = [&paths] {
+        const RECT row = paths.FileItem(0).DisplayRect(LVIR_LABEL);
+        const LPARAM at = MAKELPARAM(row.left + 2, (row.top + row.bottom) / 2);
+        SendMessageW(paths.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(paths.Handle(), WM_LBUTTONUP, 0, at);
+        SendMessageW(paths.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        SendMessageW(paths.Handle(), WM_LBUTTONUP, 0, at);
+    };
+    doubleClick();
+    EXPECT_TRUE(menu.Invoked.empty());
+    // Without the preview's handler the same double click runs the file's default verb.
+    paths.SetOnDblClick({});
+    paths.FileItem(0).SetSelected(true);
+    doubleClick();
+    EXPECT_EQ(menu.Invoked, std::vector<std::wstring>{L"open"});
+    form.Close();
 }
 
 TEST_F(PatternPreviewTest, AnInvalidRegularExpressionIsReportedAndCannotBeKept)
