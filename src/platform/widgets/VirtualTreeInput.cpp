@@ -172,6 +172,15 @@ LRESULT TVirtualStringTree::WindowProc(UINT pMessage, WPARAM pWParam, LPARAM pLP
 
 LRESULT TVirtualStringTree::BulkSelection(UINT pMessage, WPARAM pWParam, LPARAM pLParam)
 {
+    // The control drops the old selection before it selects the new row: a model that keeps one node selected
+    // would put the old row back in between, and both would stay. The rule applies once the control is done.
+    const bool alwaysSelect = fModel.AlwaysSelectNode();
+    if (alwaysSelect)
+        fModel.SetAlwaysSelectNode(false);
+    TScopeGuard always([this, alwaysSelect] {
+        if (alwaysSelect)
+            fModel.SetAlwaysSelectNode(true);
+    });
     // A key or click may drop a large selection, or make one (Shift extends a range): either repaints every row it
     // touches unless redraw is off. The model learns the change through the control's notifications meanwhile.
     const bool bulk = fModel.SelectedCount() > cBulkSelection || KeyDownNow(VK_SHIFT);

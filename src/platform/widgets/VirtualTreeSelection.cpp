@@ -124,7 +124,7 @@ void TVirtualTreeModel::SetMultiSelect(bool pValue)
 void TVirtualTreeModel::SetAlwaysSelectNode(bool pValue)
 {
     fAlwaysSelectNode = pValue;
-    if (pValue)
+    if (pValue && fSelectedCount == 0)
         SelectionDone({});
 }
 

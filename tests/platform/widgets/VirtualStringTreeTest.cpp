@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace zub {
 namespace {
@@ -226,6 +227,61 @@ TEST(VirtualStringTreeTest, ClicksOnExpanderAndCheckBoxActOnTheNodeOnly)
     shown.Click(shown.Center(shown.tree.GetDisplayRect(model.NodeAtRow(3), 1)));
     EXPECT_TRUE(model.Selected(model.NodeAtRow(3))) << "a click on a cell selects through the control";
     EXPECT_EQ(model.FocusedNode(), model.NodeAtRow(3));
+}
+
+TEST(VirtualStringTreeTest, ClicksAndKeysSelectAsTheListDoes)
+{
+    TShownTree shown(40);
+    auto& model = shown.tree.Model();
+    // Always one selected: the control drops the old row before it selects the new one, and the tree must not put
+    // the old one back meanwhile.
+    model.SetAlwaysSelectNode(true);
+    // The control's own mouse and key messages, as the system gives them to it; Ctrl and Shift travel with the click.
+    const auto clickRow = [&](uint32_t pRow, WPARAM pKeys = 0) {
+        const POINT point = shown.Center(shown.tree.GetDisplayRect(model.NodeAtRow(pRow), 1));
+        SendMessageW(shown.List(), WM_LBUTTONDOWN, MK_LBUTTON | pKeys, MAKELPARAM(point.x, point.y));
+        SendMessageW(shown.List(), WM_LBUTTONUP, pKeys, MAKELPARAM(point.x, point.y));
+        TControlHost::Pump();
+    };
+    const auto pressKey = [&](WPARAM pKey) {
+        SendMessageW(shown.List(), WM_KEYDOWN, pKey, 1);
+        SendMessageW(shown.List(), WM_KEYUP, pKey, 0xC0000001);
+        TControlHost::Pump();
+    };
+    // Model and control agree on every row, and these are the rows selected.
+    const auto expectSelected = [&](std::vector<uint32_t> pRows, const char* pStep) {
+        std::vector<uint32_t> inModel;
+        for (uint32_t row = 0; row < 40; ++row) {
+            EXPECT_EQ(model.Selected(model.NodeAtRow(row)), shown.RowSelectedInControl(row))
+                << pStep << ", row " << row;
+            if (model.Selected(model.NodeAtRow(row)))
+                inModel.push_back(row);
+        }
+        EXPECT_EQ(inModel, pRows) << pStep;
+        EXPECT_EQ(model.SelectedCount(), pRows.size()) << pStep;
+        EXPECT_EQ(ListView_GetSelectedCount(shown.List()), pRows.size()) << pStep;
+    };
+
+    clickRow(3);
+    expectSelected({3}, "a first click");
+    clickRow(7);
+    expectSelected({7}, "a second plain click");
+    EXPECT_EQ(model.FocusedNode(), model.NodeAtRow(7));
+    clickRow(7);
+    expectSelected({7}, "a click on the selected row");
+    clickRow(10, MK_CONTROL);
+    expectSelected({7, 10}, "a Ctrl+click");
+    clickRow(7, MK_CONTROL);
+    expectSelected({10}, "a Ctrl+click on a selected row");
+    clickRow(13, MK_SHIFT);
+    expectSelected({7, 8, 9, 10, 11, 12, 13}, "a Shift+click from the last clicked row");
+    clickRow(5);
+    expectSelected({5}, "a plain click after a range");
+    pressKey(VK_DOWN);
+    expectSelected({6}, "the Down key");
+    EXPECT_EQ(model.FocusedNode(), model.NodeAtRow(6));
+    clickRow(2);
+    expectSelected({2}, "a click after the key");
 }
 
 TEST(VirtualStringTreeTest, TypingSearchesByItselfAndControlKeysWork)
