@@ -163,7 +163,7 @@ TEST(DirectoryChangeTest, OverflowsNeverStopAWatchAndRealErrorsStopItOnlyInARow)
     // A long copy on a busy drive overflows the buffer again and again; the watch must go on.
     TCompletionFailures failures;
     for (int index = 0; index < 1000; ++index)
-        ASSERT_TRUE(failures.Count(index % 2 ? ERROR_NOTIFY_ENUM_DIR : 0)) << index;
+        ASSERT_TRUE(failures.Count(ERROR_NOTIFY_ENUM_DIR)) << index;
 
     struct TStep {
         DWORD error;
