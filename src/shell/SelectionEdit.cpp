@@ -40,7 +40,7 @@ bool IsDirectory(const WIN32_FIND_DATAW& pData) noexcept
 
 void TZubSelectionList::AppendEntry(const std::wstring& pEntry)
 {
-    fList.Add(pEntry);
+    AddListEntry(pEntry);
     SelectionChanged(pEntry);
 }
 
@@ -167,14 +167,14 @@ bool TZubSelectionList::AllSubItemsSelected(std::wstring_view pFolder)
 bool TZubSelectionList::AllSubItemsSelected(std::wstring_view pFolder, TFolderDescent& pDescent)
 {
     const std::wstring folder = TPath::ExcludeTrailingPathDelimiter(pFolder);
-    if (IndexOfEntry(folder) >= 0 || IndexOfEntry(folder + L"\\*") >= 0)
+    if (Index().Contains(folder) || Index().Contains(folder + L"\\*"))
         return true;
     bool any = false, all = true;
     ForEachChild(folder, [&](const std::wstring& pChild, const WIN32_FIND_DATAW& pData) {
         any = true;
         if (!IsDirectory(pData)) {
-            all = IndexOfEntry(pChild) >= 0;
-        } else if (IndexOfEntry(pChild + L"\\*") < 0) {
+            all = Index().Contains(pChild);
+        } else if (!Index().Contains(pChild + L"\\*")) {
             // A link back into this descent would never end: such a folder is not taken as selected.
             all = pDescent.Enter(pChild, (pData.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
             if (all) {
@@ -187,9 +187,35 @@ bool TZubSelectionList::AllSubItemsSelected(std::wstring_view pFolder, TFolderDe
     return any && all;
 }
 
+bool TZubSelectionList::MayBeComplete(const std::wstring& pFolder)
+{
+    // Each child that is selected holds an entry of its own: a folder with more children than entries below it is
+    // not complete. Counting the children once per change of the folder keeps checking its files one by one linear.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(TPath::IncludeTrailingPathDelimiter(pFolder).c_str(), GetFileExInfoStandard, &data))
+        return true;
+    const uint64_t lastWrite =
+        (uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    const std::wstring key = TSelectionEntryIndex::Key(pFolder);
+    auto at = fChildCounts.find(key);
+    if (at == fChildCounts.end() || at->second.LastWrite != lastWrite) {
+        int count = 0;
+        if (!ForEachChild(pFolder, [&](const std::wstring&, const WIN32_FIND_DATAW&) {
+                ++count;
+                return true;
+            }))
+            return true;
+        at = fChildCounts.insert_or_assign(key, TChildCount{lastWrite, count}).first;
+    }
+    // The item being completed may be no entry yet.
+    return at->second.Count <= Index().CountBelow(TPath::IncludeTrailingPathDelimiter(pFolder)) + 1;
+}
+
 std::wstring TZubSelectionList::CompleteFolderSelected(std::wstring_view pFolder, std::wstring_view pItem)
 {
     const std::wstring folder = TPath::ExcludeTrailingPathDelimiter(pFolder);
+    if (!folder.empty() && !MayBeComplete(folder))
+        return std::wstring(pItem);
     bool complete = true;
     if (!ForEachChild(folder, [&](const std::wstring& pChild, const WIN32_FIND_DATAW&) {
             complete = OrdinalSameText(pChild, pItem) || AllSubItemsSelected(pChild);
@@ -210,12 +236,13 @@ void TZubSelectionList::DeleteEntry(int pIndex, bool pAdjust)
     const std::wstring entry = fList[pIndex];
     if (fCalculateSelectedFiles && pAdjust)
         StartSizeCalculation(EntryObjectPath(entry), true);
-    fList.Delete(pIndex);
+    DeleteListEntry(pIndex);
     SelectionChanged(entry);
 }
 
 void TZubSelectionList::Clear()
 {
+    fChildCounts.clear();
     // Scans still running belong to the entries that go now; a later selection must not receive them.
     ResetCalculation();
     while (!fList.Empty())

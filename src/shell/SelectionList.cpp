@@ -17,12 +17,53 @@ namespace zub {
 // ---- TZubBaseSelectionList ----
 
 TZubBaseSelectionList::TZubBaseSelectionList(TZubShellLink* pParent)
-    : fParent(pParent), fLifetime(std::make_shared<TZubBaseSelectionList*>(this))
+    : fParent(pParent), fLifetime(std::make_shared<TZubBaseSelectionList*>(this)),
+      fIndex(std::make_shared<TSelectionEntryIndex>())
 {
     fList.SetCaseSensitive(false);
 }
 
 TZubBaseSelectionList::~TZubBaseSelectionList() = default;
+
+void TZubBaseSelectionList::AddListEntry(const std::wstring& pEntry)
+{
+    fSnapshot.reset();
+    fList.Add(pEntry);
+    WritableIndex().Add(pEntry);
+}
+
+void TZubBaseSelectionList::DeleteListEntry(int pIndex)
+{
+    fSnapshot.reset();
+    const std::wstring entry = fList[pIndex];
+    fList.Delete(pIndex);
+    WritableIndex().Remove(entry);
+}
+
+void TZubBaseSelectionList::PutListEntry(int pIndex, const std::wstring& pEntry)
+{
+    fSnapshot.reset();
+    const std::wstring old = fList[pIndex];
+    fList.Put(pIndex, pEntry);
+    TSelectionEntryIndex& index = WritableIndex();
+    index.Remove(old);
+    index.Add(pEntry);
+}
+
+void TZubBaseSelectionList::ClearList()
+{
+    fSnapshot.reset();
+    fList.Clear();
+    fIndex = std::make_shared<TSelectionEntryIndex>();
+}
+
+TSelectionEntryIndex& TZubBaseSelectionList::WritableIndex()
+{
+    // A copy on another thread may still read the lookups it shares: this list goes on with its own.
+    if (fIndex.use_count() > 1)
+        fIndex = std::make_shared<TSelectionEntryIndex>(*fIndex);
+    return *fIndex;
+}
 
 void TZubBaseSelectionList::DoInvalidPath(const std::wstring& pPath)
 {
@@ -59,7 +100,7 @@ void TZubBaseSelectionList::SetPaths(const TStringList& pValue)
     ResetCalculation();
     fList.BeginUpdate();
     const TScopeGuard endUpdate([this] { fList.EndUpdate(); });
-    fList.Clear();
+    ClearList();
     for (const std::wstring& path : paths)
         AddPathToSelection(path);
 }
@@ -67,7 +108,7 @@ void TZubBaseSelectionList::SetPaths(const TStringList& pValue)
 void TZubBaseSelectionList::Clear()
 {
     ResetCalculation();
-    fList.Clear();
+    ClearList();
 }
 
 // ---- TZubSelectionList: entries and states ----
@@ -79,10 +120,18 @@ std::unique_ptr<TZubSelectionList> TZubSelectionList::CreateCopy(const TZubSelec
     auto copy = std::make_unique<TZubSelectionList>(pSelectionList.fParent);
     for (const std::wstring& entry : pSelectionList.fList)
         copy->fList.Add(entry);
+    copy->ShareIndex(pSelectionList);
     copy->fFollowReparsePoint = pSelectionList.fFollowReparsePoint;
     copy->fHandleShellLinks = pSelectionList.fHandleShellLinks;
     copy->fCalculateSelectedFiles = pSelectionList.fCalculateSelectedFiles;
     return copy;
+}
+
+std::shared_ptr<TZubSelectionList> TZubSelectionList::Snapshot()
+{
+    if (!fSnapshot)
+        fSnapshot = CreateCopy(*this);
+    return fSnapshot;
 }
 
 TZubSelectionList::~TZubSelectionList()
@@ -99,6 +148,8 @@ void TZubSelectionList::EndUpdate()
 
 int TZubSelectionList::IndexOfEntry(std::wstring_view pEntry) const
 {
+    if (!Index().Contains(pEntry))
+        return -1;
     for (int i = 0; i < fList.Count(); ++i)
         if (OrdinalSameText(fList[i], pEntry))
             return i;
@@ -154,7 +205,7 @@ bool TZubSelectionList::CheckSelectablePath(std::wstring& pPath)
 bool TZubSelectionList::IsPathOrParentSelected(std::wstring_view pPath)
 {
     for (std::wstring path(pPath);;) {
-        if (IndexOfEntry(path) >= 0)
+        if (Index().Contains(path))
             return true;
         std::wstring parent;
         if (!path.ends_with(L'*')) {
@@ -173,14 +224,18 @@ bool TZubSelectionList::IsPathOrParentSelected(std::wstring_view pPath)
 TZubSelectionState TZubSelectionList::CalculateSelectionState(std::wstring_view pPath, bool& pIsSubItem)
 {
     if (IsPathOrParentSelected(pPath)) {
-        pIsSubItem = IndexOfEntry(pPath) < 0;
+        pIsSubItem = !Index().Contains(pPath);
         return TZubSelectionState::ssChecked;
     }
     pIsSubItem = false;
-    const std::wstring prefix = LocaleUpperCase(pPath.ends_with(L'*') ? std::wstring(pPath.substr(0, pPath.size() - 1))
-                                                                      : TPath::IncludeTrailingPathDelimiter(pPath));
+    const std::wstring prefix = pPath.ends_with(L'*') ? std::wstring(pPath.substr(0, pPath.size() - 1))
+                                                      : TPath::IncludeTrailingPathDelimiter(pPath);
+    if (prefix.ends_with(L'\\'))
+        return Index().HasEntryBelow(prefix) ? TZubSelectionState::ssGrayed : TZubSelectionState::ssUnChecked;
+    // A name that is no folder's: any entry that holds it.
+    const std::wstring upper = LocaleUpperCase(prefix);
     for (const std::wstring& entry : fList)
-        if (LocaleUpperCase(entry).find(prefix) != std::wstring::npos)
+        if (LocaleUpperCase(entry).find(upper) != std::wstring::npos)
             return TZubSelectionState::ssGrayed;
     return TZubSelectionState::ssUnChecked;
 }
@@ -251,10 +306,10 @@ void TZubSelectionList::PathWasRenamed(std::wstring_view pOldPath, std::wstring_
     for (int i = 0; i < fList.Count(); ++i) {
         const std::wstring& entry = fList[i];
         if (SamePath(entry, pOldPath))
-            fList.Put(i, pNewPath);
+            PutListEntry(i, std::wstring(pNewPath));
         else if (entry.size() > prefix.size() &&
                  OrdinalSameText(std::wstring_view(entry).substr(0, prefix.size()), prefix))
-            fList.Put(i, newFolder + L"\\" + entry.substr(prefix.size()));
+            PutListEntry(i, newFolder + L"\\" + entry.substr(prefix.size()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/runtime/StringList.h"
 #include "shell/FolderDescent.h"
 #include "shell/ItemIdList.h"
+#include "shell/SelectionListIndex.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The system headers make FindFirstFile a macro; the program calls FindFirstFileW, and the name is this class's.
@@ -23,6 +25,7 @@ namespace zub {
 
 class TBasicWorkItem;
 class TZubPathList;
+class TZubSelectionList;
 class TZubShellLink;
 
 enum class TZubSelectionState { ssUnused, ssDisabled, ssChecked, ssUnChecked, ssGrayed };
@@ -104,6 +107,15 @@ protected:
     std::weak_ptr<TZubBaseSelectionList*> Lifetime() const { return fLifetime; }
     void ScanStarted() noexcept { fScansStarted = true; }
 
+    /// The entries change only through these, which keep the lookups in step.
+    void AddListEntry(const std::wstring& pEntry);
+    void DeleteListEntry(int pIndex);
+    void PutListEntry(int pIndex, const std::wstring& pEntry);
+    void ClearList();
+    const TSelectionEntryIndex& Index() const noexcept { return *fIndex; }
+    /// Copies share the lookups until one side changes.
+    void ShareIndex(const TZubBaseSelectionList& pSource) { fIndex = pSource.fIndex; }
+
     TStringList fList;
     TZubShellLink* fParent;
     int64_t fSize = 0;
@@ -112,6 +124,8 @@ protected:
     bool fDestroying = false;
 
 private:
+    TSelectionEntryIndex& WritableIndex();
+
     TInvalidPathEvent fOnInvalidPath;
     TNotifyEvent fOnChange;
     TNotifyEvent fOnCompletedCalculateFiles;
@@ -119,6 +133,11 @@ private:
     /// Copies that only answer states never queue a scan, so their end leaves the pool alone.
     bool fScansStarted = false;
     std::shared_ptr<TZubBaseSelectionList*> fLifetime;
+    std::shared_ptr<TSelectionEntryIndex> fIndex;
+
+protected:
+    /// The copy that readers on other threads share until the entries or the options change.
+    std::shared_ptr<TZubSelectionList> fSnapshot;
 };
 
 class TZubSelectionList : public TZubBaseSelectionList {
@@ -127,6 +146,8 @@ public:
     explicit TZubSelectionList(TZubShellLink* pParent = nullptr);
     /// The same parent, the entries as they stand (unchecked) and the three options; for reading on another thread.
     static std::unique_ptr<TZubSelectionList> CreateCopy(const TZubSelectionList& pSelectionList);
+    /// A copy as CreateCopy makes it, shared by every reader until this list changes: nobody may change it.
+    std::shared_ptr<TZubSelectionList> Snapshot();
     ~TZubSelectionList() override;
 
     TZubSelectionState GetPathSelectionState(std::wstring_view pPath, bool& pIsSubItemOf) override;
@@ -163,11 +184,23 @@ public:
     bool IsLocalPathSelected() const;
     bool IsUNCPathSelected() const;
     bool HandleShellLinks() const noexcept { return fHandleShellLinks; }
-    void SetHandleShellLinks(bool pValue) noexcept { fHandleShellLinks = pValue; }
+    void SetHandleShellLinks(bool pValue) noexcept
+    {
+        fHandleShellLinks = pValue;
+        fSnapshot.reset();
+    }
     bool CalculateSelectedFiles() const noexcept { return fCalculateSelectedFiles; }
-    void SetCalculateSelectedFiles(bool pValue) noexcept { fCalculateSelectedFiles = pValue; }
+    void SetCalculateSelectedFiles(bool pValue) noexcept
+    {
+        fCalculateSelectedFiles = pValue;
+        fSnapshot.reset();
+    }
     bool FollowReparsePoint() const noexcept { return fFollowReparsePoint; }
-    void SetFollowReparsePoint(bool pValue) noexcept { fFollowReparsePoint = pValue; }
+    void SetFollowReparsePoint(bool pValue) noexcept
+    {
+        fFollowReparsePoint = pValue;
+        fSnapshot.reset();
+    }
     bool RemoveInvalidPaths() const noexcept { return fRemoveInvalidPaths; }
     void SetRemoveInvalidPaths(bool pValue) noexcept { fRemoveInvalidPaths = pValue; }
 
@@ -211,6 +244,14 @@ private:
     void AppendEntry(const std::wstring& pEntry);
     static bool PushFolder(TWalk& pWalk, const std::wstring& pFolder, std::wstring_view pName, bool pIsReparsePoint);
     static void PopFolder(TWalk& pWalk) noexcept;
+    /// False when pFolder surely has more children than entries below it, none of which can then be complete.
+    bool MayBeComplete(const std::wstring& pFolder);
+
+    struct TChildCount {
+        uint64_t LastWrite = 0; ///< the folder's last write when counted: a child that comes or goes changes it
+        int Count = 0;
+    };
+    std::unordered_map<std::wstring, TChildCount> fChildCounts;
 
     TWalk fWalk;
     int fExpandedFolders = 0;

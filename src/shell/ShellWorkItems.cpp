@@ -54,11 +54,11 @@ void TPathExistsWorkItem::WorkDone()
 
 // ---- TCheckBoxWorkItem ----
 
-TCheckBoxWorkItem::TCheckBoxWorkItem(const TItemIdListRef& pPidl, const TZubSelectionList& pSelectionList,
+TCheckBoxWorkItem::TCheckBoxWorkItem(const TItemIdListRef& pPidl, TZubSelectionList& pSelectionList,
                                      ICheckBoxViewer* pCheckBoxViewer, TWorkItemTag pTag, TWorkItemTag pGroupTag)
     : TViewerWorkItem(pCheckBoxViewer, pTag, pGroupTag),
       fPIDL(pPidl ? TZubItemIdList::Create(pPidl->WindowsPointer(), TItemIdListOwnership::iloCopyMemory) : nullptr),
-      fSelectionList(TZubSelectionList::CreateCopy(pSelectionList))
+      fSelectionList(pSelectionList.Snapshot())
 {
 }
 

@@ -124,9 +124,9 @@ private:
 /// under the worker.
 class TCheckBoxWorkItem : public TViewerWorkItem<ICheckBoxViewer> {
 public:
-    /// Main thread.
-    TCheckBoxWorkItem(const TItemIdListRef& pPidl, const TZubSelectionList& pSelectionList,
-                      ICheckBoxViewer* pCheckBoxViewer, TWorkItemTag pTag, TWorkItemTag pGroupTag);
+    /// Main thread; the item reads pSelectionList's snapshot, which items made before a change share.
+    TCheckBoxWorkItem(const TItemIdListRef& pPidl, TZubSelectionList& pSelectionList, ICheckBoxViewer* pCheckBoxViewer,
+                      TWorkItemTag pTag, TWorkItemTag pGroupTag);
     /// Any failure gives ssDisabled.
     void DoWork() override;
     TZubSelectionState CheckState() const noexcept { return fSelectionState; }
@@ -140,7 +140,7 @@ private:
     TItemIdListRef fPIDL;
     bool fIsSubItemOf = false;
     TZubSelectionState fSelectionState = TZubSelectionState::ssDisabled;
-    std::unique_ptr<TZubSelectionList> fSelectionList;
+    std::shared_ptr<TZubSelectionList> fSelectionList;
 };
 
 /// Runs a method after a delay: on the worker itself when asynchronous, else queued to the main thread (the worker
