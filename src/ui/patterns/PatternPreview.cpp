@@ -8,6 +8,8 @@
 #include "ntfs/patterns/RegExPattern.h"
 #include "options/GlobalOptions.h"
 #include "platform/runtime/TextCase.h"
+#include "platform/widgets/Application.h"
+#include "ui/ZUBForm.h"
 
 #include <vector>
 
@@ -58,6 +60,14 @@ TPatternPreviewForm::TPatternPreviewForm()
     SetWindowClassName(std::wstring(cClassName));
     SetCaption(cCaption);
     SetPosition(TFormPosition::MainFormCenter);
+    // F1 opens the topic of the control that has the focus, else the window's own (the editor's preview topic).
+    SetKeyPreview(true);
+    SetOnKeyDown([this](TWidget&, WORD& pKey, TShiftState) {
+        if (pKey != VK_F1)
+            return;
+        pKey = 0;
+        ShowHelpFor(Application().ActiveControl() ? nullptr : this);
+    });
     SetClientSize(720, 540);
     SetConstraints({cMinClientWidth + Width() - ClientWidth(), cMinClientHeight + Height() - ClientHeight(), 0, 0});
 

@@ -19,6 +19,7 @@
 #include "support/PumpUntil.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshots.h"
+#include "ui/ZUBForm.h"
 #include "ui/patterns/PatternPreview.h"
 
 #include <filesystem>
@@ -200,6 +201,32 @@ TEST_F(PatternPreviewTest, ADoubleClickOnATypedPathRunsNothing)
     paths.FileItem(0).SetSelected(true);
     doubleClick();
     EXPECT_EQ(menu.Invoked, std::vector<std::wstring>{L"open"});
+    form.Close();
+}
+
+TEST_F(PatternPreviewTest, F1OpensThePreviewsHelpTopic)
+{
+    std::vector<DWORD_PTR> contexts;
+    SetHtmlHelpCall([&](HWND, const std::wstring&, UINT, DWORD_PTR pData) {
+        contexts.push_back(pData);
+        return HWND{};
+    });
+    const std::wstring helpFile = Application().HelpFile();
+    Application().SetHelpFile(L"C:\\Help\\Brisklocate.chm");
+    Application().SetOnHelp(HtmlHelpHandler);
+    const TScopeGuard restore([&] {
+        SetHtmlHelpCall(nullptr);
+        Application().SetOnHelp(nullptr);
+        Application().SetHelpFile(helpFile);
+    });
+    TPatternPreviewForm form;
+    form.SetHelpContext(40);
+    ASSERT_NO_FATAL_FAILURE(ShowAndWait(form, Folder()));
+    form.PageControl().SetActivePageIndex(0);
+    form.ZubFileList().SetFocus();
+    PostMessageW(form.ZubFileList().Handle(), WM_KEYDOWN, VK_F1, 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(contexts, std::vector<DWORD_PTR>{40});
     form.Close();
 }
 
