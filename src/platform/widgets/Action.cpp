@@ -76,7 +76,14 @@ std::wstring ShortCutToText(TShortCut pShortCut)
     return text + key;
 }
 
-TBasicAction::~TBasicAction() = default;
+TBasicAction::~TBasicAction()
+{
+    // A menu item or button that stays would otherwise leave its stale pointer here when it goes.
+    const auto clients = std::move(fClients);
+    for (const TClient& client : clients)
+        if (client.Released)
+            client.Released();
+}
 
 bool TBasicAction::Execute()
 {
@@ -95,22 +102,23 @@ bool TBasicAction::Update()
     return true;
 }
 
-void TBasicAction::AddClient(const void* pClient, std::function<void()> pChanged)
+void TBasicAction::AddClient(const void* pClient, std::function<void()> pChanged, std::function<void()> pReleased)
 {
     RemoveClient(pClient);
-    fClients.emplace_back(pClient, std::move(pChanged));
+    fClients.push_back({pClient, std::move(pChanged), std::move(pReleased)});
 }
 
 void TBasicAction::RemoveClient(const void* pClient) noexcept
 {
-    std::erase_if(fClients, [pClient](const auto& pEntry) { return pEntry.first == pClient; });
+    std::erase_if(fClients, [pClient](const TClient& pEntry) { return pEntry.Client == pClient; });
 }
 
 void TBasicAction::Changed()
 {
     const auto clients = fClients;
-    for (const auto& [client, changed] : clients)
-        changed();
+    for (const TClient& client : clients)
+        if (client.Changed)
+            client.Changed();
 }
 
 TAction::TAction(std::wstring pCaption, TShortCut pShortCut) : fCaption(std::move(pCaption)), fShortCut(pShortCut) {}

@@ -52,8 +52,9 @@ public:
     const std::function<void(TBasicAction& pSender)>& OnExecute() const noexcept { return fOnExecute; }
     void SetOnUpdate(std::function<void(TBasicAction& pSender)> pHandler) { fOnUpdate = std::move(pHandler); }
 
-    /// Clients (menu items, buttons) hear of every change of the action's state.
-    void AddClient(const void* pClient, std::function<void()> pChanged);
+    /// Clients (menu items, buttons) hear of every change of the action's state, and by pReleased of the action's
+    /// end: a client may outlive its action and must then forget it.
+    void AddClient(const void* pClient, std::function<void()> pChanged, std::function<void()> pReleased = {});
     void RemoveClient(const void* pClient) noexcept;
 
 protected:
@@ -64,7 +65,11 @@ private:
     std::intptr_t fTag = 0;
     void* fTarget = nullptr;
     std::function<void(TBasicAction&)> fOnExecute, fOnUpdate;
-    std::vector<std::pair<const void*, std::function<void()>>> fClients;
+    struct TClient {
+        const void* Client;
+        std::function<void()> Changed, Released;
+    };
+    std::vector<TClient> fClients;
 };
 
 class TAction : public TBasicAction {

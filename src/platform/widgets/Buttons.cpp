@@ -148,7 +148,7 @@ void TButton::SetAction(TAction* pAction)
         SetHelpContext(fAction->HelpContext());
     };
     follow();
-    pAction->AddClient(this, follow);
+    pAction->AddClient(this, follow, [this] { fAction = nullptr; });
 }
 
 void TButton::SetAutoSize(bool pAutoSize)

@@ -147,7 +147,7 @@ void TMenuItem::SetAction(TAction* pAction)
         fHelpContext = fAction->HelpContext();
     };
     follow();
-    pAction->AddClient(this, follow);
+    pAction->AddClient(this, follow, [this] { fAction = nullptr; });
 }
 
 TMenuItem& TMenuItem::Add(std::wstring pCaption, std::function<void(TMenuItem&)> pOnClick)

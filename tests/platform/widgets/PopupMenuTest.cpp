@@ -1,5 +1,6 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/runtime/Timer.h"
+#include "platform/widgets/Action.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/VirtualStringTree.h"
@@ -249,6 +250,32 @@ TEST(PopupMenuTest, ItemsWithImagesAreDrawnFromTheListWhenTheMenuAsks)
         }
     }
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore) << "nothing is left of the openings";
+}
+
+TEST(PopupMenuTest, AnItemThatOutlivesItsActionForgetsIt)
+{
+    // A window's menus may go after the command list whose actions they show.
+    TMenuItem item(L"Plain", nullptr);
+    TMenuItem other(L"Other", nullptr);
+    int runs = 0;
+    {
+        TAction action(L"Open");
+        action.SetOnExecute([&](TBasicAction&) { ++runs; });
+        item.SetAction(&action);
+        other.SetAction(&action);
+        item.Click();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(item.Caption(), L"Open");
+    }
+    EXPECT_EQ(item.Action(), nullptr);
+    EXPECT_EQ(other.Action(), nullptr);
+    EXPECT_EQ(item.Caption(), L"Open");
+    // A click, another action and the item's own end touch nothing of the action that went.
+    item.Click();
+    EXPECT_EQ(runs, 1);
+    TAction next(L"Next");
+    item.SetAction(&next);
+    EXPECT_EQ(item.Caption(), L"Next");
 }
 
 } // namespace zub
