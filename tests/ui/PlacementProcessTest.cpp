@@ -5,6 +5,7 @@
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/ScratchFolder.h"
 #include "support/ChildProgram.h"
+#include "support/ForeignPlacementValues.h"
 
 #include <filesystem>
 #include <fstream>
@@ -96,14 +97,7 @@ TEST(PlacementProcessTest, OnlyA44ByteBinaryRegistryValueIsTakenForAPlacement)
     }
     ASSERT_EQ(stored.size(), 44u);
     // Values of another size or type were not written by the form: the next process neither raises nor applies them.
-    const std::vector<std::byte> shorter(stored.begin(), stored.begin() + 40);
-    std::vector<std::byte> longer = stored;
-    longer.resize(60);
-    const struct {
-        DWORD type;
-        std::vector<std::byte> bytes;
-    } cases[] = {{REG_BINARY, shorter}, {REG_BINARY, longer}, {REG_SZ, {std::byte{'x'}, {}, {}, {}}}};
-    for (const auto& [type, bytes] : cases) {
+    for (const auto& [type, bytes] : ForeignPlacementValues(stored)) {
         {
             TRegistry registry(HKEY_CURRENT_USER, KEY_ALL_ACCESS);
             ASSERT_TRUE(registry.OpenKey(cChildKey, false));

@@ -13,6 +13,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Containers.h"
 #include "platform/widgets/StdControls.h"
+#include "support/ForeignPlacementValues.h"
 #include "system/UpdateStatusAction.h"
 #include "ui/ZUBForm.h"
 
@@ -158,14 +159,7 @@ TEST_F(ZUBFormTest, WithoutOptionsThePlacementIsA44ByteRegistryValueAndAnythingE
         EXPECT_TRUE(SameRect(NormalRect(form), moved));
     }
     // A short, a long or a text value was not written by us: no exception, no half-applied placement.
-    const std::vector<std::byte> shorter(stored.begin(), stored.begin() + 40);
-    std::vector<std::byte> longer = stored;
-    longer.resize(60);
-    const struct {
-        DWORD type;
-        std::vector<std::byte> bytes;
-    } cases[] = {{REG_BINARY, shorter}, {REG_BINARY, longer}, {REG_SZ, {std::byte{'x'}, {}, {}, {}}}};
-    for (const auto& [type, bytes] : cases) {
+    for (const auto& [type, bytes] : ForeignPlacementValues(stored)) {
         value.Write(type, bytes);
         TProbeForm form(L"RegistryForm");
         form.SetBounds(10, 10, 300, 200);

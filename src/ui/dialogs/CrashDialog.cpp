@@ -225,9 +225,7 @@ public:
 private:
     static INT_PTR CALLBACK Procedure(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam)
     {
-        if (pMessage == WM_INITDIALOG)
-            SetWindowLongPtrW(pWindow, DWLP_USER, pLParam);
-        auto* self = reinterpret_cast<TCrashWindow*>(GetWindowLongPtrW(pWindow, DWLP_USER));
+        auto* self = DialogObject<TCrashWindow>(pWindow, pMessage, pLParam);
         if (!self)
             return FALSE;
         try {

@@ -78,9 +78,7 @@ public:
 private:
     static INT_PTR CALLBACK Procedure(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam)
     {
-        if (pMessage == WM_INITDIALOG)
-            SetWindowLongPtrW(pWindow, DWLP_USER, pLParam);
-        auto* self = reinterpret_cast<TAssistant*>(GetWindowLongPtrW(pWindow, DWLP_USER));
+        auto* self = DialogObject<TAssistant>(pWindow, pMessage, pLParam);
         if (!self)
             return FALSE;
         try {

@@ -68,4 +68,13 @@ private:
     std::vector<WORD> fWords;
 };
 
+/// The object that a dialog procedure serves: bound to the window by WM_INITDIALOG's parameter, nullptr before.
+template <class T>
+T* DialogObject(HWND pWindow, UINT pMessage, LPARAM pLParam)
+{
+    if (pMessage == WM_INITDIALOG)
+        SetWindowLongPtrW(pWindow, DWLP_USER, pLParam);
+    return reinterpret_cast<T*>(GetWindowLongPtrW(pWindow, DWLP_USER));
+}
+
 } // namespace zub
