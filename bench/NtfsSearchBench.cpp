@@ -81,6 +81,7 @@ int Run(int pArgc, wchar_t** pArgv)
             TMatchCounters counters;
             TImageMatcher matcher(folders, L"M:\\", includes, excludes ? &defaultExcludes : nullptr, counters);
             std::vector<TMftItemData> results;
+            matcher.ReserveResults(&files, true, results);
             matcher.SearchFiles(
                 files, [] { return false; }, results);
             matcher.SearchFolders([] { return false; }, results);

@@ -67,4 +67,63 @@ std::wstring GetImageFullPath(const TFolderDictionary& pFolders, std::wstring_vi
     return path += pFileName;
 }
 
+TImagePathCache::TImagePathCache(const TFolderDictionary& pFolders, std::wstring_view pDriveName)
+    : fFolders(pFolders), fDriveName(pDriveName)
+{
+}
+
+const std::wstring& TImagePathCache::Get(int64_t pFolder)
+{
+    if (const auto known = fPaths.find(pFolder); known != fPaths.end())
+        return known->second;
+    // Up to the root, or to the nearest folder whose path is known. Folder 0's own path is the bare drive, which is
+    // no folder's prefix: below it the walk goes on.
+    fChain.clear();
+    const std::wstring* base = nullptr;
+    int64_t record = pFolder;
+    while (pFolder != 0 && record != cRootMftRecordNumber && record != -1) {
+        if (const auto known = record == 0 ? fPaths.end() : fPaths.find(record); known != fPaths.end()) {
+            base = &known->second;
+            break;
+        }
+        const TFolderEntry* folder = fChain.size() > fFolders.Count() ? nullptr : fFolders.Find(record);
+        if (!folder) {
+            // A broken chain or a circle: the plain walk tells it in the log and gives the empty path.
+            fUncached = GetImagePath(fFolders, fDriveName, pFolder);
+            if (fCharacters >= cMaximumCharacters)
+                return fUncached;
+            return fPaths.emplace(pFolder, std::move(fUncached)).first->second;
+        }
+        fChain.push_back(folder);
+        record = folder->ParentMftRecordNumber();
+    }
+    if (!base) {
+        fTop = GetImagePath(fFolders, fDriveName, record);
+        base = &fTop;
+    }
+    if (fChain.empty()) {
+        if (fCharacters >= cMaximumCharacters)
+            return fUncached = *base;
+        fCharacters += base->size();
+        return fPaths.emplace(pFolder, *base).first->second;
+    }
+    // Down again: each folder's path is its parent's with its own name; every one on the way is kept.
+    for (auto folder = fChain.rbegin(); folder != fChain.rend(); ++folder) {
+        std::wstring path;
+        path.reserve(base->size() + (*folder)->Name().size() + 1);
+        path += *base;
+        path += AsWideText((*folder)->Name());
+        path += L'\\';
+        const int64_t own = folder + 1 == fChain.rend() ? pFolder : (*(folder + 1))->ParentMftRecordNumber();
+        if (fCharacters >= cMaximumCharacters || own == 0) {
+            fUncached = std::move(path);
+            base = &fUncached;
+            continue;
+        }
+        fCharacters += path.size();
+        base = &fPaths.emplace(own, std::move(path)).first->second;
+    }
+    return *base;
+}
+
 } // namespace zub

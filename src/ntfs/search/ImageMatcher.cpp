@@ -1,6 +1,7 @@
 #include "ntfs/search/ImageMatcher.h"
 
 #include "ntfs/index/ImagePaths.h"
+#include "ntfs/patterns/RegExPattern.h"
 
 #include <algorithm>
 #include <optional>
@@ -19,40 +20,42 @@ struct TImageMatcher::TPrepared {
         : Pattern(pPattern.get()), Target(pPattern->GetPatternTarget()), Filter(*pPattern),
           All(pPattern->GetActive() && pPattern->MatchesAll() && pPattern->GetPatternType() == TPatternType::ptyInclude)
     {
+        const auto* regEx = dynamic_cast<const TRegExPattern*>(Pattern);
+        Never = regEx && !regEx->IsCompiled();
     }
 
     const IPattern* Pattern;
     TPatternTarget Target;
     TNamePrefilter Filter;
     bool All;
+    /// An expression that does not compile matches nothing.
+    bool Never = false;
     /// The folder whose runs FolderRuns tells, by its number in this pass.
     uint64_t RunsFolder = 0;
     uint64_t FolderRuns = 0;
 };
 
-/// The path of one folder with a trailing "\", built when a pattern first asks for it; for folder 0 (the parent of
-/// the root) the bare drive.
+/// The path of one folder with a trailing "\", taken from the pass's cache when a pattern first asks for it; for
+/// folder 0 (the parent of the root) the bare drive.
 class TImageMatcher::TFolderPath {
 public:
-    TFolderPath(const TFolderDictionary& pFolders, const std::wstring& pDriveName, int64_t pFolder,
-                uint64_t pNumber) noexcept
-        : fFolders(pFolders), fDriveName(pDriveName), fFolder(pFolder), fNumber(pNumber)
+    TFolderPath(TImagePathCache& pPaths, int64_t pFolder, uint64_t pNumber) noexcept
+        : fPaths(pPaths), fFolder(pFolder), fNumber(pNumber)
     {
     }
     const std::wstring& Get()
     {
         if (!fPath)
-            fPath = GetImagePath(fFolders, fDriveName, fFolder);
+            fPath = &fPaths.Get(fFolder);
         return *fPath;
     }
     uint64_t Number() const noexcept { return fNumber; }
 
 private:
-    const TFolderDictionary& fFolders;
-    const std::wstring& fDriveName;
+    TImagePathCache& fPaths;
     int64_t fFolder;
     uint64_t fNumber;
-    std::optional<std::wstring> fPath;
+    const std::wstring* fPath = nullptr;
 };
 
 /// An entry as the patterns see it: its full path is built at most once, and only when a pattern asks for it.
@@ -83,7 +86,7 @@ private:
 
 TImageMatcher::TImageMatcher(const TFolderDictionary& pFolders, std::wstring pDriveName, const TPatternList& pIncludes,
                              const TPatternList* pExcludes, TMatchCounters& pCounters)
-    : fFolders(pFolders), fDriveName(std::move(pDriveName)), fIncludes(Prepare(pIncludes, true)),
+    : fFolders(pFolders), fPaths(pFolders, pDriveName), fIncludes(Prepare(pIncludes, true)),
       fExcludes(pExcludes ? Prepare(*pExcludes, true) : std::vector<TPrepared>{}), fCounters(pCounters)
 {
     // An include that takes everything takes whatever the ones before it leave.
@@ -108,6 +111,8 @@ bool TImageMatcher::AnyMatches(std::vector<TPrepared>& pPatterns, std::wstring_v
     for (TPrepared& pattern : pPatterns) {
         if (pattern.All)
             return true;
+        if (pattern.Never)
+            continue;
         const TNamePrefilter& filter = pattern.Filter;
         if (!filter.Runs().empty()) {
             if (!filter.OnPath()) {
@@ -150,27 +155,78 @@ bool TImageMatcher::Accepts(std::wstring_view pName, bool pIsFolder, TFolderPath
     return true;
 }
 
+void TImageMatcher::ReserveResults(const TFileDictionary* pFiles, bool pFolders,
+                                   std::vector<TMftItemData>& pResults) const
+{
+    if (!fMatchesAll || !fExcludes.empty())
+        return;
+    pResults.reserve(pResults.size() + (pFiles ? pFiles->FileCount() : 0) + (pFolders ? fFolders.Count() : 0));
+}
+
+const std::wstring* TImageMatcher::RequiredNameRun(TPrepared& pPattern, TFolderPath& pFolderPath)
+{
+    const TNamePrefilter& filter = pPattern.Filter;
+    if (filter.Runs().empty())
+        return nullptr;
+    if (!filter.OnPath())
+        return filter.LongestRun();
+    // A full-path pattern: the name must hold what the folder's path lacks.
+    if (pPattern.RunsFolder != pFolderPath.Number()) {
+        pPattern.RunsFolder = pFolderPath.Number();
+        pPattern.FolderRuns = filter.RunsIn(pFolderPath.Get());
+    }
+    return filter.LongestRun(pPattern.FolderRuns);
+}
+
+bool TImageMatcher::MarkCandidates(TFolderPath& pFolderPath)
+{
+    if (fMatchesAll)
+        return true;
+    fMarks.assign(fNames.size(), 0);
+    for (TPrepared& pattern : fIncludes) {
+        // A file is never a folder.
+        if (pattern.Never || pattern.Target == TPatternTarget::ptaFolderName)
+            continue;
+        const std::wstring* run = RequiredNameRun(pattern, pFolderPath);
+        if (!run)
+            return true;
+        TNamePrefilter::MarkHolders(fNames.data(), fNames.size(), *run, fMarks.data());
+    }
+    return false;
+}
+
 bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& pStopped,
                                 std::vector<TMftItemData>& pResults)
 {
-    if (fMatchesAll && fExcludes.empty())
-        pResults.reserve(pResults.size() + pFiles.FileCount());
     int untilCheck = 0;
+    const auto stopped = [&](size_t pEntries) {
+        untilCheck -= static_cast<int>(std::min<size_t>(pEntries, cStopCheckInterval));
+        if (untilCheck >= 0)
+            return false;
+        untilCheck = cStopCheckInterval;
+        return pStopped();
+    };
     for (const auto& [parent, list] : pFiles) {
-        TFolderPath folderPath(fFolders, fDriveName, parent, ++fFolderCount);
-        const size_t first = pResults.size();
+        if (stopped(list.size()))
+            return false;
+        fItems.clear();
+        fNames.clear();
         for (const TFileItem entry : list) {
-            if (--untilCheck < 0) {
-                if (pStopped())
-                    return false;
-                untilCheck = cStopCheckInterval;
-            }
-            if (Accepts(AsWideText(entry.Name()), false, folderPath))
-                pResults.push_back(entry.ToItemData(parent));
+            fItems.push_back(entry);
+            fNames.push_back(AsWideText(entry.Name()));
+        }
+        TFolderPath folderPath(fPaths, parent, ++fFolderCount);
+        const bool all = MarkCandidates(folderPath);
+        // Each folder's entries are taken from its last to its first.
+        for (size_t i = fItems.size(), taken = 0; i-- > 0;) {
+            if (!all && fMarks[i] == 0)
+                continue;
+            if (++taken % cStopCheckInterval == 0 && pStopped())
+                return false;
+            if (Accepts(fNames[i], false, folderPath))
+                pResults.push_back(fItems[i].ToItemData(parent));
         }
         fCounters.Searched.fetch_add(static_cast<int>(list.size()), std::memory_order_relaxed);
-        // Each folder's entries are taken from its last to its first.
-        std::reverse(pResults.begin() + static_cast<ptrdiff_t>(first), pResults.end());
     }
     return true;
 }
@@ -185,7 +241,7 @@ bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItem
             untilCheck = cStopCheckInterval;
         }
         fCounters.Searched.fetch_add(1, std::memory_order_relaxed);
-        TFolderPath folderPath(fFolders, fDriveName, folder.ParentMftRecordNumber(), ++fFolderCount);
+        TFolderPath folderPath(fPaths, folder.ParentMftRecordNumber(), ++fFolderCount);
         if (!Accepts(AsWideText(folder.Name()), true, folderPath))
             continue;
         TMftItemData item;
