@@ -234,36 +234,43 @@ private:
     const wchar_t* fNameEnd;
 };
 
+/// Where a character of the text is pLower or its upper case, eight characters at a time.
+__m128i EitherCase(__m128i pText, wchar_t pLower) noexcept
+{
+    const __m128i lower = _mm_cmpeq_epi16(pText, _mm_set1_epi16(static_cast<short>(pLower)));
+    return _mm_or_si128(lower, _mm_cmpeq_epi16(pText, _mm_set1_epi16(static_cast<short>(AsciiUpper(pLower)))));
+}
+
 void ScanGroup(const std::wstring_view* pNames, size_t pCount, std::wstring_view pLowerRun, uint8_t* pMarks) noexcept
 {
     const wchar_t* at = pNames[0].data();
     const wchar_t* const end = pNames[pCount - 1].data() + pNames[pCount - 1].size();
-    const wchar_t lower = pLowerRun.front();
-    const wchar_t upper = AsciiUpper(lower);
+    const wchar_t first = pLowerRun.front();
+    // The first two characters of the run are sought together, so that few places are looked at more closely.
+    const wchar_t second = pLowerRun.size() > 1 ? pLowerRun[1] : 0;
     TGroupScan scan(pNames, pLowerRun, pMarks);
-    // Eight characters at a time: the run's first character in either case, and the four that fold to ASCII.
-    const __m128i lowerSet = _mm_set1_epi16(static_cast<short>(lower));
-    const __m128i upperSet = _mm_set1_epi16(static_cast<short>(upper));
     const __m128i dottedI = _mm_set1_epi16(0x130);
     const __m128i dotlessI = _mm_set1_epi16(0x131);
     const __m128i longS = _mm_set1_epi16(0x17F);
     const __m128i kelvin = _mm_set1_epi16(0x212A);
-    for (; end - at >= 8; at += 8) {
+    for (; end - at >= 9; at += 8) {
         const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i first = _mm_or_si128(_mm_cmpeq_epi16(text, lowerSet), _mm_cmpeq_epi16(text, upperSet));
+        __m128i found = EitherCase(text, first);
+        if (second != 0)
+            found = _mm_and_si128(found, EitherCase(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), second));
         const __m128i folding =
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(text, dottedI), _mm_cmpeq_epi16(text, dotlessI)),
                          _mm_or_si128(_mm_cmpeq_epi16(text, longS), _mm_cmpeq_epi16(text, kelvin)));
         // Two bits of the mask per character.
-        auto found = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(first, folding)));
-        while (found != 0) {
-            const int bit = __builtin_ctz(found);
+        auto places = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(found, folding)));
+        while (places != 0) {
+            const int bit = __builtin_ctz(places);
             scan.Visit(at + bit / 2);
-            found &= ~(uint32_t{3} << bit);
+            places &= ~(uint32_t{3} << bit);
         }
     }
     for (; at < end; ++at)
-        if (*at == lower || *at == upper || FoldsToAscii(*at))
+        if (AsciiLower(*at) == first || FoldsToAscii(*at))
             scan.Visit(at);
 }
 
