@@ -57,8 +57,10 @@ std::wstring DecodeReparseTarget(std::span<const std::byte> pReply)
 
 TFileHandle OpenReparsePoint(std::wstring_view pPath)
 {
-    return CreateFileLong(pPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+    // Reading a link needs no right to read the folder: Windows' own junctions ("Documents and Settings") deny
+    // listing to everyone. Others may hold the link open meanwhile.
+    return CreateFileLong(pPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
 }
 
 std::optional<std::wstring> ReadReparseTarget(HANDLE pFile)
