@@ -158,6 +158,7 @@ uint32_t BurnFilesToDisc(const TOperationCallRef& pCall, const TZubFileOperation
     });
     burner->SetDiscName(ApplicationTitle());
     std::vector<std::wstring> paths;
+    paths.reserve(static_cast<size_t>(pSource.Count()));
     for (int i = 0; i < pSource.Count(); ++i)
         paths.push_back(pSource[i]);
     burner->AddPaths(paths);

@@ -439,6 +439,7 @@ public:
     {
         std::vector<std::wstring> ids;
         const int32_t count = ReadNumber(fMaster.Get(), L"Count");
+        ids.reserve(static_cast<size_t>(std::max(count, 0)));
         for (int32_t i = 0; i < count; ++i)
             ids.push_back(ReadText(fMaster.Get(), L"Item", {Number(i)}));
         return ids;

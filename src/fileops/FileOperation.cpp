@@ -117,7 +117,7 @@ uint32_t OperateObjects(const TOperationCallRef& pCall, const TZubFileOperationP
     TOperationCall& call = *pCall;
     uint32_t result = 0;
     for (int i = 0; i < pSource.Count(); ++i) {
-        const std::wstring item = pSource[i];
+        const std::wstring& item = pSource[i];
         if (call.Progress && call.Progress->IsCancelled()) {
             call.Cancel();
             return cFoCancelled;
@@ -172,7 +172,7 @@ uint32_t DeleteObjects(const TOperationCallRef& pCall, const TZubFileOperationPa
         return MoveToRecycleBin(pCall, pSource);
     uint32_t result = 0;
     for (int i = 0; i < pSource.Count(); ++i) {
-        const std::wstring item = pSource[i];
+        const std::wstring& item = pSource[i];
         if (const uint32_t objectResult = DeleteSingleObject(pCall, item))
             result = objectResult;
         if (call.Cancelled())

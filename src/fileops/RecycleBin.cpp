@@ -137,7 +137,7 @@ uint32_t MoveToRecycleBin(const TOperationCallRef& pCall, const TZubFileOperatio
     if (call.Flags.Contains(fofForce))
         copy->Clear();
     for (int i = 0; i < pSource.Count(); ++i) {
-        const std::wstring entry = pSource[i];
+        const std::wstring& entry = pSource[i];
         call.LogLine(L"\"" + entry + L"\"");
         const auto strandedAt = stranded.find(entry);
         if (strandedAt == stranded.end() && (TPath::IsDriveRoot(entry) || !PathExists(entry))) {

@@ -353,15 +353,10 @@ void TZubGlobalOptions::WriteOptions()
 
 bool TZubGlobalOptions::WriteOptionsIfIntended()
 {
-    bool intended = true;
-    if (HasSwitch(L"SaveSettings"))
-        intended = true;
-    else if (HasSwitch(L"NOGUI") || HasSwitch(L"INSTALL") || HasSwitch(L"ForgetSettings"))
-        intended = false;
-    else if (!Application().ShowMainForm())
-        intended = false;
-    else if (IsAutomatedStart())
-        intended = false;
+    // "SaveSettings" wins over everything that would keep the options from being written.
+    const bool intended =
+        HasSwitch(L"SaveSettings") || !(HasSwitch(L"NOGUI") || HasSwitch(L"INSTALL") || HasSwitch(L"ForgetSettings") ||
+                                        !Application().ShowMainForm() || IsAutomatedStart());
     if (intended)
         WriteOptions();
     return intended;

@@ -22,7 +22,7 @@ class TSerializableDictionary : public IZubSerializable {
 public:
     using TPair = std::pair<TKey, TValueType>;
 
-    virtual ~TSerializableDictionary() = default;
+    ~TSerializableDictionary() override = default;
 
     int Count() const noexcept { return static_cast<int>(fPairs.size()); }
     bool ContainsKey(const TKey& pKey) const { return Find(pKey) != fPairs.end(); }

@@ -248,7 +248,7 @@ void ReadPropertyValue(TPersistent& pObject, IOptionsReaderWriter& pReader, cons
             if (!current.IsEmpty())
                 currentText = current.AsString();
             if (auto text = TextFromStore(pReader, pProperty, pName, currentText))
-                value = TValue(std::move(*text));
+                value = TValue(*text);
         } else
             value = ScalarFromStore(pReader, pProperty.Type(), pName, current);
         if (value)

@@ -10,7 +10,7 @@
 
 namespace zub {
 
-void TZubCommandLineParser::RegisterCmdLineSwitch(std::wstring_view pParameter, TParameterCommand pCommand,
+void TZubCommandLineParser::RegisterCmdLineSwitch(std::wstring_view pParameter, const TParameterCommand& pCommand,
                                                   TTimeMoments pTimeMoments, TValueExpected pHasValue)
 {
     const std::wstring parameter = AsciiUpperCase(pParameter);
@@ -86,7 +86,7 @@ int TZubCommandLineParser::Walk(TTimeMoment pTimeMoment, const TCommandLineItem*
             if (item) {
                 std::wstring value;
                 if (TakesNext(*item, arguments, i))
-                    value = RemoveEnclosingChar(arguments[static_cast<size_t>(i + 1)], L'"');
+                    value = RemoveEnclosingChar(arguments[static_cast<size_t>(i) + 1], L'"');
                 const TCommandLineItem fired = *item;
                 fired.Command(fired.Parameter, value);
                 i += value.empty() ? 1 : 2;

@@ -60,8 +60,8 @@ class TZubCommandLineParser {
 public:
     /// One item per moment, in the order of TTimeMoment. With tmInitialize the arguments are scanned at once, as
     /// FireMoment scans them.
-    void RegisterCmdLineSwitch(std::wstring_view pParameter, TParameterCommand pCommand, TTimeMoments pTimeMoments,
-                               TValueExpected pHasValue);
+    void RegisterCmdLineSwitch(std::wstring_view pParameter, const TParameterCommand& pCommand,
+                               TTimeMoments pTimeMoments, TValueExpected pHasValue);
     void RegisterCmdLineSwitch(std::initializer_list<std::wstring_view> pParameters, const TParameterCommand& pCommand,
                                TTimeMoments pTimeMoments, TValueExpected pHasValue);
     /// Fires the switches registered for the moment; reports folders, files and unknown arguments. 0, or the exit

@@ -258,7 +258,7 @@ void TXmlOptionsReaderWriter::DeleteOption(std::wstring_view pVarName)
 }
 
 template <class T, class F>
-T TXmlOptionsReaderWriter::ReadConverted(std::wstring_view pVarName, std::wstring pDefaultText, T pDefaultValue,
+T TXmlOptionsReaderWriter::ReadConverted(std::wstring_view pVarName, const std::wstring& pDefaultText, T pDefaultValue,
                                          F pConvert)
 {
     const std::wstring text = TZubXmlDomElement::ReadString(pVarName, CurrentNode(), fXmlDomDocument, pDefaultText);

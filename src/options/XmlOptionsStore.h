@@ -118,7 +118,7 @@ private:
     void DefaultConvertExceptionHandler(std::wstring_view pPropertyName, const std::exception& pError);
     void ReportSaveError(const std::wstring& pReason, HRESULT pCode);
     template <class T, class F>
-    T ReadConverted(std::wstring_view pVarName, std::wstring pDefaultText, T pDefaultValue, F pConvert);
+    T ReadConverted(std::wstring_view pVarName, const std::wstring& pDefaultText, T pDefaultValue, F pConvert);
 
     TComInitialization fCom; // first in, last out: the document is released before COM goes
     bool fClearCollectionsOnReading = false;

@@ -211,7 +211,8 @@ TItemIdListRef TCairnview::AbsoluteItemIdList()
 
 void TCairnview::SetAbsoluteItemIdList(const TItemIdListRef& pList)
 {
-    const TItemIdListRef value = pList; // the argument may be one of the fields that change below
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the argument may be one of the fields changed below
+    const TItemIdListRef value = pList;
     if (!value || value->IsInvalid())
         return;
     if (value->Depth() == 0) {

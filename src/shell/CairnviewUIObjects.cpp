@@ -237,6 +237,7 @@ TComPtr<IContextMenu> TCairnview::CreateMultiRootContextMenu(TStringList& pPaths
     if (count == 0 || !createDataObject || !createMenu)
         return nullptr;
     std::vector<PCUITEMID_CHILD> items;
+    items.reserve(pidls.size());
     for (const TPidl& pidl : pidls)
         items.push_back(reinterpret_cast<PCUITEMID_CHILD>(pidl.get()));
     const TItemIdListRef desktop = TZubItemIdList::CreateForSpecialFolder(SF_DESKTOP);

@@ -94,7 +94,7 @@ void TZubSelectionList::RemovePathFromSelection(std::wstring_view pFullPath)
     bool isSubItem = false;
     switch (GetPathSelectionState(path, isSubItem)) {
     case TZubSelectionState::ssChecked: {
-        const std::wstring folder = EntryFolderPart(path);
+        std::wstring folder = EntryFolderPart(path);
         bool folderIsSubItem = false;
         if (fCalculateSelectedFiles && !isSubItem && !OrdinalSameText(folder, path) &&
             GetPathSelectionState(folder, folderIsSubItem) == TZubSelectionState::ssChecked)
@@ -128,7 +128,7 @@ void TZubSelectionList::RemovePathFromSelection(std::wstring_view pFullPath)
 
 std::wstring TZubSelectionList::ExpandSelectedFolder(std::wstring_view pFolder, std::wstring_view pExceptItem)
 {
-    const std::wstring folder = TPath::ExcludeTrailingPathDelimiter(pFolder);
+    std::wstring folder = TPath::ExcludeTrailingPathDelimiter(pFolder);
     if (!OrdinalSameText(folder, pExceptItem)) {
         std::vector<std::wstring> added;
         const bool opened = ForEachChild(folder, [&](const std::wstring& pChild, const WIN32_FIND_DATAW& pData) {

@@ -31,6 +31,7 @@ TComPtr<IDataObject> TShellControlHelper::GetDataObjectForMultiFiles(TStringList
         if (parentList &&
             SUCCEEDED(desktop->BindToObject(parentList.get(), nullptr, IID_IShellFolder, folder.PutVoid()))) {
             std::vector<PCUITEMID_CHILD> children;
+            children.reserve(lists.size());
             for (const TPidl& list : lists)
                 children.push_back(ILFindLastID(list.get()));
             EComError::Check(folder->GetUIObjectOf(GetActiveWindow(), static_cast<UINT>(children.size()),
@@ -40,6 +41,7 @@ TComPtr<IDataObject> TShellControlHelper::GetDataObjectForMultiFiles(TStringList
         }
     }
     std::vector<PCUITEMID_CHILD> absolute;
+    absolute.reserve(lists.size());
     for (const TPidl& list : lists)
         absolute.push_back(reinterpret_cast<PCUITEMID_CHILD>(list.get()));
     EComError::Check(desktop->GetUIObjectOf(GetActiveWindow(), static_cast<UINT>(absolute.size()), absolute.data(),

@@ -140,7 +140,7 @@ void TZubBaseBrowseDialog::SetSpecialFolder(TZubShellFolder pValue)
 
 void TZubBaseBrowseDialog::SetItemIdList(TItemIdListRef pValue)
 {
-    fItemIdList = pValue ? std::move(pValue) : InvalidItemIdList();
+    fItemIdList = pValue ? pValue : InvalidItemIdList();
 }
 
 void TZubBaseBrowseDialog::SetWindowTitle(std::wstring pValue)

@@ -449,7 +449,7 @@ std::wstring TAccessControlList::ToString(TAclInheritance pShow, std::wstring_vi
     for (const auto& [name, right] : consolidated) {
         const std::wstring rights = right.ToString();
         if (!rights.empty())
-            text += name + L": " + rights + separator;
+            text.append(name).append(L": ").append(rights).append(separator);
     }
     return text;
 }

@@ -222,7 +222,7 @@ void TCheckForUpdateAction::EndAutoCheck()
 }
 
 void TCheckForUpdateAction::RunCheckThread(const std::shared_ptr<TAutoCheckRun>& pRun, unsigned pDelayMs,
-                                           TVersion pOwnVersion)
+                                           const TVersion& pOwnVersion)
 {
     try {
         if (pRun->Sleep(pDelayMs)) {

@@ -84,7 +84,8 @@ private:
     explicit TCheckForUpdateAction(bool pScheduleAutomaticCheck);
 
     static void RunAutomaticCheck(const std::shared_ptr<TAutoCheckRun>& pRun);
-    static void RunCheckThread(const std::shared_ptr<TAutoCheckRun>& pRun, unsigned pDelayMs, TVersion pOwnVersion);
+    static void RunCheckThread(const std::shared_ptr<TAutoCheckRun>& pRun, unsigned pDelayMs,
+                               const TVersion& pOwnVersion);
     /// The automatic check after its wait for the main form: whether it is due, and the check thread.
     void StartAutomaticCheck(bool pMainFormReady);
     /// The automatic check is over: its thread has ended (or is ending), and nothing of it touches the action.

@@ -230,6 +230,7 @@ void TMapiMessage::SendThroughClient()
         recipients[i].lpszAddress = addresses[i].data();
     }
     std::vector<std::string> paths;
+    paths.reserve(static_cast<size_t>(Attachments()->Count()));
     for (int i = 0; i < Attachments()->Count(); ++i)
         paths.push_back(ToAnsi(Attachments()->Get(i)));
     std::vector<MapiFileDesc> files(paths.size());

@@ -198,7 +198,7 @@ std::wstring SystemProgramPath(std::wstring_view pProgram)
     const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     const std::wstring system(folder, length);
     if (SameText(pProgram, L"powershell.exe")) {
-        const std::wstring installed = TPath::Combine(system, cPowerShellFolder);
+        std::wstring installed = TPath::Combine(system, cPowerShellFolder);
         if (FileExistsLong(installed))
             return installed;
     }

@@ -232,8 +232,8 @@ DWORD TProcess::GetUserAndDomain(HANDLE pHandle, std::wstring& pUserName, std::w
         DWORD nameLength = static_cast<DWORD>(name.size()), domainLength = static_cast<DWORD>(domain.size());
         SID_NAME_USE use{};
         if (LookupAccountSidW(nullptr, sid, name.data(), &nameLength, domain.data(), &domainLength, &use)) {
-            pUserName = name.c_str();
-            pDomain = domain.c_str();
+            pUserName.assign(name.data(), nameLength);
+            pDomain.assign(domain.data(), domainLength);
             return 0;
         }
         const DWORD error = GetLastError();
@@ -256,9 +256,7 @@ DWORD TProcess::Terminate(HANDLE pHandle, bool pCloseHandle)
     if (pHandle == INVALID_HANDLE_VALUE || !pHandle)
         return ERROR_INVALID_HANDLE;
     DWORD result = ERROR_SUCCESS;
-    if (!TerminateProcess(pHandle, 1))
-        result = GetLastError();
-    else if (WaitForSingleObject(pHandle, INFINITE) == WAIT_FAILED)
+    if (!TerminateProcess(pHandle, 1) || WaitForSingleObject(pHandle, INFINITE) == WAIT_FAILED)
         result = GetLastError();
     if (pCloseHandle)
         CloseHandle(pHandle);

@@ -145,7 +145,7 @@ std::wstring TSkipUACTask::CreateUserTaskName(std::wstring_view pTaskName)
 
 std::wstring TSkipUACTask::FullTaskName(std::wstring_view pTaskName, bool pHasAppFolder, std::wstring_view pFolderName)
 {
-    const std::wstring task = pTaskName.empty() ? ApplicationTitle() : std::wstring(pTaskName);
+    std::wstring task = pTaskName.empty() ? ApplicationTitle() : std::wstring(pTaskName);
     if (!pHasAppFolder)
         return task;
     return (pFolderName.empty() ? ApplicationTitle() : std::wstring(pFolderName)) + L"\\" + task;

@@ -114,7 +114,7 @@ std::wstring TZUBEventLog::MessageFile()
     const std::wstring framework = TPathForms::GetDotNetRootPath();
     if (!framework.empty())
         for (const std::wstring& folder : GetSubFolders(framework, true)) {
-            const std::wstring candidate = folder + L"\\" + cFrameworkMessageFile;
+            std::wstring candidate = folder + L"\\" + cFrameworkMessageFile;
             if (FileExistsLong(candidate))
                 return candidate;
         }

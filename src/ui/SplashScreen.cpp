@@ -59,7 +59,7 @@ TFont SplashFont(const wchar_t* pName, int pHeight, TFontStyles pStyles, TColor 
     return TFont(font, pColor);
 }
 
-void PlaceLabel(TLabel& pLabel, TWidget& pParent, RECT pBounds, TFont pFont, bool pWordWrap)
+void PlaceLabel(TLabel& pLabel, TWidget& pParent, RECT pBounds, const TFont& pFont, bool pWordWrap)
 {
     pLabel.SetAutoSize(false);
     pLabel.SetWordWrap(pWordWrap);

@@ -19,7 +19,7 @@ constexpr auto cKeep = TFileCollisionBehavior::fcbKeepExisting;
 class TBurnOperationTest : public ::testing::Test {
 protected:
     void TearDown() override { SetDiscBurnerFactory({}); }
-    void UseFakeService(TInsertDiscPrompt pPrompt = [](const TInsertDiscRequest&) { return false; })
+    void UseFakeService(const TInsertDiscPrompt& pPrompt = [](const TInsertDiscRequest&) { return false; })
     {
         SetDiscBurnerFactory([this, pPrompt] {
             return std::make_unique<TZubDiscBurner>(false, TFakeDiscService::Factory(fState), pPrompt);

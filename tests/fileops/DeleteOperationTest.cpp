@@ -47,7 +47,7 @@ TFileHandle HoldOpen(const std::wstring& pPath)
 /// Answers the shell's own confirmation box of this process with No, once it shows, after pBeforeAnswer.
 class TShellBoxAnswerer {
 public:
-    explicit TShellBoxAnswerer(std::function<void()> pBeforeAnswer = {})
+    explicit TShellBoxAnswerer(const std::function<void()>& pBeforeAnswer = {})
         : fThread([this, pBeforeAnswer] {
               for (int i = 0; i < 400 && !fStop; ++i) {
                   if (HWND box = FindBox()) {

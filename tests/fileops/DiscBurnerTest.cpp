@@ -242,7 +242,7 @@ TEST_F(TDiscBurnerTest, BadItemsAreReportedAndTheRestIsWritten)
 TEST_F(TDiscBurnerTest, AFolderTooLargeWaitsAndTheDiscTakesWhatFits)
 {
     TFileScratch scratch;
-    WriteBytes(scratch / L"big\\data.bin", std::string(40 * 2048, 'x'));
+    WriteBytes(scratch / L"big\\data.bin", std::string(size_t{40} * 2048, 'x'));
     WriteBytes(scratch / L"small1\\a.txt", "a");
     WriteBytes(scratch / L"small2\\b.txt", "b");
     fState.FreeBlocks = 20;

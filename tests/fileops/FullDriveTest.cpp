@@ -40,7 +40,7 @@ bool HoldsWhole(const std::wstring& pPath, const std::string& pBytes)
 TEST_F(TFullDriveTest, EveryFileStaysWholeInOnePlaceOrTheOther)
 {
     constexpr int cFiles = 6;
-    constexpr size_t cSize = 900 * 1024;
+    constexpr size_t cSize = size_t{900} * 1024;
     for (const TFileOperationType type : {foCopy, foMove, foZip}) {
         TFileScratch scratch;
         TScriptedDialogs dialogs;
@@ -87,7 +87,7 @@ TEST_F(TFullDriveTest, AFileThatACopyWasToReplaceStaysWholeWhenTheCopyFails)
 {
     TFileScratch scratch;
     TScriptedDialogs dialogs;
-    const std::string old = Pattern(1, 600 * 1024), bigger = Pattern(2, 3500 * 1024);
+    const std::string old = Pattern(1, size_t{600} * 1024), bigger = Pattern(2, size_t{3500} * 1024);
     const std::wstring target = Scratch() + L"out";
     WriteBytes(target + L"\\big.bin", old);
     WriteBytes(scratch / L"big.bin", bigger);

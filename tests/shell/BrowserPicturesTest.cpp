@@ -22,7 +22,7 @@ TEST(BrowserPicturesTest, TheBrowsersObjectGivesItsColumnsAndIcons)
     EXPECT_NE(columns.GetColumnText(0, false).find(L"Zeta 10"), std::wstring::npos);
     const int size = columns.GetIndexOfShColumnId(TShellColumns::Size());
     ASSERT_GE(size, 0);
-    EXPECT_NE(columns.GetColumnText(size, false).find(L"5"), std::wstring::npos);
+    EXPECT_NE(columns.GetColumnText(size, false).find(L'5'), std::wstring::npos);
     EXPECT_EQ(columns.GetColumnText(TShellColumns::ParentFolder(), false).empty(),
               columns.GetIndexOfShColumnId(TShellColumns::ParentFolder()) != cParentFolderColumn);
 

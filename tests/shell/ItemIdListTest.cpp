@@ -101,7 +101,7 @@ TEST(ItemIdListTest, TheDriveRootIsAnObjectOfTheComputerFolder)
 
 TEST(ItemIdListTest, InvalidListsEqualNothingAndNeverReachTheShell)
 {
-    const TItemIdListRef invalid = InvalidItemIdList();
+    const TItemIdListRef& invalid = InvalidItemIdList();
     const TItemIdListRef other = TZubItemIdList::Create(L"Q:\\no\\such\\folder");
     ASSERT_TRUE(invalid->IsInvalid());
     ASSERT_TRUE(other->IsInvalid());

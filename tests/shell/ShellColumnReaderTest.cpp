@@ -230,7 +230,7 @@ TEST(ShellColumnReaderRealTest, AFileSystemFolderGivesNameSizeAndInFolder)
     const int sizeColumn = reader.GetIndexOfShColumnId(TShellColumns::Size());
     ASSERT_GE(sizeColumn, 0);
     EXPECT_FALSE(reader.GetColumnText(sizeColumn, true).empty());
-    EXPECT_NE(reader.GetColumnText(sizeColumn, false).find(L"3"), std::wstring::npos);
+    EXPECT_NE(reader.GetColumnText(sizeColumn, false).find(L'3'), std::wstring::npos);
     // Under shells without an "In Folder" column the program's own column gives the folder.
     const int parentColumn = reader.GetIndexOfShColumnId(TShellColumns::ParentFolder());
     ASSERT_GE(parentColumn, 0);

@@ -239,8 +239,11 @@ TEST_F(BrowseForFolderDialogTest, ClassicDialogOpensWhereItIsPlaced)
         ASSERT_TRUE(dialog.Execute(nullptr));
         EXPECT_EQ(readLeft, bounds.left);
         if (centred) {
-            EXPECT_NEAR(bounds.left, GetSystemMetrics(SM_CXSCREEN) / 2 - (bounds.right - bounds.left) / 2, 1);
-            EXPECT_NEAR(bounds.top, GetSystemMetrics(SM_CYSCREEN) / 2 - (bounds.bottom - bounds.top) / 2, 1);
+            // Whole pixels, as the dialog is placed.
+            const int left = GetSystemMetrics(SM_CXSCREEN) / 2 - (bounds.right - bounds.left) / 2;
+            const int top = GetSystemMetrics(SM_CYSCREEN) / 2 - (bounds.bottom - bounds.top) / 2;
+            EXPECT_NEAR(bounds.left, left, 1);
+            EXPECT_NEAR(bounds.top, top, 1);
         } else {
             EXPECT_EQ(bounds.left, 100);
             EXPECT_EQ(bounds.top, 100);

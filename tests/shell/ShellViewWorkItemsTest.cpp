@@ -93,7 +93,7 @@ TEST_F(TViewWorkItemsTest, NamesComeFromTheShell)
     GlobalThreadPool()->AddWorkItem(std::make_shared<TGetShellObjectNameWorkItem>(Path(L"b.txt"), &viewer, 1, 2));
     ASSERT_TRUE(PoolSettles());
     ASSERT_EQ(viewer.names.size(), 1u);
-    EXPECT_NE(viewer.names[0].find(L"b"), std::wstring::npos);
+    EXPECT_NE(viewer.names[0].find(L'b'), std::wstring::npos);
 }
 
 TEST_F(TViewWorkItemsTest, ASlowFolderWalkTellsTheNotifierOfEachObject)

@@ -7,6 +7,7 @@
 #include "platform/runtime/WinApi.h"
 
 #include <chrono>
+#include <stdexcept>
 
 namespace zub {
 
@@ -19,7 +20,10 @@ TLoopbackHttpServer::TLoopbackHttpServer()
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        closesocket(listener);
+        throw std::runtime_error("the loopback server found no port to listen on");
+    }
     int length = sizeof address;
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
     fPort = ntohs(address.sin_port);

@@ -14,7 +14,7 @@ std::wstring ScreenshotPath(const wchar_t* pName)
         char host[MAX_PATH]{};
         WideCharToMultiByte(CP_UTF8, 0, folder, -1, host, MAX_PATH, nullptr, nullptr);
         if (wchar_t* dos = toDos ? toDos(host) : nullptr) {
-            const std::wstring path = std::wstring(dos) + L"\\" + pName;
+            std::wstring path = std::wstring(dos) + L"\\" + pName;
             HeapFree(GetProcessHeap(), 0, dos);
             return path;
         }

@@ -32,8 +32,13 @@ bool UnderCi()
 std::vector<std::wstring> Split(std::wstring_view pText, wchar_t pSeparator)
 {
     std::vector<std::wstring> parts;
-    for (const auto part : std::views::split(pText, pSeparator))
-        parts.emplace_back(part.begin(), part.end());
+    for (size_t start = 0; start < pText.size();) {
+        const size_t end = std::min(pText.find(pSeparator, start), pText.size());
+        parts.emplace_back(pText.substr(start, end - start));
+        start = end + 1;
+        if (end + 1 == pText.size())
+            parts.emplace_back();
+    }
     return parts;
 }
 

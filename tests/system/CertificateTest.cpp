@@ -58,7 +58,7 @@ struct TThrowAwayCertificate {
 
 std::wstring WriteCertificateFile(std::span<const std::byte> pBytes)
 {
-    const std::wstring path =
+    std::wstring path =
         TProgramFolders::GetTempPath() + L"zub certificate " + std::to_wstring(GetCurrentProcessId()) + L".cer";
     std::ofstream(std::filesystem::path(path), std::ios::binary)
         .write(reinterpret_cast<const char*>(pBytes.data()), static_cast<std::streamsize>(pBytes.size()));

@@ -79,7 +79,7 @@ protected:
 
     std::wstring File(std::wstring_view pName, std::string_view pContent = "x")
     {
-        const std::wstring path = fFolder + L"\\" + std::wstring(pName);
+        std::wstring path = fFolder + L"\\" + std::wstring(pName);
         WriteBytes(path, pContent);
         return path;
     }

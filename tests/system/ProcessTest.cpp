@@ -29,7 +29,7 @@ std::wstring TempFolder(std::wstring_view pName)
 {
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
-    const std::wstring path =
+    std::wstring path =
         std::wstring(folder) + L"zub " + std::to_wstring(GetCurrentProcessId()) + L" " + std::wstring(pName);
     ForceDirectoriesLong(path);
     return path;
@@ -228,7 +228,7 @@ TEST(ProcessTest, TimesOutFindsAndTerminates)
                  {TElevationType::elUnknown, false}};
     for (const auto& [type, elevated] : types) {
         HANDLE asked = nullptr;
-        SetElevationTypeReader([&asked, type](HANDLE pHandle) {
+        SetElevationTypeReader([&asked, type = type](HANDLE pHandle) {
             asked = pHandle;
             return type;
         });

@@ -84,7 +84,7 @@ TUncRootCache& UncRootCache()
     return cache;
 }
 
-std::wstring WithTrailingLike(std::wstring pResult, std::wstring_view pLike)
+std::wstring WithTrailingLike(const std::wstring& pResult, std::wstring_view pLike)
 {
     const bool trailing = !pLike.empty() && TPath::IsDelimiter(pLike.back());
     if (!trailing)
@@ -189,7 +189,7 @@ std::wstring TPathForms::ToUNCCanonic(std::wstring_view pPath, std::wstring_view
 {
     if (IsUncPath(pPath))
         return std::wstring(pPath);
-    const std::wstring mapped = MappedDriveToUNC(pPath);
+    std::wstring mapped = MappedDriveToUNC(pPath);
     if (IsUncPath(mapped))
         return mapped;
     std::wstring host = pHostName.empty() ? NetworkShares().ComputerName() : std::wstring(pHostName);

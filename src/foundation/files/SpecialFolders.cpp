@@ -62,7 +62,7 @@ std::wstring TProgramFolders::GetAppDataPath(std::wstring_view pAppName, bool pA
     const std::wstring folder =
         TPath::IncludeTrailingPathDelimiter(GetSpecialFolderPath(pAllUserPath ? CSIDL_COMMON_APPDATA : CSIDL_APPDATA));
     const std::wstring name = pAppName.empty() ? TCallStackTexts::GetApplicationName() : std::wstring(pAppName);
-    const std::wstring path = folder + std::wstring(cMakerName) + L"\\" + name + L"\\";
+    std::wstring path = folder + std::wstring(cMakerName) + L"\\" + name + L"\\";
     if (pForceDirectory && !LongPathDirectoryExists(path))
         ForceDirectoriesLong(path);
     return path;
@@ -90,7 +90,8 @@ std::wstring TProgramFolders::GetUniqueFileName(std::wstring_view pFileName, std
     const std::wstring stem = TPath::ExtractFullPathWithoutExtension(name);
     const std::wstring extension = TPath::ExtractFileExt(name);
     for (int number = 2; number < 10000; ++number) {
-        std::wstring candidate = folder + stem + L" (" + std::to_wstring(number) + L")" + extension;
+        std::wstring candidate = folder;
+        candidate.append(stem).append(L" (").append(std::to_wstring(number)).append(L")").append(extension);
         if (!NameIsTaken(candidate))
             return candidate;
     }
@@ -117,7 +118,7 @@ std::wstring TProgramFolders::GetProductPathForSpecialFolder(int pCsidl, std::ws
         return {};
     const std::wstring name =
         pAppName == L"APPLICATION.TITLE" ? TCallStackTexts::GetApplicationName() : std::wstring(pAppName);
-    const std::wstring path =
+    std::wstring path =
         TPath::IncludeTrailingPathDelimiter(TPath::Combine(folder, std::wstring(cMakerName) + L"\\" + name));
     if (pForceDirectories)
         ForceDirectoriesLong(path);

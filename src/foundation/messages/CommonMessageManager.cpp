@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::wstring_view cOleExceptionClass = L"EOleException";
 
-std::wstring Trim(std::wstring pText)
+std::wstring Trim(const std::wstring& pText)
 {
     const size_t first = pText.find_first_not_of(L" \t\r\n");
     if (first == std::wstring::npos)

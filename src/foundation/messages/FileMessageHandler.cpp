@@ -12,7 +12,7 @@ namespace {
 
 std::wstring FullPath(std::wstring_view pPath)
 {
-    const std::wstring path(pPath);
+    std::wstring path(pPath);
     std::wstring full(32768, L'\0');
     const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (length == 0 || length >= full.size())

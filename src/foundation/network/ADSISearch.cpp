@@ -189,9 +189,11 @@ void TADSISearch::Search()
     TStringList names;
     names.SetCommaText(fAttributes);
     std::vector<std::wstring> attributeTexts;
+    attributeTexts.reserve(static_cast<size_t>(names.Count()));
     for (int index = 0; index < names.Count(); ++index)
         attributeTexts.push_back(names[index]);
     std::vector<LPWSTR> attributes;
+    attributes.reserve(attributeTexts.size());
     for (std::wstring& name : attributeTexts)
         attributes.push_back(name.data());
     const bool all = fAttributes.empty();

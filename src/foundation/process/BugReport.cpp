@@ -102,7 +102,7 @@ std::wstring TBugReport::Text() const
     for (const auto& [name, value] : fAdditional)
         field(name, value);
     for (const auto& [title, body] : fSections) {
-        text += L"\r\n" + title + L":\r\n" + body;
+        text.append(L"\r\n").append(title).append(L":\r\n").append(body);
         if (!body.ends_with(L"\r\n"))
             text += L"\r\n";
     }

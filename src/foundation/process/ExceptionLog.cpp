@@ -77,7 +77,7 @@ std::wstring LocalDateTime()
 /// The support address: the first word of the title, cut at a hyphen, at the maker's mail domain.
 std::wstring SupportAddress()
 {
-    const std::wstring configured(cSupportMail);
+    std::wstring configured(cSupportMail);
     std::wstring local = ApplicationTitle();
     local = local.substr(0, local.find(L' '));
     local = local.substr(0, local.find(L'-'));
@@ -318,9 +318,8 @@ std::wstring TExceptionLogUtils::GetErrorLogPath()
         if (!state.ErrorLogPath.empty())
             return state.ErrorLogPath;
     }
-    const std::wstring path =
-        TProgramFolders::GetProductPathForSpecialFolder(CSIDL_APPDATA, L"APPLICATION.TITLE", true) +
-        std::wstring(cErrorLogName);
+    std::wstring path = TProgramFolders::GetProductPathForSpecialFolder(CSIDL_APPDATA, L"APPLICATION.TITLE", true) +
+                        std::wstring(cErrorLogName);
     std::lock_guard lock(state.Lock);
     state.ErrorLogPath = path;
     return path;
@@ -420,7 +419,7 @@ TExceptionInfo TExceptionLogUtils::Report(std::exception_ptr pError)
     TExceptionInfo info;
     info.ThreadId = GetCurrentThreadId();
     try {
-        std::rethrow_exception(pError);
+        std::rethrow_exception(std::move(pError));
     } catch (const std::bad_alloc& error) {
         info.ClassName = L"EOutOfMemory";
         info.Message = ExceptionMessage(error);

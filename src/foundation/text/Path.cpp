@@ -169,7 +169,7 @@ std::wstring TPath::GetParentFolder(std::wstring_view pPath)
     if (IsDriveRoot(pPath))
         return {};
     const std::wstring p = ExcludeTrailingPathDelimiter(pPath);
-    const std::wstring r = ExtractDirectory(p);
+    std::wstring r = ExtractDirectory(p);
     if (r.size() > 2)
         return r;
     if (r.size() == 2) {
@@ -388,7 +388,7 @@ std::wstring TPath::RemoveRelativeParts(std::wstring_view pPath)
 {
     if (pPath.size() < MAX_PATH) {
         wchar_t buffer[MAX_PATH + 1]{};
-        const std::wstring path(pPath);
+        std::wstring path(pPath);
         if (PathCanonicalizeW(buffer, path.c_str()))
             return buffer;
         return path;

@@ -54,7 +54,7 @@ void SplitQuoted(std::wstring_view pText, TStringList& pList, wchar_t pDelimiter
         if (pText[i] == pQuoteChar) {
             item = ReadQuoted(pText, i, pQuoteChar, i);
             if (pKeepQuotes)
-                item = pQuoteChar + item + pQuoteChar;
+                item.insert(0, 1, pQuoteChar).push_back(pQuoteChar);
         } else {
             const size_t start = i;
             while (i < pText.size() && pText[i] != pDelimiter) {

@@ -98,7 +98,8 @@ public:
         pValue = found->second.Value;
         const bool fresh = IsFresh(found->second);
         if (!fresh && fOnExpired) {
-            const V stale = pValue; // the handler may clear the cache
+            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the handler may clear the cache
+            const V stale = pValue;
             fOnExpired(stale);
         }
         return fresh;

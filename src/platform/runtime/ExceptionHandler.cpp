@@ -24,7 +24,7 @@ TExceptionHandler& DefaultHandler()
 void WriteToDebugger(std::exception_ptr pError) noexcept
 {
     try {
-        std::rethrow_exception(pError);
+        std::rethrow_exception(std::move(pError));
     } catch (const std::exception& error) {
         const std::wstring text = ExceptionClassName(error) + L": " + ExceptionMessage(error) + L"\n";
         OutputDebugStringW(text.c_str());
@@ -50,7 +50,7 @@ void SetDefaultExceptionHandler(TExceptionHandler pHandler)
     ReleaseSRWLockExclusive(&gHandlerLock);
 }
 
-void HandleApplicationException(std::exception_ptr pError) noexcept
+void HandleApplicationException(const std::exception_ptr& pError) noexcept
 {
     if (!pError)
         return;

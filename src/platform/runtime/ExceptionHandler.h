@@ -19,7 +19,7 @@ void SetDefaultExceptionHandler(TExceptionHandler pHandler);
 
 /// Hands pError to the installed handler, else the default one. Safe on any thread; an exception thrown by the
 /// handler is dropped.
-void HandleApplicationException(std::exception_ptr pError) noexcept;
+void HandleApplicationException(const std::exception_ptr& pError) noexcept;
 
 /// Runs pWork and hands any exception it throws to HandleApplicationException; for the tops of threads, window
 /// procedures and callbacks, which no exception may leave. Returns whether pWork ended normally.

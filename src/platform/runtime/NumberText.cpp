@@ -53,7 +53,7 @@ std::wstring Grouped(std::wstring_view pDigits, wchar_t pSeparator)
     return result;
 }
 
-std::wstring CurrencyText(std::wstring pNumber, bool pNegative, const TFormatSettings& pSettings)
+std::wstring CurrencyText(const std::wstring& pNumber, bool pNegative, const TFormatSettings& pSettings)
 {
     const std::wstring& c = pSettings.CurrencyString;
     const std::wstring& n = pNumber;

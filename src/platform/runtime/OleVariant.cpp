@@ -72,6 +72,7 @@ int64_t Rounded(double pValue)
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): TNull and TDate are stored without allocating
 TOleVariant TOleVariant::Null() noexcept
 {
     TOleVariant value;
@@ -79,6 +80,7 @@ TOleVariant TOleVariant::Null() noexcept
     return value;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): TNull and TDate are stored without allocating
 TOleVariant TOleVariant::FromDate(double pDate) noexcept
 {
     TOleVariant value;
@@ -357,6 +359,7 @@ TComPtr<IDispatch> TOleVariant::AsDispatch() const
     return std::get<TComPtr<IDispatch>>(fValue);
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): no stored alternative throws when compared
 bool operator==(const TOleVariant& pLeft, const TOleVariant& pRight) noexcept
 {
     return pLeft.fValue == pRight.fValue;

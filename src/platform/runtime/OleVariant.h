@@ -43,8 +43,8 @@ public:
     TOleVariant(const wchar_t* pValue) : fValue(std::wstring(pValue)) {}
     TOleVariant(TComPtr<IDispatch> pValue) : fValue(std::move(pValue)) {}
 
-    static TOleVariant Null() noexcept;
-    static TOleVariant FromDate(double pDate) noexcept;
+    static TOleVariant Null() noexcept;                 // NOLINT(bugprone-exception-escape): stored without allocating
+    static TOleVariant FromDate(double pDate) noexcept; // NOLINT(bugprone-exception-escape): as Null
     /// A copy of any VARIANT of a kind this type holds (by reference too). Small integers and unsigned ones
     /// become vkInteger or, when they need it, vkInt64; single, currency and decimal values become vkDouble; an
     /// IUnknown must offer IDispatch. Other kinds (arrays, errors, records) raise EVariantTypeCastError.
@@ -73,6 +73,7 @@ public:
     std::wstring ToString() const;
 
     /// Same kind and same value (objects by identity).
+    // NOLINTNEXTLINE(bugprone-exception-escape): no stored alternative throws when compared
     friend bool operator==(const TOleVariant& pLeft, const TOleVariant& pRight) noexcept;
 
 private:

@@ -318,7 +318,7 @@ std::wstring TRegistry::ReadString(std::wstring_view pName) const
 
 std::wstring TRegistry::ReadExpandedString(std::wstring_view pName) const
 {
-    const std::wstring text = ReadString(pName);
+    std::wstring text = ReadString(pName);
     if (GetDataType(pName) != TRegDataType::rdExpandString)
         return text;
     const DWORD length = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);

@@ -12,7 +12,7 @@ public:
     explicit TScopeGuard(TFunction pFunction) noexcept : fFunction(std::move(pFunction)) {}
     TScopeGuard(const TScopeGuard&) = delete;
     TScopeGuard& operator=(const TScopeGuard&) = delete;
-    ~TScopeGuard()
+    ~TScopeGuard() // NOLINT(bugprone-exception-escape): the function must not throw, as the class says
     {
         if (fActive)
             fFunction();

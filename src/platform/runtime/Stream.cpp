@@ -29,7 +29,7 @@ std::wstring FillTwo(std::wstring_view pPattern, std::wstring_view pFirst, std::
 
 std::wstring FullPath(std::wstring_view pPath)
 {
-    const std::wstring path(pPath);
+    std::wstring path(pPath);
     const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (length == 0)
         return path;
@@ -71,7 +71,7 @@ std::wstring ExtendedLengthPath(std::wstring_view pPath)
 {
     if (pPath.size() < cShortPathLimit || pPath.starts_with(L"\\\\?\\") || pPath.starts_with(L"\\\\.\\"))
         return std::wstring(pPath);
-    const std::wstring full = FullPath(pPath);
+    std::wstring full = FullPath(pPath);
     if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\"))
         return full;
     if (full.starts_with(L"\\\\"))

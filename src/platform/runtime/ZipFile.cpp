@@ -264,7 +264,7 @@ TZipEntry TZipFile::Entry(size_t pIndex) const
 uint32_t FileCrc32(const std::wstring& pPath)
 {
     TFileStream stream(pPath, fmOpenRead | fmShareDenyWrite);
-    std::vector<unsigned char> buffer(256 * 1024);
+    std::vector<unsigned char> buffer(size_t{256} * 1024);
     uLong crc = crc32(0, nullptr, 0);
     for (;;) {
         const size_t read = stream.Read(buffer.data(), buffer.size());
@@ -351,7 +351,7 @@ std::vector<std::byte> TZipFile::Read(size_t pIndex) const
         fImpl->RaiseArchive(entry.Name);
     std::vector<std::byte> bytes;
     bytes.reserve(static_cast<size_t>(entry.Size));
-    std::array<std::byte, 64 * 1024> buffer;
+    std::array<std::byte, size_t{64} * 1024> buffer;
     for (;;) {
         const zip_int64_t read = zip_fread(file, buffer.data(), buffer.size());
         if (read < 0) {
@@ -405,7 +405,7 @@ std::wstring TZipFile::Extract(size_t pIndex, const std::wstring& pFolder, bool 
     std::wstring folder = pFolder;
     if (!folder.empty() && folder.back() != L'\\')
         folder += L'\\';
-    const std::wstring target = folder + (pWithPath ? relative : LastPart(relative));
+    std::wstring target = folder + (pWithPath ? relative : LastPart(relative));
     if (entry.IsFolder()) {
         ForceFolders(target);
         return target;

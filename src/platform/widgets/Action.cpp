@@ -54,7 +54,7 @@ std::wstring KeyName(WORD pKey)
         return std::wstring(1, static_cast<wchar_t>(pKey));
     wchar_t name[64]{};
     const UINT scan = MapVirtualKeyW(pKey, MAPVK_VK_TO_VSC);
-    if (GetKeyNameTextW(static_cast<LONG>(scan << 16), name, 64) > 0)
+    if (GetKeyNameTextW(static_cast<LONG>(scan) << 16, name, 64) > 0)
         return name;
     return {};
 }

@@ -95,7 +95,7 @@ TApplication::TApplication()
     title = title.substr(title.find_last_of(L'\\') + 1);
     fTitle = title.substr(0, title.find_last_of(L'.'));
     // Exceptions of timers, queued calls and threads come here too while the program installs no handler.
-    SetDefaultExceptionHandler([this](std::exception_ptr pError) { Report(pError); });
+    SetDefaultExceptionHandler([this](const std::exception_ptr& pError) { Report(pError); });
 }
 
 TApplication::~TApplication()
@@ -308,13 +308,13 @@ void TApplication::ModalFinished()
         fOnModalEnd();
 }
 
-void TApplication::HandleException(std::exception_ptr pError) noexcept
+void TApplication::HandleException(const std::exception_ptr& pError) noexcept
 {
     // One path for all: the program's installed handler (the crash report) when there is one, else Report.
     HandleApplicationException(pError);
 }
 
-void TApplication::Report(std::exception_ptr pError) noexcept
+void TApplication::Report(const std::exception_ptr& pError) noexcept
 {
     if (!pError)
         return;
@@ -333,7 +333,7 @@ void TApplication::ShowException(std::exception_ptr pError) noexcept
 {
     std::wstring text = L"Unknown error";
     try {
-        std::rethrow_exception(pError);
+        std::rethrow_exception(std::move(pError));
     } catch (const std::exception& error) {
         text = ExceptionMessage(error);
     } catch (...) {

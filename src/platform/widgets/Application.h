@@ -110,9 +110,9 @@ public:
     // Exceptions.
     /// Where every exception that leaves an event handler ends; never throws. It goes the way of all uncaught
     /// exceptions (HandleApplicationException): to the program's installed handler, else to Report.
-    void HandleException(std::exception_ptr pError) noexcept;
+    void HandleException(const std::exception_ptr& pError) noexcept;
     /// The application's own report while the program installs no handler: OnException, else ShowException.
-    void Report(std::exception_ptr pError) noexcept;
+    void Report(const std::exception_ptr& pError) noexcept;
     void SetOnException(TExceptionHandler pHandler) { fOnException = std::move(pHandler); }
     /// The default report: a message box with the exception's text.
     void ShowException(std::exception_ptr pError) noexcept;

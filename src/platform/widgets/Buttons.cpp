@@ -247,6 +247,7 @@ void TCheckBox::SetChecked(bool pChecked)
     fChecked = pChecked;
     if (HWND window = HandleIfAllocated())
         SendMessageW(window, BM_SETCHECK, pChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): a check box only reports the click, as a widget
     TWidget::Click();
 }
 
@@ -255,6 +256,7 @@ void TCheckBox::WndProc(TMessage& pMessage)
     if (pMessage.Msg == Reflected(WM_COMMAND)) {
         if (HIWORD(pMessage.WParam) == BN_CLICKED) {
             fChecked = Checked();
+            // NOLINTNEXTLINE(bugprone-parent-virtual-call): a check box only reports the click, as a widget
             TWidget::Click();
         }
         return;

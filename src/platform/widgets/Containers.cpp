@@ -1,5 +1,6 @@
 #include "platform/widgets/Containers.h"
 
+#include <cmath>
 #include <windowsx.h>
 
 namespace zub {
@@ -479,7 +480,7 @@ std::vector<int> TGridPanel::CellSizes(const std::vector<TCellSize>& pSizes, int
     double percent = 0;
     for (size_t i = 0; i < pSizes.size(); ++i) {
         if (pSizes[i].Style == TSizeStyle::Absolute) {
-            result[i] = static_cast<int>(pSizes[i].Value + 0.5);
+            result[i] = static_cast<int>(std::lround(pSizes[i].Value));
         } else if (pSizes[i].Style == TSizeStyle::Auto) {
             for (const TCellControl& cell : fCells)
                 if ((pColumns ? cell.Column : cell.Row) == static_cast<int>(i) && cell.Control->Visible()) {
@@ -496,7 +497,7 @@ std::vector<int> TGridPanel::CellSizes(const std::vector<TCellSize>& pSizes, int
     const int rest = std::max(0, pSpace - fixed);
     for (size_t i = 0; i < pSizes.size(); ++i)
         if (pSizes[i].Style == TSizeStyle::Percent && percent > 0)
-            result[i] = static_cast<int>(rest * pSizes[i].Value / percent + 0.5);
+            result[i] = static_cast<int>(std::lround(rest * pSizes[i].Value / percent));
     return result;
 }
 

@@ -216,7 +216,7 @@ void TRtfTable::AppendRow(std::wstring& pOut, unsigned pLevel, const TExportCell
 {
     AppendCells(pOut, [&](size_t pIndex) {
         if (pIndex == 0)
-            pOut.append(2 * pLevel, L' ');
+            pOut.append(size_t{2} * pLevel, L' ');
         AppendRtfTextTo(pOut, pText(pIndex));
     });
 }

@@ -331,7 +331,7 @@ void TVirtualStringTree::PopupColumnMenu(POINT pScreen)
         UINT flags = MF_STRING | (fColumns[i].Visible ? MF_CHECKED : MF_UNCHECKED);
         if (i == 0)
             flags |= MF_GRAYED;
-        AppendMenuW(menu.Get(), flags, static_cast<UINT_PTR>(i + 1), fColumns[i].Text.c_str());
+        AppendMenuW(menu.Get(), flags, static_cast<UINT_PTR>(i) + 1, fColumns[i].Text.c_str());
     }
     const int chosen = static_cast<int>(TrackPopupMenuEx(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                                          pScreen.x, pScreen.y, fList, nullptr));

@@ -32,7 +32,7 @@ void TVirtualTreeModel::SelectionDirty(uint32_t pSlot)
         fPendingAllSelection = true;
         fPendingSelection.clear();
     } else {
-        fPendingSelection.push_back(TVirtualNode(pSlot));
+        fPendingSelection.emplace_back(pSlot);
     }
 }
 

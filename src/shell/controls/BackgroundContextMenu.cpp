@@ -81,7 +81,7 @@ bool StartProgram(const std::wstring& pCommandLine, DWORD pWaitMs)
 
 std::wstring ExpandEnvironment(std::wstring_view pText)
 {
-    const std::wstring text(pText);
+    std::wstring text(pText);
     const DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
     if (size == 0)
         return text;
@@ -366,8 +366,11 @@ std::wstring TZubBackgroundContextMenu::FindShellNewTemplate(std::wstring_view p
         subKeys.emplace_back(name, length);
     }
     const std::wstring base(pExtension);
+    const std::wstring ownShellNew = base + L"\\ShellNew";
     for (const std::wstring& subKey : subKeys) {
-        for (const std::wstring& path : {base + L"\\ShellNew", base + L"\\" + subKey + L"\\ShellNew"}) {
+        std::wstring nestedShellNew = base;
+        nestedShellNew.append(L"\\").append(subKey).append(L"\\ShellNew");
+        for (const std::wstring& path : {ownShellNew, nestedShellNew}) {
             TRegistryKey shellNew(HKEY_CLASSES_ROOT, path);
             if (!shellNew)
                 continue;
@@ -382,10 +385,10 @@ std::wstring TZubBackgroundContextMenu::FindShellNewTemplate(std::wstring_view p
         return {};
     if (IsAbsolutePath(fileName))
         return fileName;
-    const std::wstring system = EnvironmentValue(L"SystemRoot") + L"\\ShellNew\\" + fileName;
+    std::wstring system = EnvironmentValue(L"SystemRoot") + L"\\ShellNew\\" + fileName;
     if (PathExists(system))
         return system;
-    const std::wstring shared = EnvironmentValue(L"ProgramData") + L"\\Microsoft\\Windows\\Templates\\" + fileName;
+    std::wstring shared = EnvironmentValue(L"ProgramData") + L"\\Microsoft\\Windows\\Templates\\" + fileName;
     if (PathExists(shared))
         return shared;
     return {};

@@ -343,6 +343,7 @@ std::optional<LRESULT> TZubCustomFileList::ListNotify(TMessage& pMessage, const 
         break;
     }
     case LVN_BEGINLABELEDITW: {
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): the control's own answer first, without this list's handling
         TListView::WndProc(pMessage);
         const auto& edit = reinterpret_cast<const NMLVDISPINFOW&>(pHeader);
         // The list view selects the whole text once this notification is answered: the name is selected after.

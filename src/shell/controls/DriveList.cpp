@@ -39,6 +39,7 @@ TZubDriveList::TZubDriveList() : fExcludeList(std::make_unique<TZubPathList>())
     Browser().SetShowErrorMessages(false);
     fExcludeList->SetCheckIfExists(false);
     fExcludeList->SetOnAdd([this](const std::wstring& pPath, int) { ExcludedPathAdded(pPath); });
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the list is empty yet, so the watch starts with the first drive
     TZubBaseShellListView::SetAutomaticRefresh(true);
 }
 

@@ -173,13 +173,13 @@ void TZubDriveList::FillSubItems(TZubCheckableListItem& pItem, int pColumn)
         if (number == -1 || sub < 0 || sub >= static_cast<int>(subItems.size()))
             continue;
         std::wstring text;
-        if (row.TotalSpace() < 1)
-            text = BrowserColumns().GetColumnText(number, false);
-        else if (number == fTotalSpaceShellColumnIndex)
+        // A drive without space (no medium) shows the shell's own texts in every column.
+        const bool hasSpace = !(row.TotalSpace() < 1);
+        if (hasSpace && number == fTotalSpaceShellColumnIndex)
             text = FormatByteSize(row.TotalSpace());
-        else if (number == fFreeSpaceShellColumnIndex)
+        else if (hasSpace && number == fFreeSpaceShellColumnIndex)
             text = FormatByteSize(row.FreeSpace());
-        else if (number == cFreePercentageColumn)
+        else if (hasSpace && number == cFreePercentageColumn)
             text = std::to_wstring(RoundedPercent(row.PercentFree())) + L" %";
         else
             text = BrowserColumns().GetColumnText(number, false);

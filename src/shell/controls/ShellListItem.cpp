@@ -186,11 +186,11 @@ int CompareShellListItems(TZubShellList& pView, TZubShellListItem& pFirst, TZubS
         return 1;
     const int sortColumn = pView.SortColumn();
     int result = 0;
-    if (sortColumn == 0 && pView.SpecialFolder() == TZubShellFolder::SF_BITBUCKET) {
-        result = CompareLogical(pFirst.GetCaption(), pSecond.GetCaption());
-    } else if (!pView.IsCustomColumnInReport(sortColumn)) {
+    // The recycle bin sorted by name compares the captions, as does a custom column outside the report view.
+    const bool recycleBinByName = sortColumn == 0 && pView.SpecialFolder() == TZubShellFolder::SF_BITBUCKET;
+    if (!recycleBinByName && !pView.IsCustomColumnInReport(sortColumn)) {
         result = pFirst.Compare(pSecond);
-    } else if (sortColumn != 0 && pView.ViewStyle() == TViewStyle::vsReport) {
+    } else if (!recycleBinByName && sortColumn != 0 && pView.ViewStyle() == TViewStyle::vsReport) {
         for (TZubShellListItem* row : {&pFirst, &pSecond})
             if (row->SubItems().empty())
                 pView.InitItem(*row);

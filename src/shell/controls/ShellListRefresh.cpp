@@ -451,6 +451,7 @@ std::optional<LRESULT> TZubShellList::ListNotify(TMessage& pMessage, const NMHDR
         return std::nullopt;
     }
     case LVN_BEGINLABELEDITW: {
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): the control's own answer first, without this list's handling
         TListView::WndProc(pMessage);
         const auto& edit = reinterpret_cast<const NMLVDISPINFOW&>(pHeader);
         if (pMessage.Result != FALSE || edit.item.iItem < 0 || edit.item.iItem >= ItemCount())

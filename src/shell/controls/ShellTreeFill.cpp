@@ -279,7 +279,8 @@ TZubShellTreeNode* TZubShellTree::FindNode(const TItemIdListRef& pItemIdList, TF
         return nullptr;
     ++fFindDepth;
     TScopeGuard nested([this] { --fFindDepth; });
-    const TItemIdListRef target = pItemIdList; // the argument may be a node's list that the search frees
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the argument may be a node's list the search frees
+    const TItemIdListRef target = pItemIdList;
     if (pAction == TFindNodeAction::fnaSelect) {
         if (TZubShellTreeNode* selected = SelectedNode();
             IsValidNode(selected) && SameObject(selected->AbsoluteItemIdList(), target))

@@ -301,7 +301,9 @@ bool TZUBCheckBoxOpenDialog_OLD::ExecuteFor(TZUBCheckBoxOpenDialog& pDialog)
     std::wstring filter;
     for (const TFileTypeItem& item : pDialog.FileTypes()) {
         const std::wstring masks = item.FileMask.empty() ? std::wstring(L"*.*") : item.FileMask;
-        filter += (filter.empty() ? L"" : L"|") + item.DisplayName + L" (" + masks + L")|" + masks;
+        if (!filter.empty())
+            filter += L'|';
+        filter.append(item.DisplayName).append(L" (").append(masks).append(L")|").append(masks);
     }
     SetFilter(filter);
     SetFilterIndex(std::max(pDialog.FileTypeIndex(), 1));

@@ -33,7 +33,7 @@ constexpr DWORD cFlags[] = {
 };
 static_assert(std::size(cFlags) == EnumCount<TOpenOption>());
 
-constexpr size_t cBufferSize = 64 * 1024;
+constexpr size_t cBufferSize = size_t{64} * 1024;
 
 } // namespace
 

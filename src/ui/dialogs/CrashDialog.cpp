@@ -147,6 +147,7 @@ TPendingSends& PendingSends()
 /// dialog only stops the messages to it, and never waits for the network.
 class TSendJob {
 public:
+    // NOLINTNEXTLINE(bugprone-throw-keyword-missing): a report of an exception, not one to raise
     TSendJob(HWND pWindow, TExceptionInfo pException) : fWindow(pWindow), fException(std::move(pException)) {}
 
     const TExceptionInfo& Exception() const noexcept { return fException; }

@@ -63,7 +63,7 @@ std::wstring TDialogService::PromptForFileName(TFileFilters pExtensions, TFileFi
     const bool askBeforeReplacing = pSaveFileDialog && options.Contains(TOpenOption::ofOverwritePrompt);
     if (!pMultiple || answer->Files.size() == 1) {
         const std::wstring chosen = answer->Files.front();
-        const std::wstring final = WithExtension(chosen, extension);
+        std::wstring final = WithExtension(chosen, extension);
         if (askBeforeReplacing && !ConfirmReplace(chosen, final))
             return {};
         return final;

@@ -147,7 +147,7 @@ void TPatternManagerEx::RecreateControls()
             button->SetImageAlignment(TButton::TImageAlignment::Left);
             button->SetDoubleBuffered(true);
             button->SetTextAlign(TAlignment::taLeftJustify);
-            button->SetOnClick([this, command](TWidget&) { (this->*command)(); });
+            button->SetOnClick([this, command = command](TWidget&) { (this->*command)(); });
             button->SetBounds(0, 0, buttonWidth, 28);
             button->SetParent(&panel);
             button->SetAnchors(anchors);

@@ -84,7 +84,7 @@ int WidestText(HDC pDc, std::initializer_list<std::wstring> pTexts)
 
 std::wstring GetUniqueComponentName(const TWidget& pComponent, std::wstring_view pBaseName)
 {
-    const std::wstring base = pBaseName.empty() ? std::wstring(pComponent.ClassName()) : std::wstring(pBaseName);
+    std::wstring base = pBaseName.empty() ? std::wstring(pComponent.ClassName()) : std::wstring(pBaseName);
     auto taken = [&pComponent](const std::wstring& pName) {
         const TWidget* owner = pComponent.Parent();
         if (!owner)
@@ -95,7 +95,7 @@ std::wstring GetUniqueComponentName(const TWidget& pComponent, std::wstring_view
     if (!taken(base))
         return base;
     for (int number = 2;; ++number)
-        if (const std::wstring name = base + std::to_wstring(number); !taken(name))
+        if (std::wstring name = base + std::to_wstring(number); !taken(name))
             return name;
 }
 

@@ -178,7 +178,7 @@ TEST(DirectoriesTest, RootsAreOnlyEmptiedAfterYesAndNeverRemoved)
     ASSERT_TRUE(ForceDirectoriesLong(scratch / L"folder"));
     Touch(scratch / L"folder\\b.txt");
 
-    const std::wstring root = drive.Drive();
+    const std::wstring& root = drive.Drive();
     {
         TRootAnswer no(false);
         // Also the spellings that only name the root once "." and ".." are resolved.

@@ -114,7 +114,7 @@ TEST(FileSearchTest, StreamsAreReadIn32MiBChunksFromTheirPosition)
 {
     const TBytes pattern = Bytes("abc");
     TBytes content(2 * TFileSearch::cWindowSize + 5, std::byte{'x'});
-    std::memcpy(content.data() + 2 * TFileSearch::cWindowSize + 1, "abc", 3);
+    std::memcpy(content.data() + size_t{2} * TFileSearch::cWindowSize + 1, "abc", 3);
     TCountingStream stream(content);
     const TSkipArray skip = TFileSearch::SkipTable(pattern);
     EXPECT_EQ(TFileSearch::Search(pattern, stream, skip), 2 * int64_t{TFileSearch::cWindowSize} + 1);

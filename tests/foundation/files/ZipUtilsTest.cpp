@@ -19,7 +19,7 @@ std::vector<std::byte> Bytes(std::string_view pText)
 /// An archive with a folder entry named like the file asked for, the file itself below a folder, and another file.
 std::wstring MakePackage(const TFileScratch& pScratch)
 {
-    const std::wstring archive = pScratch / L"package.zip";
+    std::wstring archive = pScratch / L"package.zip";
     TZipFile zip(archive, TZipOpenMode::zmCreate);
     zip.AddFolder(L"core.xml/");
     zip.AddBytes(L"docProps/core.xml", Bytes("<core/>"));

@@ -52,7 +52,7 @@ TEST(StringUtilsTest, SplitQuotedHonoursQuotesDelimitersAndTrimming)
         {L"C:\\dir\\file", L'\\', false, false, {L"C:", L"dir", L"file"}},
     };
     for (const auto& [text, delimiter, keepQuotes, trim, items] : cases)
-        EXPECT_EQ(Split(text, delimiter, keepQuotes ? L'"' : L'"', keepQuotes, trim), items) << text;
+        EXPECT_EQ(Split(text, delimiter, L'"', keepQuotes, trim), items) << text;
     EXPECT_EQ(Split(L"a\"b\\c", L'\\', L'\0', false, false), (TTexts{L"a\"b", L"c"}));
 
     TStringList list;
@@ -253,7 +253,7 @@ TEST(StringUtilsTest, ScrambledValuesComeBackUnderTheSameKeyOnly)
     EXPECT_NE(hex.substr(0, 2), hex.substr(2, 2));
     EXPECT_EQ(DecryptFromHex("ABC", 7), "");
     EXPECT_EQ(DecryptFromHex("GG", 7), "");
-    EXPECT_EQ(DecryptFromHex(EncryptToHex("Mixed", 9).c_str() + std::string(), 9), "Mixed");
+    EXPECT_EQ(DecryptFromHex(EncryptToHex("Mixed", 9) + std::string(), 9), "Mixed");
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST(ClockTest, FakeClockStandsInWhileItLivesAndMovesOnlyWhenTold)
         EXPECT_EQ(Clock().TickCount(), ticks);
         fake.Advance(1500);
         EXPECT_EQ(Clock().TickCount(), ticks + 1500);
-        EXPECT_EQ(FileTimeValue(Clock().SystemTime()), time + 1500 * 10'000);
+        EXPECT_EQ(FileTimeValue(Clock().SystemTime()), time + uint64_t{1500} * 10'000);
 
         SYSTEMTIME utc{};
         const FILETIME now = Clock().SystemTime();

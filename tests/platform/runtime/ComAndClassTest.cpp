@@ -53,7 +53,7 @@ TEST(ComPtrTest, CountsReferencesAndAsksForInterfaces)
         TComPtr<IPersistFile> file = copy.As<IPersistFile>();
         EXPECT_TRUE(file);
         TComPtr<IShellLinkW> moved = std::move(copy);
-        EXPECT_FALSE(copy);
+        EXPECT_FALSE(copy); // NOLINT(bugprone-use-after-move): a moved-from pointer must be empty
         EXPECT_TRUE(moved == link);
     }
     EXPECT_EQ(references(), alone);

@@ -13,12 +13,12 @@ TEST(EventTest, HandlersRunInOrderAndLeaveWithTheirTokenAlsoDuringARaise)
     TSubscription second;
     TSubscription late;
     TSubscription first = event->Subscribe([&](int pValue) {
-        calls.push_back("first " + std::to_string(pValue));
+        calls.emplace_back("first " + std::to_string(pValue));
         second.Reset(); // removed before its turn in this raise
-        late = event->Subscribe([&](int) { calls.push_back("late"); });
+        late = event->Subscribe([&](int) { calls.emplace_back("late"); });
     });
-    second = event->Subscribe([&](int) { calls.push_back("second"); });
-    TSubscription third = event->Subscribe([&](int) { calls.push_back("third"); });
+    second = event->Subscribe([&](int) { calls.emplace_back("second"); });
+    TSubscription third = event->Subscribe([&](int) { calls.emplace_back("third"); });
     (*event)(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "third"}));
 
@@ -30,7 +30,7 @@ TEST(EventTest, HandlersRunInOrderAndLeaveWithTheirTokenAlsoDuringARaise)
     // A token may outlive its event, and a handler may destroy the event that calls it.
     calls.clear();
     TSubscription killer = event->Subscribe([&](int) { event.reset(); });
-    TSubscription afterKiller = event->Subscribe([&](int) { calls.push_back("after"); });
+    TSubscription afterKiller = event->Subscribe([&](int) { calls.emplace_back("after"); });
     (*event)(3);
     EXPECT_FALSE(event);
     EXPECT_EQ(calls, (std::vector<std::string>{"third", "late", "after"}));

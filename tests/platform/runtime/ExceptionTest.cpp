@@ -38,7 +38,7 @@ TEST(HandleTest, ClosesOnceAndMoves)
     ASSERT_TRUE(event);
     const HANDLE raw = event.Get();
     TKernelHandle moved = std::move(event);
-    EXPECT_FALSE(event);
+    EXPECT_FALSE(event); // NOLINT(bugprone-use-after-move): a moved-from owner must be empty
     EXPECT_EQ(moved.Get(), raw);
     moved.Reset();
     DWORD flags = 0;

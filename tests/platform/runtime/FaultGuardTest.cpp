@@ -73,7 +73,7 @@ TEST(FaultGuardTest, CopiesFromAMappedViewUntilTheViewIsGone)
     ASSERT_TRUE(GetTempPathW(MAX_PATH, folder));
     ASSERT_TRUE(GetTempFileNameW(folder, L"fg", 0, path));
     TScopeGuard removeFile([&] { DeleteFileW(path); });
-    std::vector<char> content(256 * 1024);
+    std::vector<char> content(size_t{256} * 1024);
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<char>(i * 7);
     {
@@ -113,7 +113,8 @@ TEST(FaultGuardTest, ThreadsFaultingAtOnceEachGetTheirOwn)
                 char sink = 0;
                 const std::optional<TFault> fault = TryFaultGuarded([&] { sink = bytes[t * 64 + i % 64]; });
                 caught += fault.has_value();
-                wrong += fault && fault->DataAddress != const_cast<const char*>(bytes) + t * 64 + i % 64;
+                wrong += fault &&
+                         fault->DataAddress != const_cast<const char*>(bytes) + static_cast<ptrdiff_t>(t) * 64 + i % 64;
                 (void)sink;
             }
         });

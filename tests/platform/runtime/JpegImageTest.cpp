@@ -14,7 +14,7 @@ constexpr int cHeight = 48;
 /// Smooth gradients with a white and a black block: colours that a good encoder keeps close.
 std::vector<uint32_t> TestPicture()
 {
-    std::vector<uint32_t> pixels(cWidth * cHeight);
+    std::vector<uint32_t> pixels(static_cast<size_t>(cWidth) * cHeight);
     for (int y = 0; y < cHeight; ++y)
         for (int x = 0; x < cWidth; ++x) {
             uint32_t red = x * 4, green = y * 5, blue = 128;
@@ -95,7 +95,7 @@ TEST(JpegImageTest, GoesToAndComesFromBitmaps)
     void* bits = nullptr;
     TGdiObjectHandle small(CreateDIBSection(dc.Get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
     ASSERT_TRUE(small);
-    std::memset(bits, 0x40, 16 * 3); // rows are padded to 4 bytes
+    std::memset(bits, 0x40, size_t{16} * 3); // rows are padded to 4 bytes
     copy.Assign(static_cast<HBITMAP>(small.Get()));
     EXPECT_EQ(copy.Width(), 5);
     EXPECT_EQ(copy.Pixels()[0], 0xFF404040u);

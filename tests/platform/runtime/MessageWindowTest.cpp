@@ -37,7 +37,7 @@ TEST(MessageWindowTest, AnExceptionInTheHandlerStopsAtTheWindowAndTheWindowMayDe
     std::vector<std::wstring> caught;
     SetApplicationExceptionHandler([&](std::exception_ptr pError) {
         try {
-            std::rethrow_exception(pError);
+            std::rethrow_exception(std::move(pError));
         } catch (const EException& error) {
             caught.push_back(error.Message());
         }

@@ -34,7 +34,7 @@ public:
     {
         SetApplicationExceptionHandler([this](std::exception_ptr pError) {
             try {
-                std::rethrow_exception(pError);
+                std::rethrow_exception(std::move(pError));
             } catch (const std::exception& error) {
                 std::lock_guard guard(fLock);
                 fMessages.push_back(ExceptionMessage(error));

@@ -134,7 +134,7 @@ TEST(DragDropTest, AHookThatRefusesOrThrowsEndsTheDragWithoutEffect)
 {
     for (const bool throws : {false, true}) {
         int reported = 0;
-        Application().SetOnException([&](std::exception_ptr) { ++reported; });
+        Application().SetOnException([&](const std::exception_ptr&) { ++reported; });
         TDragTree shown;
         TVirtualStringTree& tree = shown.tree;
         bool dropped = false;

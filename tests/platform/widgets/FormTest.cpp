@@ -33,7 +33,7 @@ struct TCaughtExceptions {
     {
         Application().SetOnException([this](std::exception_ptr pError) {
             try {
-                std::rethrow_exception(pError);
+                std::rethrow_exception(std::move(pError));
             } catch (const std::exception& error) {
                 Messages.push_back(ExceptionMessage(error));
             }
@@ -64,7 +64,7 @@ TEST(FormTest, ExceptionsOfTimersAndOfControlsTakeOnePath)
     // A control's exception reaches the program's installed handler (the crash report) when there is one.
     TCaughtExceptions caught;
     int installed = 0;
-    SetApplicationExceptionHandler([&](std::exception_ptr) { ++installed; });
+    SetApplicationExceptionHandler([&](const std::exception_ptr&) { ++installed; });
     Application().HandleException(std::make_exception_ptr(EConvertError(L"click")));
     SetApplicationExceptionHandler(nullptr);
     EXPECT_EQ(installed, 1);

@@ -32,8 +32,9 @@ std::vector<std::byte> BmpFile(int pWidth, int pHeight, const std::vector<COLORR
     std::memcpy(bytes.data() + sizeof(file), &info, sizeof(info));
     for (int y = 0; y < pHeight; ++y)
         for (int x = 0; x < pWidth; ++x) {
-            const COLORREF colour = pPixels[static_cast<size_t>((pHeight - 1 - y) * pWidth + x)];
-            std::byte* pixel = bytes.data() + file.bfOffBits + y * stride + x * 3;
+            const COLORREF colour = pPixels[(static_cast<size_t>(pHeight) - 1 - y) * pWidth + x];
+            std::byte* pixel =
+                bytes.data() + file.bfOffBits + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x) * 3;
             pixel[0] = std::byte{GetBValue(colour)};
             pixel[1] = std::byte{GetGValue(colour)};
             pixel[2] = std::byte{GetRValue(colour)};

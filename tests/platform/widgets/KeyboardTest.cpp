@@ -178,7 +178,7 @@ TEST(KeyboardTest, MessageDialogAnswersWithThePressedButton)
         results.push_back(MessageButtonResult(kind));
     }
     std::ranges::sort(results);
-    EXPECT_EQ(std::ranges::unique(results).begin(), results.end());
+    EXPECT_EQ(std::adjacent_find(results.begin(), results.end()), results.end());
     EXPECT_EQ(all.DefaultButton(), all.Button(TMsgDlgButton::No));
     EXPECT_EQ(all.CancelButton(), all.Button(TMsgDlgButton::Cancel));
 
@@ -190,7 +190,7 @@ TEST(KeyboardTest, MessageDialogAnswersWithThePressedButton)
     } cases[] = {{VK_RETURN, mrNo}, {VK_ESCAPE, mrCancel}};
     for (const auto& [key, expected] : cases) {
         TMessageForm form(L"Keep the changes?", TMsgDlgType::Warning, cYesNoCancel, TMsgDlgButton::No);
-        form.SetOnShow([&form, key](TWidget&) { PostKey(key, form.Handle()); });
+        form.SetOnShow([&form, key = key](TWidget&) { PostKey(key, form.Handle()); });
         EXPECT_EQ(form.ShowModal(), expected) << key;
         for (TWidget* child : form.Children())
             EXPECT_LE(child->BoundsRect().right, form.ClientWidth());

@@ -171,7 +171,7 @@ TEST(PopupMenuTest, AHintHandlerThatThrowsDoesNotUnwindThroughTheMenu)
     TControlHost host;
     host.Show();
     int reported = 0;
-    Application().SetOnException([&](std::exception_ptr) { ++reported; });
+    Application().SetOnException([&](const std::exception_ptr&) { ++reported; });
     Application().SetOnHint([] {
         if (!Application().Hint().empty())
             throw std::runtime_error("hint");

@@ -249,7 +249,7 @@ TEST(VirtualStringTreeTest, ClicksAndKeysSelectAsTheListDoes)
         TControlHost::Pump();
     };
     // Model and control agree on every row, and these are the rows selected.
-    const auto expectSelected = [&](std::vector<uint32_t> pRows, const char* pStep) {
+    const auto expectSelected = [&](const std::vector<uint32_t>& pRows, const char* pStep) {
         std::vector<uint32_t> inModel;
         for (uint32_t row = 0; row < 40; ++row) {
             EXPECT_EQ(model.Selected(model.NodeAtRow(row)), shown.RowSelectedInControl(row))

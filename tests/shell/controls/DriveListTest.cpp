@@ -139,7 +139,7 @@ TEST_F(TDriveListTest, TheBarTurnsYellowAndRedAtItsLevels)
 TEST_F(TDriveListTest, ATypedPathLeavesTheExcludeListAndComesBackTicked)
 {
     TFileScratch scratch;
-    const std::wstring path = scratch.Path();
+    const std::wstring& path = scratch.Path();
     list.ExcludeList().Add(path);
     list.AddEditable(std::wstring(), true);
     EXPECT_FALSE(list.ReadOnly()) << "the new row can be edited";

@@ -105,8 +105,8 @@ TEST(PathEditTest, FocusEntersAndLeavesThePanelOnceWhateverPartOfItHasIt)
     TZubPathEdit& edit = form.Add<TZubPathEdit>();
     TEdit& other = form.Add<TEdit>();
     std::vector<std::wstring> events;
-    edit.SetOnEnter([&](TWidget&) { events.push_back(L"enter"); });
-    edit.SetOnExit([&](TWidget&) { events.push_back(L"exit"); });
+    edit.SetOnEnter([&](TWidget&) { events.emplace_back(L"enter"); });
+    edit.SetOnExit([&](TWidget&) { events.emplace_back(L"exit"); });
     form.SetActiveControl(&edit.Edit());
     form.SetActiveControl(&edit.Button());
     form.SetActiveControl(&edit.Edit());

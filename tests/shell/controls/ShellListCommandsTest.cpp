@@ -93,7 +93,7 @@ struct TShellListCommandsTest : TShellListTest {
         SetContextMenuSource({});
     }
     /// The shell menu of the selection is pMenu, and the user picks the entry captioned pCaption.
-    void ChooseFromMenu(TFakeContextMenu& pMenu, std::wstring pCaption)
+    void ChooseFromMenu(TFakeContextMenu& pMenu, const std::wstring& pCaption)
     {
         SetContextMenuSource(
             [&pMenu](TCairnview&) { return TComPtr<IContextMenu>(static_cast<IContextMenu*>(&pMenu)); });

@@ -179,7 +179,8 @@ TEST_F(CrashDialogTest, RestartAndCloseAreCarriedOutByTheHook)
     } cases[] = {{L"restart application", 1, 0}, {L"close application", 0, 1}};
     for (const auto& [button, restarts, closes] : cases) {
         fRestarts = fCloses = 0;
-        const TDialogDriver driver([&](HWND pDialog) { TDialogDriver::ClickButtonWithText(pDialog, button); });
+        const TDialogDriver driver(
+            [button = button](HWND pDialog) { TDialogDriver::ClickButtonWithText(pDialog, button); });
         ShowCrashDialog(fException);
         EXPECT_EQ(fRestarts, restarts) << button;
         EXPECT_EQ(fCloses, closes) << button;

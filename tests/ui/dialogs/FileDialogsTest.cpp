@@ -261,7 +261,8 @@ TEST_F(FileDialogsTest, ANameTheTypesExtensionMakesIntoAnExistingFileIsConfirmed
         dialog.Typed = fFolder.File(typed);
         dialog.ChosenEntry = 2; // Text, then CSV
         std::wstring question;
-        const TDialogDriver driver([&](HWND pAsking) { question = AnswerTheQuestion(pAsking, replace); }, 1500);
+        const TDialogDriver driver(
+            [&, replace = replace](HWND pAsking) { question = AnswerTheQuestion(pAsking, replace); }, 1500);
         EXPECT_EQ(dialog.Execute(), chosen) << typed << " " << options;
         EXPECT_EQ(driver.Found(), asked) << typed << " " << options;
         if (asked) {
@@ -343,7 +344,7 @@ TEST_F(FileDialogsTest, TheProgramsQuestionComesAtTheShellsOkAndIsAskedOnce)
         std::vector<std::wstring> questions;
         bool chosen = false;
         {
-            const TDialogDriver driver([&](HWND pAsking) {
+            const TDialogDriver driver([&, replace = replace](HWND pAsking) {
                 questions.push_back(AnswerTheQuestion(pAsking, replace));
                 for (int i = 0; i < 30; ++i, Sleep(50))
                     if (HWND again = TDialogDriver::FindDialog(); again && again != pAsking) {
