@@ -34,6 +34,7 @@ public:
     /// Frees the single-instance object, closing the mutex this process made, before it relaunches itself.
     virtual void ReleaseInstance() = 0;
     virtual bool ElevationTaskExists() = 0;
+    /// True when the task started, or may still start: then no relaunch through the prompt follows.
     virtual bool RunElevationTask() = 0;
     virtual void DeleteTask(std::wstring_view pTaskName) = 0;
     /// The "parameters" file: written for the task's instance, read once and deleted at once by it.
