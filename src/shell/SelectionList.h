@@ -262,4 +262,25 @@ private:
     bool fRemoveInvalidPaths = true;
 };
 
+/// Holds a selection list's changes together for a scope: its controls are told once, at the end, and not once
+/// for each of thousands of rows checked in one go. A null list holds nothing.
+class TZubSelectionUpdate {
+public:
+    explicit TZubSelectionUpdate(TZubSelectionList* pList) noexcept : fList(pList)
+    {
+        if (fList)
+            fList->BeginUpdate();
+    }
+    TZubSelectionUpdate(const TZubSelectionUpdate&) = delete;
+    TZubSelectionUpdate& operator=(const TZubSelectionUpdate&) = delete;
+    ~TZubSelectionUpdate()
+    {
+        if (fList)
+            fList->EndUpdate();
+    }
+
+private:
+    TZubSelectionList* fList;
+};
+
 } // namespace zub

@@ -277,6 +277,24 @@ void TZubBaseShellListView::ToggleCheck(TZubCheckableListItem& pItem)
     pItem.SetChecked(!pItem.Checked());
 }
 
+void TZubBaseShellListView::ToggleCheckOfSelectedRows(const TZubCheckableListItem* pExcept)
+{
+    std::unordered_set<const TZubCheckableListItem*> deferred;
+    {
+        const TZubSelectionUpdate update(fShellLink ? &fShellLink->SelectionList() : nullptr);
+        fDeferredCheckStates = &deferred;
+        const TScopeGuard stop([this] { fDeferredCheckStates = nullptr; });
+        for (int i = 0; i < ItemCount(); ++i)
+            if (ShellItem(i).Selected() && &ShellItem(i) != pExcept)
+                ToggleCheck(ShellItem(i));
+    }
+    // Only rows that are still in the list: a handler of the changes may have removed some.
+    if (!deferred.empty())
+        for (int i = 0; i < ItemCount(); ++i)
+            if (deferred.contains(&ShellItem(i)))
+                ShellItem(i).ReadCheckStateBack();
+}
+
 void TZubBaseShellListView::CheckStateReady(TCheckBoxWorkItem& pItem)
 {
     // The tag is a live row of this view: a row terminates the items tagged with it when it goes, and a terminated
@@ -334,9 +352,7 @@ void TZubBaseShellListView::CheckBoxClick(int pX, int pY, bool pClickedToggled)
     if (pX >= boundary || pY < icon.bottom - stateHeight)
         return;
     if (SelCount() > 1 && row->Selected()) {
-        for (int i = 0; i < ItemCount(); ++i)
-            if (ShellItem(i).Selected() && (!pClickedToggled || &ShellItem(i) != row))
-                ToggleCheck(ShellItem(i));
+        ToggleCheckOfSelectedRows(pClickedToggled ? row : nullptr);
     } else if (!pClickedToggled) {
         ToggleCheck(*row);
     }

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace zub {
@@ -236,6 +237,12 @@ public:
     TZubSystemImageList& GetLargeSystemImageList();
     /// Flips the check of a row that can be checked, under the hourglass.
     void ToggleCheck(TZubCheckableListItem& pItem);
+    /// Flips the checks of the selected rows but pExcept in one change of the link's selection: its controls are
+    /// told once, and each row's state is read back once all are flipped, not after each.
+    void ToggleCheckOfSelectedRows(const TZubCheckableListItem* pExcept);
+    /// While the selected rows are flipped, a row hands the reading back of its state here.
+    bool DefersCheckStates() const noexcept { return fDeferredCheckStates != nullptr; }
+    void DeferCheckState(TZubCheckableListItem& pItem) { fDeferredCheckStates->insert(&pItem); }
     /// Sets a native check box without reporting it again (the row reports its own change).
     void SetNativeCheck(TListItem& pItem, bool pChecked);
     void SelectDroppedFiles();
@@ -330,6 +337,7 @@ private:
     std::unique_ptr<TZubShellChangeNotifier> fShellChangeNotifier;
     SHCOLUMNID fSortColumnSHColId{};
     TStringList fDroppedFiles;
+    std::unordered_set<const TZubCheckableListItem*>* fDeferredCheckStates = nullptr;
     bool fIsUpdating = false;
     bool fReverseOrder = false;
     std::unique_ptr<TCairnview> fCairnview;

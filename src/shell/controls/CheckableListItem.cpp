@@ -112,9 +112,23 @@ void TZubCheckableListItem::SetChecked(bool pValue)
         throw;
     }
     selection.EndUpdate();
+    if (view->DefersCheckStates())
+        view->DeferCheckState(*this);
+    else
+        ReadCheckStateBack();
+}
+
+void TZubCheckableListItem::ReadCheckStateBack()
+{
+    TZubBaseShellListView* view = ShellListView();
+    TZubShellLink* link = view ? view->ShellLink() : nullptr;
+    const TItemIdListRef& list = AbsoluteItemIdList();
+    if (!link || !list)
+        return;
     if (TWorkerThreadPool* pool = GlobalThreadPool())
-        pool->AddWorkItem(std::make_shared<TCheckBoxWorkItem>(
-            list, selection, view, reinterpret_cast<TWorkItemTag>(this), reinterpret_cast<TWorkItemTag>(view)));
+        pool->AddWorkItem(std::make_shared<TCheckBoxWorkItem>(list, link->SelectionList(), view,
+                                                              reinterpret_cast<TWorkItemTag>(this),
+                                                              reinterpret_cast<TWorkItemTag>(view)));
 }
 
 void TZubCheckableListItem::ResetItem()

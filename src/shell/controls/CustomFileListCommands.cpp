@@ -201,9 +201,7 @@ bool TZubCustomFileList::KeyUp(WORD& pKey, TShiftState pShift)
         return true;
     if (pKey == VK_SPACE && Checkboxes() && SelectedFileItem() && ShellLink()) {
         const HCURSOR previous = ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        for (int i = 0; i < ItemCount(); ++i)
-            if (Items()[i].Selected())
-                ToggleCheck(Items()[i]);
+        ToggleCheckOfSelectedRows(nullptr);
         ::SetCursor(previous);
     }
     return false;

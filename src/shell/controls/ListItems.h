@@ -55,6 +55,8 @@ public:
     virtual bool GetChecked();
     /// Ticks or unticks: through the shell link's selection when the view has one.
     virtual void SetChecked(bool pValue);
+    /// Asks the link's selection for the row's state on the pool; the answer comes back to the view.
+    void ReadCheckStateBack();
     virtual std::wstring GetPath() = 0;
     virtual void ResetItem();
     /// The browser's text of column pShellNumber for its current object, at pSubIndex or appended.

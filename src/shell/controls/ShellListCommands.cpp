@@ -372,9 +372,7 @@ bool TZubShellList::KeyUp(WORD& pKey, TShiftState pShift)
     if (TZubBaseShellListView::KeyUp(pKey, pShift) || Editing())
         return pKey == 0;
     if (pKey == VK_SPACE && ShellLink() && Checkboxes())
-        for (int i = 0; i < ItemCount(); ++i)
-            if (ListItem(i).Selected())
-                ToggleCheck(ListItem(i));
+        ToggleCheckOfSelectedRows(nullptr);
     return false;
 }
 

@@ -3,6 +3,8 @@
 
 #include <shlobj.h>
 
+#include <cstdio>
+
 namespace zub {
 namespace {
 
@@ -263,10 +265,53 @@ struct TRecordingControl : IZubShellControl {
     void NavigateToFolder(const TItemIdListRef& pPidl) override { folders.push_back(pPidl); }
     void NavigateToFile(const TItemIdListRef&, const TItemIdListRef& pFilePidl) override { files.push_back(pFilePidl); }
     void SelectAll() override {}
-    void Refresh(TRefreshLevel, const TItemIdListRef&) override {}
+    void Refresh(TRefreshLevel pLevel, const TItemIdListRef&) override
+    {
+        checkboxRefreshes += pLevel == TRefreshLevel::rfCheckboxes;
+    }
     bool GoUp() override { return false; }
     std::vector<TItemIdListRef> folders, files;
+    int checkboxRefreshes = 0;
 };
+
+TEST_F(TShellListTest, CheckingThousandsOfSelectedLinkedRowsIsOneChangeOfTheSelection)
+{
+    constexpr int cFiles = 1000;
+    CreateDirectoryW(Path(L"many").c_str(), nullptr);
+    for (int i = 0; i < cFiles; ++i)
+        TFileListTest::Touch(Path(L"many\\f" + std::to_wstring(i) + L".txt"));
+    TZubShellLink link;
+    link.SetEnabled(true);
+    TRecordingControl other;
+    link.RegisterShellControl(&other);
+    list.SetShellLink(&link);
+    list.SetCheckboxes(true);
+    list.SetPath(Path(L"many"));
+    ASSERT_EQ(list.ItemCount(), cFiles);
+    ASSERT_TRUE(PoolSettles());
+    other.checkboxRefreshes = 0;
+
+    // Ctrl+A and the space bar, as a user checks them all.
+    const DWORD start = GetTickCount();
+    list.SelectAll();
+    SendMessageW(shown.Window(), WM_KEYUP, VK_SPACE, 0);
+    const DWORD checked = GetTickCount() - start;
+    ASSERT_TRUE(PoolSettles());
+    const DWORD settled = GetTickCount() - start;
+    std::printf("[ figures  ] %d linked rows checked in %lu ms, their check states settled after %lu ms\n", cFiles,
+                checked, settled);
+    RecordProperty("CheckAllMs", static_cast<int>(checked));
+    RecordProperty("CheckAllSettledMs", static_cast<int>(settled));
+    EXPECT_EQ(other.checkboxRefreshes, 1) << "the linked controls redraw their boxes once, not once a row";
+    ASSERT_EQ(link.SelectionList().Count(), 1) << "the folder with everything in it";
+    EXPECT_TRUE(SamePath(link.SelectionList().Path(0), Path(L"many\\*")));
+    int shown = 0;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        shown += list.ListItem(i).CheckState() == TZubSelectionState::ssChecked;
+    EXPECT_EQ(shown, cFiles) << "every row shows its box ticked";
+    list.SetShellLink(nullptr);
+    link.UnregisterShellControl(&other);
+}
 
 TEST_F(TShellListTest, TheLinkLearnsTheFolderAndTheOneSelectedFileAfterThePause)
 {
