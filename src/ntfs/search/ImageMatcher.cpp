@@ -71,6 +71,8 @@ struct TImageMatcher::TPrepared {
     bool All;
     /// An expression that does not compile matches nothing.
     bool Never = false;
+    /// For a full-path pattern, its runs that no folder's path holds: whatever the folder, the name must hold them.
+    uint64_t NoPathRuns = 0;
     /// The folder whose runs FolderRuns tells, by its number in this pass.
     uint64_t RunsFolder = 0;
     uint64_t FolderRuns = 0;
@@ -192,6 +194,27 @@ TImageMatcher::TImageMatcher(const TFolderDictionary& pFolders, std::wstring pDr
 {
     // An include that takes everything takes whatever the ones before it leave.
     fMatchesAll = std::any_of(fIncludes.begin(), fIncludes.end(), [](const TPrepared& pEach) { return pEach.All; });
+    FindRunsNoPathHolds(pDriveName);
+}
+
+void TImageMatcher::FindRunsNoPathHolds(std::wstring_view pDriveName)
+{
+    // A run holds no "\\", so a path holds it only where the drive or a folder's name does.
+    std::vector<TPrepared*> onPath;
+    for (auto* patterns : {&fIncludes, &fExcludes})
+        for (TPrepared& pattern : *patterns)
+            if (pattern.Filter.OnPath() && !pattern.Filter.Runs().empty() && !(fMatchesAll && patterns == &fIncludes))
+                onPath.push_back(&pattern);
+    if (onPath.empty())
+        return;
+    std::vector<uint64_t> held(onPath.size());
+    for (size_t i = 0; i < onPath.size(); ++i)
+        held[i] = onPath[i]->Filter.RunsIn(pDriveName);
+    for (const auto& [record, folder] : fFolders)
+        for (size_t i = 0; i < onPath.size(); ++i)
+            held[i] |= onPath[i]->Filter.RunsIn(AsWideText(folder.Name()));
+    for (size_t i = 0; i < onPath.size(); ++i)
+        onPath[i]->NoPathRuns = ((uint64_t{1} << onPath[i]->Filter.Runs().size()) - 1) & ~held[i];
 }
 
 TImageMatcher::~TImageMatcher() = default;
@@ -219,7 +242,8 @@ bool TImageMatcher::AnyMatches(std::vector<TPrepared>& pPatterns, std::wstring_v
             if (!filter.OnPath()) {
                 if (!filter.MayMatch(pName))
                     continue;
-            } else if (!filter.MayMatch(pattern.RunsOf(pFolderPath), pName))
+            } else if ((pattern.NoPathRuns != 0 && !filter.MayMatch(~pattern.NoPathRuns, pName)) ||
+                       !filter.MayMatch(pattern.RunsOf(pFolderPath), pName))
                 continue;
         }
         if (pattern.Target == TPatternTarget::ptaObjectName) {
@@ -270,7 +294,10 @@ const std::wstring* TImageMatcher::RequiredNameRun(TPrepared& pPattern, TFolderP
         return nullptr;
     if (!filter.OnPath())
         return filter.LongestRun();
-    // A full-path pattern: the name must hold what the folder's path lacks.
+    // A full-path pattern: the name must hold what the folder's path lacks, and what no folder's path holds is
+    // known without the folder's path.
+    if (pPattern.NoPathRuns != 0)
+        return filter.LongestRun(~pPattern.NoPathRuns);
     return filter.LongestRun(pPattern.RunsOf(pFolderPath));
 }
 
