@@ -101,7 +101,8 @@ private:
 
 /// The record of WM_COPYDATA (lParam) as its text: nullopt for a record without data, or whose size is 0, odd or
 /// above cMaxRecordBytes; else at most cbData bytes, up to the first null. The sender may have lower rights than
-/// the receiver, so nothing beyond cbData is read. Writes the receiving window's debug line.
-std::optional<std::wstring> ReceiveCommandLine(HWND pReceiver, LPARAM pRecord);
+/// the receiver, so nothing beyond cbData is read. Writes the debug line of the receiving form, whose class
+/// (as "TMainForm") names it.
+std::optional<std::wstring> ReceiveCommandLine(std::wstring_view pReceiverClass, LPARAM pRecord);
 
 } // namespace zub

@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "foundation/messages/Debug.h"
+#include "foundation/messages/MessageManager.h"
 #include "platform/runtime/Utf.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,8 @@ std::wstring ProcessUnique(std::wstring_view pName)
 }
 const std::wstring cReceiverClass = ProcessUnique(L"BrisklocateSingleInstanceTest");
 const std::wstring cDialogClass = ProcessUnique(L"BrisklocateSingleInstanceTestDialog");
+/// The class of the form that receives, as the debug line names it.
+constexpr wchar_t cReceiverForm[] = L"TMainForm";
 const std::wstring cMutexName = ProcessUnique(L"tests_app.exe");
 
 /// A component on this process's own mutex.
@@ -38,7 +42,7 @@ LRESULT CALLBACK ReceiverProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARA
 {
     if (pMessage == WM_COPYDATA) {
         if (pWindow == gReceived.Main)
-            gReceived.MainTexts.push_back(ReceiveCommandLine(pWindow, pLParam));
+            gReceived.MainTexts.push_back(ReceiveCommandLine(cReceiverForm, pLParam));
         else
             ++gReceived.PopupRecords;
         return TRUE;
@@ -151,6 +155,35 @@ TEST_F(SingleInstanceTest, TheSecondHandsItsParametersToTheMainWindowEvenBehindA
     EXPECT_FALSE(lonely.LockCreated());
 }
 
+/// Keeps the debug lines.
+class TDebugLines final : public TAbstractMessageHandler {
+public:
+    std::vector<std::wstring> Lines;
+
+protected:
+    void WriteMessage(const std::wstring& pMessage, const std::wstring&, TMessageLevel, const std::wstring&) override
+    {
+        Lines.push_back(pMessage);
+    }
+};
+
+TEST_F(SingleInstanceTest, TheDebugLineNamesTheReceivingFormsClass)
+{
+    const auto lines = std::make_shared<TDebugLines>();
+    lines->SetMessageLevel(TMessageLevel::mlDebug);
+    TMessageManager::Enregister(lines);
+    const bool wasActive = TDebug::Active();
+    TDebug::SetActive(true);
+    wchar_t text[] = L"/LIMITTODIR D:\\";
+    COPYDATASTRUCT record{0, sizeof(text), text};
+    ReceiveCommandLine(cReceiverForm, reinterpret_cast<LPARAM>(&record));
+    TDebug::SetActive(wasActive);
+    TMessageManager::Deregister(lines);
+    ASSERT_FALSE(lines->Lines.empty());
+    EXPECT_TRUE(lines->Lines.back().ends_with(L" <TMainForm.WMCopyData: /LIMITTODIR D:\\>"))
+        << ToUtf8(lines->Lines.back());
+}
+
 TEST_F(SingleInstanceTest, ARecordIsReadOnlyWithinItsSize)
 {
     MakeWindows();
@@ -172,9 +205,9 @@ TEST_F(SingleInstanceTest, ARecordIsReadOnlyWithinItsSize)
     };
     for (const auto& [data, bytes, expected] : cases) {
         COPYDATASTRUCT record{0, bytes, data};
-        EXPECT_EQ(ReceiveCommandLine(fMain, reinterpret_cast<LPARAM>(&record)), expected) << bytes;
+        EXPECT_EQ(ReceiveCommandLine(cReceiverForm, reinterpret_cast<LPARAM>(&record)), expected) << bytes;
     }
-    EXPECT_EQ(ReceiveCommandLine(fMain, 0), std::nullopt);
+    EXPECT_EQ(ReceiveCommandLine(cReceiverForm, 0), std::nullopt);
     // Sent as another process would send it: a null record arrives as such.
     EXPECT_EQ(SendMessageW(fMain, WM_COPYDATA, 0, 0), TRUE);
     ASSERT_EQ(gReceived.MainTexts.size(), 1u);
