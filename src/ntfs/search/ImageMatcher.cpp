@@ -14,6 +14,30 @@ namespace {
 /// Entries between two questions whether to stop: well within the 50 ms a stop may take.
 constexpr int cStopCheckInterval = 512;
 
+/// What pValues holds for a kept folder path, found from its parent's: up to the nearest path whose value is known
+/// (parents are kept before their children), then down again, each from its parent's value and its own name, or
+/// for a path made whole from its text alone.
+template <class TValue, class TKnown, class TFrom>
+const TValue& ValueOfKept(std::vector<TValue>& pValues, std::vector<uint32_t>& pWalk, const TImagePathCache& pPaths,
+                          uint32_t pSlot, const TKnown& pKnown, const TFrom& pFrom)
+{
+    if (pSlot >= pValues.size())
+        pValues.resize(std::max<size_t>(pSlot + 1, pValues.size() * 2));
+    pWalk.clear();
+    for (uint32_t slot = pSlot; !pKnown(pValues[slot]);) {
+        pWalk.push_back(slot);
+        const uint32_t parent = pPaths.Link(slot).Parent;
+        if (parent == TImagePathCache::cNoSlot)
+            break;
+        slot = parent;
+    }
+    for (auto slot = pWalk.rbegin(); slot != pWalk.rend(); ++slot) {
+        const TImagePathCache::TLink& link = pPaths.Link(*slot);
+        pValues[*slot] = pFrom(link.Parent == TImagePathCache::cNoSlot ? nullptr : &pValues[link.Parent], link.Own);
+    }
+    return pValues[pSlot];
+}
+
 } // namespace
 
 /// The path of one folder with a trailing "\", taken from the pass's cache when a pattern first asks for it; for
@@ -90,23 +114,12 @@ struct TImageMatcher::TPrepared {
     /// A run holds no "\", so a kept path holds the runs of its parent's and those of its own name.
     uint64_t RunsOfKept(const TImagePathCache& pPaths, uint32_t pSlot)
     {
-        if (pSlot >= SlotRuns.size())
-            SlotRuns.resize(std::max<size_t>(pSlot + 1, SlotRuns.size() * 2), 0);
-        // Parents are kept before their children: up to the nearest known, then down again.
-        Walk.clear();
-        for (uint32_t slot = pSlot; (SlotRuns[slot] & cKnownRuns) == 0;) {
-            Walk.push_back(slot);
-            const uint32_t parent = pPaths.Link(slot).Parent;
-            if (parent == TImagePathCache::cNoSlot)
-                break;
-            slot = parent;
-        }
-        for (auto slot = Walk.rbegin(); slot != Walk.rend(); ++slot) {
-            const TImagePathCache::TLink& link = pPaths.Link(*slot);
-            SlotRuns[*slot] = cKnownRuns | Filter.RunsIn(link.Own) |
-                              (link.Parent == TImagePathCache::cNoSlot ? 0 : SlotRuns[link.Parent]);
-        }
-        return SlotRuns[pSlot] & ~cKnownRuns;
+        return ValueOfKept(
+                   SlotRuns, Walk, pPaths, pSlot, [](uint64_t pRuns) { return (pRuns & cKnownRuns) != 0; },
+                   [this](const uint64_t* pParent, std::wstring_view pOwn) {
+                       return cKnownRuns | Filter.RunsIn(pOwn) | (pParent ? *pParent : 0);
+                   }) &
+               ~cKnownRuns;
     }
     std::vector<uint32_t> Walk;
 
@@ -129,23 +142,12 @@ struct TImageMatcher::TPrepared {
     /// A kept path's state goes on from its parent's over its own name.
     const TMask::TState& StateOfKept(const TImagePathCache& pPaths, uint32_t pSlot)
     {
-        if (pSlot >= SlotStates.size())
-            SlotStates.resize(std::max<size_t>(pSlot + 1, SlotStates.size() * 2));
-        Walk.clear();
-        for (uint32_t slot = pSlot; !SlotStates[slot].IsUsable();) {
-            Walk.push_back(slot);
-            const uint32_t parent = pPaths.Link(slot).Parent;
-            if (parent == TImagePathCache::cNoSlot)
-                break;
-            slot = parent;
-        }
-        for (auto slot = Walk.rbegin(); slot != Walk.rend(); ++slot) {
-            const TImagePathCache::TLink& link = pPaths.Link(*slot);
-            SlotStates[*slot] = link.Parent == TImagePathCache::cNoSlot
-                                    ? Mask->Continue(Mask->Start(), link.Own)
-                                    : Mask->Continue(Mask->Continue(SlotStates[link.Parent], link.Own), L"\\");
-        }
-        return SlotStates[pSlot];
+        return ValueOfKept(
+            SlotStates, Walk, pPaths, pSlot, [](const TMask::TState& pState) { return pState.IsUsable(); },
+            [this](const TMask::TState* pParent, std::wstring_view pOwn) {
+                return pParent ? Mask->Continue(Mask->Continue(*pParent, pOwn), L"\\")
+                               : Mask->Continue(Mask->Start(), pOwn);
+            });
     }
     /// The entry pName of the folder matches the mask.
     bool MaskMatches(TFolderPath& pFolderPath, std::wstring_view pName)
