@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace zub {
 
@@ -81,6 +82,7 @@ struct TImageMatcher::TPrepared {
     {
         const auto* regEx = dynamic_cast<const TRegExPattern*>(Pattern);
         Never = regEx && !regEx->IsCompiled();
+        SeeksOwnLiteral = Pattern->PatternClass() == TPatternClass::pcWildcard && !Filter.OnPath();
         if (const auto* wildcard = dynamic_cast<const TWildcardPattern*>(Pattern);
             wildcard && Target == TPatternTarget::ptaFullPath) {
             Mask = wildcard->ResumableMask();
@@ -95,6 +97,8 @@ struct TImageMatcher::TPrepared {
     bool All;
     /// An expression that does not compile matches nothing.
     bool Never = false;
+    /// A wildcard on names seeks its own literal before its full match: the filter only picks a folder's names.
+    bool SeeksOwnLiteral = false;
     /// For a full-path pattern, its runs that no folder's path holds: whatever the folder, the name must hold them.
     uint64_t NoPathRuns = 0;
     /// The folder whose runs FolderRuns tells, by its number in this pass.
@@ -240,7 +244,7 @@ bool TImageMatcher::AnyMatches(std::vector<TPrepared>& pPatterns, std::wstring_v
         if (pattern.Never)
             continue;
         const TNamePrefilter& filter = pattern.Filter;
-        if (!filter.Runs().empty()) {
+        if (!filter.Runs().empty() && !pattern.SeeksOwnLiteral) {
             if (!filter.OnPath()) {
                 if (!filter.MayMatch(pName))
                     continue;
@@ -335,10 +339,10 @@ bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& p
         if (stopped(list.size()))
             return false;
         fItems.clear();
-        fNames.clear();
-        for (const TFileItem entry : list) {
+        fNames.resize(list.size());
+        for (auto name = fNames.begin(); const TFileItem entry : list) {
             fItems.push_back(entry);
-            fNames.push_back(AsWideText(entry.Name()));
+            *name++ = AsWideText(entry.Name());
         }
         TFolderPath folderPath(fPaths, parent, ++fFolderCount);
         const bool all = MarkCandidates(folderPath);
@@ -359,13 +363,16 @@ bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& p
 bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItemData>& pResults)
 {
     int untilCheck = 0;
+    // Counted for the progress a few hundred at a time.
+    int searched = 0;
     for (const auto& [record, folder] : fFolders) {
         if (--untilCheck < 0) {
+            fCounters.Searched.fetch_add(std::exchange(searched, 0), std::memory_order_relaxed);
             if (pStopped())
                 return false;
             untilCheck = cStopCheckInterval;
         }
-        fCounters.Searched.fetch_add(1, std::memory_order_relaxed);
+        ++searched;
         TFolderPath folderPath(fPaths, folder.ParentMftRecordNumber(), ++fFolderCount);
         if (!Accepts(AsWideText(folder.Name()), true, folderPath))
             continue;
@@ -374,6 +381,7 @@ bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItem
         item.NumberOfHardlinks = 1;
         pResults.push_back(std::move(item));
     }
+    fCounters.Searched.fetch_add(searched, std::memory_order_relaxed);
     return true;
 }
 

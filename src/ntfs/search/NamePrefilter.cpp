@@ -249,25 +249,31 @@ void ScanGroup(const std::wstring_view* pNames, size_t pCount, std::wstring_view
     // The first two characters of the run are sought together, so that few places are looked at more closely.
     const wchar_t second = pLowerRun.size() > 1 ? pLowerRun[1] : 0;
     TGroupScan scan(pNames, pCount, pLowerRun, pMarks);
-    // Characters from U+0130 on are looked at one by one: the four that fold to ASCII lie among them.
+    // The four characters that fold to ASCII lie from U+0130 on, which most vectors of a name lack.
     const __m128i belowFolding = _mm_set1_epi16(0x12F);
+    const __m128i dottedI = _mm_set1_epi16(0x130);
+    const __m128i dotlessI = _mm_set1_epi16(0x131);
+    const __m128i longS = _mm_set1_epi16(0x17F);
+    const __m128i kelvin = _mm_set1_epi16(0x212A);
     for (; end - at >= 9 && !scan.Done(); at += 8) {
         const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         __m128i found = EitherCase(text, first);
         if (second != 0)
             found = _mm_and_si128(found, EitherCase(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), second));
-        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(text, belowFolding), _mm_setzero_si128());
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(text, belowFolding), _mm_setzero_si128())) != 0xFFFF)
+            found = _mm_or_si128(
+                found, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(text, dottedI), _mm_cmpeq_epi16(text, dotlessI)),
+                                    _mm_or_si128(_mm_cmpeq_epi16(text, longS), _mm_cmpeq_epi16(text, kelvin))));
         // Two bits of the mask per character.
-        auto places =
-            static_cast<uint32_t>(_mm_movemask_epi8(found)) | (~static_cast<uint32_t>(_mm_movemask_epi8(low)) & 0xFFFF);
+        auto places = static_cast<uint32_t>(_mm_movemask_epi8(found));
         while (places != 0) {
             const int bit = __builtin_ctz(places);
             scan.Visit(at + bit / 2);
-            places &= ~(uint32_t{3} << (bit & ~1));
+            places &= ~(uint32_t{3} << bit);
         }
     }
     for (; at < end && !scan.Done(); ++at)
-        if (AsciiLower(*at) == first || *at >= 0x130)
+        if (AsciiLower(*at) == first || FoldsToAscii(*at))
             scan.Visit(at);
 }
 
