@@ -5,6 +5,7 @@
 #include "ntfs/patterns/WildcardPattern.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -346,6 +347,10 @@ bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& p
         }
         TFolderPath folderPath(fPaths, parent, ++fFolderCount);
         const bool all = MarkCandidates(folderPath);
+        if (!all && std::memchr(fMarks.data(), 1, fMarks.size()) == nullptr) {
+            fCounters.Searched.fetch_add(static_cast<int>(list.size()), std::memory_order_relaxed);
+            continue;
+        }
         // Each folder's entries are taken from its last to its first.
         for (size_t i = fItems.size(), taken = 0; i-- > 0;) {
             if (!all && fMarks[i] == 0)
