@@ -5,7 +5,9 @@
 #include "ntfs/patterns/WildcardPattern.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 namespace zub {
 
@@ -13,6 +15,30 @@ namespace {
 
 /// Entries between two questions whether to stop: well within the 50 ms a stop may take.
 constexpr int cStopCheckInterval = 512;
+
+/// What pValues holds for a kept folder path, found from its parent's: up to the nearest path whose value is known
+/// (parents are kept before their children), then down again, each from its parent's value and its own name, or
+/// for a path made whole from its text alone.
+template <class TValue, class TKnown, class TFrom>
+const TValue& ValueOfKept(std::vector<TValue>& pValues, std::vector<uint32_t>& pWalk, const TImagePathCache& pPaths,
+                          uint32_t pSlot, const TKnown& pKnown, const TFrom& pFrom)
+{
+    if (pSlot >= pValues.size())
+        pValues.resize(std::max<size_t>(pSlot + 1, pValues.size() * 2));
+    pWalk.clear();
+    for (uint32_t slot = pSlot; !pKnown(pValues[slot]);) {
+        pWalk.push_back(slot);
+        const uint32_t parent = pPaths.Link(slot).Parent;
+        if (parent == TImagePathCache::cNoSlot)
+            break;
+        slot = parent;
+    }
+    for (auto slot = pWalk.rbegin(); slot != pWalk.rend(); ++slot) {
+        const TImagePathCache::TLink& link = pPaths.Link(*slot);
+        pValues[*slot] = pFrom(link.Parent == TImagePathCache::cNoSlot ? nullptr : &pValues[link.Parent], link.Own);
+    }
+    return pValues[pSlot];
+}
 
 } // namespace
 
@@ -57,6 +83,7 @@ struct TImageMatcher::TPrepared {
     {
         const auto* regEx = dynamic_cast<const TRegExPattern*>(Pattern);
         Never = regEx && !regEx->IsCompiled();
+        SeeksOwnLiteral = Pattern->PatternClass() == TPatternClass::pcWildcard && !Filter.OnPath();
         if (const auto* wildcard = dynamic_cast<const TWildcardPattern*>(Pattern);
             wildcard && Target == TPatternTarget::ptaFullPath) {
             Mask = wildcard->ResumableMask();
@@ -71,6 +98,10 @@ struct TImageMatcher::TPrepared {
     bool All;
     /// An expression that does not compile matches nothing.
     bool Never = false;
+    /// A wildcard on names seeks its own literal before its full match: the filter only picks a folder's names.
+    bool SeeksOwnLiteral = false;
+    /// For a full-path pattern, its runs that no folder's path holds: whatever the folder, the name must hold them.
+    uint64_t NoPathRuns = 0;
     /// The folder whose runs FolderRuns tells, by its number in this pass.
     uint64_t RunsFolder = 0;
     uint64_t FolderRuns = 0;
@@ -88,23 +119,12 @@ struct TImageMatcher::TPrepared {
     /// A run holds no "\", so a kept path holds the runs of its parent's and those of its own name.
     uint64_t RunsOfKept(const TImagePathCache& pPaths, uint32_t pSlot)
     {
-        if (pSlot >= SlotRuns.size())
-            SlotRuns.resize(std::max<size_t>(pSlot + 1, SlotRuns.size() * 2), 0);
-        // Parents are kept before their children: up to the nearest known, then down again.
-        Walk.clear();
-        for (uint32_t slot = pSlot; (SlotRuns[slot] & cKnownRuns) == 0;) {
-            Walk.push_back(slot);
-            const uint32_t parent = pPaths.Link(slot).Parent;
-            if (parent == TImagePathCache::cNoSlot)
-                break;
-            slot = parent;
-        }
-        for (auto slot = Walk.rbegin(); slot != Walk.rend(); ++slot) {
-            const TImagePathCache::TLink& link = pPaths.Link(*slot);
-            SlotRuns[*slot] = cKnownRuns | Filter.RunsIn(link.Own) |
-                              (link.Parent == TImagePathCache::cNoSlot ? 0 : SlotRuns[link.Parent]);
-        }
-        return SlotRuns[pSlot] & ~cKnownRuns;
+        return ValueOfKept(
+                   SlotRuns, Walk, pPaths, pSlot, [](uint64_t pRuns) { return (pRuns & cKnownRuns) != 0; },
+                   [this](const uint64_t* pParent, std::wstring_view pOwn) {
+                       return cKnownRuns | Filter.RunsIn(pOwn) | (pParent ? *pParent : 0);
+                   }) &
+               ~cKnownRuns;
     }
     std::vector<uint32_t> Walk;
 
@@ -127,23 +147,12 @@ struct TImageMatcher::TPrepared {
     /// A kept path's state goes on from its parent's over its own name.
     const TMask::TState& StateOfKept(const TImagePathCache& pPaths, uint32_t pSlot)
     {
-        if (pSlot >= SlotStates.size())
-            SlotStates.resize(std::max<size_t>(pSlot + 1, SlotStates.size() * 2));
-        Walk.clear();
-        for (uint32_t slot = pSlot; !SlotStates[slot].IsUsable();) {
-            Walk.push_back(slot);
-            const uint32_t parent = pPaths.Link(slot).Parent;
-            if (parent == TImagePathCache::cNoSlot)
-                break;
-            slot = parent;
-        }
-        for (auto slot = Walk.rbegin(); slot != Walk.rend(); ++slot) {
-            const TImagePathCache::TLink& link = pPaths.Link(*slot);
-            SlotStates[*slot] = link.Parent == TImagePathCache::cNoSlot
-                                    ? Mask->Continue(Mask->Start(), link.Own)
-                                    : Mask->Continue(Mask->Continue(SlotStates[link.Parent], link.Own), L"\\");
-        }
-        return SlotStates[pSlot];
+        return ValueOfKept(
+            SlotStates, Walk, pPaths, pSlot, [](const TMask::TState& pState) { return pState.IsUsable(); },
+            [this](const TMask::TState* pParent, std::wstring_view pOwn) {
+                return pParent ? Mask->Continue(Mask->Continue(*pParent, pOwn), L"\\")
+                               : Mask->Continue(Mask->Start(), pOwn);
+            });
     }
     /// The entry pName of the folder matches the mask.
     bool MaskMatches(TFolderPath& pFolderPath, std::wstring_view pName)
@@ -192,6 +201,27 @@ TImageMatcher::TImageMatcher(const TFolderDictionary& pFolders, std::wstring pDr
 {
     // An include that takes everything takes whatever the ones before it leave.
     fMatchesAll = std::any_of(fIncludes.begin(), fIncludes.end(), [](const TPrepared& pEach) { return pEach.All; });
+    FindRunsNoPathHolds(pDriveName);
+}
+
+void TImageMatcher::FindRunsNoPathHolds(std::wstring_view pDriveName)
+{
+    // A run holds no "\\", so a path holds it only where the drive or a folder's name does.
+    std::vector<TPrepared*> onPath;
+    for (auto* patterns : {&fIncludes, &fExcludes})
+        for (TPrepared& pattern : *patterns)
+            if (pattern.Filter.OnPath() && !pattern.Filter.Runs().empty() && !(fMatchesAll && patterns == &fIncludes))
+                onPath.push_back(&pattern);
+    if (onPath.empty())
+        return;
+    std::vector<uint64_t> held(onPath.size());
+    for (size_t i = 0; i < onPath.size(); ++i)
+        held[i] = onPath[i]->Filter.RunsIn(pDriveName);
+    for (const auto& [record, folder] : fFolders)
+        for (size_t i = 0; i < onPath.size(); ++i)
+            held[i] |= onPath[i]->Filter.RunsIn(AsWideText(folder.Name()));
+    for (size_t i = 0; i < onPath.size(); ++i)
+        onPath[i]->NoPathRuns = ((uint64_t{1} << onPath[i]->Filter.Runs().size()) - 1) & ~held[i];
 }
 
 TImageMatcher::~TImageMatcher() = default;
@@ -215,11 +245,12 @@ bool TImageMatcher::AnyMatches(std::vector<TPrepared>& pPatterns, std::wstring_v
         if (pattern.Never)
             continue;
         const TNamePrefilter& filter = pattern.Filter;
-        if (!filter.Runs().empty()) {
+        if (!filter.Runs().empty() && !pattern.SeeksOwnLiteral) {
             if (!filter.OnPath()) {
                 if (!filter.MayMatch(pName))
                     continue;
-            } else if (!filter.MayMatch(pattern.RunsOf(pFolderPath), pName))
+            } else if ((pattern.NoPathRuns != 0 && !filter.MayMatch(~pattern.NoPathRuns, pName)) ||
+                       !filter.MayMatch(pattern.RunsOf(pFolderPath), pName))
                 continue;
         }
         if (pattern.Target == TPatternTarget::ptaObjectName) {
@@ -270,7 +301,10 @@ const std::wstring* TImageMatcher::RequiredNameRun(TPrepared& pPattern, TFolderP
         return nullptr;
     if (!filter.OnPath())
         return filter.LongestRun();
-    // A full-path pattern: the name must hold what the folder's path lacks.
+    // A full-path pattern: the name must hold what the folder's path lacks, and what no folder's path holds is
+    // known without the folder's path.
+    if (pPattern.NoPathRuns != 0)
+        return filter.LongestRun(~pPattern.NoPathRuns);
     return filter.LongestRun(pPattern.RunsOf(pFolderPath));
 }
 
@@ -306,13 +340,17 @@ bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& p
         if (stopped(list.size()))
             return false;
         fItems.clear();
-        fNames.clear();
-        for (const TFileItem entry : list) {
+        fNames.resize(list.size());
+        for (auto name = fNames.begin(); const TFileItem entry : list) {
             fItems.push_back(entry);
-            fNames.push_back(AsWideText(entry.Name()));
+            *name++ = AsWideText(entry.Name());
         }
         TFolderPath folderPath(fPaths, parent, ++fFolderCount);
         const bool all = MarkCandidates(folderPath);
+        if (!all && std::memchr(fMarks.data(), 1, fMarks.size()) == nullptr) {
+            fCounters.Searched.fetch_add(static_cast<int>(list.size()), std::memory_order_relaxed);
+            continue;
+        }
         // Each folder's entries are taken from its last to its first.
         for (size_t i = fItems.size(), taken = 0; i-- > 0;) {
             if (!all && fMarks[i] == 0)
@@ -330,13 +368,16 @@ bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& p
 bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItemData>& pResults)
 {
     int untilCheck = 0;
+    // Counted for the progress a few hundred at a time.
+    int searched = 0;
     for (const auto& [record, folder] : fFolders) {
         if (--untilCheck < 0) {
+            fCounters.Searched.fetch_add(std::exchange(searched, 0), std::memory_order_relaxed);
             if (pStopped())
                 return false;
             untilCheck = cStopCheckInterval;
         }
-        fCounters.Searched.fetch_add(1, std::memory_order_relaxed);
+        ++searched;
         TFolderPath folderPath(fPaths, folder.ParentMftRecordNumber(), ++fFolderCount);
         if (!Accepts(AsWideText(folder.Name()), true, folderPath))
             continue;
@@ -345,6 +386,7 @@ bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItem
         item.NumberOfHardlinks = 1;
         pResults.push_back(std::move(item));
     }
+    fCounters.Searched.fetch_add(searched, std::memory_order_relaxed);
     return true;
 }
 

@@ -48,6 +48,8 @@ private:
     class TFolderPath;
     class TSubject;
     static std::vector<TPrepared> Prepare(const TPatternList& pPatterns, bool pLastFirst);
+    /// For each full-path pattern, the runs that neither the drive nor any folder's name holds.
+    void FindRunsNoPathHolds(std::wstring_view pDriveName);
     /// The first of pPatterns that matches, given the folder's path.
     static bool AnyMatches(std::vector<TPrepared>& pPatterns, std::wstring_view pName, bool pIsFolder,
                            TFolderPath& pFolderPath, std::optional<TSubject>& pSubject);

@@ -139,26 +139,13 @@ void TNamePrefilter::TakeRunsOfExpression(std::wstring_view pExpression)
 
 bool TNamePrefilter::HoldsOrUnsure(std::wstring_view pText, std::wstring_view pLowerRun) noexcept
 {
-    const size_t length = pLowerRun.size();
-    if (length > 0 && pText.size() >= length) {
-        // The run's first and last characters are tested before the ones between.
-        const wchar_t first = pLowerRun.front();
-        const wchar_t last = pLowerRun.back();
-        const wchar_t* text = pText.data();
-        for (size_t start = 0, end = pText.size() - length; start <= end; ++start) {
-            if (AsciiLower(text[start]) != first || AsciiLower(text[start + length - 1]) != last)
-                continue;
-            size_t j = 1;
-            while (j + 1 < length && AsciiLower(text[start + j]) == pLowerRun[j])
-                ++j;
-            if (j + 1 >= length)
-                return true;
-        }
-    }
-    for (const wchar_t character : pText)
-        if (character >= 0x130 && FoldsToAscii(character))
-            return true;
-    return false;
+    if (pText.empty())
+        return false;
+    if (pLowerRun.empty())
+        return std::any_of(pText.begin(), pText.end(), FoldsToAscii);
+    uint8_t holds = 0;
+    MarkHolders(&pText, 1, pLowerRun, &holds);
+    return holds != 0;
 }
 
 bool TNamePrefilter::MayMatch(std::wstring_view pText) const noexcept
@@ -200,12 +187,13 @@ namespace {
 /// Marks the names of one text in which the names lie one after the other.
 class TGroupScan {
 public:
-    TGroupScan(const std::wstring_view* pNames, std::wstring_view pLowerRun, uint8_t* pMarks) noexcept
-        : fNames(pNames), fRun(pLowerRun), fMarks(pMarks), fNameEnd(pNames[0].data() + pNames[0].size())
+    TGroupScan(const std::wstring_view* pNames, size_t pCount, std::wstring_view pLowerRun, uint8_t* pMarks) noexcept
+        : fNames(pNames), fRun(pLowerRun), fMarks(pMarks), fUnmarked(pCount),
+          fNameEnd(pNames[0].data() + pNames[0].size())
     {
     }
 
-    /// A place where the run's first character, in either case, or a character that folds to ASCII stands.
+    /// A place where the run's first character, in either case, or a character that folds to ASCII may stand.
     void Visit(const wchar_t* pAt) noexcept
     {
         while (pAt >= fNameEnd) {
@@ -215,30 +203,42 @@ public:
         if (fMarks[fName])
             return;
         if (*pAt >= 0x80) {
-            fMarks[fName] = 1;
+            if (FoldsToAscii(*pAt))
+                Mark();
             return;
         }
-        if (static_cast<size_t>(fNameEnd - pAt) < fRun.size())
+        if (AsciiLower(*pAt) != fRun[0] || static_cast<size_t>(fNameEnd - pAt) < fRun.size())
             return;
         for (size_t j = 1; j < fRun.size(); ++j)
             if (AsciiLower(pAt[j]) != fRun[j])
                 return;
-        fMarks[fName] = 1;
+        Mark();
     }
+    /// Every name is marked: the rest of the text need not be read.
+    bool Done() const noexcept { return fUnmarked == 0; }
 
 private:
+    void Mark() noexcept
+    {
+        fMarks[fName] = 1;
+        --fUnmarked;
+    }
+
     const std::wstring_view* fNames;
     std::wstring_view fRun;
     uint8_t* fMarks;
+    size_t fUnmarked;
     size_t fName = 0;
     const wchar_t* fNameEnd;
 };
 
-/// Where a character of the text is pLower or its upper case, eight characters at a time.
+/// Where a character of the text may be pLower or its upper case, eight characters at a time: a letter is sought
+/// with its case bit set, which also lets through a few characters that are no letters.
 __m128i EitherCase(__m128i pText, wchar_t pLower) noexcept
 {
-    const __m128i lower = _mm_cmpeq_epi16(pText, _mm_set1_epi16(static_cast<short>(pLower)));
-    return _mm_or_si128(lower, _mm_cmpeq_epi16(pText, _mm_set1_epi16(static_cast<short>(AsciiUpper(pLower)))));
+    if (pLower >= L'a' && pLower <= L'z')
+        return _mm_cmpeq_epi16(_mm_or_si128(pText, _mm_set1_epi16(0x20)), _mm_set1_epi16(static_cast<short>(pLower)));
+    return _mm_cmpeq_epi16(pText, _mm_set1_epi16(static_cast<short>(pLower)));
 }
 
 void ScanGroup(const std::wstring_view* pNames, size_t pCount, std::wstring_view pLowerRun, uint8_t* pMarks) noexcept
@@ -248,28 +248,31 @@ void ScanGroup(const std::wstring_view* pNames, size_t pCount, std::wstring_view
     const wchar_t first = pLowerRun.front();
     // The first two characters of the run are sought together, so that few places are looked at more closely.
     const wchar_t second = pLowerRun.size() > 1 ? pLowerRun[1] : 0;
-    TGroupScan scan(pNames, pLowerRun, pMarks);
+    TGroupScan scan(pNames, pCount, pLowerRun, pMarks);
+    // The four characters that fold to ASCII lie from U+0130 on, which most vectors of a name lack.
+    const __m128i belowFolding = _mm_set1_epi16(0x12F);
     const __m128i dottedI = _mm_set1_epi16(0x130);
     const __m128i dotlessI = _mm_set1_epi16(0x131);
     const __m128i longS = _mm_set1_epi16(0x17F);
     const __m128i kelvin = _mm_set1_epi16(0x212A);
-    for (; end - at >= 9; at += 8) {
+    for (; end - at >= 9 && !scan.Done(); at += 8) {
         const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         __m128i found = EitherCase(text, first);
         if (second != 0)
             found = _mm_and_si128(found, EitherCase(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), second));
-        const __m128i folding =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(text, dottedI), _mm_cmpeq_epi16(text, dotlessI)),
-                         _mm_or_si128(_mm_cmpeq_epi16(text, longS), _mm_cmpeq_epi16(text, kelvin)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(text, belowFolding), _mm_setzero_si128())) != 0xFFFF)
+            found = _mm_or_si128(
+                found, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(text, dottedI), _mm_cmpeq_epi16(text, dotlessI)),
+                                    _mm_or_si128(_mm_cmpeq_epi16(text, longS), _mm_cmpeq_epi16(text, kelvin))));
         // Two bits of the mask per character.
-        auto places = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(found, folding)));
+        auto places = static_cast<uint32_t>(_mm_movemask_epi8(found));
         while (places != 0) {
             const int bit = __builtin_ctz(places);
             scan.Visit(at + bit / 2);
             places &= ~(uint32_t{3} << bit);
         }
     }
-    for (; at < end; ++at)
+    for (; at < end && !scan.Done(); ++at)
         if (AsciiLower(*at) == first || FoldsToAscii(*at))
             scan.Visit(at);
 }
