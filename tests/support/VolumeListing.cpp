@@ -19,6 +19,40 @@ std::wstring VolumesFolder()
     return FromUtf8(ZUB_TEST_VOLUMES);
 }
 
+/// ntfsls's names: UTF-8 in which a lone surrogate of the volume stands encoded as a code point of its own, which a
+/// strict decoder refuses. Anything else that is not UTF-8 becomes U+FFFD.
+std::wstring FromListedUtf8(std::string_view pText)
+{
+    std::wstring text;
+    for (size_t index = 0; index < pText.size();) {
+        const auto byte = [&](size_t pAt) { return static_cast<uint8_t>(pText[pAt]); };
+        const uint8_t lead = byte(index);
+        const size_t length = lead < 0x80         ? 1
+                              : (lead >> 5) == 6  ? 2
+                              : (lead >> 4) == 14 ? 3
+                              : (lead >> 3) == 30 ? 4
+                                                  : 0;
+        uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool valid = length != 0 && index + length <= pText.size();
+        for (size_t next = 1; valid && next < length; ++next) {
+            valid = (byte(index + next) & 0xC0) == 0x80;
+            code = (code << 6) | (byte(index + next) & 0x3F);
+        }
+        if (!valid) {
+            text += L'\uFFFD';
+            ++index;
+            continue;
+        }
+        if (code >= 0x10000) {
+            text += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            text += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else
+            text += static_cast<wchar_t>(code);
+        index += length;
+    }
+    return text;
+}
+
 std::wstring Quoted(const std::wstring& pText)
 {
     return L"'" + pText + L"'";
@@ -117,11 +151,11 @@ void ParseNtfsLs(const std::string& pOutput, TListing& pListing, std::vector<std
             const bool isFolder = !name.empty() && name.back() == '/';
             if (isFolder)
                 name.pop_back();
-            std::wstring path = FromUtf8(folder + name);
+            std::wstring path = FromListedUtf8(folder + name);
             std::replace(path.begin(), path.end(), L'/', L'\\');
             pListing[path] = std::stoll(match[1].str());
             if (isFolder && folder == "/" && pRootFolders)
-                pRootFolders->push_back(FromUtf8(name));
+                pRootFolders->push_back(FromListedUtf8(name));
         }
     }
 }
