@@ -95,7 +95,7 @@ void TOneInstance::Report(std::wstring_view pText, std::exception_ptr pCause) no
 void TOneInstance::Loaded()
 {
     fAppTitle = Application().Title();
-    const std::wstring name = MutexName();
+    const std::wstring name = fMutexName.empty() ? MutexName() : fMutexName;
     bool exists = false;
     // An elevated instance's mutex refuses a process of lower rights: that too means it exists.
     fAppHandle.Reset(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, name.c_str()));

@@ -18,8 +18,11 @@ namespace {
 
 std::wstring ReadReparseTarget(std::wstring_view pPath)
 {
-    const TFileHandle handle = CreateFileLong(pPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+    // Reading a link needs no right to read the folder: Windows' own junctions ("Documents and Settings") deny
+    // listing to everyone. Others may hold the link open meanwhile.
+    const TFileHandle handle =
+        CreateFileLong(pPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
     if (!handle)
         return {};
     std::vector<std::byte> reply(cReparseReplyBufferSize);

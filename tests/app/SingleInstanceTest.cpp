@@ -10,8 +10,21 @@
 namespace zub {
 namespace {
 
-constexpr wchar_t cReceiverClass[] = L"BrisklocateSingleInstanceTest";
-constexpr wchar_t cDialogClass[] = L"BrisklocateSingleInstanceTestDialog";
+/// Names of this process alone: the tests run side by side in several processes, and a window class or mutex
+/// that another of them holds would take the hand-over there.
+std::wstring ProcessUnique(std::wstring_view pName)
+{
+    return std::wstring(pName) + std::to_wstring(GetCurrentProcessId());
+}
+const std::wstring cReceiverClass = ProcessUnique(L"BrisklocateSingleInstanceTest");
+const std::wstring cDialogClass = ProcessUnique(L"BrisklocateSingleInstanceTestDialog");
+const std::wstring cMutexName = ProcessUnique(L"tests_app.exe");
+
+/// A component on this process's own mutex.
+void OwnMutex(TOneInstance& pInstance)
+{
+    pInstance.SetMutexName(cMutexName);
+}
 
 /// What the test windows received: the main window's texts and the pop-up's records.
 struct TReceived {
@@ -41,8 +54,8 @@ protected:
         WNDCLASSEXW windowClass{sizeof(windowClass)};
         windowClass.lpfnWndProc = ReceiverProc;
         windowClass.hInstance = GetModuleHandleW(nullptr);
-        for (const wchar_t* name : {cReceiverClass, cDialogClass}) {
-            windowClass.lpszClassName = name;
+        for (const std::wstring* name : {&cReceiverClass, &cDialogClass}) {
+            windowClass.lpszClassName = name->c_str();
             RegisterClassExW(&windowClass);
         }
         gReceived = {};
@@ -57,10 +70,10 @@ protected:
     }
     void MakeWindows()
     {
-        fMain = CreateWindowExW(WS_EX_TOOLWINDOW, cReceiverClass, L"main", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        fPopup = CreateWindowExW(0, cDialogClass, L"dialog", WS_POPUP | WS_CAPTION, 20, 20, 100, 60, fMain, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+        fMain = CreateWindowExW(WS_EX_TOOLWINDOW, cReceiverClass.c_str(), L"main", WS_OVERLAPPEDWINDOW, 10, 10, 200,
+                                100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        fPopup = CreateWindowExW(0, cDialogClass.c_str(), L"dialog", WS_POPUP | WS_CAPTION, 20, 20, 100, 60, fMain,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
         gReceived.Main = fMain;
     }
 
@@ -72,6 +85,7 @@ TEST_F(SingleInstanceTest, TheMutexOfTheFirstMarksEveryLaterStart)
 {
     EXPECT_EQ(TOneInstance::MutexName(), L"tests_app.exe");
     auto first = std::make_unique<TOneInstance>();
+    OwnMutex(*first);
     first->Loaded();
     EXPECT_TRUE(first->LockCreated());
     {
@@ -80,16 +94,19 @@ TEST_F(SingleInstanceTest, TheMutexOfTheFirstMarksEveryLaterStart)
         second->SetTerminate(false);
         bool told = false;
         second->SetApplicationExists([&] { told = true; });
+        OwnMutex(*second);
         second->Loaded();
         EXPECT_FALSE(second->LockCreated());
         EXPECT_TRUE(told);
         first.reset();
         TOneInstance third;
         third.SetTerminate(false);
+        OwnMutex(third);
         third.Loaded();
         EXPECT_FALSE(third.LockCreated()) << "the instance that runs on holds the mutex";
     }
     TOneInstance fourth;
+    OwnMutex(fourth);
     fourth.Loaded();
     EXPECT_TRUE(fourth.LockCreated());
 }
@@ -101,6 +118,7 @@ TEST_F(SingleInstanceTest, TheSecondHandsItsParametersToTheMainWindowEvenBehindA
     ShowWindow(fPopup, SW_SHOW);
     SetActiveWindow(fPopup);
     TOneInstance first;
+    OwnMutex(first);
     first.Loaded();
     const std::wstring parameters = L"/LIMITTODIR \"C:\\$Data x\\\u00e4\u4e2d\"";
     {
@@ -110,6 +128,7 @@ TEST_F(SingleInstanceTest, TheSecondHandsItsParametersToTheMainWindowEvenBehindA
         second.SetRaisePriorInstance(true);
         second.SetSwitchToolToApplicationFlag(true);
         second.SetParameters(parameters);
+        OwnMutex(second);
         second.Loaded();
     }
     ASSERT_EQ(gReceived.MainTexts.size(), 1u);
@@ -127,6 +146,7 @@ TEST_F(SingleInstanceTest, TheSecondHandsItsParametersToTheMainWindowEvenBehindA
     lonely.SetUniqueInstanceIdentifier(L"NoSuchWindowClassHere");
     lonely.SetRaisePriorInstance(true);
     lonely.SetParameters(L"x");
+    OwnMutex(lonely);
     lonely.Loaded();
     EXPECT_FALSE(lonely.LockCreated());
 }

@@ -64,8 +64,8 @@ private:
 /// ignoring the case of the ASCII letters only. Lists keep insertion order; Add checks nothing.
 ///
 /// Entries lie in large blocks, chained per folder, so that a million of them cost no allocation each and leave
-/// no room unused; Compact, called once at the end of a fill, lays every folder's entries side by side, and their
-/// names in the same order.
+/// no room unused. A fill makes the dictionary with TFileDictionaryBuilder, which lays every folder's entries side by
+/// side, and their names in the same order; Compact does the same for a dictionary that has changed since.
 class TFileDictionary {
 public:
     struct TListHead {
@@ -157,6 +157,7 @@ public:
 private:
     friend class TFileListView;
     friend class TFileListView::iterator;
+    friend class TFileDictionaryBuilder;
 
     static constexpr uint32_t cBlockBits = 16;
     static constexpr uint32_t cBlockSize = uint32_t{1} << cBlockBits;

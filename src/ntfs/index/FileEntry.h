@@ -34,6 +34,7 @@ public:
 
 private:
     friend class TFileDictionary;
+    friend class TFileDictionaryBuilder;
 
     uint32_t fName = 0;
     uint16_t fNameLength = 0;

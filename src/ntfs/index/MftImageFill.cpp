@@ -1,6 +1,7 @@
 // The fill of a volume image: the whole file table read once into new dictionaries, which then replace the old.
 #include "foundation/messages/Debug.h"
 #include "foundation/process/ExceptionLog.h"
+#include "ntfs/index/FileDictionaryBuilder.h"
 #include "ntfs/index/MftImage.h"
 #include "ntfs/volume/ReadFileMftEnumerator.h"
 #include "platform/runtime/MainThread.h"
@@ -72,7 +73,7 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
                                fDriveName);
             const int expectedFolders = ExpectedFolderCount(reader);
             folders = std::make_unique<TFolderDictionary>(expectedFolders);
-            files = std::make_unique<TFileDictionary>(expectedFolders);
+            TFileDictionaryBuilder fileLists(expectedFolders);
             bool complete = true;
             while (complete && reader.Next()) {
                 const int names = reader.GetNumberOfHardlinks();
@@ -88,13 +89,13 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
                     if (item->IsFolder())
                         folders->AddOrSetValue(item->MftHardlinkData);
                     else
-                        files->Add(*item);
+                        fileLists.Add(*item);
                     ++fFilledItemsCount;
                 }
             }
             if (complete) {
-                files->Compact();
-                outcome = TFillOutcome::Filled;
+                files = fileLists.Finish(stopped);
+                outcome = files ? TFillOutcome::Filled : TFillOutcome::Stopped;
             }
         }
     } catch (const std::bad_alloc&) {

@@ -41,6 +41,13 @@ void TNameBlocks::Release(uint32_t pHandle, size_t pLength)
         fFree[pLength].push_back(pHandle);
 }
 
+void TNameBlocks::FreeBlocksBefore(uint32_t pHandle) noexcept
+{
+    const size_t end = std::min<size_t>(pHandle >> cBlockBits, fBlocks.size());
+    for (size_t block = 0; block < end; ++block)
+        fBlocks[block].reset();
+}
+
 void TNameBlocks::Clear() noexcept
 {
     for (auto& free : fFree)

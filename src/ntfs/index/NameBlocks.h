@@ -39,6 +39,9 @@ public:
     /// Bytes taken by the blocks.
     size_t AllocatedBytes() const noexcept { return fBlocks.size() * cBlockLength * sizeof(char16_t); }
     void Clear() noexcept;
+    /// Frees the blocks that lie wholly before the one holding pHandle, for a reader that has copied every name
+    /// stored before it: views of those names are invalid from then on, and Store must not follow.
+    void FreeBlocksBefore(uint32_t pHandle) noexcept;
 
 private:
     std::vector<std::unique_ptr<char16_t[]>> fBlocks;

@@ -1,5 +1,6 @@
 #include "ntfs/index/AutoObjectDictionary.h"
 #include "ntfs/index/FileDictionary.h"
+#include "ntfs/index/FileDictionaryBuilder.h"
 #include "ntfs/index/FolderDictionary.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/WinApi.h"
@@ -139,6 +140,68 @@ TEST(FileDictionaryTest, CompactKeepsEveryListAndItsOrder)
     EXPECT_EQ(files.FileCount(), count);
     files.Add(Item(3, u"late", 9999));
     EXPECT_EQ(files.GetFileIndex(3, u"LATE"), static_cast<int>(before[3].size()));
+}
+
+/// Every list with its entries in order, whatever order the lists come in.
+std::map<int64_t, std::vector<TMftItemData>> Lists(const TFileDictionary& pFiles)
+{
+    std::map<int64_t, std::vector<TMftItemData>> lists;
+    for (const auto& [parent, list] : pFiles)
+        for (const TFileItem entry : list)
+            lists[parent].push_back(entry.ToItemData(parent));
+    return lists;
+}
+
+TEST(FileDictionaryBuilderTest, BuildsTheListsThatAddingOneByOneBuilds)
+{
+    // Past one entry block and several buckets, with runs of one folder, empty names and a parent of -1.
+    std::mt19937 random(11);
+    TFileDictionary added;
+    TFileDictionaryBuilder builder(16);
+    std::u16string name;
+    for (int record = 0; record < 150'000; ++record) {
+        const int64_t parent = record % 7 == 0 ? 5 : record % 1000 == 1 ? -1 : 1000 + random() % 3000;
+        name.assign(record % 5000 == 3 ? 0 : 1 + random() % 40, static_cast<char16_t>(u'a' + record % 26));
+        name += static_cast<char16_t>(0xD800 + record % 3);
+        const TMftItemData item = Item(parent, name, record, record);
+        added.Add(item);
+        builder.Add(item);
+    }
+    EXPECT_EQ(builder.Count(), 150'000u);
+    const auto built = builder.Finish();
+    ASSERT_TRUE(built);
+    EXPECT_EQ(builder.Count(), 0u);
+    EXPECT_EQ(built->FileCount(), added.FileCount());
+    EXPECT_EQ(built->Count(), added.Count());
+    EXPECT_EQ(Lists(*built), Lists(added));
+
+    // The names follow each other in the order a pass over the lists reads them, but where a block ends.
+    size_t jumps = 0;
+    const char16_t* expected = nullptr;
+    for (const auto& [parent, list] : *built)
+        for (const TFileItem entry : list)
+            if (!entry.Name().empty()) {
+                jumps += expected != nullptr && entry.Name().data() != expected;
+                expected = entry.Name().data() + entry.Name().size();
+            }
+    EXPECT_LT(jumps, built->Names().AllocatedBytes() / (TNameBlocks::cBlockLength * sizeof(char16_t)));
+    EXPECT_TRUE(built->RemoveFile(5, 0, true));
+    built->Add(Item(5, u"late", 1));
+    EXPECT_EQ(Names(*built, 5).back(), u"late");
+    EXPECT_EQ(built->FileCount(), added.FileCount());
+}
+
+TEST(FileDictionaryBuilderTest, AStoppedBuildGivesNothingAndAnEmptyBuildAnEmptyDictionary)
+{
+    TFileDictionaryBuilder builder;
+    for (int record = 0; record < 70'000; ++record)
+        builder.Add(Item(record % 10, u"name", record));
+    EXPECT_EQ(builder.Finish([] { return true; }), nullptr);
+    EXPECT_EQ(builder.Count(), 0u);
+    const auto empty = builder.Finish();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->FileCount(), 0u);
+    EXPECT_EQ(empty->begin(), empty->end());
 }
 
 TEST(FolderDictionaryTest, StoresOneNameRecordPerFolder)
