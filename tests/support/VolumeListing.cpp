@@ -1,5 +1,7 @@
 #include "support/VolumeListing.h"
 
+#include "platform/runtime/Exception.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/runtime/Utf.h"
 #include "support/HostCommand.h"
@@ -239,10 +241,22 @@ std::unique_ptr<THostVolume> THostVolume::Generate(const std::wstring& pName, co
     const std::wstring base = VolumesFolder() + L"/" + pName + L"-" + std::to_wstring(GetCurrentProcessId());
     volume->fHostPath = base + L".img";
     const std::wstring description = base + L".drive";
-    Host(L"mkdir -p " + Quoted(VolumesFolder()) + L" && printf '%s' " + Quoted(FromUtf8(pDescription)) + L" > " +
-         Quoted(description) + L" && rm -f " + Quoted(volume->fHostPath) + L" && truncate -s " + pSize + L" " +
-         Quoted(volume->fHostPath) + L" && mkntfs -F -Q -q " + pMkntfsOptions + L" " + Quoted(volume->fHostPath) +
-         L" && " + FromUtf8(ZUB_HOST_TOOLS) + L"/ntfs-fill " + Quoted(volume->fHostPath) + L" " + Quoted(description) +
+    Host(L"mkdir -p " + Quoted(VolumesFolder()));
+    {
+        // The description's bytes as they are, not through UTF-16 and a command line: a name with a lone surrogate
+        // is written in UTF-8 as the code point of its own, which a strict conversion would replace.
+        TFileHandle file(CreateFileW(WindowsPathOfHostPath(description).c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        EOSError::Check(file.IsValid() &&
+                            WriteFile(file.Get(), pDescription.data(), static_cast<DWORD>(pDescription.size()),
+                                      &written, nullptr) &&
+                            written == pDescription.size(),
+                        L"writing " + description);
+    }
+    Host(L"rm -f " + Quoted(volume->fHostPath) + L" && truncate -s " + pSize + L" " + Quoted(volume->fHostPath) +
+         L" && mkntfs -F -Q -q " + pMkntfsOptions + L" " + Quoted(volume->fHostPath) + L" && " +
+         FromUtf8(ZUB_HOST_TOOLS) + L"/ntfs-fill " + Quoted(volume->fHostPath) + L" " + Quoted(description) +
          L" >/dev/null && rm -f " + Quoted(description));
     return volume;
 }
