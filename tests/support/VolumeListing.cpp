@@ -1,5 +1,7 @@
 #include "support/VolumeListing.h"
 
+#include "platform/runtime/Exception.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/runtime/Utf.h"
 #include "support/HostCommand.h"
@@ -17,6 +19,40 @@ namespace {
 std::wstring VolumesFolder()
 {
     return FromUtf8(ZUB_TEST_VOLUMES);
+}
+
+/// ntfsls's names: UTF-8 in which a lone surrogate of the volume stands encoded as a code point of its own, which a
+/// strict decoder refuses. Anything else that is not UTF-8 becomes U+FFFD.
+std::wstring FromListedUtf8(std::string_view pText)
+{
+    std::wstring text;
+    for (size_t index = 0; index < pText.size();) {
+        const auto byte = [&](size_t pAt) { return static_cast<uint8_t>(pText[pAt]); };
+        const uint8_t lead = byte(index);
+        const size_t length = lead < 0x80         ? 1
+                              : (lead >> 5) == 6  ? 2
+                              : (lead >> 4) == 14 ? 3
+                              : (lead >> 3) == 30 ? 4
+                                                  : 0;
+        uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool valid = length != 0 && index + length <= pText.size();
+        for (size_t next = 1; valid && next < length; ++next) {
+            valid = (byte(index + next) & 0xC0) == 0x80;
+            code = (code << 6) | (byte(index + next) & 0x3F);
+        }
+        if (!valid) {
+            text += L'\uFFFD';
+            ++index;
+            continue;
+        }
+        if (code >= 0x10000) {
+            text += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            text += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else
+            text += static_cast<wchar_t>(code);
+        index += length;
+    }
+    return text;
 }
 
 std::wstring Quoted(const std::wstring& pText)
@@ -117,11 +153,11 @@ void ParseNtfsLs(const std::string& pOutput, TListing& pListing, std::vector<std
             const bool isFolder = !name.empty() && name.back() == '/';
             if (isFolder)
                 name.pop_back();
-            std::wstring path = FromUtf8(folder + name);
+            std::wstring path = FromListedUtf8(folder + name);
             std::replace(path.begin(), path.end(), L'/', L'\\');
             pListing[path] = std::stoll(match[1].str());
             if (isFolder && folder == "/" && pRootFolders)
-                pRootFolders->push_back(FromUtf8(name));
+                pRootFolders->push_back(FromListedUtf8(name));
         }
     }
 }
@@ -205,10 +241,22 @@ std::unique_ptr<THostVolume> THostVolume::Generate(const std::wstring& pName, co
     const std::wstring base = VolumesFolder() + L"/" + pName + L"-" + std::to_wstring(GetCurrentProcessId());
     volume->fHostPath = base + L".img";
     const std::wstring description = base + L".drive";
-    Host(L"mkdir -p " + Quoted(VolumesFolder()) + L" && printf '%s' " + Quoted(FromUtf8(pDescription)) + L" > " +
-         Quoted(description) + L" && rm -f " + Quoted(volume->fHostPath) + L" && truncate -s " + pSize + L" " +
-         Quoted(volume->fHostPath) + L" && mkntfs -F -Q -q " + pMkntfsOptions + L" " + Quoted(volume->fHostPath) +
-         L" && " + FromUtf8(ZUB_HOST_TOOLS) + L"/ntfs-fill " + Quoted(volume->fHostPath) + L" " + Quoted(description) +
+    Host(L"mkdir -p " + Quoted(VolumesFolder()));
+    {
+        // The description's bytes as they are, not through UTF-16 and a command line: a name with a lone surrogate
+        // is written in UTF-8 as the code point of its own, which a strict conversion would replace.
+        TFileHandle file(CreateFileW(WindowsPathOfHostPath(description).c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        EOSError::Check(file.IsValid() &&
+                            WriteFile(file.Get(), pDescription.data(), static_cast<DWORD>(pDescription.size()),
+                                      &written, nullptr) &&
+                            written == pDescription.size(),
+                        L"writing " + description);
+    }
+    Host(L"rm -f " + Quoted(volume->fHostPath) + L" && truncate -s " + pSize + L" " + Quoted(volume->fHostPath) +
+         L" && mkntfs -F -Q -q " + pMkntfsOptions + L" " + Quoted(volume->fHostPath) + L" && " +
+         FromUtf8(ZUB_HOST_TOOLS) + L"/ntfs-fill " + Quoted(volume->fHostPath) + L" " + Quoted(description) +
          L" >/dev/null && rm -f " + Quoted(description));
     return volume;
 }

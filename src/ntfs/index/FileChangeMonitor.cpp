@@ -160,9 +160,30 @@ void TPathDataObject::DecodeNotifyBuffer(std::span<const std::byte> pBytes)
     Deliver([&] {
         DecodeNotifyRecords(pBytes, fFilePath,
                             [this](uint32_t pCode, const std::wstring& pPath, const std::wstring& pOldPath) {
-                                RaiseChange(pCode, pPath, pOldPath);
+                                Pair(pCode, pPath, pOldPath);
                             });
     });
+}
+
+void TPathDataObject::Pair(uint32_t pCode, const std::wstring& pPath, const std::wstring& pOldPath)
+{
+    constexpr auto oldName = static_cast<uint32_t>(TNotifyCode::RenamedOldName);
+    constexpr auto newName = static_cast<uint32_t>(TNotifyCode::RenamedNewName);
+    if (!fHeldOldName.empty()) {
+        const std::wstring held = std::exchange(fHeldOldName, {});
+        if (pCode == newName && pOldPath.empty()) {
+            RaiseChange(pCode, pPath, held);
+            return;
+        }
+        RaiseChange(oldName, held, {});
+    }
+    // The old name of a rename may end one buffer and its new name begin the next (the system hands out what it
+    // has at the moment, as Wine does between the two halves of a move): held until the next record.
+    if (pCode == oldName && pOldPath.empty()) {
+        fHeldOldName = pPath;
+        return;
+    }
+    RaiseChange(pCode, pPath, pOldPath);
 }
 
 void TPathDataObject::RaiseOverflow()

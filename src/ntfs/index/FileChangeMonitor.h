@@ -77,7 +77,8 @@ public:
     enum class TOutcome { Decode, Overflow, Cancelled };
     static TOutcome Classify(DWORD pErrorCode, DWORD pBytesTransferred) noexcept;
 
-    /// Reports the records of a delivered buffer, or the directory itself after an overflow.
+    /// Reports the records of a delivered buffer, or the directory itself after an overflow. An old name that ends
+    /// the buffer waits for the next one, which may begin with its new name.
     void DecodeNotifyBuffer(std::span<const std::byte> pBytes);
     void RaiseOverflow();
 
@@ -87,6 +88,8 @@ private:
     void Completed(DWORD pErrorCode, DWORD pBytesTransferred);
     void Deliver(std::function<void()> pWork);
     void RaiseChange(uint32_t pCode, const std::wstring& pNewPath, const std::wstring& pOldPath);
+    /// Joins the halves of a rename that arrive in two buffers; raises everything else as it comes.
+    void Pair(uint32_t pCode, const std::wstring& pPath, const std::wstring& pOldPath);
 
     /// What the system writes into while a read is pending. A read that never comes back keeps it until the end
     /// of the process, so that no late write lands in memory given to someone else.
@@ -108,6 +111,8 @@ private:
     bool fPending = false;
     bool fCancelled = false;
     TCompletionFailures fFailures;
+    /// The old name of a rename whose new name has not come yet; raised alone before any other record.
+    std::wstring fHeldOldName;
     /// The tick at which the watch stopped; 0 while it runs.
     ULONGLONG fBrokenSince = 0;
 };

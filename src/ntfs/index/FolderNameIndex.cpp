@@ -6,35 +6,76 @@
 
 namespace zub {
 
-void TFolderNameIndex::TTable::Assign(std::vector<std::pair<uint64_t, int64_t>> pSorted)
+void TFolderNameIndex::TChildTable::Assign(std::vector<std::pair<uint64_t, int64_t>> pSorted)
 {
     fSorted = std::move(pSorted);
     fAdded.clear();
 }
 
-void TFolderNameIndex::TTable::Add(uint64_t pKey, int64_t pRecord)
+void TFolderNameIndex::TChildTable::Add(uint64_t pKey, int64_t pRecord)
 {
     fAdded.emplace(pKey, pRecord);
     // Merged into the table once they are many, so that a look-up stays one search and a few steps.
     if (fAdded.size() > 1024 + fSorted.size() / 8) {
-        const size_t sorted = fSorted.size();
+        const auto sorted = static_cast<std::ptrdiff_t>(fSorted.size());
         fSorted.insert(fSorted.end(), fAdded.begin(), fAdded.end());
-        std::sort(fSorted.begin() + static_cast<std::ptrdiff_t>(sorted), fSorted.end());
-        std::inplace_merge(fSorted.begin(), fSorted.begin() + static_cast<std::ptrdiff_t>(sorted), fSorted.end());
+        std::sort(fSorted.begin() + sorted, fSorted.end());
+        std::inplace_merge(fSorted.begin(), fSorted.begin() + sorted, fSorted.end());
         fAdded.clear();
     }
 }
 
 template <typename TEach>
-void TFolderNameIndex::TTable::ForEach(uint64_t pKey, TEach&& pEach) const
+void TFolderNameIndex::TChildTable::ForEach(uint64_t pKey, TEach&& pEach) const
 {
     const auto first = std::lower_bound(fSorted.begin(), fSorted.end(), std::pair<uint64_t, int64_t>(pKey, INT64_MIN));
     for (auto entry = first; entry != fSorted.end() && entry->first == pKey; ++entry)
-        if (!pEach(entry->second))
-            return;
+        pEach(entry->second);
     const auto [from, to] = fAdded.equal_range(pKey);
     for (auto entry = from; entry != to; ++entry)
-        if (!pEach(entry->second))
+        pEach(entry->second);
+}
+
+void TFolderNameIndex::TNameTable::Reset(size_t pExpected)
+{
+    size_t capacity = 64;
+    while (capacity < 2 * pExpected)
+        capacity *= 2;
+    fSlots.assign(capacity, TSlot{});
+    fUsed = 0;
+}
+
+void TFolderNameIndex::TNameTable::Put(uint64_t pKey, int64_t pRecord) noexcept
+{
+    const size_t mask = fSlots.size() - 1;
+    size_t slot = pKey & mask;
+    while (fSlots[slot].Record != -1)
+        slot = (slot + 1) & mask;
+    fSlots[slot] = {pKey, pRecord};
+    ++fUsed;
+}
+
+void TFolderNameIndex::TNameTable::Add(uint64_t pKey, int64_t pRecord)
+{
+    // At most half full, so that probes stay short.
+    if (2 * (fUsed + 1) > fSlots.size()) {
+        std::vector<TSlot> slots = std::move(fSlots);
+        Reset(fUsed + 1);
+        for (const TSlot& entry : slots)
+            if (entry.Record != -1)
+                Put(entry.Key, entry.Record);
+    }
+    Put(pKey, pRecord);
+}
+
+template <typename TEach>
+void TFolderNameIndex::TNameTable::ForEach(uint64_t pKey, TEach&& pEach) const
+{
+    if (fSlots.empty())
+        return;
+    const size_t mask = fSlots.size() - 1;
+    for (size_t slot = pKey & mask; fSlots[slot].Record != -1; slot = (slot + 1) & mask)
+        if (fSlots[slot].Key == pKey && !pEach(fSlots[slot].Record))
             return;
 }
 
@@ -47,23 +88,22 @@ uint64_t TFolderNameIndex::NameKey(int64_t pParentMftRecordNumber, std::wstring_
         hash ^= static_cast<uint64_t>(AsciiUpper(character));
         hash *= 1099511628211ull;
     }
-    return hash;
+    // The table takes the low bits: the high ones are mixed in.
+    return hash ^ (hash >> 32);
 }
 
 void TFolderNameIndex::Build(const TFolderDictionary& pFolders)
 {
     const uint64_t generation = fGeneration;
-    std::vector<std::pair<uint64_t, int64_t>> byName, byParent;
-    byName.reserve(pFolders.Count());
+    std::vector<std::pair<uint64_t, int64_t>> byParent;
     byParent.reserve(pFolders.Count());
+    fByName.Reset(pFolders.Count());
     for (const auto& [record, folder] : pFolders)
         if (record != cRootMftRecordNumber) {
-            byName.emplace_back(NameKey(folder.ParentMftRecordNumber(), AsWideText(folder.Name())), record);
+            fByName.Add(NameKey(folder.ParentMftRecordNumber(), AsWideText(folder.Name())), record);
             byParent.emplace_back(static_cast<uint64_t>(folder.ParentMftRecordNumber()), record);
         }
-    std::sort(byName.begin(), byName.end());
     std::sort(byParent.begin(), byParent.end());
-    fByName.Assign(std::move(byName));
     fByParent.Assign(std::move(byParent));
     fBuiltFrom = &pFolders;
     fBuiltGeneration = generation;
@@ -103,7 +143,6 @@ void TFolderNameIndex::ChildrenOf(const TFolderDictionary& pFolders, int64_t pPa
         const TFolderEntry* folder = pFolders.Find(pChild);
         if (folder && folder->ParentMftRecordNumber() == pParentMftRecordNumber && pChild != pParentMftRecordNumber)
             pChildren.push_back(pChild);
-        return true;
     });
     // A folder renamed within its parent is listed there once more.
     std::sort(pChildren.begin(), pChildren.end());

@@ -37,13 +37,13 @@ public:
     TSlimLock& Lock() noexcept { return fLock; }
 
 private:
-    /// Key to record: a sorted table built in one go, and the entries noted since in a small map.
-    class TTable {
+    /// Parent to child: a sorted table built in one go, so that a parent's children lie together, and the entries
+    /// noted since in a small map.
+    class TChildTable {
     public:
         void Assign(std::vector<std::pair<uint64_t, int64_t>> pSorted);
         void Add(uint64_t pKey, int64_t pRecord);
-        size_t Size() const noexcept { return fSorted.size() + fAdded.size(); }
-        /// Calls pEach with every record filed under pKey, as long as it answers true.
+        /// Calls pEach with every record filed under pKey.
         template <typename TEach>
         void ForEach(uint64_t pKey, TEach&& pEach) const;
 
@@ -52,13 +52,34 @@ private:
         std::unordered_multimap<uint64_t, int64_t> fAdded;
     };
 
+    /// Name key to record: open addressing in one array, so that a look-up costs a probe or two.
+    class TNameTable {
+    public:
+        void Reset(size_t pExpected);
+        void Add(uint64_t pKey, int64_t pRecord);
+        size_t Size() const noexcept { return fUsed; }
+        /// Calls pEach with every record filed under pKey, as long as it answers true.
+        template <typename TEach>
+        void ForEach(uint64_t pKey, TEach&& pEach) const;
+
+    private:
+        struct TSlot {
+            uint64_t Key = 0;
+            int64_t Record = -1;
+        };
+        void Put(uint64_t pKey, int64_t pRecord) noexcept;
+
+        std::vector<TSlot> fSlots;
+        size_t fUsed = 0;
+    };
+
     static uint64_t NameKey(int64_t pParentMftRecordNumber, std::wstring_view pName) noexcept;
     void Build(const TFolderDictionary& pFolders);
     /// Built from pFolders and not invalidated since.
     bool BuiltFrom(const TFolderDictionary& pFolders) const noexcept;
 
-    TTable fByName;
-    TTable fByParent;
+    TNameTable fByName;
+    TChildTable fByParent;
     const TFolderDictionary* fBuiltFrom = nullptr;
     uint64_t fBuiltGeneration = 0;
     size_t fFolderCount = 0;

@@ -130,49 +130,73 @@ void TFileChangeMonitorWorkItem::DoWork()
     if (!fImage)
         return;
     const std::lock_guard indexing(fFolderIndex->Lock());
-    Coalesce(fImage->GetFileChangeMonitorList().Take(fLastIndex));
-    Apply();
+    try {
+        Coalesce(fImage->GetFileChangeMonitorList().Take(fLastIndex));
+        Apply();
+    } catch (const std::exception& error) {
+        // Each change and each folder is caught on its own; this is the last guard, so that the work-done handler
+        // still runs and the image goes on handing out its changes.
+        TDebug::Write(Format(std::wstring(cProcessingFailed), fImage->GetDriveName(), ExceptionMessage(error)));
+    }
 }
 
 void TFileChangeMonitorWorkItem::Coalesce(const std::vector<TFileChangeMonitorData>& pChanges)
 {
     const TChangePaths paths(pChanges);
-    TFolderRenameHistory& history = fImage->FolderRenames();
+    fNewItems.reserve(fNewItems.size() + pChanges.size());
     fBatchRenames = paths.Renames();
     for (size_t index = 0; index < pChanges.size(); ++index) {
         if (Terminated())
             return;
-        TMftImageChangeData change;
-        change.FileChangeMonitorData = pChanges[index];
-        // The paths as they are now, after the later renames of folders in this batch, for the disk and as keys;
-        // the paths as the image still has them, before the earlier renames, for look-ups in the image.
-        auto& data = change.FileChangeMonitorData;
-        const std::wstring reported = data.Newpath;
-        fImagePath = paths.InImage(index, data.Newpath);
-        fImageOldPath = paths.InImage(index, data.OldPath);
-        fRenamedImagePath = history.Forward(fImagePath);
-        fRenamedImageOldPath = history.Forward(fImageOldPath);
-        data.Newpath = paths.OnDisk(index, data.Newpath);
-        data.OldPath = paths.OnDisk(index, data.OldPath);
-        if (!data.Image)
-            data.Image = fImage;
-        change.NewParentMftRecordNumber = RecordNumberOf(FolderPart(data.Newpath));
-        if (data.Event != dcDelete) {
-            change.MftRecordNumber = RecordNumberOf(data.Newpath);
-            if (change.MftRecordNumber == -1) {
-                // Reported under the old path of a renamed folder: the item may lie where that folder went.
-                const std::wstring moved = paths.OnDisk(index, paths.AfterEarlier(index, history.Forward(reported)));
-                if (moved != data.Newpath) {
-                    if (const int64_t record = RecordNumberOf(moved); record != -1) {
-                        data.Newpath = moved;
-                        change.MftRecordNumber = record;
-                        change.NewParentMftRecordNumber = RecordNumberOf(FolderPart(moved));
-                    }
+        try {
+            CoalesceAt(paths, pChanges, index);
+        } catch (const std::exception& error) {
+            // A change that cannot be placed costs only itself: its folder is read again after the batch.
+            const std::wstring& path = pChanges[index].Newpath;
+            TDebug::Write(Format(std::wstring(cProcessingFailed), TPath::GetDrive(path), ExceptionMessage(error)));
+            try {
+                ResyncLater(path, -1);
+            } catch (const std::exception&) {
+                // The folder cannot be found either: the change is lost.
+            }
+        }
+    }
+}
+
+void TFileChangeMonitorWorkItem::CoalesceAt(const TChangePaths& pPaths,
+                                            const std::vector<TFileChangeMonitorData>& pChanges, size_t pIndex)
+{
+    TFolderRenameHistory& history = fImage->FolderRenames();
+    TMftImageChangeData change;
+    change.FileChangeMonitorData = pChanges[pIndex];
+    // The paths as they are now, after the later renames of folders in this batch, for the disk and as keys;
+    // the paths as the image still has them, before the earlier renames, for look-ups in the image.
+    auto& data = change.FileChangeMonitorData;
+    const std::wstring reported = data.Newpath;
+    fImagePath = pPaths.InImage(pIndex, data.Newpath);
+    fImageOldPath = pPaths.InImage(pIndex, data.OldPath);
+    fRenamedImagePath = history.Forward(fImagePath);
+    fRenamedImageOldPath = history.Forward(fImageOldPath);
+    data.Newpath = pPaths.OnDisk(pIndex, data.Newpath);
+    data.OldPath = pPaths.OnDisk(pIndex, data.OldPath);
+    if (!data.Image)
+        data.Image = fImage;
+    change.NewParentMftRecordNumber = RecordNumberOf(FolderPart(data.Newpath));
+    if (data.Event != dcDelete) {
+        change.MftRecordNumber = RecordNumberOf(data.Newpath);
+        if (change.MftRecordNumber == -1) {
+            // Reported under the old path of a renamed folder: the item may lie where that folder went.
+            const std::wstring moved = pPaths.OnDisk(pIndex, pPaths.AfterEarlier(pIndex, history.Forward(reported)));
+            if (moved != data.Newpath) {
+                if (const int64_t record = RecordNumberOf(moved); record != -1) {
+                    data.Newpath = moved;
+                    change.MftRecordNumber = record;
+                    change.NewParentMftRecordNumber = RecordNumberOf(FolderPart(moved));
                 }
             }
         }
-        CoalesceOne(std::move(change));
     }
+    CoalesceOne(std::move(change));
 }
 
 void TFileChangeMonitorWorkItem::CoalesceOne(TMftImageChangeData pChange)

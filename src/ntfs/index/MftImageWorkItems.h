@@ -111,7 +111,8 @@ public:
     void Coalesce(const std::vector<TFileChangeMonitorData>& pChanges);
     /// Phase 2: removals first, so that a record reused within the batch is filed after its old entry went.
     void Apply();
-    const std::map<std::wstring, TMftImageChangeData>& Pending() const noexcept { return fNewItems; }
+    /// The pending set, by path.
+    std::map<std::wstring, TMftImageChangeData> Pending() const { return {fNewItems.begin(), fNewItems.end()}; }
     /// Tests give a file system of their own.
     void SetRecordNumberOfPath(TRecordNumberOfPath pLookUp) { fRecordNumberOfPath = std::move(pLookUp); }
     /// The same for the listing of a folder that is read again.
@@ -126,6 +127,8 @@ public:
     bool ApplyImageChange(IMftImage& pImage, const TMftImageChangeData& pChange);
 
 private:
+    /// Coalesces the change pIndex of pChanges.
+    void CoalesceAt(const TChangePaths& pPaths, const std::vector<TFileChangeMonitorData>& pChanges, size_t pIndex);
     void CoalesceOne(TMftImageChangeData pChange);
     /// Files the change under its new path, replacing a change pending there.
     void Store(TMftImageChangeData pChange);
@@ -148,8 +151,9 @@ private:
 
     IMftImageRef fImage;
     int fLastIndex;
-    /// Keys compared exactly. An ordered map: the order of application does not depend on hashing.
-    std::map<std::wstring, TMftImageChangeData> fNewItems;
+    /// Keys compared exactly. Each path has one change, so the order of application carries no meaning beyond
+    /// removals first.
+    std::unordered_map<std::wstring, TMftImageChangeData> fNewItems;
     TRecordNumberOfPath fRecordNumberOfPath;
     TDiskFolderReader fDiskFolderReader;
     /// Record number to the key of its pending removal, so that a creation finds the removal it completes.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace zub {
@@ -101,6 +102,29 @@ TEST(DirectoryChangeTest, RenamesPairWhenTheNewNameFollows)
                                                   {4, L"C:\\Data\\last.txt", L""},
                                               }));
     EXPECT_TRUE(whole);
+}
+
+// The system may hand out the old name of a rename in one buffer and its new name in the next.
+TEST(DirectoryChangeTest, ARenameSplitOverTwoBuffersIsReportedWhole)
+{
+    TPathDataObject watch(L"C:\\NoSuchFolder", 0x17F, true, false);
+    std::vector<std::tuple<TDirectoryChangeAction, std::wstring, std::wstring>> raised;
+    watch.SetOnChange([&](TPathDataObject&, TDirectoryChangeAction pAction, const std::wstring& pPath,
+                          const std::wstring& pOld) { raised.emplace_back(pAction, pPath, pOld); });
+    TNotifyBuffer first, second, third;
+    first.Add(1, L"a.txt").Add(4, L"old.txt");
+    second.Add(5, L"new.txt").Add(4, L"gone.txt");
+    third.Add(1, L"b.txt");
+    watch.DecodeNotifyBuffer(first.Bytes());
+    watch.DecodeNotifyBuffer(second.Bytes());
+    watch.DecodeNotifyBuffer(third.Bytes());
+    const std::wstring at = L"C:\\NoSuchFolder\\";
+    EXPECT_EQ(raised, (std::vector<std::tuple<TDirectoryChangeAction, std::wstring, std::wstring>>{
+                          {dcFileCreate, at + L"a.txt", L""},
+                          {dcFileRename, at + L"new.txt", at + L"old.txt"},
+                          {dcRenamedOldName, at + L"gone.txt", L""},
+                          {dcFileCreate, at + L"b.txt", L""},
+                      }));
 }
 
 TEST(DirectoryChangeTest, LongNamesStayWholeAndTheDirectoryKeepsOneDelimiter)

@@ -1,6 +1,7 @@
 #include "ntfs/index/ChangePaths.h"
 #include "ntfs/index/MftImageWorkItems.h"
 #include "ntfs/volume/NtfsStandInDevice.h"
+#include "platform/runtime/Exception.h"
 #include "platform/runtime/Utf.h"
 #include "support/ImageVolumeDevice.h"
 #include "support/MftImageFixture.h"
@@ -209,6 +210,36 @@ TEST_F(MftImageChangeTest, AFailingChangeOrFolderCostsOnlyItself)
     EXPECT_EQ(read.front(), moved + L"\\");
     EXPECT_NE(std::find(read.begin() + 1, read.end(), root), read.end());
     EXPECT_EQ(read.back(), moved + L"\\") << "the folder after the root that failed";
+}
+
+// The disk fails to answer for one change: that change costs itself, its folder is read again, the others are
+// applied and the item ends normally, so that its work-done handler runs and the image hands out its next changes.
+TEST_F(MftImageChangeTest, AChangeTheDiskCannotAnswerForCostsOnlyItself)
+{
+    for (const TFileChangeMonitorData& change : std::vector<TFileChangeMonitorData>{
+             {L"N:\\Top\\bad.txt", L"", dcFileCreate},
+             {L"N:\\c.txt", L"N:\\b.txt", dcFileRename},
+         })
+        fImage->GetFileChangeMonitorList().Add(change);
+    const std::map<std::wstring, std::wstring> disk = {
+        {L"N:\\", L"root"}, {L"N:\\Top\\", L"top"}, {L"N:\\c.txt", L"b"}};
+    TFileChangeMonitorWorkItem item(L"N:\\", fImage, 1, {});
+    item.SetRecordNumberOfPath([&](const std::wstring& pPath) -> int64_t {
+        if (pPath == L"N:\\Top\\bad.txt")
+            throw EOSError(ERROR_IO_DEVICE);
+        const auto found = disk.find(pPath);
+        return found == disk.end() ? -1 : fNames.at(found->second);
+    });
+    std::vector<std::wstring> read;
+    item.SetDiskFolderReader([&](const std::wstring& pFolder, std::vector<TDiskEntry>&) {
+        read.push_back(pFolder);
+        return false;
+    });
+    ASSERT_NO_THROW(item.DoWork());
+    const auto listing = ImageListing(*fImage);
+    EXPECT_TRUE(listing.contains(L"N:\\c.txt"));
+    EXPECT_FALSE(listing.contains(L"N:\\b.txt"));
+    EXPECT_EQ(read, std::vector<std::wstring>{L"N:\\Top\\"});
 }
 
 // A batch whose changes all find what they expect reads no folder again, unless the monitor misses changes: then

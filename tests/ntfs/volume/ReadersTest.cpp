@@ -109,6 +109,8 @@ TEST(ReadersTest, GeneratedVolumesOfEveryGeometryReadAsNtfsLsListsThem)
                                 "dir \\Packed compressed\n"
                                 "file \\Packed\\big.bin size=300K\n"
                                 "file \"\\Smile 😀\\Ünïcödé name.txt\" size=17\n"
+                                // A lone surrogate, which Windows allows in a name and UTF-8 cannot hold.
+                                "file \"\\Smile 😀\\Lone \xed\xa0\x80 half.txt\" size=9\n"
                                 "deep \\Deep 30 name=A-folder-name-long-enough-\n"
                                 "random 300 seed=3 under=\\Random\n";
     const struct {
@@ -122,6 +124,7 @@ TEST(ReadersTest, GeneratedVolumesOfEveryGeometryReadAsNtfsLsListsThem)
     for (const auto& [what, options] : geometries) {
         const auto volume = THostVolume::Generate(L"geometry", options, variety);
         ExpectReadersAgreeWithNtfsLs(*volume, what);
+        EXPECT_TRUE(NtfsLsListing(volume->HostPath()).contains(L"\\Smile 😀\\Lone \xD800 half.txt")) << what;
     }
 }
 
