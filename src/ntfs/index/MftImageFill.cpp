@@ -3,6 +3,7 @@
 #include "foundation/process/ExceptionLog.h"
 #include "ntfs/index/FileDictionaryBuilder.h"
 #include "ntfs/index/MftImage.h"
+#include "ntfs/volume/MftReadAhead.h"
 #include "ntfs/volume/ReadFileMftEnumerator.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/NumberText.h"
@@ -75,24 +76,21 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
             folders = std::make_unique<TFolderDictionary>(expectedFolders);
             TFileDictionaryBuilder fileLists(expectedFolders);
             bool complete = true;
-            while (complete && reader.Next()) {
-                const int names = reader.GetNumberOfHardlinks();
-                for (int position = 0; position < names; ++position) {
+            TMftReadAhead items(reader);
+            for (auto batch = items.Next(); complete && !batch.empty(); batch = items.Next())
+                for (const TMftItemData& item : batch) {
                     if (stopped()) {
+                        items.Stop();
                         complete = false;
                         break;
                     }
-                    const PMftItemData item = reader.GetItemEntry(position);
-                    if (!item)
-                        continue;
                     // A folder with several names is stored once.
-                    if (item->IsFolder())
-                        folders->AddOrSetValue(item->MftHardlinkData);
+                    if (item.IsFolder())
+                        folders->AddOrSetValue(item.MftHardlinkData);
                     else
-                        fileLists.Add(*item);
+                        fileLists.Add(item);
                     ++fFilledItemsCount;
                 }
-            }
             if (complete) {
                 files = fileLists.Finish(stopped);
                 outcome = files ? TFillOutcome::Filled : TFillOutcome::Stopped;
