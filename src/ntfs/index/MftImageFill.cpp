@@ -68,19 +68,20 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
     try {
         if (!stopped()) {
             fLastErrorCode = 0;
-            TReadFileMftEnumerator reader(fDriveName);
-            if (!reader.IsInitialized())
-                throw EOSError(reader.GetLastErrorCode() != 0 ? reader.GetLastErrorCode() : ERROR_UNRECOGNIZED_VOLUME,
+            auto reader = std::make_unique<TReadFileMftEnumerator>(fDriveName);
+            if (!reader->IsInitialized())
+                throw EOSError(reader->GetLastErrorCode() != 0 ? reader->GetLastErrorCode() : ERROR_UNRECOGNIZED_VOLUME,
                                fDriveName);
-            const int expectedFolders = ExpectedFolderCount(reader);
+            const int expectedFolders = ExpectedFolderCount(*reader);
             folders = std::make_unique<TFolderDictionary>(expectedFolders);
             TFileDictionaryBuilder fileLists(expectedFolders);
             bool complete = true;
-            TMftReadAhead items(reader);
-            for (auto batch = items.Next(); complete && !batch.empty(); batch = items.Next())
+            auto items = std::make_unique<TMftReadAhead>(*reader);
+            for (auto batch = items->Next(); complete && !batch.empty(); batch = items->Next()) {
+                int stored = 0;
                 for (const TMftItemData& item : batch) {
                     if (stopped()) {
-                        items.Stop();
+                        items->Stop();
                         complete = false;
                         break;
                     }
@@ -89,8 +90,13 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
                         folders->AddOrSetValue(item.MftHardlinkData);
                     else
                         fileLists.Add(item);
-                    ++fFilledItemsCount;
+                    ++stored;
                 }
+                fFilledItemsCount += stored;
+            }
+            // The reading thread and the reader's buffers go before the dictionary is laid out.
+            items.reset();
+            reader.reset();
             if (complete) {
                 files = fileLists.Finish(stopped);
                 outcome = files ? TFillOutcome::Filled : TFillOutcome::Stopped;

@@ -19,6 +19,7 @@ namespace zub {
 class TMftReadAhead {
 public:
     static constexpr size_t cBatchItems = 1024;
+    /// Enough batches that neither side waits for the other to be woken while both have work.
     static constexpr size_t cBatches = 4;
 
     /// Starts reading; pReader must be initialised and outlive the read-ahead.

@@ -181,8 +181,11 @@ TEST_F(ReadersOnDriveTest, TheDrivesOwnDeviceReadsAsItsImage)
     TListing ours = ListingOf(items);
     // Other tests write below \tests while this one reads: the host's tool does not walk it at all, since a folder
     // that changes under it may end its walk of everything after it.
-    const TListing theirs = NtfsLsListing(Drive().HostImage(), L"tests");
+    TListing theirs = NtfsLsListing(Drive().HostImage(), L"tests");
     std::erase_if(ours, [](const auto& pEntry) { return pEntry.first.starts_with(L"\\tests"); });
+    // Their writes also grow the table itself between the two reads.
+    ours.erase(L"\\$MFT");
+    theirs.erase(L"\\$MFT");
     EXPECT_EQ(ours, theirs) << Differences(ours, theirs);
     EXPECT_TRUE(ours.contains(L"\\Ünïcödé\\日本語のファイル.txt"));
 
