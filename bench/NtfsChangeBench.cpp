@@ -2,7 +2,9 @@
 // the folders they touched read again as the product does after every batch, on a volume of a million entries
 // beside the same on a volume of 20,000. The file system's answers (record numbers, folder listings) come from a
 // model of the disk made from the image itself, so that only the image's own work is measured; records are re-read
-// from the volume.
+// from the volume. The folder index that the change items keep is built once per fill, by the first batch that
+// needs it: that is measured apart. The targets hold where the monitor reports every change (Windows); where it
+// misses some (Wine), every folder a batch touched is read again, and those figures are shown beside them.
 //
 // Usage: bench_ntfs_changes [LARGE-IMAGE SMALL-IMAGE]     without images, on generated volumes
 #include "ntfs/index/ChangePaths.h"
@@ -32,7 +34,7 @@ struct TFile {
 
 /// The disk as the change item asks it: record numbers by path, and the listing of each folder.
 struct TDiskModel {
-    std::map<std::wstring, int64_t> Records;
+    std::unordered_map<std::wstring, int64_t> Records;
     std::unordered_map<std::wstring, std::vector<TDiskEntry>> Listings;
     size_t FoldersRead = 0;
 };
@@ -126,18 +128,32 @@ double Apply(const std::shared_ptr<TMftImage>& pImage, const std::vector<TFileCh
     return MillisecondsSince(start);
 }
 
-/// The three kinds of change on one volume, each from the image as filled: ms for creations, renames, removals.
-std::array<double, 3> Measure(size_t& pEntries, size_t& pFoldersRead)
+/// The figures of one volume.
+struct TMeasured {
+    /// ms for creations, renames, removals.
+    std::array<double, 3> Times{};
+    size_t Entries = 0;
+    size_t FoldersRead = 0;
+    /// ms of the first batch after the fill, which builds the folder index: one change that needs a look-up.
+    double IndexBuild = 0;
+};
+
+/// The three kinds of change on one volume, each from the image as filled.
+TMeasured Measure(bool pEveryTouchedFolder)
 {
     using enum TDirectoryChangeAction;
+    TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(pEveryTouchedFolder);
+    TMeasured measured;
     auto image = FilledImage(L"M:\\");
-    pEntries = static_cast<size_t>(image->FilledItemsCount());
+    measured.Entries = static_cast<size_t>(image->FilledItemsCount());
     const std::vector<TFile> files = Sample(*image, cChanges);
-    std::array<double, 3> times{};
+    std::array<double, 3>& times = measured.Times;
     TDiskModel disk;
     ListFolders(*image, files, disk);
     for (const TFile& file : files)
         disk.Records[FolderPart(file.Path)] = file.Parent;
+
+    measured.IndexBuild = Apply(image, {Change(L"M:\\gone\\gone.txt", {}, dcDelete, image)}, disk);
 
     // Creations: the sampled files leave the image first, then come back through their creation.
     std::vector<TFileChangeMonitorData> events;
@@ -168,10 +184,11 @@ std::array<double, 3> Measure(size_t& pEntries, size_t& pFoldersRead)
         events.push_back(Change(file.Path + L".renamed", {}, dcDelete, image));
     }
     times[2] = Apply(image, events, disk);
-    if (image->GetFiles()->FileCount() + files.size() + image->GetFolders()->Count() > pEntries + 16)
+    if (image->GetFiles()->FileCount() + files.size() + image->GetFolders()->Count() > measured.Entries + 16)
         std::fprintf(stderr, "the removals did not all apply\n");
-    pFoldersRead = disk.FoldersRead;
-    return times;
+    measured.FoldersRead = disk.FoldersRead;
+    TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(false);
+    return measured;
 }
 
 /// Makes the readers open pImage, or a generated volume of pEntries when there is no image.
@@ -190,18 +207,31 @@ void UseVolume(const wchar_t* pImage, uint64_t pEntries)
 
 int Run(int pArgc, wchar_t** pArgv)
 {
-    size_t largeEntries = 0, smallEntries = 0, largeRead = 0, smallRead = 0;
-    UseVolume(pArgc == 3 ? pArgv[2] : nullptr, 20'000);
-    const auto small = Measure(smallEntries, smallRead);
-    UseVolume(pArgc == 3 ? pArgv[1] : nullptr, 1'000'000);
-    const auto large = Measure(largeEntries, largeRead);
-    SetVolumeDeviceOpener(nullptr);
-    std::printf("%zu changes of each kind; volumes of %zu and %zu entries; folders read again: %zu and %zu\n", cChanges,
-                largeEntries, smallEntries, largeRead, smallRead);
-    TTargetTable table("Applying changes (ms) beside the same on a volume of 20,000 entries");
     const char* kinds[] = {"10,000 creations", "10,000 renames", "10,000 removals"};
-    for (int kind = 0; kind < 3; ++kind)
-        table.AtMost(kinds[kind], large[kind], small[kind], 2);
+    for (const bool everyTouched : {false, true}) {
+        UseVolume(pArgc == 3 ? pArgv[2] : nullptr, 20'000);
+        const TMeasured small = Measure(everyTouched);
+        UseVolume(pArgc == 3 ? pArgv[1] : nullptr, 1'000'000);
+        const TMeasured large = Measure(everyTouched);
+        SetVolumeDeviceOpener(nullptr);
+        if (!everyTouched) {
+            std::printf("%zu changes of each kind; volumes of %zu and %zu entries\n", cChanges, large.Entries,
+                        small.Entries);
+            std::printf("the folder index, built by the first batch after a fill that needs it: %.1f and %.1f ms\n",
+                        large.IndexBuild, small.IndexBuild);
+            std::printf("folders read again: %zu and %zu\n", large.FoldersRead, small.FoldersRead);
+            TTargetTable table("Applying changes (ms) beside the same on a volume of 20,000 entries");
+            for (int kind = 0; kind < 3; ++kind)
+                table.AtMost(kinds[kind], large.Times[kind], small.Times[kind], 2);
+        } else {
+            std::printf("\nWhere the monitor misses changes (Wine), every folder a batch touched is read again "
+                        "(%zu and %zu folders):\n",
+                        large.FoldersRead, small.FoldersRead);
+            for (int kind = 0; kind < 3; ++kind)
+                std::printf("%-44s %10.1f %10.1f %8.2f\n", kinds[kind], large.Times[kind], small.Times[kind],
+                            large.Times[kind] / std::max(small.Times[kind], 0.001));
+        }
+    }
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Searching a volume image filled by the product's own fill: one pass of the matcher per search text beside its
 // yardstick, a loop of the shell's PathMatchSpecW over the same names (and, for comparison, a plain scan of them).
-// Warm: every figure is the best of three after a first round.
+// Warm: every figure is the best of three after a first round; a search's results are released outside its time,
+// as the program keeps them until the next search.
 //
 // Usage: bench_ntfs_search [IMAGE]     without an image, on a generated volume of a million entries
 #include "ntfs/index/MftImage.h"
@@ -65,7 +66,7 @@ int Run(int pArgc, wchar_t** pArgv)
         {L"budget", L"*budget*", false, 10},
         {L"*.log", L"*.log", false, 10},
         {L"/^img_?[0-9]+[.]jpe?g$/", L"img*.jp*g", false, 3},
-        {L"/\\img_?\\d+\\.jpe?g$/", L"img*.jp*g", false, 3},
+        {L"/\\\\img_?\\d+\\.jpe?g$/", L"img*.jp*g", false, 3},
         {L"Random\\*.txt", L"*.txt", false, 3},
         {L"budget", L"*budget*", true, 3},
         {L"*", L"*", false, 1},
@@ -77,15 +78,16 @@ int Run(int pArgc, wchar_t** pArgv)
         std::vector<std::wstring> drives;
         ParseSearchText(text, {L"M:\\"}, includes, drives);
         size_t matches = 0;
-        const double search = BestOfThree([&] {
+        const auto searchOnce = [&](std::vector<TMftItemData>& results) {
             TMatchCounters counters;
             TImageMatcher matcher(folders, L"M:\\", includes, excludes ? &defaultExcludes : nullptr, counters);
-            std::vector<TMftItemData> results;
+            matcher.ReserveResults(&files, true, results);
             matcher.SearchFiles(
                 files, [] { return false; }, results);
             matcher.SearchFolders([] { return false; }, results);
             matches = results.size();
-        });
+        };
+        const double search = BestOfThreeSearches(searchOnce);
         size_t yardstickMatches = 0;
         const double yardstick = BestOfThree([&] {
             yardstickMatches = 0;

@@ -50,12 +50,16 @@ zub_deps() {
     flock "$ZUB_CACHE/deps.lock" "$ZUB_ROOT/tools/deps.sh" "$ZUB_CACHE/deps"
 }
 
-zub_build() {
+zub_configure() {
     local preset="${ZUB_PRESET:-windows}"
     if [ ! -f "$ZUB_BUILD/build.ninja" ]; then
         zub_say "configuring $ZUB_BUILD"
         cmake --preset "$preset" -B "$ZUB_BUILD" -DZUB_DEPS="$ZUB_CACHE/deps" >/dev/null
     fi
+}
+
+zub_build() {
+    zub_configure
     zub_say "building"
     cmake --build "$ZUB_BUILD" -j "${ZUB_JOBS:-$(nproc)}" -- -k 0 "$@"
 }

@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz target of the NTFS byte decoders for the host with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs it, seeded from the sample records, volumes and journal where they exist.
-# Usage: tools/fuzz.sh [SECONDS]   (600 by default; CI runs a short round)
+# Usage: tools/fuzz.sh [SECONDS [SAMPLES]]   (600 seconds by default; CI runs a short round)
+# SAMPLES is a folder of records/*.bin, volumes/*.img.xz and journal/records-v2.bin written by Windows: the second
+# argument, else $ZUB_SAMPLES, else samples/ in this checkout. Without one the fuzzer starts from its own corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
+samples="${2:-${ZUB_SAMPLES:-$PWD/samples}}"
 build="${BRISKLOCATE_BUILD:-$PWD/build}/fuzz"
-# Samples written by other programs lie beside the checkout where there are any.
-samples="${BRISKLOCATE_SAMPLES:-}"
-for candidate in ../shared/samples ../../shared/samples; do
-    [ -n "$samples" ] || [ ! -d "$candidate" ] || samples="$(cd "$candidate" && pwd)"
-done
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZUB_SANITIZE=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target fuzz_ntfs_format -j "${ZUB_JOBS:-2}" >/dev/null

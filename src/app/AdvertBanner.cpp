@@ -45,13 +45,34 @@ TAlternateAdvertBanner::TAlternateAdvertBanner()
 {
     SetBounds(0, 0, cWidth, cHeight);
     SetVisible(false);
-    BuildPanel(fPanelBanner1, fFreeImages, L"plotwise_free", cFree, cFreeHint);
-    BuildPanel(fPanelBanner2, fProfessionalImages, L"plotwise", cProfessional, cProfessionalHint);
+    BuildPanel(fPanelBanner1, fFreeImages, L"plotwise_free", cFreeHint);
+    BuildPanel(fPanelBanner2, fProfessionalImages, L"plotwise", cProfessionalHint);
+    DrawPictures();
     Choose(Today());
 }
 
+void TAlternateAdvertBanner::DrawPictures()
+{
+    const SIZE size{std::max(1, Width()), std::max(1, Height())};
+    if (size.cx == fPictureSize.cx && size.cy == fPictureSize.cy)
+        return;
+    fPictureSize = size;
+    const std::pair<TBannerImages*, std::wstring_view> editions[] = {{&fFreeImages, cFree},
+                                                                     {&fProfessionalImages, cProfessional}};
+    for (const auto& [images, edition] : editions) {
+        images->German.SetPicture(BannerPicture(edition, true, size.cx, size.cy));
+        images->English.SetPicture(BannerPicture(edition, false, size.cx, size.cy));
+    }
+}
+
+void TAlternateAdvertBanner::Resize()
+{
+    TFrame::Resize();
+    DrawPictures();
+}
+
 void TAlternateAdvertBanner::BuildPanel(TPanel& pPanel, TBannerImages& pImages, std::wstring_view pPrefix,
-                                        std::wstring_view pEdition, std::wstring_view pHint)
+                                        std::wstring_view pHint)
 {
     pPanel.SetParent(this);
     pPanel.SetAlign(TAlign::Client);
@@ -65,7 +86,6 @@ void TAlternateAdvertBanner::BuildPanel(TPanel& pPanel, TBannerImages& pImages, 
         image->SetCursor(LoadCursorW(nullptr, IDC_HAND));
         image->SetHint(std::wstring(pHint));
         image->SetShowHint(true);
-        image->SetPicture(BannerPicture(pEdition, german, cWidth, cHeight));
         image->SetOnClick(
             [](TWidget& pSender) { TProcess::Start(TargetUrl(pSender.Name()), L"", false, L"", false, L""); });
     }

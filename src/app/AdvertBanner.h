@@ -44,12 +44,16 @@ public:
     /// The visible image, or nullptr.
     const TImage* ShownImage() const;
 
+protected:
+    /// The pictures are drawn anew at the frame's size, so that they fill it at every resolution.
+    void Resize() override;
+
 private:
     struct TBannerImages {
         TImage German, English;
     };
-    void BuildPanel(TPanel& pPanel, TBannerImages& pImages, std::wstring_view pPrefix, std::wstring_view pEdition,
-                    std::wstring_view pHint);
+    void DrawPictures();
+    void BuildPanel(TPanel& pPanel, TBannerImages& pImages, std::wstring_view pPrefix, std::wstring_view pHint);
     bool ShowPanel(TPanel& pPanel, TBannerImages& pImages, std::wstring_view pEdition);
     bool TryBanner(int pBanner);
 
@@ -57,6 +61,7 @@ private:
     TBannerImages fFreeImages;
     TPanel fPanelBanner2;
     TBannerImages fProfessionalImages;
+    SIZE fPictureSize{};
 };
 
 } // namespace zub

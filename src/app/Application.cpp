@@ -16,7 +16,7 @@ constexpr wchar_t cApplicationTitle[] = L"Brisklocate";
 
 } // namespace
 
-int RunApplication(HINSTANCE pInstance, int pShow)
+int RunApplication(HINSTANCE pInstance)
 {
     StartUp();
     const TScopeGuard shutDown([] { ShutDown(); });
@@ -35,9 +35,8 @@ int RunApplication(HINSTANCE pInstance, int pShow)
         form.SetWindowState(TWindowState::Normal);
         break;
     case TStartWindowState::swFront:
-        // The first show brings the window to the front; a shortcut set to start minimised is obeyed.
-        if (pShow == SW_SHOWMINNOACTIVE || pShow == SW_MINIMIZE || pShow == SW_SHOWMINIMIZED)
-            form.SetWindowState(TWindowState::Minimized);
+        // The first show restores the window and brings it to the front, also from a shortcut set to start
+        // minimised: "MINIMIZED" and "TRAY" are the program's ways to start out of sight.
         break;
     }
     application.Run();

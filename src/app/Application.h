@@ -4,6 +4,6 @@
 namespace zub {
 
 /// Runs the program from its start to its end and gives the process exit code.
-int RunApplication(HINSTANCE pInstance, int pShow);
+int RunApplication(HINSTANCE pInstance);
 
 } // namespace zub

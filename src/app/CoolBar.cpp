@@ -16,13 +16,22 @@ std::wstring BandSection(int pIndex)
     return std::wstring(cBandSection) + std::to_wstring(pIndex);
 }
 
-/// The system's menu font, as the menus beside the bar use it.
-TFont MenuFont()
+/// The system's menu font at pPixelsPerInch, as the menus beside the bar use it.
+TFont MenuFont(int pPixelsPerInch)
 {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-        return TFont::Desktop();
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                                    static_cast<UINT>(pPixelsPerInch))) {
+        // Older systems (and Wine) answer at the system's resolution only: a window moved to a screen of another
+        // resolution scales that answer.
+        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+            return TFont::Desktop(pPixelsPerInch);
+        HDC screen = GetDC(nullptr);
+        const int systemPpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        metrics.lfMenuFont.lfHeight = MulDiv(metrics.lfMenuFont.lfHeight, pPixelsPerInch, systemPpi);
+    }
     return TFont(metrics.lfMenuFont, GetSysColor(COLOR_MENUTEXT));
 }
 
@@ -91,7 +100,7 @@ void TZubCoolBar::AlignControls(RECT& pRect)
         return;
     // The bands' controls are the bar's children; the bands themselves are not read here, inside the rebar's
     // own notifications.
-    const TFont menuFont = MenuFont();
+    const TFont menuFont = MenuFont(CurrentPpi());
     for (TWidget* child : Children())
         if (auto* menuBar = dynamic_cast<TMenuBar*>(child)) {
             menuBar->SetParentColor(true);

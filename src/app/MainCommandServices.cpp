@@ -84,9 +84,11 @@ void TMainCommands::ToggleElevationTask()
     fElevationTaskBusy = true;
     Action(L"SkipUACAction").SetEnabled(false);
     // The Task Scheduler's tool may take seconds: it runs beside the window, which goes on answering, and the
-    // action comes back when the tool has ended.
-    std::thread([change = fServices.SetElevationTask, create = !ElevationTaskExists(),
-                 alive = std::weak_ptr<bool>(fAlive), target = this]() noexcept {
+    // action comes back when the tool has ended. The commands wait for that thread when they go.
+    if (fElevationTaskThread.joinable())
+        fElevationTaskThread.join();
+    fElevationTaskThread = std::thread([change = fServices.SetElevationTask, create = !ElevationTaskExists(),
+                                        alive = std::weak_ptr<bool>(fAlive), target = this]() noexcept {
         try {
             change(create);
         } catch (...) {
@@ -98,7 +100,7 @@ void TMainCommands::ToggleElevationTask()
                     target->ElevationTaskChanged();
             },
             target);
-    }).detach();
+    });
 }
 
 void TMainCommands::ElevationTaskChanged()

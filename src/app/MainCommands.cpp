@@ -115,6 +115,10 @@ void TMainCommands::ScaleImages()
 
 TMainCommands::~TMainCommands()
 {
+    // What the elevation task's thread uses ends with the program: it ends first. The system's tool is stopped after
+    // its time, so this wait is bounded.
+    if (fElevationTaskThread.joinable())
+        fElevationTaskThread.join();
     fAlive.reset();
     TMainThread::RemoveQueued(this);
     fForm.RemoveActionList(fActions);

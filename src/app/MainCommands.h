@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace zub {
 
@@ -117,6 +118,8 @@ private:
     TMenuItem* fRenameItemMenuItem = nullptr;
     bool fExcludeDialogOpen = false;
     bool fElevationTaskBusy = false;
+    /// Creates or deletes the elevation task; joined before the next one and when the commands go.
+    std::thread fElevationTaskThread;
     /// Expires with the commands: what the elevation task's thread queues afterwards does nothing.
     std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
 };

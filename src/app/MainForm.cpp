@@ -20,6 +20,8 @@
 #include "system/SkipUACTask.h"
 #include "ui/ControlRoutines.h"
 
+#include <utility>
+
 namespace zub {
 
 namespace {
@@ -29,9 +31,11 @@ constexpr wchar_t cMinimized[] = L"MINIMIZED";
 constexpr wchar_t cMaximized[] = L"MAXIMIZED";
 constexpr wchar_t cNoGui[] = L"NOGUI";
 constexpr wchar_t cInstall[] = L"INSTALL";
-/// Work the window posts to itself: a drop-down choice once the box holds it, the tray after the first show.
+/// Work the window posts to itself: a drop-down choice once the box holds it, the tray after the first show, the
+/// command lines handed over while the window was made, once it has been shown.
 constexpr UINT cSearchBoxChoice = WM_APP;
 constexpr UINT cGoToTray = WM_APP + 1;
+constexpr UINT cApplyHandOvers = WM_APP + 2;
 
 /// A window that the Task Scheduler started does not get the foreground by itself: a click of ours on a tiny
 /// top-most window of ours, at the screen's corner, counts as the user's input to this process, which may then
@@ -306,8 +310,11 @@ void TMainForm::FirstShow()
     fControls.OptionsPanel->SetVisible(fOptions.ShowOptionsToolbar());
     fLoadingFinished = true;
     fSearchTask->LoadingEnded();
+    // A second start that asked for the window while it was made has it, also over this start's "TRAY".
+    if (!fHandedOver.empty())
+        PostMessageW(Handle(), cApplyHandOvers, 0, 0);
     // Started for the tray, the window goes there as soon as its show is complete.
-    if (HasSwitch(cTray) && fTray->TrayMode())
+    else if (HasSwitch(cTray) && fTray->TrayMode())
         PostMessageW(Handle(), cGoToTray, 0, 0);
 }
 
@@ -485,6 +492,10 @@ void TMainForm::WndProc(TMessage& pMessage)
     case cGoToTray:
         fTray->MinimizeMainWindow();
         return;
+    case cApplyHandOvers:
+        for (const std::wstring& text : std::exchange(fHandedOver, {}))
+            ApplyHandOver(text);
+        return;
     case WM_COPYDATA:
         CopyData(pMessage);
         return;
@@ -550,12 +561,24 @@ void TMainForm::CopyData(TMessage& pMessage)
 {
     // A lower-rights sender may hand anything: the reader takes only a well-formed record, and no further than it
     // says.
-    const std::optional<std::wstring> text = ReceiveCommandLine(Handle(), pMessage.LParam);
+    const std::optional<std::wstring> text = ReceiveCommandLine(ClassName(), pMessage.LParam);
     if (!text)
         return;
-    fTray->RestoreFromTray(false);
-    AddParamsToSearchPattern(*text, TWindowState::Normal);
     pMessage.Result = 1;
+    // The window exists before its creation steps have run, and a call that waits on another process (the tray
+    // icon's) takes sent messages meanwhile: a record that comes before the first show has ended waits for its end,
+    // and one that comes after such a record, after that one.
+    if (!fLoadingFinished || !fHandedOver.empty()) {
+        fHandedOver.push_back(*text);
+        return;
+    }
+    ApplyHandOver(*text);
+}
+
+void TMainForm::ApplyHandOver(const std::wstring& pText)
+{
+    fTray->RestoreFromTray(false);
+    AddParamsToSearchPattern(pText, TWindowState::Normal);
 }
 
 } // namespace zub

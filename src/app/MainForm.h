@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zub {
 
@@ -89,6 +90,8 @@ private:
     void ApplyIncludeOption(bool pFiles, bool pChecked);
     void ExcludeFilterSwitched();
     void CopyData(TMessage& pMessage);
+    /// A command line a second start handed over: the window comes back and its folder becomes the search.
+    void ApplyHandOver(const std::wstring& pText);
 
     TGlobalOptions& fOptions;
     TMftImages& fImages;
@@ -103,6 +106,8 @@ private:
     std::unique_ptr<TMainCommands> fCommands;
     std::unique_ptr<TMainFormTray> fTray;
     std::wstring fCommandLine;
+    /// Command lines handed over before the first show, applied after it.
+    std::vector<std::wstring> fHandedOver;
     /// Expires with the window: the listeners it leaves with the collections see that it has gone.
     std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
     bool fInitialized = false;

@@ -148,12 +148,11 @@ void TSearchTask::SearchBoxKeyUp(WORD pKey, TShiftState pShift)
     if (text == fOldSearchPattern && pKey != VK_RETURN && !pasted)
         return;
     fOldSearchPattern = text;
-    // Nothing to search ends here at once, not after the delay.
-    if (NothingToSearch()) {
+    // Nothing to search empties the list at once; the delay still follows, for its drive check may tick the drive
+    // that a typed path names, and its search request stops a search that still runs.
+    if (NothingToSearch())
         StopAndClear();
-        return;
-    }
-    if (fParts.Images.Count() > 0)
+    else if (fParts.Images.Count() > 0)
         ShowProgress();
     if (fParts.Images.IsCurrentlyFilling()) {
         SetSearchTask(TBrisklocateTask::csDoSearchAfterImageFill);

@@ -95,7 +95,7 @@ void TOneInstance::Report(std::wstring_view pText, std::exception_ptr pCause) no
 void TOneInstance::Loaded()
 {
     fAppTitle = Application().Title();
-    const std::wstring name = MutexName();
+    const std::wstring name = fMutexName.empty() ? MutexName() : fMutexName;
     bool exists = false;
     // An elevated instance's mutex refuses a process of lower rights: that too means it exists.
     fAppHandle.Reset(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, name.c_str()));
@@ -167,7 +167,7 @@ void TOneInstance::RestorePriorInstance()
     SetForegroundWindow(popup);
 }
 
-std::optional<std::wstring> ReceiveCommandLine(HWND pReceiver, LPARAM pRecord)
+std::optional<std::wstring> ReceiveCommandLine(std::wstring_view pReceiverClass, LPARAM pRecord)
 {
     const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(pRecord);
     if (!record || !record->lpData || record->cbData == 0 || record->cbData % sizeof(wchar_t) != 0 ||
@@ -175,9 +175,7 @@ std::optional<std::wstring> ReceiveCommandLine(HWND pReceiver, LPARAM pRecord)
         return std::nullopt;
     const std::wstring_view data(static_cast<const wchar_t*>(record->lpData), record->cbData / sizeof(wchar_t));
     std::wstring text(data.substr(0, data.find(L'\0')));
-    wchar_t className[256] = {};
-    GetClassNameW(pReceiver, className, 256);
-    TDebug::Write(L"<" + std::wstring(className) + L".WMCopyData: " + text + L">");
+    TDebug::Write(L"<" + std::wstring(pReceiverClass) + L".WMCopyData: " + text + L">");
     return text;
 }
 

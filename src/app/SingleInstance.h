@@ -74,6 +74,8 @@ public:
     const std::wstring& AppTitle() const noexcept { return fAppTitle; }
     /// The mutex's name: the executable's file name, exact case, in the session's local namespace.
     static std::wstring MutexName();
+    /// The name this component uses; MutexName() unless set before Loaded. For tests, which run side by side.
+    void SetMutexName(std::wstring pName) { fMutexName = std::move(pName); }
     /// The text handed over; by default this process's parameters. For tests.
     void SetParameters(std::optional<std::wstring> pParameters) { fParameters = std::move(pParameters); }
 
@@ -94,11 +96,13 @@ private:
     std::wstring fAppTitle;
     TWidget* fOwner = nullptr;
     std::optional<std::wstring> fParameters;
+    std::wstring fMutexName;
 };
 
 /// The record of WM_COPYDATA (lParam) as its text: nullopt for a record without data, or whose size is 0, odd or
 /// above cMaxRecordBytes; else at most cbData bytes, up to the first null. The sender may have lower rights than
-/// the receiver, so nothing beyond cbData is read. Writes the receiving window's debug line.
-std::optional<std::wstring> ReceiveCommandLine(HWND pReceiver, LPARAM pRecord);
+/// the receiver, so nothing beyond cbData is read. Writes the debug line of the receiving form, whose class
+/// (as "TMainForm") names it.
+std::optional<std::wstring> ReceiveCommandLine(std::wstring_view pReceiverClass, LPARAM pRecord);
 
 } // namespace zub

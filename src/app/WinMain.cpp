@@ -1,7 +1,7 @@
 // Entry point of Brisklocate.exe.
 #include "app/Application.h"
 
-int WINAPI wWinMain(HINSTANCE pInstance, HINSTANCE, PWSTR, int pShow)
+int WINAPI wWinMain(HINSTANCE pInstance, HINSTANCE, PWSTR, int)
 {
-    return zub::RunApplication(pInstance, pShow);
+    return zub::RunApplication(pInstance);
 }

@@ -156,7 +156,7 @@ int TFileSystemData::GetImageIndex()
 
 std::wstring TFileSystemData::GetOwner()
 {
-    if (fOwner.empty())
+    if (fOwner.Empty())
         fOwner = GetFileOwnerName(GetFullPath());
     return fOwner;
 }
@@ -179,7 +179,7 @@ bool TFileSystemData::GetIsValid()
 
 int64_t TFileSystemData::GetSizeOnDisk()
 {
-    if (!fSizeOnDisk) {
+    if (fSizeOnDisk == cSizeOnDiskUnknown) {
         const std::wstring fullPath = GetFullPath();
         int64_t size = GetIsValid() ? GetCompressedFileSizeLong(fullPath, true) : GetSize();
         if (size == -1)
@@ -187,7 +187,7 @@ int64_t TFileSystemData::GetSizeOnDisk()
         const auto cluster = TVolumeInformationCache::GetDriveInformation(fullPath, true).ClusterSize;
         fSizeOnDisk = TSizeData::ToWholeClusters(size, cluster);
     }
-    return *fSizeOnDisk;
+    return fSizeOnDisk;
 }
 
 std::wstring TFileSystemData::GetFormattedString(TViewType pViewType)

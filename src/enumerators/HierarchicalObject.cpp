@@ -115,14 +115,14 @@ void TBaseHierarchicalObjectData::AssignFromEnumerator(IHierarchicalEnumerator& 
     fLastAccessDate = pEnumerator.LastAccessDate();
     fLastChangeDate = pEnumerator.LastChangeDate();
     fName = pEnumerator.GetDisplayName();
-    fOwner.clear();
+    fOwner.Clear();
     fSize = pEnumerator.GetPlainSize();
     // The enumerator's own full path: for one standing on a single file, its folder is the file itself, and
     // combining it with the name would double the name.
     fFullPath = pEnumerator.GetFullPath();
     // Such an enumerator's folder is the file itself; the object's folder is the one the file is in.
-    if (!fFullPath.empty() && SameText(TPath::ExcludeTrailingPathDelimiter(fPath), fFullPath))
-        fPath = TPath::IncludeTrailingPathDelimiter(TPath::ExtractDirectory(fFullPath));
+    if (!fFullPath.Empty() && SameText(TPath::ExcludeTrailingPathDelimiter(fPath.Get()), fFullPath.Get()))
+        fPath = TPath::IncludeTrailingPathDelimiter(TPath::ExtractDirectory(fFullPath.Get()));
     if (fImageIndex == -1)
         if (auto* visual = dynamic_cast<IHierarchicalEnumeratorVisual*>(&pEnumerator))
             fImageIndex = visual->GetImageIndex();
@@ -140,7 +140,7 @@ void TBaseHierarchicalObjectData::Invalidate()
 
 std::wstring TBaseHierarchicalObjectData::GetPath()
 {
-    if (fPath.empty() && !fFullPath.empty())
+    if (fPath.Empty() && !fFullPath.Empty())
         fPath = TPath::GetParentFolder(GetFullPath());
     return fPath;
 }
@@ -153,18 +153,18 @@ void TBaseHierarchicalObjectData::Clear()
     fImageIndex = -1;
     fSize = -1;
     fAttributes = 0;
-    fPath.clear();
-    fFullPath.clear();
+    fPath.Clear();
+    fFullPath.Clear();
     fName.clear();
-    fOwner.clear();
+    fOwner.Clear();
     fIsValid.reset();
-    fSizeOnDisk.reset();
+    fSizeOnDisk = cSizeOnDiskUnknown;
 }
 
 std::wstring TBaseHierarchicalObjectData::GetName()
 {
-    if (fName.empty() && !fFullPath.empty())
-        fName = TPath::ExtractFileName(fFullPath);
+    if (fName.empty() && !fFullPath.Empty())
+        fName = TPath::ExtractFileName(fFullPath.Get());
     return fName;
 }
 
@@ -172,20 +172,20 @@ void TBaseHierarchicalObjectData::SetName(std::wstring_view pValue)
 {
     // The folder may not be derived yet; once the full path is gone, nothing would be left to derive it from.
     GetPath();
-    fFullPath.clear();
+    fFullPath.Clear();
     fName = pValue;
 }
 
 int64_t TBaseHierarchicalObjectData::GetSizeOnDisk()
 {
-    if (fSizeOnDisk && *fSizeOnDisk != -1)
-        return *fSizeOnDisk;
+    if (fSizeOnDisk != cSizeOnDiskUnknown && fSizeOnDisk != -1)
+        return fSizeOnDisk;
     return GetSize();
 }
 
 std::wstring TBaseHierarchicalObjectData::GetFullPath()
 {
-    if (fFullPath.empty()) {
+    if (fFullPath.Empty()) {
         const std::wstring path = GetPath();
         if (!path.empty())
             fFullPath = TPath::Combine(path, fName);

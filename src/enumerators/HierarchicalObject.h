@@ -3,6 +3,7 @@
 #pragma once
 
 #include "enumerators/HierarchicalEnumerator.h"
+#include "enumerators/OutOfLineText.h"
 #include "foundation/columns/Column.h"
 #include "foundation/columns/RecursionLevel.h"
 #include "foundation/columns/SizeFormat.h"
@@ -114,18 +115,23 @@ public:
     static std::wstring FormatHintLine(std::wstring_view pCaption, std::wstring_view pValue);
 
 protected:
+    /// fSizeOnDisk while nobody stored or computed it.
+    static constexpr int64_t cSizeOnDiskUnknown = INT64_MIN;
+
+    // A million of these may be alive: the texts that stay empty in most objects (a folder nobody asked for, a
+    // full path derived on request, an owner) are held out of line, and the fields are ordered to leave no gaps.
     std::optional<bool> fIsValid;
     TAttributes fAttributes = 0;
     TZubFileTime fCreationDate;
-    std::wstring fPath;
-    std::wstring fFullPath;
     TZubFileTime fLastAccessDate;
     TZubFileTime fLastChangeDate;
-    int fImageIndex = -1;
-    std::wstring fName;
-    std::wstring fOwner;
     int64_t fSize = -1;
-    std::optional<int64_t> fSizeOnDisk;
+    int64_t fSizeOnDisk = cSizeOnDiskUnknown;
+    std::wstring fName;
+    TOutOfLineText fPath;
+    TOutOfLineText fFullPath;
+    TOutOfLineText fOwner;
+    int fImageIndex = -1;
 };
 
 } // namespace zub

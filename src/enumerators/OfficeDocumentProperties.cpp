@@ -15,7 +15,9 @@
 #include <objbase.h>
 #include <propidl.h>
 
+#include <atomic>
 #include <cwctype>
+#include <optional>
 
 namespace zub {
 
@@ -39,6 +41,41 @@ std::wstring& ExtractionFolderPath()
     static std::wstring path;
     return path;
 }
+
+/// The prefix of the names of this process's reader folders.
+std::wstring ProcessPrefix()
+{
+    return std::to_wstring(GetCurrentProcessId()) + L"-";
+}
+
+/// A folder of one read's own below the extraction folder, removed with everything in it when the read ends: no
+/// other reader, of this process or another, uses it, and none removes it meanwhile. Its name is new, made by
+/// this reader; a folder of that name left by an ended process with the same identifier is passed over.
+class TReaderFolder {
+public:
+    explicit TReaderFolder(const std::wstring& pExtractionFolder)
+    {
+        static std::atomic<uint32_t> counter = 0;
+        // Another process's shutdown may remove the empty extraction folder between its making and ours.
+        for (int attempt = 0; attempt < 100 && fPath.empty(); ++attempt) {
+            std::wstring path = TPath::Combine(pExtractionFolder, ProcessPrefix() + std::to_wstring(++counter));
+            if (CreateDirectoryW(TPath::GetUnicodeAPICallPath(path).c_str(), nullptr))
+                fPath = std::move(path);
+            else if (GetLastError() == ERROR_PATH_NOT_FOUND && !ForceDirectoriesLong(pExtractionFolder))
+                EOSError::RaiseLast(L"CreateDirectory");
+        }
+        if (fPath.empty())
+            EOSError::RaiseLast(L"CreateDirectory");
+    }
+    TReaderFolder(const TReaderFolder&) = delete;
+    TReaderFolder& operator=(const TReaderFolder&) = delete;
+    ~TReaderFolder() { DeleteDirectoryTree(fPath, true); }
+
+    const std::wstring& Path() const noexcept { return fPath; }
+
+private:
+    std::wstring fPath;
+};
 
 /// Clears the property value on every way out.
 class TPropVariant {
@@ -119,8 +156,21 @@ std::wstring TOfficeDocumentProperties::ExtractionFolder()
 void TOfficeDocumentProperties::Finalize()
 {
     std::wstring& path = ExtractionFolderPath();
-    if (!path.empty() && LongPathDirectoryExists(path))
-        DeleteDirectoryTree(path, true);
+    if (!path.empty() && LongPathDirectoryExists(path)) {
+        // Only what this process left; the folder itself goes when no other process is reading in it.
+        const std::wstring prefix = ProcessPrefix();
+        std::vector<std::wstring> own;
+        WIN32_FIND_DATAW data{};
+        if (const TFindHandle find(FindFirstFileLong(TPath::Combine(path, L"*"), data)); find) {
+            do {
+                if (std::wstring_view(data.cFileName).starts_with(prefix))
+                    own.push_back(TPath::Combine(path, data.cFileName));
+            } while (FindNextFileW(find.Get(), &data));
+        }
+        for (const std::wstring& folder : own)
+            DeleteDirectoryTree(folder, true);
+        RemoveDirectoryW(TPath::GetUnicodeAPICallPath(path).c_str());
+    }
     path.clear();
 }
 
@@ -185,10 +235,11 @@ std::wstring TOfficeDocumentProperties::ReadOfficeOpenXmlCoreProperty(std::wstri
     if (!element)
         return {};
 
-    const std::wstring folder = ExtractionFolder();
+    std::optional<TReaderFolder> folder;
     std::wstring extracted;
     try {
-        extracted = ExtractFileFromZip(pFileName, TPath::Combine(folder, TPath::ExtractFileName(pFileName)),
+        folder.emplace(ExtractionFolder());
+        extracted = ExtractFileFromZip(pFileName, TPath::Combine(folder->Path(), TPath::ExtractFileName(pFileName)),
                                        cCorePropertiesEntry, false);
     } catch (const EZipException&) {
         return {};

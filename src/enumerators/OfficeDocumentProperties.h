@@ -36,9 +36,12 @@ public:
     /// The W3C date-time text taken by position ("2015-03-04T12:34:56Z"): UTC file time, 0 when year, month or
     /// day is no number or the date is impossible; fractions and zone are ignored.
     static TZubFileTime ParseW3CDateTime(std::wstring_view pText);
-    /// The folder documents are extracted into (made on first use).
+    /// The folder below which each read extracts its document into a folder of its own, made by that read and
+    /// removed with everything in it when the read ends; so readers on several threads or in several processes
+    /// never disturb each other. The folder itself is made on first use.
     static std::wstring ExtractionFolder();
-    /// Shutdown: removes the extraction folder and everything below it.
+    /// Shutdown: removes whatever this process left below the extraction folder, and the folder itself unless
+    /// another process is reading in it.
     static void Finalize();
 };
 

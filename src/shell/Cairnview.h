@@ -174,6 +174,8 @@ public:
     std::wstring ShowContextMenu(POINT pPoint, TMenuItem& pShellMenuAnchor);
     std::wstring ShowBackgroundMenu(POINT pPoint, TPopupMenu* pMenu);
     void QueryBackgroundMenu(POINT pPoint);
+    /// False with the failure as the last error; CLIPBRD_E_CANT_OPEN when copy or cut found the clipboard held
+    /// open by another program for as long as a copy waits.
     bool InvokeContextMenuCommand(std::wstring_view pVerb);
     bool InvokeDefaultContextMenuCommand(const TStringList& pPaths);
     /// Renames the object; pNewName becomes the name the shell shows afterwards.
@@ -217,6 +219,8 @@ private:
     bool PassesFileSystemOnly();
     TComPtr<IContextMenu> ObjectsContextMenu();
     bool InvokeVerb(std::wstring_view pVerb, HRESULT& pFailure);
+    /// Runs the shell's copy or cut until it reached the clipboard, or the clipboard stayed busy too long.
+    HRESULT InvokeClipboardVerb(IContextMenu* pMenu, const std::wstring& pVerb);
     std::wstring TrackShellContextMenu(POINT pPoint, TPopupMenu& pPopup, TMenuItem* pAnchor);
     /// Tracks pMenu owned by a callback window that passes the menu messages to HandlePopupMessages.
     UINT TrackWithCallbackWindow(HMENU pMenu, POINT pPoint);

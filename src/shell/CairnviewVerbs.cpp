@@ -28,6 +28,12 @@ TContextMenuSource& ContextMenuSource()
     return source;
 }
 
+/// The verbs that put the objects on the clipboard.
+bool IsClipboardVerb(std::wstring_view pVerb)
+{
+    return SameText(pVerb, L"copy") || SameText(pVerb, L"cut");
+}
+
 } // namespace
 
 void SetContextMenuSource(TContextMenuSource pSource)
@@ -151,7 +157,8 @@ bool TCairnview::InvokeVerb(std::wstring_view pVerb, HRESULT& pFailure)
             if (fOnRename)
                 fOnRename(*this);
         } else if (result = query(CMF_EXPLORE | CMF_CANRENAME); SUCCEEDED(result)) {
-            result = InvokeShellCommand(menu.Get(), verb, 0);
+            result =
+                IsClipboardVerb(verb) ? InvokeClipboardVerb(menu.Get(), verb) : InvokeShellCommand(menu.Get(), verb, 0);
         }
     } else if (result = query(CMF_DEFAULTONLY); SUCCEEDED(result)) {
         // Without a default entry nothing runs, and that is no success.
@@ -161,6 +168,26 @@ bool TCairnview::InvokeVerb(std::wstring_view pVerb, HRESULT& pFailure)
     }
     pFailure = result;
     return SUCCEEDED(result);
+}
+
+HRESULT TCairnview::InvokeClipboardVerb(IContextMenu* pMenu, const std::wstring& pVerb)
+{
+    // The shell's copy and cut give up at once, some even answering success, when another program holds the
+    // clipboard open: the verb waits for a clipboard that nobody holds. The clipboard's sequence number tells
+    // whether the verb reached it; one taken again between the look and the verb's own opening is waited for too.
+    HRESULT result = CLIPBRD_E_CANT_OPEN;
+    RetryWhileClipboardBusy([&] {
+        if (Clipboard().IsBusy())
+            return false;
+        const DWORD before = GetClipboardSequenceNumber();
+        result = InvokeShellCommand(pMenu, pVerb, 0);
+        if (GetClipboardSequenceNumber() == before && Clipboard().IsBusy()) {
+            result = CLIPBRD_E_CANT_OPEN;
+            return false;
+        }
+        return true;
+    });
+    return result;
 }
 
 bool TCairnview::InvokeDefaultContextMenuCommand(const TStringList& pPaths)

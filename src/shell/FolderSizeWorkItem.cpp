@@ -16,21 +16,6 @@ namespace zub {
 
 namespace {
 
-std::wstring ReadReparseTarget(std::wstring_view pPath)
-{
-    const TFileHandle handle = CreateFileLong(pPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
-    if (!handle)
-        return {};
-    std::vector<std::byte> reply(cReparseReplyBufferSize);
-    DWORD returned = 0;
-    if (!DeviceIoControl(handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, reply.data(),
-                         static_cast<DWORD>(reply.size()), &returned, nullptr))
-        return {};
-    // The decoder reads only inside the bytes returned and refuses a name that lies outside them.
-    return DecodeReparseTarget(std::span(reply).first(std::min<size_t>(returned, reply.size())));
-}
-
 // The folder a link leads to, as an absolute path. A relative target is taken from the link's own folder; where
 // the link cannot be read (some file systems refuse the request), the system resolves the path through the link.
 std::wstring AbsoluteLinkTarget(const std::wstring& pLinkPath, std::wstring pTarget)
@@ -82,7 +67,10 @@ std::wstring TZubFolderSizeWorkItem::GetReparseTarget(std::wstring_view pPath)
         const std::lock_guard lock(gReaderLock);
         reader = gReader;
     }
-    return reader ? reader(pPath) : ReadReparseTarget(pPath);
+    if (reader)
+        return reader(pPath);
+    const TFileHandle handle = OpenReparsePoint(pPath);
+    return handle ? ReadReparseTarget(handle.Get()).value_or(std::wstring()) : std::wstring();
 }
 
 void TZubFolderSizeWorkItem::SetReparseTargetReader(TReparseTargetReader pReader)

@@ -324,15 +324,30 @@ std::wstring TZubItemIdList::Path()
     const auto pathEx = ShellEntryPoints().SHGetPathFromIDListEx;
     bool found = false;
     if (IsVistaOrHigher() && pathEx) {
-        std::wstring buffer(32767, L'\0');
-        if (pathEx(fItemIdList, buffer.data(), 32767, 0)) {
+        // Nearly every path fits the short buffer; the long one is made only for a path that does not, since a
+        // check-all asks thousands of rows at once.
+        constexpr DWORD cLongest = 32767;
+        std::wstring buffer(MAX_PATH + 1, L'\0');
+        bool got = pathEx(fItemIdList, buffer.data(), MAX_PATH + 1, 0);
+        if (!got) {
+            buffer.assign(cLongest, L'\0');
+            got = pathEx(fItemIdList, buffer.data(), cLongest, 0);
+        }
+        if (got) {
             buffer.resize(buffer.find(L'\0'));
             found = true;
             const auto longPath = ShellEntryPoints().GetLongPathNameW;
-            std::wstring longForm(32767, L'\0');
+            std::wstring longForm(buffer.size() + MAX_PATH, L'\0');
             DWORD length = 0;
-            if (buffer.size() >= 10 && longPath && (length = longPath(buffer.c_str(), longForm.data(), 32767)) > 0 &&
-                length < 32767) {
+            if (buffer.size() >= 10 && longPath) {
+                length = longPath(buffer.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
+                // Too small: the answer is the size needed, with the terminating zero.
+                if (length >= longForm.size() && length <= cLongest) {
+                    longForm.assign(length, L'\0');
+                    length = longPath(buffer.c_str(), longForm.data(), length);
+                }
+            }
+            if (length > 0 && length < cLongest && length < longForm.size()) {
                 longForm.resize(length);
                 fPath = longForm;
             } else

@@ -2,6 +2,8 @@
 // texts in the shell's form, the shell's logical order of names and whether the process runs under WOW64.
 #pragma once
 
+#include "platform/runtime/ThreadErrorMode.h"
+
 #include <shlobj.h>
 
 #include <cstdint>
@@ -20,25 +22,5 @@ std::wstring FormatByteSize(int64_t pSize, bool pKiloBytes = false);
 int CompareLogical(std::wstring_view pText1, std::wstring_view pText2);
 /// A 32-bit process on 64-bit Windows; false when the system cannot tell.
 bool IsWow64() noexcept;
-
-} // namespace zub
-
-namespace zub {
-
-/// The calling thread's error mode for one scope; other threads keep theirs. By default the system's
-/// critical-error boxes and the box for files it cannot open stay off.
-class TThreadErrorMode {
-public:
-    explicit TThreadErrorMode(DWORD pMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX) noexcept
-    {
-        SetThreadErrorMode(pMode, &fPrevious);
-    }
-    ~TThreadErrorMode() { SetThreadErrorMode(fPrevious, nullptr); }
-    TThreadErrorMode(const TThreadErrorMode&) = delete;
-    TThreadErrorMode& operator=(const TThreadErrorMode&) = delete;
-
-private:
-    DWORD fPrevious = 0;
-};
 
 } // namespace zub

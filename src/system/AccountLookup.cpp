@@ -32,6 +32,7 @@ public:
         DWORD sidSize = cSidCapacity;
         DWORD domainSize = cDomainCapacity;
         for (;;) {
+            const DWORD sidCapacity = sidSize, domainCapacity = domainSize;
             pSid.assign(sidSize, 0);
             pDomain.assign(domainSize, L'\0');
             if (LookupAccountNameW(nullptr, pAccountName.c_str(), pSid.data(), &sidSize, pDomain.data(), &domainSize,
@@ -41,7 +42,8 @@ public:
                 return ERROR_SUCCESS;
             }
             const DWORD error = GetLastError();
-            if (error != ERROR_INSUFFICIENT_BUFFER) {
+            // The sizes it needs come back; a call that asks for no more than it had would loop for ever.
+            if (error != ERROR_INSUFFICIENT_BUFFER || (sidSize <= sidCapacity && domainSize <= domainCapacity)) {
                 pSid.clear();
                 pDomain.clear();
                 return error;

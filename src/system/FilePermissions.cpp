@@ -2,6 +2,7 @@
 // Everyone.
 #include "foundation/core/Exceptions.h"
 #include "foundation/files/Directories.h"
+#include "foundation/files/FileSecurity.h"
 #include "foundation/files/Files.h"
 #include "foundation/text/Path.h"
 #include "platform/runtime/Exception.h"
@@ -120,18 +121,8 @@ bool TFileSecurity::GrandFullAccessPermissions(std::wstring_view pFullPath, PSID
     // Without a DACL the account has full access already; a DACL of this one entry would lock all others out.
     if (!present || !old)
         return true;
-    EXPLICIT_ACCESSW access{};
-    access.grfAccessPermissions = GENERIC_ALL;
-    access.grfAccessMode = GRANT_ACCESS;
-    access.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
-    access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
-    access.Trustee.TrusteeType = TRUSTEE_IS_USER;
-    access.Trustee.ptstrName = static_cast<LPWSTR>(pUserSid);
-    PACL merged = nullptr;
-    if (SetEntriesInAclW(1, &access, old, &merged) != ERROR_SUCCESS)
-        return false;
-    const TLocalMemory mergedOwner(merged);
-    return FileSecurityApi().WriteDaclPropagated(path, merged) == ERROR_SUCCESS;
+    const TLocalMemory merged = WithFullAccessFor(old, pUserSid);
+    return merged && FileSecurityApi().WriteDaclPropagated(path, static_cast<PACL>(merged.Get())) == ERROR_SUCCESS;
 }
 
 void TFileSecurity::MergePermissions(std::wstring_view pDestinationPath, const std::vector<std::wstring>& pSourcePaths)

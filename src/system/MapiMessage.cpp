@@ -209,7 +209,8 @@ void TMapiMessage::HandOver()
 
 void TMapiMessage::SendThroughClient()
 {
-    const TModuleHandle mapi(LoadLibraryW(L"mapi32.dll"));
+    // From the system folder only: a mapi32.dll beside the program must not be loaded in its place.
+    const TModuleHandle mapi(LoadLibraryExW(L"mapi32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     const auto sendMail = mapi ? reinterpret_cast<LPMAPISENDMAIL>(GetProcAddress(mapi.Get(), "MAPISendMail")) : nullptr;
     if (!sendMail)
         throw EMailException(MapiErrorText(MAPI_E_FAILURE));

@@ -281,7 +281,8 @@ bool TProcess::ShellStart()
         info.lpVerb = fVerb.empty() ? nullptr : fVerb.c_str();
         info.lpFile = fFileName.c_str();
         info.lpParameters = fArguments.c_str();
-        info.lpDirectory = fWorkingDirectory.c_str();
+        // An empty folder is not "no folder": the shell is given none, and uses the current one.
+        info.lpDirectory = fWorkingDirectory.empty() ? nullptr : fWorkingDirectory.c_str();
         info.nShow = ShowValue(fWindowStyle);
         if (!ShellStarter()(info))
             return false;

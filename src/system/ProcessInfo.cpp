@@ -237,7 +237,8 @@ DWORD TProcess::GetUserAndDomain(HANDLE pHandle, std::wstring& pUserName, std::w
             return 0;
         }
         const DWORD error = GetLastError();
-        if (error != ERROR_INSUFFICIENT_BUFFER)
+        // A buffer too small names the lengths it needs; one that asks for no more would loop for ever.
+        if (error != ERROR_INSUFFICIENT_BUFFER || (nameLength <= name.size() && domainLength <= domain.size()))
             return error;
         name.resize(std::max<size_t>(name.size(), nameLength));
         domain.resize(std::max<size_t>(domain.size(), domainLength));

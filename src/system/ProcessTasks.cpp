@@ -5,6 +5,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/files/SpecialFolders.h"
 #include "foundation/messages/CommonMessageManager.h"
+#include "options/XmlText.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/TextCase.h"
 #include "system/Process.h"
@@ -44,34 +45,6 @@ constexpr wchar_t cTaskDefinition[] =
     L"    <ExecutionTimeLimit>P3D</ExecutionTimeLimit>    <Priority>7</Priority>  </Settings>"
     L"  <Actions Context=\"Author\">    <Exec>      <Command>%s</Command>      %s      %s    </Exec>"
     L"  </Actions></Task>";
-
-/// Characters that XML reserves, as references.
-std::wstring EscapeXml(std::wstring_view pValue)
-{
-    std::wstring text;
-    for (const wchar_t character : pValue) {
-        switch (character) {
-        case L'&':
-            text += L"&amp;";
-            break;
-        case L'<':
-            text += L"&lt;";
-            break;
-        case L'>':
-            text += L"&gt;";
-            break;
-        case L'"':
-            text += L"&quot;";
-            break;
-        case L'\'':
-            text += L"&apos;";
-            break;
-        default:
-            text += character;
-        }
-    }
-    return text;
-}
 
 /// Through cmd.exe, as the task scheduler's tool expects a console; /S keeps cmd from guessing at the quotes.
 bool RunSchtasksThroughCmd(std::wstring_view pArguments)
@@ -180,12 +153,12 @@ std::wstring TProcess::TaskDefinition(std::wstring_view pDate, std::wstring_view
 {
     // Paths and parameters may hold "&" or "<": every value enters the document as text.
     const std::wstring arguments =
-        pParameters.empty() ? std::wstring() : L"<Arguments>" + EscapeXml(pParameters) + L"</Arguments>";
+        pParameters.empty() ? std::wstring() : L"<Arguments>" + EscapeXmlText(pParameters) + L"</Arguments>";
     const std::wstring folder = pWorkingDirectory.empty()
                                     ? std::wstring()
-                                    : L"<WorkingDirectory>" + EscapeXml(pWorkingDirectory) + L"</WorkingDirectory>";
-    const std::wstring account = EscapeXml(pAccount);
-    return Format(cTaskDefinition, EscapeXml(pDate), account, account, EscapeXml(pFileName), arguments, folder);
+                                    : L"<WorkingDirectory>" + EscapeXmlText(pWorkingDirectory) + L"</WorkingDirectory>";
+    const std::wstring account = EscapeXmlText(pAccount);
+    return Format(cTaskDefinition, EscapeXmlText(pDate), account, account, EscapeXmlText(pFileName), arguments, folder);
 }
 
 void TProcess::StartNonElevated(std::wstring_view pFileName, std::wstring_view pParameters,

@@ -39,12 +39,14 @@ std::wstring SystemFolder()
 }
 
 /// The tool of the system folder by its full path, so that neither the environment nor the working folder decides
-/// what runs with the caller's rights. Hidden, and waited for at most cToolTimeoutMs.
-std::optional<unsigned long> RunSystemTool(const std::wstring& pArguments)
+/// what runs with the caller's rights. Hidden, and waited for at most cToolTimeoutMs; a tool that takes longer is
+/// stopped, and its end waited for, so that nothing it was reading is released while it still runs.
+TSkipUACTask::TToolRun RunSystemTool(const std::wstring& pArguments)
 {
+    using TEnd = TSkipUACTask::TToolRun::TEnd;
     const std::wstring folder = SystemFolder();
     if (folder.empty())
-        return std::nullopt;
+        return {};
     const std::wstring program = folder + L"\\schtasks.exe";
     std::wstring commandLine = L"\"" + program + L"\" " + pArguments;
     STARTUPINFOW startup{sizeof(startup)};
@@ -53,13 +55,19 @@ std::optional<unsigned long> RunSystemTool(const std::wstring& pArguments)
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                         folder.c_str(), &startup, &started))
-        return std::nullopt;
+        return {};
     const TKernelHandle process(started.hProcess), thread(started.hThread);
+    if (WaitForSingleObject(process.Get(), TSkipUACTask::cToolTimeoutMs) != WAIT_OBJECT_0) {
+        // A stopped process runs none of its own code any more; its end follows without it.
+        TerminateProcess(process.Get(), ERROR_TIMEOUT);
+        WaitForSingleObject(process.Get(), INFINITE);
+        return {.End = TEnd::TimedOut};
+    }
     DWORD exitCode = 0;
-    if (WaitForSingleObject(process.Get(), TSkipUACTask::cToolTimeoutMs) != WAIT_OBJECT_0 ||
-        !GetExitCodeProcess(process.Get(), &exitCode))
-        return std::nullopt;
-    return exitCode;
+    // An exit code that cannot be read counts as a failure.
+    if (!GetExitCodeProcess(process.Get(), &exitCode))
+        exitCode = ERROR_INVALID_HANDLE;
+    return {.End = TEnd::Exited, .ExitCode = exitCode};
 }
 
 TSkipUACTask::TTool& Tool()
@@ -70,8 +78,7 @@ TSkipUACTask::TTool& Tool()
 
 bool ToolAnswersZero(const std::wstring& pArguments)
 {
-    const std::optional<unsigned long> exitCode = Tool()(pArguments);
-    return exitCode && *exitCode == 0;
+    return Tool()(pArguments).AnsweredZero();
 }
 
 /// Now, local time, as the task schema writes dates; not the user's separators.
@@ -185,7 +192,8 @@ bool TSkipUACTask::Create(std::wstring_view pTaskName, bool pHasAppFolder, std::
 
 bool TSkipUACTask::Execute(std::wstring_view pTaskName, bool pHasAppFolder, std::wstring_view pFolderName)
 {
-    return ToolAnswersZero(L"/run /tn " + Quoted(FullTaskName(pTaskName, pHasAppFolder, pFolderName)));
+    const TToolRun run = Tool()(L"/run /tn " + Quoted(FullTaskName(pTaskName, pHasAppFolder, pFolderName)));
+    return run.AnsweredZero() || run.End == TToolRun::TEnd::TimedOut;
 }
 
 bool TSkipUACTask::Delete(std::wstring_view pTaskName, bool pHasAppFolder, std::wstring_view pFolderName)

@@ -2,8 +2,8 @@
 // need not show the elevation prompt, and the filter that lets an elevated window hear a message of lower rights.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,9 +19,17 @@ public:
     static constexpr std::wstring_view cDefinitionFileName = L"SkipUAC.xml";
     static constexpr unsigned cToolTimeoutMs = 20000;
 
-    /// Runs the tool with these arguments and gives its exit code; nullopt when it did not start or end in time.
-    /// Replaceable for tests (Wine's tool answers 0 to "/run" without starting anything).
-    using TTool = std::function<std::optional<unsigned long>(const std::wstring& pArguments)>;
+    /// How a run of the tool ended. A tool that did not end in time was stopped then, and its end waited for; it
+    /// may have done its work before.
+    struct TToolRun {
+        enum class TEnd : uint8_t { NotStarted, Exited, TimedOut };
+        TEnd End = TEnd::NotStarted;
+        unsigned long ExitCode = 0;
+        bool AnsweredZero() const noexcept { return End == TEnd::Exited && ExitCode == 0; }
+    };
+    /// Runs the tool with these arguments. Replaceable for tests (Wine's tool answers 0 to "/run" without starting
+    /// anything).
+    using TTool = std::function<TToolRun(const std::wstring& pArguments)>;
     /// An empty tool restores the system's own.
     static void SetTool(TTool pTool);
 
@@ -38,10 +46,12 @@ public:
                                       std::wstring_view pCommandPath);
 
     /// Registers the task from a freshly written "SkipUAC.xml", which stays held against change until the tool
-    /// has read it. Empty pAppName: the title; empty pAppPath: this executable. True when the tool answered 0.
+    /// has ended. Empty pAppName: the title; empty pAppPath: this executable. True when the tool answered 0.
     static bool Create(std::wstring_view pTaskName, bool pHasAppFolder, std::wstring_view pAppName = {},
                        std::wstring_view pAppPath = {}, bool pIsPortable = false);
-    /// Starts the task; true only when the tool ended in time with exit code 0.
+    /// Starts the task; true when the tool answered 0, and also when it did not end in time: the Task Scheduler
+    /// may have taken the request before the tool was stopped, so the task may still start, and a start of another
+    /// kind would make a second elevated instance.
     static bool Execute(std::wstring_view pTaskName, bool pHasAppFolder, std::wstring_view pFolderName = {});
     /// True when the tool answered 0 (a missing task gives 1).
     static bool Delete(std::wstring_view pTaskName, bool pHasAppFolder, std::wstring_view pFolderName = {});

@@ -61,7 +61,8 @@ HWND CallSystemHtmlHelp(HWND pCaller, const std::wstring& pFile, UINT pCommand, 
 {
     using THtmlHelpW = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
     static THtmlHelpW htmlHelp = [] {
-        HMODULE module = LoadLibraryW(L"hhctrl.ocx");
+        // From the system folder only, never from the program's folder or the working folder.
+        HMODULE module = LoadLibraryExW(L"hhctrl.ocx", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         return module ? reinterpret_cast<THtmlHelpW>(GetProcAddress(module, "HtmlHelpW")) : nullptr;
     }();
     return htmlHelp ? htmlHelp(pCaller, pFile.c_str(), pCommand, pData) : nullptr;

@@ -101,6 +101,34 @@ TEST_F(MainCommandsTest, TheMenusHoldTheShellCommandsAndTheServicesOfTheSystem)
     EXPECT_FALSE(copy.Enabled());
 }
 
+TEST_F(MainCommandsTest, ItemsNamedApartFromTheirActionsKeepTheirCaptionsThroughTheUpdates)
+{
+    TMainForm& form = Open();
+    TMainCommands& commands = form.Commands();
+    const TMenuItem& bar = form.Controls().MainMenuBar->Items();
+    const TMenuItem& toolbar = Submenu(Submenu(bar, L"&View"), L"&Options Toolbar");
+    const TMenuItem& options = Submenu(bar, L"&Options");
+    const TMenuItem& popup = commands.ToolBarPopupMenu().Items();
+    const auto caption = [](const TMenuItem& pMenu, std::wstring_view pAction) {
+        for (size_t i = 0; i < pMenu.Count(); ++i)
+            if (pMenu.Item(i).Action() && pMenu.Item(i).Action()->Name() == pAction)
+                return pMenu.Item(i).Caption();
+        return std::wstring(L"no item");
+    };
+    // Each round changes the check marks that the idle updates set.
+    for (int round = 0; round < 2; ++round) {
+        commands.Action(L"ShowOptionsToolbarAction").Execute();
+        commands.Action(L"RunAsTrayIconAction").Execute();
+        for (const wchar_t* name : {L"ShowOptionsToolbarAction", L"RunAsTrayIconAction", L"ResetToolbarsAction"})
+            commands.Action(name).Update();
+        EXPECT_EQ(caption(toolbar, L"ShowOptionsToolbarAction"), L"&Show") << round;
+        EXPECT_EQ(caption(toolbar, L"ResetToolbarsAction"), L"&Reset") << round;
+        EXPECT_EQ(caption(options, L"RunAsTrayIconAction"), L"&Minimize to a System Tray Icon") << round;
+        EXPECT_EQ(caption(popup, L"ShowOptionsToolbarAction"), L"&Hide Toolbar") << round;
+        EXPECT_EQ(caption(popup, L"ResetToolbarsAction"), L"Reset") << round;
+    }
+}
+
 TEST_F(MainCommandsTest, TheSortItemOfAHiddenColumnIsHidden)
 {
     TMainForm& form = Open();
@@ -168,6 +196,23 @@ TEST_F(MainCommandsTest, TheElevationTaskIsMadeBesideTheWindowWhichGoesOnAnsweri
     EXPECT_TRUE(PumpUntil([&] { return !commands.ElevationTaskBusy(); }, std::chrono::milliseconds(5000)));
     EXPECT_TRUE(action.Enabled());
     EXPECT_TRUE(action.Checked()) << "the menu shows the task that now exists";
+}
+
+TEST_F(MainCommandsTest, AWindowThatGoesWaitsForTheElevationTasksTool)
+{
+    TMainForm& form = Open();
+    TCommandServices& services = form.Commands().Services();
+    const auto ended = std::make_shared<std::atomic<bool>>(false);
+    services.ElevationTaskAvailable = [] { return true; };
+    services.ElevationTaskExists = [] { return false; };
+    services.SetElevationTask = [ended](bool) {
+        Sleep(300);
+        *ended = true;
+    };
+    form.Commands().ToggleElevationTask();
+    EXPECT_FALSE(ended->load());
+    fForm.reset();
+    EXPECT_TRUE(ended->load()) << "the tool's thread outlived the window";
 }
 
 TEST_F(MainCommandsTest, TheMenusExplorerEntriesAreTheOnesTheStartUpSwitchesWrite)

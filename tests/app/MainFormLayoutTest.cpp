@@ -39,6 +39,7 @@ TEST_F(MainFormLayoutTest, NothingIsClippedAt96And144Dpi)
         int ppi, statusHeight, resultPanel;
         const wchar_t* picture;
     } cases[] = {{96, 20, 340, L"main-window-96.png"}, {144, 30, 510, L"main-window-144.png"}};
+    int menuFontAt96 = 0;
     for (const auto& [ppi, statusHeight, resultPanel, picture] : cases) {
         TMainForm& form = Open();
         form.ScaleToPpi(ppi);
@@ -47,6 +48,17 @@ TEST_F(MainFormLayoutTest, NothingIsClippedAt96And144Dpi)
         TMainFormControls& c = form.Controls();
         EXPECT_EQ(c.StatusBar->Height(), statusHeight) << ppi;
         EXPECT_EQ(c.StatusBar->Panel(0).Width, resultPanel) << ppi;
+        // The menus' font follows the window's resolution, as every other text does.
+        const int menuFont = std::abs(c.MainMenuBar->Font().Height());
+        if (ppi == 96)
+            menuFontAt96 = menuFont;
+        else
+            EXPECT_NEAR(menuFont, MulDiv(menuFontAt96, ppi, 96), 1) << ppi;
+        // The banner's picture fills the frame: no gap beside it at any resolution.
+        if (const TImage* banner = c.AdvertBanner->ShownImage()) {
+            EXPECT_EQ(banner->PictureWidth(), c.AdvertBanner->Width()) << ppi;
+            EXPECT_EQ(banner->PictureHeight(), c.AdvertBanner->Height()) << ppi;
+        }
         ExpectInside(*c.SearchInputPanel, ppi);
         ExpectInside(*c.OptionsPanel, ppi);
         SaveWindowPicture(form.Handle(), ScreenshotPath(picture));

@@ -4,7 +4,10 @@
 
 #include "app/MainWindowFixture.h"
 #include "app/TrayIcon.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/widgets/Application.h"
 #include "support/PumpUntil.h"
+#include "support/TestDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,74 @@ namespace zub {
 namespace {
 
 class MainFormTrayTest : public TMainWindowTest {};
+
+/// A notification area that, as the shell's may, takes sent messages while it adds an icon: a second start hands
+/// its command line over then, to a main window whose creation steps are still running.
+class THandOverArea final : public INotifyArea {
+public:
+    THandOverArea(INotifyArea& pArea, std::wstring pText) : fArea(pArea), fText(std::move(pText)) {}
+    LRESULT Answer = 0;
+
+    bool Notify(DWORD pMessage, const NOTIFYICONDATAW& pData) override
+    {
+        if (pMessage == NIM_ADD && !fSent) {
+            fSent = true;
+            COPYDATASTRUCT record{0, static_cast<DWORD>((fText.size() + 1) * sizeof(wchar_t)), fText.data()};
+            Answer = SendMessageW(MainWindow(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
+        }
+        return fArea.Notify(pMessage, pData);
+    }
+
+private:
+    /// The main window of this thread, found by its class as a second start finds it.
+    static HWND MainWindow()
+    {
+        struct TSearch {
+            std::wstring Class;
+            HWND Found = nullptr;
+        } search{Application().Title().empty() ? L"Brisklocate" : Application().Title()};
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND pWindow, LPARAM pSearch) {
+                auto& wanted = *reinterpret_cast<TSearch*>(pSearch);
+                wchar_t name[256] = {};
+                GetClassNameW(pWindow, name, 256);
+                if (wanted.Class != name)
+                    return TRUE;
+                wanted.Found = pWindow;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.Found;
+    }
+
+    INotifyArea& fArea;
+    std::wstring fText;
+    bool fSent = false;
+};
+
+TEST_F(MainFormTrayTest, ACommandLineHandedOverWhileTheWindowIsMadeIsAppliedAfterItsFirstShow)
+{
+    std::string whyNot;
+    const std::optional<TTestDrive> drive = TTestDrive::Find(L"basic", TDriveNeed::Raw, &whyNot);
+    if (!drive)
+        GTEST_SKIP() << whyNot;
+    // Tray mode stored: the creation steps add the tray icon.
+    Options().SetRunAsTrayIcon(true);
+    Options().SetShowTrayIconOnMinimizeOnly(false);
+    Options().WriteOptions();
+    THandOverArea area(fArea, L"/LIMITTODIR \"" + drive->Root() + L"Documents\"");
+    const TScopeGuard release([&] { fForm.reset(); });
+    fForm = std::make_unique<TMainForm>(L"\"B.exe\"", area);
+    fForm->EnsureCreated();
+    EXPECT_EQ(area.Answer, 1);
+    EXPECT_FALSE(IsWindowVisible(fForm->Handle())) << "the window was shown before its first show";
+    fForm->Show();
+    EXPECT_TRUE(PumpUntil([&] { return fForm->Results().RowCount() == 4; }, std::chrono::seconds(40)))
+        << fForm->Results().RowCount();
+    EXPECT_EQ(fForm->Controls().SearchComboBox->Text(), drive->Root() + L"Documents\\*");
+    EXPECT_TRUE(IsWindowVisible(fForm->Handle()));
+}
 
 TEST_F(MainFormTrayTest, TheBalloonComesOnceUntilTrayModeIsSwitchedOffAndOnAgain)
 {

@@ -173,9 +173,39 @@ TEST_F(SearchTaskTest, EmptyTextOrAnUntickedDriveClearsTheList)
     EXPECT_EQ(fTask->Task(), csDoNothing);
     EXPECT_EQ(fResults->RowCount(), 0);
     EXPECT_TRUE(fList.EmptyListMessage().starts_with(L"The entered search path does not match the selected drives."));
+    Type(L"alpha");
+    ASSERT_TRUE(WaitForSearch());
     Type(L"");
-    EXPECT_EQ(fTask->Task(), csDoNothing);
+    EXPECT_EQ(fResults->RowCount(), 0) << "the list empties at once";
     EXPECT_TRUE(fList.EmptyListMessage().starts_with(L"Please enter a search pattern to start the search."));
+    ASSERT_TRUE(fTask->DelayTimerEnabled());
+    fTask->DelayTimerFired();
+    EXPECT_EQ(fTask->Task(), csDoNothing);
+    EXPECT_FALSE(fProgress.Visible());
+}
+
+TEST_F(SearchTaskTest, APathTypedOnAnUntickedDriveTicksItAfterTheDelay)
+{
+    fDriveList.Rows.push_back({L"Y:\\"});
+    for (const bool otherTicked : {false, true}) {
+        if (fDriveList.DriveChecked(1))
+            fDriveList.SetDriveChecked(1, false);
+        if (otherTicked != fDriveList.DriveChecked(0))
+            fDriveList.SetDriveChecked(0, otherTicked);
+        ASSERT_TRUE(WaitForFills());
+        fBox.SetText({});
+        fTask->SetSearchTask(csDoNothing);
+        Type(L"y:\\Top\\*.txt");
+        EXPECT_EQ(fTask->Task(), csDoSearch) << otherTicked;
+        EXPECT_EQ(fResults->RowCount(), 0) << otherTicked;
+        ASSERT_TRUE(fTask->DelayTimerEnabled()) << otherTicked;
+        EXPECT_EQ(fTask->DelayInterval(), 250u);
+        fTask->DelayTimerFired();
+        EXPECT_TRUE(fDriveList.DriveChecked(1)) << otherTicked;
+        EXPECT_EQ(fDriveList.DriveChecked(0), otherTicked) << "the others are kept";
+        ASSERT_TRUE(WaitForSearch()) << otherTicked;
+        EXPECT_EQ(fResults->RowCount(), 2) << otherTicked;
+    }
 }
 
 TEST_F(SearchTaskTest, APathOnAnUntickedDriveTicksIt)

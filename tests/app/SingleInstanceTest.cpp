@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "foundation/messages/Debug.h"
+#include "foundation/messages/MessageManager.h"
 #include "platform/runtime/Utf.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +12,23 @@
 namespace zub {
 namespace {
 
-constexpr wchar_t cReceiverClass[] = L"BrisklocateSingleInstanceTest";
-constexpr wchar_t cDialogClass[] = L"BrisklocateSingleInstanceTestDialog";
+/// Names of this process alone: the tests run side by side in several processes, and a window class or mutex
+/// that another of them holds would take the hand-over there.
+std::wstring ProcessUnique(std::wstring_view pName)
+{
+    return std::wstring(pName) + std::to_wstring(GetCurrentProcessId());
+}
+const std::wstring cReceiverClass = ProcessUnique(L"BrisklocateSingleInstanceTest");
+const std::wstring cDialogClass = ProcessUnique(L"BrisklocateSingleInstanceTestDialog");
+/// The class of the form that receives, as the debug line names it.
+constexpr wchar_t cReceiverForm[] = L"TMainForm";
+const std::wstring cMutexName = ProcessUnique(L"tests_app.exe");
+
+/// A component on this process's own mutex.
+void OwnMutex(TOneInstance& pInstance)
+{
+    pInstance.SetMutexName(cMutexName);
+}
 
 /// What the test windows received: the main window's texts and the pop-up's records.
 struct TReceived {
@@ -25,7 +42,7 @@ LRESULT CALLBACK ReceiverProc(HWND pWindow, UINT pMessage, WPARAM pWParam, LPARA
 {
     if (pMessage == WM_COPYDATA) {
         if (pWindow == gReceived.Main)
-            gReceived.MainTexts.push_back(ReceiveCommandLine(pWindow, pLParam));
+            gReceived.MainTexts.push_back(ReceiveCommandLine(cReceiverForm, pLParam));
         else
             ++gReceived.PopupRecords;
         return TRUE;
@@ -41,8 +58,8 @@ protected:
         WNDCLASSEXW windowClass{sizeof(windowClass)};
         windowClass.lpfnWndProc = ReceiverProc;
         windowClass.hInstance = GetModuleHandleW(nullptr);
-        for (const wchar_t* name : {cReceiverClass, cDialogClass}) {
-            windowClass.lpszClassName = name;
+        for (const std::wstring* name : {&cReceiverClass, &cDialogClass}) {
+            windowClass.lpszClassName = name->c_str();
             RegisterClassExW(&windowClass);
         }
         gReceived = {};
@@ -57,10 +74,10 @@ protected:
     }
     void MakeWindows()
     {
-        fMain = CreateWindowExW(WS_EX_TOOLWINDOW, cReceiverClass, L"main", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        fPopup = CreateWindowExW(0, cDialogClass, L"dialog", WS_POPUP | WS_CAPTION, 20, 20, 100, 60, fMain, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+        fMain = CreateWindowExW(WS_EX_TOOLWINDOW, cReceiverClass.c_str(), L"main", WS_OVERLAPPEDWINDOW, 10, 10, 200,
+                                100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        fPopup = CreateWindowExW(0, cDialogClass.c_str(), L"dialog", WS_POPUP | WS_CAPTION, 20, 20, 100, 60, fMain,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
         gReceived.Main = fMain;
     }
 
@@ -72,6 +89,7 @@ TEST_F(SingleInstanceTest, TheMutexOfTheFirstMarksEveryLaterStart)
 {
     EXPECT_EQ(TOneInstance::MutexName(), L"tests_app.exe");
     auto first = std::make_unique<TOneInstance>();
+    OwnMutex(*first);
     first->Loaded();
     EXPECT_TRUE(first->LockCreated());
     {
@@ -80,16 +98,19 @@ TEST_F(SingleInstanceTest, TheMutexOfTheFirstMarksEveryLaterStart)
         second->SetTerminate(false);
         bool told = false;
         second->SetApplicationExists([&] { told = true; });
+        OwnMutex(*second);
         second->Loaded();
         EXPECT_FALSE(second->LockCreated());
         EXPECT_TRUE(told);
         first.reset();
         TOneInstance third;
         third.SetTerminate(false);
+        OwnMutex(third);
         third.Loaded();
         EXPECT_FALSE(third.LockCreated()) << "the instance that runs on holds the mutex";
     }
     TOneInstance fourth;
+    OwnMutex(fourth);
     fourth.Loaded();
     EXPECT_TRUE(fourth.LockCreated());
 }
@@ -101,6 +122,7 @@ TEST_F(SingleInstanceTest, TheSecondHandsItsParametersToTheMainWindowEvenBehindA
     ShowWindow(fPopup, SW_SHOW);
     SetActiveWindow(fPopup);
     TOneInstance first;
+    OwnMutex(first);
     first.Loaded();
     const std::wstring parameters = L"/LIMITTODIR \"C:\\$Data x\\\u00e4\u4e2d\"";
     {
@@ -110,6 +132,7 @@ TEST_F(SingleInstanceTest, TheSecondHandsItsParametersToTheMainWindowEvenBehindA
         second.SetRaisePriorInstance(true);
         second.SetSwitchToolToApplicationFlag(true);
         second.SetParameters(parameters);
+        OwnMutex(second);
         second.Loaded();
     }
     ASSERT_EQ(gReceived.MainTexts.size(), 1u);
@@ -127,8 +150,38 @@ TEST_F(SingleInstanceTest, TheSecondHandsItsParametersToTheMainWindowEvenBehindA
     lonely.SetUniqueInstanceIdentifier(L"NoSuchWindowClassHere");
     lonely.SetRaisePriorInstance(true);
     lonely.SetParameters(L"x");
+    OwnMutex(lonely);
     lonely.Loaded();
     EXPECT_FALSE(lonely.LockCreated());
+}
+
+/// Keeps the debug lines.
+class TDebugLines final : public TAbstractMessageHandler {
+public:
+    std::vector<std::wstring> Lines;
+
+protected:
+    void WriteMessage(const std::wstring& pMessage, const std::wstring&, TMessageLevel, const std::wstring&) override
+    {
+        Lines.push_back(pMessage);
+    }
+};
+
+TEST_F(SingleInstanceTest, TheDebugLineNamesTheReceivingFormsClass)
+{
+    const auto lines = std::make_shared<TDebugLines>();
+    lines->SetMessageLevel(TMessageLevel::mlDebug);
+    TMessageManager::Enregister(lines);
+    const bool wasActive = TDebug::Active();
+    TDebug::SetActive(true);
+    wchar_t text[] = L"/LIMITTODIR D:\\";
+    COPYDATASTRUCT record{0, sizeof(text), text};
+    ReceiveCommandLine(cReceiverForm, reinterpret_cast<LPARAM>(&record));
+    TDebug::SetActive(wasActive);
+    TMessageManager::Deregister(lines);
+    ASSERT_FALSE(lines->Lines.empty());
+    EXPECT_TRUE(lines->Lines.back().ends_with(L" <TMainForm.WMCopyData: /LIMITTODIR D:\\>"))
+        << ToUtf8(lines->Lines.back());
 }
 
 TEST_F(SingleInstanceTest, ARecordIsReadOnlyWithinItsSize)
@@ -152,9 +205,9 @@ TEST_F(SingleInstanceTest, ARecordIsReadOnlyWithinItsSize)
     };
     for (const auto& [data, bytes, expected] : cases) {
         COPYDATASTRUCT record{0, bytes, data};
-        EXPECT_EQ(ReceiveCommandLine(fMain, reinterpret_cast<LPARAM>(&record)), expected) << bytes;
+        EXPECT_EQ(ReceiveCommandLine(cReceiverForm, reinterpret_cast<LPARAM>(&record)), expected) << bytes;
     }
-    EXPECT_EQ(ReceiveCommandLine(fMain, 0), std::nullopt);
+    EXPECT_EQ(ReceiveCommandLine(cReceiverForm, 0), std::nullopt);
     // Sent as another process would send it: a null record arrives as such.
     EXPECT_EQ(SendMessageW(fMain, WM_COPYDATA, 0, 0), TRUE);
     ASSERT_EQ(gReceived.MainTexts.size(), 1u);

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace zub {
 namespace {
 
@@ -107,12 +110,63 @@ TEST_F(OfficeDocumentPropertiesPackageTest, ReadsAPackageZippedByAnOutsideTool)
     }
     EXPECT_EQ(TOfficeDocumentProperties::ReadOfficeOpenXmlCoreProperty(other, cPidAuthor), L"Ann");
     EXPECT_EQ(TOfficeDocumentProperties::ReadOfficeOpenXmlCoreProperty(other, 7), L"");
+}
 
-    // What was extracted goes with the program.
+TEST_F(OfficeDocumentPropertiesPackageTest, ReadersBesideEachOtherKeepToTheirOwnFolders)
+{
+    // Documents of one name in two folders, read on two threads at once, while another process (a folder of a
+    // name no reader of this one makes) reads and keeps its own core.xml in the extraction folder.
+    const TFileScratch scratch;
+    const std::wstring authors[] = {L"Ann", L"Bob"};
+    std::wstring documents[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::wstring folder = scratch / (L"folder" + std::to_wstring(i));
+        ForceDirectoriesLong(folder);
+        documents[i] = folder + L"\\Report.docx";
+        TZipFile zip(documents[i], TZipOpenMode::zmCreate);
+        const std::string core = "<cp:coreProperties xmlns:cp=\"c\" xmlns:dc=\"d\"><dc:creator>" + ToUtf8(authors[i]) +
+                                 "</dc:creator></cp:coreProperties>";
+        const auto* bytes = reinterpret_cast<const std::byte*>(core.data());
+        zip.AddBytes(L"docProps/core.xml", {bytes, bytes + core.size()});
+        zip.Close();
+    }
     const std::wstring folder = TOfficeDocumentProperties::ExtractionFolder();
-    EXPECT_TRUE(FileExistsLong(folder + L"\\Report.docx\\core.xml"));
+    const std::wstring other = folder + L"\\other-process\\Report.docx";
+    ASSERT_TRUE(ForceDirectoriesLong(other));
+    Touch(other + L"\\core.xml", L"<cp:coreProperties/>");
+
+    std::atomic<int> wrong = 0;
+    auto read = [&](int pIndex) {
+        for (int round = 0; round < 40; ++round)
+            if (TOfficeDocumentProperties::ReadOfficeOpenXmlCoreProperty(documents[pIndex], cPidAuthor) !=
+                authors[pIndex])
+                ++wrong;
+    };
+    {
+        std::jthread first([&] {
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            read(0);
+            CoUninitialize();
+        });
+        read(1);
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // Each read removed its folder; this process's shutdown leaves the other process's reading alone.
+    std::vector<std::wstring> left;
+    WIN32_FIND_DATAW data{};
+    if (const TFindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data)); find)
+        do {
+            if (data.cFileName[0] != L'.')
+                left.emplace_back(data.cFileName);
+        } while (FindNextFileW(find.Get(), &data));
+    EXPECT_EQ(left, std::vector<std::wstring>{L"other-process"});
     TOfficeDocumentProperties::Finalize();
-    EXPECT_FALSE(LongPathDirectoryExists(folder));
+    EXPECT_TRUE(FileExistsLong(other + L"\\core.xml"));
+    DeleteDirectoryTree(folder + L"\\other-process", true);
+    TOfficeDocumentProperties::ExtractionFolder();
+    TOfficeDocumentProperties::Finalize();
+    EXPECT_FALSE(LongPathDirectoryExists(folder)) << "the last process removes the folder";
 }
 
 TEST_F(OfficeDocumentPropertiesPackageTest, DamagedAndPlainFilesGiveEmptyValues)

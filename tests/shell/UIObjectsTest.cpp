@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Clipboard.h"
 #include "platform/runtime/TextCase.h"
+#include "support/ClipboardHolder.h"
 
 #include <cstring>
 
@@ -133,6 +134,31 @@ TEST_F(UIObjectsTest, PathsOfOneFolderAreAskedForAsItemsOfThatFolder)
         EXPECT_EQ(ClipboardFiles(), Folded({A(), B()})) << absolute;
         EXPECT_TRUE(browser->MultiObjects().Empty());
     }
+}
+
+// The shell's copy answers success when the clipboard was held by another program and nothing reached it.
+TEST_F(UIObjectsTest, CopyWaitsAboutASecondForAClipboardThatAnotherHoldsOpen)
+{
+    auto browser = Browser();
+    browser->SetFolder(fScratch.Path());
+    EmptyClipboard();
+    {
+        const test::TClipboardHolder holder(300);
+        ASSERT_TRUE(holder.Opened());
+        Select(*browser, {A(), B()});
+        EXPECT_TRUE(browser->InvokeContextMenuCommand(L"copy"));
+    }
+    EXPECT_EQ(ClipboardFiles(), Folded({A(), B()}));
+
+    EmptyClipboard();
+    const test::TShortClipboardWait wait(200);
+    const test::TClipboardHolder holder(700);
+    ASSERT_TRUE(holder.Opened());
+    Select(*browser, {A(), B()});
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_FALSE(browser->InvokeContextMenuCommand(L"cut"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(CLIPBRD_E_CANT_OPEN));
+    EXPECT_GE(GetTickCount64() - start, 180u);
 }
 
 // Lists of several levels are misread by some shells, which then act on the folder that holds them all: the

@@ -14,7 +14,8 @@ enum class TDesktopPart { Clipboard, Mouse };
 class TDesktopLock {
 public:
     explicit TDesktopLock(TDesktopPart pPart)
-        : fMutex(::CreateMutexW(
+        : fPart(pPart),
+          fMutex(::CreateMutexW(
               nullptr, FALSE, pPart == TDesktopPart::Clipboard ? L"Local\\ZubTestsClipboard" : L"Local\\ZubTestsMouse"))
     {
         // The wait serves this thread's messages: the program that holds the lock may ask this one, as the owner of
@@ -40,11 +41,17 @@ public:
     TDesktopLock& operator=(const TDesktopLock&) = delete;
     ~TDesktopLock()
     {
-        if (fHeld)
-            ::ReleaseMutex(fMutex.Get());
+        if (!fHeld)
+            return;
+        // The clipboard is handed on empty. What this process put there through OLE would otherwise be rendered
+        // when it ends, with the clipboard held open while the next test already holds the lock.
+        if (fPart == TDesktopPart::Clipboard)
+            ::OleSetClipboard(nullptr);
+        ::ReleaseMutex(fMutex.Get());
     }
 
 private:
+    TDesktopPart fPart;
     TKernelHandle fMutex;
     bool fHeld = false;
 };

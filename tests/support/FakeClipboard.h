@@ -19,6 +19,7 @@ public:
     std::wstring Text() override { return fText ? *fText : std::wstring(); }
     void SetText(std::wstring_view pText) override
     {
+        RefuseWhileBusy();
         fFileNames.reset();
         fText = std::wstring(pText);
     }
@@ -26,11 +27,22 @@ public:
     std::vector<std::wstring> FileNames() override { return fFileNames.value_or(std::vector<std::wstring>{}); }
     void SetFileNames(std::span<const std::wstring> pPaths) override
     {
+        RefuseWhileBusy();
         fText.reset();
         fFileNames.emplace(pPaths.begin(), pPaths.end());
     }
+    bool IsBusy() override { return fBusy; }
+    /// As if another program held the clipboard open: changes are refused meanwhile.
+    void SetBusy(bool pBusy) noexcept { fBusy = pBusy; }
 
 private:
+    void RefuseWhileBusy() const
+    {
+        if (fBusy)
+            throw EClipboardError(L"Cannot open clipboard: another program holds it.");
+    }
+
+    bool fBusy = false;
     std::optional<std::wstring> fText;
     std::optional<std::vector<std::wstring>> fFileNames;
 };

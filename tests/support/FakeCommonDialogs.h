@@ -4,6 +4,7 @@
 #include "platform/widgets/Dialogs.h"
 
 #include <cstring>
+#include <vector>
 
 namespace zub {
 
@@ -28,6 +29,18 @@ public:
     RECT LastMargins{};
     /// The printer the dialog started on (from the device names it was given).
     std::wstring LastStartPrinter;
+    HWND LastPrintOwner = nullptr;
+    /// The device names the dialogs replaced; theirs to free, as the system's dialogs free them themselves.
+    std::vector<HGLOBAL> Replaced;
+
+    TFakeCommonDialogs() = default;
+    TFakeCommonDialogs(const TFakeCommonDialogs&) = delete;
+    TFakeCommonDialogs& operator=(const TFakeCommonDialogs&) = delete;
+    ~TFakeCommonDialogs() override
+    {
+        for (HGLOBAL names : Replaced)
+            GlobalFree(names);
+    }
 
     std::optional<TSaveAnswer> Save(HWND, const TSaveRequest& pRequest) override
     {
@@ -36,6 +49,7 @@ public:
     }
     HRESULT Print(PRINTDLGEXW& pDialog) override
     {
+        LastPrintOwner = pDialog.hwndOwner;
         LastPrintFlags = pDialog.Flags;
         LastMinPage = pDialog.nMinPage;
         LastMaxPage = pDialog.nMaxPage;
@@ -79,10 +93,10 @@ private:
         return device;
     }
     /// Replaces the device names with the chosen printer's, as the dialogs do.
-    void Choose(HGLOBAL& pNames) const
+    void Choose(HGLOBAL& pNames)
     {
         if (pNames)
-            GlobalFree(pNames);
+            Replaced.push_back(pNames);
         const size_t chars = ChosenPrinter.size() + 1;
         pNames = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVNAMES) + chars * sizeof(wchar_t) + 4);
         auto* names = static_cast<DEVNAMES*>(GlobalLock(pNames));

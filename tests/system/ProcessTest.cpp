@@ -243,8 +243,10 @@ TEST(ProcessTest, AShellStartWithoutAProcessNeverWaits)
     // A document handed to a program that already runs: the shell succeeds and gives no process handle. A wait on
     // the handle of no process would wait on this process itself, for good.
     int starts = 0;
-    SetShellStarter([&starts](SHELLEXECUTEINFOW& pInfo) {
+    const wchar_t* folder = L"never asked";
+    SetShellStarter([&starts, &folder](SHELLEXECUTEINFOW& pInfo) {
         ++starts;
+        folder = pInfo.lpDirectory;
         pInfo.hProcess = nullptr;
         return true;
     });
@@ -256,6 +258,7 @@ TEST(ProcessTest, AShellStartWithoutAProcessNeverWaits)
     EXPECT_TRUE(waited.Start());
     EXPECT_LT(GetTickCount() - started, 2000u);
     EXPECT_EQ(starts, 2);
+    EXPECT_EQ(folder, nullptr) << "no working folder is given as none, not as an empty text";
     EXPECT_EQ(waited.Handle(), INVALID_HANDLE_VALUE);
     EXPECT_EQ(waited.ProcessID(), 0u);
     EXPECT_EQ(waited.ExitCode(), 0xFFFFFFFFu);

@@ -52,22 +52,29 @@ TEST_F(SkipUACTaskTest, NamesCarryTheTitleAndTheUser)
 
 TEST_F(SkipUACTaskTest, TheToolRunsFromTheSystemFolderAndItsExitCodeDecides)
 {
+    using TRun = TSkipUACTask::TToolRun;
+    using enum TRun::TEnd;
     std::vector<std::wstring> calls;
-    std::optional<unsigned long> answer;
+    TRun answer;
     TSkipUACTask::SetTool([&](const std::wstring& pArguments) {
         calls.push_back(pArguments);
         return answer;
     });
+    // A tool stopped after its time may have handed the start on: the task may still start, so its start is not
+    // taken as failed (which would start a second instance through the prompt).
     const struct {
-        std::optional<unsigned long> answer;
-        bool success;
-    } cases[] = {{0, true}, {1, false}, {std::nullopt, false}};
-    for (const auto& [exitCode, success] : cases) {
-        answer = exitCode;
-        EXPECT_EQ(TSkipUACTask::Execute(L"Brisklocate_SkipUAC_u", true), success);
-        EXPECT_EQ(TSkipUACTask::Delete(L"Brisklocate_SkipUAC_u", true), success);
+        TRun answer;
+        bool started, deleted;
+    } cases[] = {{{Exited, 0}, true, true},
+                 {{Exited, 1}, false, false},
+                 {{NotStarted}, false, false},
+                 {{TimedOut}, true, false}};
+    for (const auto& [run, started, deleted] : cases) {
+        answer = run;
+        EXPECT_EQ(TSkipUACTask::Execute(L"Brisklocate_SkipUAC_u", true), started) << calls.size();
+        EXPECT_EQ(TSkipUACTask::Delete(L"Brisklocate_SkipUAC_u", true), deleted) << calls.size();
     }
-    ASSERT_EQ(calls.size(), 6u);
+    ASSERT_EQ(calls.size(), 8u);
     EXPECT_EQ(calls[0], L"/run /tn \"Brisklocate\\Brisklocate_SkipUAC_u\"");
     EXPECT_EQ(calls[1], L"/delete /tn \"Brisklocate\\Brisklocate_SkipUAC_u\" /f");
 
@@ -98,7 +105,7 @@ TEST_F(SkipUACTaskTest, TheDefinitionIsEscapedUtf16AndHeldWhileTheToolReadsIt)
     const std::wstring copy = scratch / L"copy.xml";
     bool writeRefused = false, deleteRefused = false;
     std::wstring arguments;
-    TSkipUACTask::SetTool([&](const std::wstring& pArguments) -> std::optional<unsigned long> {
+    TSkipUACTask::SetTool([&](const std::wstring& pArguments) -> TSkipUACTask::TToolRun {
         arguments = pArguments;
         const HANDLE writer =
             CreateFileW(definition.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -108,7 +115,7 @@ TEST_F(SkipUACTaskTest, TheDefinitionIsEscapedUtf16AndHeldWhileTheToolReadsIt)
             CloseHandle(writer);
         deleteRefused = !DeleteFileW(definition.c_str());
         CopyFileW(definition.c_str(), copy.c_str(), FALSE);
-        return 0;
+        return {.End = TSkipUACTask::TToolRun::TEnd::Exited};
     });
     ASSERT_TRUE(TSkipUACTask::Create(L"Brisklocate_SkipUAC_u", true, L"BrisklocateTest", program, false));
     EXPECT_TRUE(writeRefused);

@@ -43,12 +43,10 @@ TBLFileSystemData::TBLFileSystemData(IMftImageRef pImage, const TMftItemData& pM
 
 std::wstring TBLFileSystemData::GetPath()
 {
-    if (fPath.empty()) {
+    if (fPath.Empty()) {
         std::wstring path = fImage ? fImage->GetPath(fParentMftRecordNumber) : std::wstring();
         fOrphan = path.empty();
-        fPath = TPath::IncludeTrailingPathDelimiter(path);
-        if (fPath.empty())
-            fPath = L"\\";
+        fPath = fOrphan ? std::wstring(L"\\") : TPath::IncludeTrailingPathDelimiter(path);
     }
     return fPath;
 }

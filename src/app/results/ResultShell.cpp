@@ -6,6 +6,7 @@
 #include "foundation/files/Directories.h"
 #include "foundation/files/Files.h"
 #include "foundation/messages/Debug.h"
+#include "platform/runtime/Clipboard.h"
 #include "shell/Cairnview.h"
 #include "system/Process.h"
 
@@ -14,6 +15,8 @@ namespace zub {
 namespace {
 
 constexpr std::wstring_view cShellMenuFailed = L"The shell's context menu could not be built.";
+constexpr std::wstring_view cClipboardBusy =
+    L"The files could not be put on the clipboard: another program is using it. Please try again.";
 
 /// A browser on pPaths in pFolder. The presenter reports failures itself, and a verb has ended when the call
 /// returns: only then can it tell which files a delete removed.
@@ -51,7 +54,9 @@ public:
     void InvokeVerb(const std::wstring& pFolder, const std::vector<std::wstring>& pPaths,
                     std::wstring_view pVerb) override
     {
-        Browser(pFolder, pPaths)->InvokeContextMenuCommand(pVerb);
+        const std::unique_ptr<TCairnview> browser = Browser(pFolder, pPaths);
+        if (!browser->InvokeContextMenuCommand(pVerb) && GetLastError() == static_cast<DWORD>(CLIPBRD_E_CANT_OPEN))
+            throw EClipboardError(std::wstring(cClipboardBusy));
     }
 
     uint32_t DeleteFiles(const std::vector<std::wstring>& pPaths, bool pPermanent) override

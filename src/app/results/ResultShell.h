@@ -26,7 +26,8 @@ public:
     virtual std::wstring ShowContextMenu(const std::vector<std::wstring>& pPaths, POINT pScreen, TPopupMenu* pMenu) = 0;
     /// The shell's data object of pPaths for a drag; null when the shell has none.
     virtual TComPtr<IDataObject> CreateDataObject(const std::vector<std::wstring>& pPaths) = 0;
-    /// Runs a menu verb on pPaths with pFolder as the browser's folder; raises on failure.
+    /// Runs a menu verb on pPaths with pFolder as the browser's folder; raises when the browser cannot stand on
+    /// them, and EClipboardError when copy or cut found the clipboard held by another program all the while.
     virtual void InvokeVerb(const std::wstring& pFolder, const std::vector<std::wstring>& pPaths,
                             std::wstring_view pVerb) = 0;
     /// Deletes to the recycle bin, or for good with pPermanent; 0 when nothing failed, 1223 when cancelled.

@@ -12,16 +12,6 @@ namespace {
 using enum TViewType;
 using enum THierachicalObjectType;
 
-constexpr TViewTypes cSizeViewTypes{vt_Size,
-                                    vt_Alloc,
-                                    vt_Wasted,
-                                    vt_CDSize,
-                                    vt_AverageFileSize,
-                                    vt_ADS,
-                                    vt_SizeChange,
-                                    vt_SizeChangeLastWeek,
-                                    vt_SizeChangeLastMonth};
-
 } // namespace
 
 TRecursionLevel TRecursionLevel::Full() noexcept
@@ -64,7 +54,7 @@ bool TRecursionLevel::IsFull() const noexcept
 
 std::wstring TRecursionLevel::ToString() const
 {
-    if (cSizeViewTypes.Contains(ViewType))
+    if (IsSizeViewType(ViewType))
         return Format(TFormatSettings::Invariant(), L"%.0f%s", Value / 1048576, columns_text::cMega);
     return Format(TFormatSettings::Invariant(), L"%.0f", Value);
 }

@@ -58,15 +58,6 @@ std::wstring ShortByteSize(int64_t pSize)
     return buffer;
 }
 
-constexpr TViewTypes cScaledSizes{vt_Size,
-                                  vt_Alloc,
-                                  vt_Wasted,
-                                  vt_CDSize,
-                                  vt_AverageFileSize,
-                                  vt_ADS,
-                                  vt_SizeChange,
-                                  vt_SizeChangeLastWeek,
-                                  vt_SizeChangeLastMonth};
 constexpr TViewTypes cSizeTexts{vt_Size, vt_Alloc, vt_Wasted, vt_CDSize, vt_AverageFileSize};
 
 } // namespace
@@ -219,7 +210,7 @@ double TBasicSizeData::GetFormattedValue(TViewType pViewType, const TSizeFormat&
     }
     if (pViewType == vt_CompressionRate)
         return fAllocated < fSize && fSize != 0 ? 1 - static_cast<double>(fAllocated) / static_cast<double>(fSize) : 0;
-    if (cScaledSizes.Contains(pViewType))
+    if (IsSizeViewType(pViewType))
         return pSizeFormat.FormatValue(GetPlainValue(pViewType), pUsedUnit);
     pUsedUnit = TSizeUnit::suDefault;
     return static_cast<double>(GetPlainValue(pViewType));

@@ -107,6 +107,15 @@ constexpr TViewTypes cDateViewTypes{TViewType::vt_LastChange, TViewType::vt_Last
                                     TViewType::vt_CurrentDate, TViewType::vt_OfficeLastSaveDate};
 constexpr TViewTypes cPercentViewTypes{TViewType::vt_Percent, TViewType::vt_CompressionRate,
                                        TViewType::vt_SizeChangePercent};
+constexpr TViewTypes cSizeViewTypes{TViewType::vt_Size,
+                                    TViewType::vt_Alloc,
+                                    TViewType::vt_Wasted,
+                                    TViewType::vt_CDSize,
+                                    TViewType::vt_AverageFileSize,
+                                    TViewType::vt_ADS,
+                                    TViewType::vt_SizeChange,
+                                    TViewType::vt_SizeChangeLastWeek,
+                                    TViewType::vt_SizeChangeLastMonth};
 constexpr TViewTypes cTextViewTypes{TViewType::vt_Name,
                                     TViewType::vt_FullPath,
                                     TViewType::vt_Owner,
@@ -144,6 +153,11 @@ bool IsDateViewType(TViewType pViewType) noexcept
 bool IsPercentViewType(TViewType pViewType) noexcept
 {
     return cPercentViewTypes.Contains(pViewType);
+}
+
+bool IsSizeViewType(TViewType pViewType) noexcept
+{
+    return cSizeViewTypes.Contains(pViewType);
 }
 
 bool IsTextViewType(TViewType pViewType) noexcept

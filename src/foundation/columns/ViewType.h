@@ -89,6 +89,8 @@ std::wstring_view GetViewTypeCaption(TViewType pViewType, bool pLong);
 
 bool IsDateViewType(TViewType pViewType) noexcept;
 bool IsPercentViewType(TViewType pViewType) noexcept;
+/// A number of bytes (sizes and their changes), shown in the chosen size unit.
+bool IsSizeViewType(TViewType pViewType) noexcept;
 bool IsTextViewType(TViewType pViewType) noexcept;
 
 /// The element name of the column in XML exports and reports; raises the EUnknownEnumException of TViewType for a

@@ -4,6 +4,7 @@
 #include "foundation/threads/ThreadSafeCache.h"
 #include "platform/runtime/DrivePart.h"
 #include "platform/runtime/TextCase.h"
+#include "platform/runtime/ThreadErrorMode.h"
 
 #include <memory>
 
@@ -49,6 +50,8 @@ bool TVolumeInformationCache::GetDriveInformation(std::wstring_view pDrive, TVol
     }
     wchar_t label[MAX_PATH + 1] = {};
     wchar_t fileSystem[MAX_PATH + 1] = {};
+    // A card reader or disc drive without a medium answers an error; Windows would otherwise ask for the disk.
+    const TThreadErrorMode quiet;
     if (!GetVolumeInformationW(key.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1)) {
         pVolumeInformation.ClusterSize = cDefaultClusterSize;
         return false;
@@ -76,6 +79,7 @@ int32_t GetDriveClusterSize(std::wstring_view pRoot, std::wstring_view pFileSyst
 {
     const std::wstring root(pRoot);
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
+    const TThreadErrorMode quiet;
     if (!GetDiskFreeSpaceW(root.empty() ? nullptr : root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
                            &totalClusters))
         return TVolumeInformationCache::cDefaultClusterSize;

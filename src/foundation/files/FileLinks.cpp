@@ -380,15 +380,11 @@ HRESULT CreateShortcutFile(std::wstring_view pLinkFile, std::wstring_view pTarge
 
 std::wstring GetReparsePointTarget(std::wstring_view pPath, bool pResolveShortcuts)
 {
-    const TFileHandle handle = CreateFileLong(pPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+    const TFileHandle handle = OpenReparsePoint(pPath);
     if (!handle)
         return {};
-    std::vector<std::byte> reply(cReparseReplyBufferSize);
-    DWORD returned = 0;
-    if (DeviceIoControl(handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, reply.data(),
-                        static_cast<DWORD>(reply.size()), &returned, nullptr)) {
-        std::wstring target = DecodeReparseTarget(std::span(reply).first(returned));
+    if (std::optional<std::wstring> recorded = ReadReparseTarget(handle.Get())) {
+        std::wstring target = std::move(*recorded);
         // The target is a path local to the server of pPath: it is given back in that server's network form.
         if (!target.empty() && IsUncPath(pPath)) {
             try {

@@ -62,6 +62,14 @@ bool TFileSecurityDescriptor::GrandFullAccessPermissions(std::wstring_view pPath
     // Without a DACL the account has full access already; a DACL of this one entry would lock all others out.
     if (!acl)
         return true;
+    const TLocalMemory newAcl = WithFullAccessFor(acl, pSid);
+    return newAcl &&
+           SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                 nullptr, static_cast<PACL>(newAcl.Get()), nullptr) == ERROR_SUCCESS;
+}
+
+TLocalMemory WithFullAccessFor(PACL pAcl, PSID pSid)
+{
     EXPLICIT_ACCESSW access{};
     access.grfAccessPermissions = GENERIC_ALL;
     access.grfAccessMode = GRANT_ACCESS;
@@ -69,12 +77,10 @@ bool TFileSecurityDescriptor::GrandFullAccessPermissions(std::wstring_view pPath
     access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
     access.Trustee.TrusteeType = TRUSTEE_IS_USER;
     access.Trustee.ptstrName = static_cast<LPWSTR>(pSid);
-    PACL newAcl = nullptr;
-    if (SetEntriesInAclW(1, &access, acl, &newAcl) != ERROR_SUCCESS)
-        return false;
-    const TLocalMemory newAclOwner(newAcl);
-    return SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                 nullptr, newAcl, nullptr) == ERROR_SUCCESS;
+    PACL merged = nullptr;
+    if (SetEntriesInAclW(1, &access, pAcl, &merged) != ERROR_SUCCESS)
+        return TLocalMemory();
+    return TLocalMemory(merged);
 }
 
 std::vector<BYTE> GetProcessUserSid()

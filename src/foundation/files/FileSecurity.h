@@ -36,6 +36,10 @@ private:
     PACL fAcl = nullptr;
 };
 
+/// A copy of pAcl with an entry that grants pSid full access, inherited by files and folders below; empty when the
+/// system refuses. The caller writes it where it belongs.
+TLocalMemory WithFullAccessFor(PACL pAcl, PSID pSid);
+
 /// The SID of the process's user, as bytes.
 std::vector<BYTE> GetProcessUserSid();
 

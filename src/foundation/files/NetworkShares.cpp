@@ -102,7 +102,8 @@ public:
     {
         using TNetGetDCName = NET_API_STATUS(WINAPI*)(LPCWSTR, LPCWSTR, LPBYTE*);
         // Bound at run time, so that a system without the entry still starts; callers tell the two apart.
-        TModuleHandle library(LoadLibraryW(L"NETAPI32.DLL"));
+        // From the system folder only, never from the program's folder or the working folder.
+        TModuleHandle library(LoadLibraryExW(L"NETAPI32.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
         if (!library)
             return {TDomainControllerAnswer::TKind::LibraryMissing, {}, GetLastError()};
         const auto getDcName = reinterpret_cast<TNetGetDCName>(GetProcAddress(library.Get(), "NetGetDCName"));

@@ -1,5 +1,7 @@
 #include "foundation/files/ReparseData.h"
 
+#include "foundation/files/Files.h"
+
 #include <cstring>
 
 namespace zub {
@@ -51,6 +53,24 @@ std::wstring DecodeReparseTarget(std::span<const std::byte> pReply)
     std::memcpy(name.data(), pReply.data() + pathBuffer + offset, name.size() * sizeof(wchar_t));
     RemoveNtPrefixes(name);
     return name;
+}
+
+TFileHandle OpenReparsePoint(std::wstring_view pPath)
+{
+    // Reading a link needs no right to read the folder: Windows' own junctions ("Documents and Settings") deny
+    // listing to everyone. Others may hold the link open meanwhile.
+    return CreateFileLong(pPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+}
+
+std::optional<std::wstring> ReadReparseTarget(HANDLE pFile)
+{
+    std::vector<std::byte> reply(cReparseReplyBufferSize);
+    DWORD returned = 0;
+    if (!DeviceIoControl(pFile, FSCTL_GET_REPARSE_POINT, nullptr, 0, reply.data(), static_cast<DWORD>(reply.size()),
+                         &returned, nullptr))
+        return std::nullopt;
+    return DecodeReparseTarget(std::span(reply).first(std::min<size_t>(returned, reply.size())));
 }
 
 } // namespace zub

@@ -43,6 +43,17 @@ ADS_SEARCHPREF_INFO Preference(ADS_SEARCHPREF_ENUM pPreference, ADSTYPE pType, i
     return info;
 }
 
+/// Whether the last "no more rows" of this thread's search only meant that the server has not sent its next page.
+bool MoreRowsOnTheWay()
+{
+    DWORD error = 0;
+    wchar_t text[256] = {};
+    wchar_t provider[64] = {};
+    return SUCCEEDED(ADsGetLastError(&error, text, static_cast<DWORD>(std::size(text)), provider,
+                                     static_cast<DWORD>(std::size(provider)))) &&
+           error == ERROR_MORE_DATA;
+}
+
 } // namespace
 
 std::wstring DirectoryValueText(const ADSVALUE& pValue)
@@ -209,6 +220,9 @@ std::unique_ptr<TStringList> TADSISearch::ReadRow(bool pFirst)
     if (!fSearchExecuted || !fDirSrchIntf)
         throw EADSISearchException(std::wstring(cNotExecuted));
     fResult = pFirst ? fDirSrchIntf->GetFirstRow(fSearchHandle) : fDirSrchIntf->GetNextRow(fSearchHandle);
+    // A paged search whose next page is late answers "no more rows" too; the directory's last error then tells.
+    while (fResult == S_ADS_NOMORE_ROWS && MoreRowsOnTheWay())
+        fResult = fDirSrchIntf->GetNextRow(fSearchHandle);
     if (FAILED(fResult))
         throw EADSISearchException(Format(pFirst ? cFirstRowFailed : cNextRowFailed, Hex(fResult)));
     if (fResult == S_ADS_NOMORE_ROWS)

@@ -138,18 +138,6 @@ void DefaultEventLog(const std::wstring& pSource, const std::wstring& pText)
     DeregisterEventSource(source);
 }
 
-void Restart()
-{
-    std::wstring commandLine = GetCommandLineW();
-    STARTUPINFOW startup{sizeof startup};
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        const TKernelHandle thread(process.hThread);
-        const TKernelHandle child(process.hProcess);
-    }
-    ExitProcess(1);
-}
-
 void FillStandardFields(TExceptionInfo& pInfo)
 {
     TBugReport& report = pInfo.Report;
@@ -415,7 +403,7 @@ void TExceptionLogUtils::ExceptionHandler(TExceptionInfo& pException, bool& pHan
     if (const std::wstring message = OutOfMemoryMessage(); !message.empty()) {
         switch (state.Hooks.MessageBox(name, message, MB_ABORTRETRYIGNORE | MB_ICONERROR)) {
         case IDABORT:
-            Restart();
+            RestartAfterCrash();
             break;
         case IDIGNORE:
             SetOutOfMemoryMessage({});
@@ -475,6 +463,18 @@ TExceptionInfo TExceptionLogUtils::Report(const EXCEPTION_POINTERS& pPointers)
     info.Frames = WalkStack(*pPointers.ContextRecord);
     Deliver(info);
     return info;
+}
+
+void RestartAfterCrash()
+{
+    std::wstring commandLine = GetCommandLineW();
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        const TKernelHandle thread(process.hThread);
+        const TKernelHandle child(process.hProcess);
+    }
+    ExitProcess(1);
 }
 
 } // namespace zub

@@ -113,4 +113,8 @@ public:
     static std::wstring GetExceptionLogText(const TExceptionInfo& pException);
 };
 
+/// The crash dialog's "restart": starts the program again with this process's command line, then ends this
+/// process with exit code 1.
+[[noreturn]] void RestartAfterCrash();
+
 } // namespace zub

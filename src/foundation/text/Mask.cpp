@@ -167,21 +167,21 @@ const uint64_t* TMask::CharacterRow(wchar_t pFolded) const noexcept
     return fRows.data() + found->second * fWords;
 }
 
-bool TMask::Run(std::wstring_view pName, uint64_t* pState, uint64_t* pNext) const noexcept
+void TMask::CloseStars(uint64_t* pBits) const noexcept
+{
+    uint64_t carry = 0;
+    for (size_t word = 0; word < fWords; ++word) {
+        const uint64_t stars = pBits[word] & fStarBits[word];
+        pBits[word] |= (stars << 1) | carry;
+        carry = stars >> 63;
+    }
+}
+
+bool TMask::Advance(std::wstring_view pText, uint64_t*& pState, uint64_t*& pNext) const noexcept
 {
     // pState holds every position the mask can be in. A character moves each literal or "?" position that accepts
     // it one on, and a "*" position stays; after each step a "*" may also be left without consuming.
-    const auto closeStars = [this](uint64_t* pBits) {
-        uint64_t carry = 0;
-        for (size_t word = 0; word < fWords; ++word) {
-            const uint64_t stars = pBits[word] & fStarBits[word];
-            pBits[word] |= (stars << 1) | carry;
-            carry = stars >> 63;
-        }
-    };
-    std::copy_n(fStartBits.begin(), fWords, pState);
-    closeStars(pState);
-    for (wchar_t c : pName) {
+    for (wchar_t c : pText) {
         const uint64_t* row = CharacterRow(FoldMaskCharacter(c));
         uint64_t carry = 0;
         uint64_t alive = 0;
@@ -194,12 +194,71 @@ bool TMask::Run(std::wstring_view pName, uint64_t* pState, uint64_t* pNext) cons
         }
         if (!alive)
             return false;
-        closeStars(pNext);
+        CloseStars(pNext);
         std::swap(pState, pNext);
     }
+    return true;
+}
+
+bool TMask::AcceptsBits(const uint64_t* pState) const noexcept
+{
     for (size_t word = 0; word < fWords; ++word)
         if (pState[word] & fAcceptBits[word])
             return true;
+    return false;
+}
+
+bool TMask::Run(std::wstring_view pName, uint64_t* pState, uint64_t* pNext) const noexcept
+{
+    std::copy_n(fStartBits.begin(), fWords, pState);
+    CloseStars(pState);
+    return Advance(pName, pState, pNext) && AcceptsBits(pState);
+}
+
+TMask::TState TMask::Start() const noexcept
+{
+    TState state;
+    if (fWords == 0 || fWords > cStackWords)
+        return state;
+    state.fUsable = true;
+    state.fAlive = true;
+    std::copy_n(fStartBits.begin(), fWords, state.fBits.begin());
+    CloseStars(state.fBits.data());
+    return state;
+}
+
+TMask::TState TMask::Continue(const TState& pState, std::wstring_view pText) const noexcept
+{
+    if (!pState.fUsable || !pState.fAlive)
+        return pState;
+    TState result;
+    result.fUsable = true;
+    std::array<uint64_t, cStackWords> state = pState.fBits, next;
+    uint64_t* current = state.data();
+    uint64_t* spare = next.data();
+    result.fAlive = Advance(pText, current, spare);
+    if (result.fAlive)
+        std::copy_n(current, fWords, result.fBits.begin());
+    return result;
+}
+
+bool TMask::Accepts(const TState& pState) const noexcept
+{
+    return pState.fUsable && pState.fAlive && AcceptsBits(pState.fBits.data());
+}
+
+bool TMask::AcceptsAnyRest(const TState& pState) const noexcept
+{
+    if (!pState.fUsable || !pState.fAlive)
+        return false;
+    // A "*" that the state holds and that is followed by a mask's end takes any rest.
+    for (size_t word = 0; word < fWords; ++word) {
+        const uint64_t stars = pState.fBits[word] & fStarBits[word];
+        const uint64_t nextAccepts =
+            (fAcceptBits[word] >> 1) | (word + 1 < fWords ? fAcceptBits[word + 1] << 63 : uint64_t{0});
+        if (stars & nextAccepts)
+            return true;
+    }
     return false;
 }
 

@@ -17,19 +17,48 @@ namespace zub {
 /// bit-parallel automaton: time linear in the name, no backtracking, and no allocation for masks of up to 32767
 /// positions.
 class TMask {
+    static constexpr size_t cStackWords = 8;
+
 public:
+    /// Where the automaton stands after the first part of a text, so that texts that share that part (the paths of
+    /// one folder's entries) are matched by running only the rest of each.
+    class TState {
+    public:
+        /// False for a mask of more than 512 positions, whose texts are matched whole.
+        bool IsUsable() const noexcept { return fUsable; }
+
+    private:
+        friend class TMask;
+        std::array<uint64_t, cStackWords> fBits{};
+        bool fUsable = false;
+        bool fAlive = false;
+    };
+
     explicit TMask(std::wstring_view pMask);
     bool Matches(std::wstring_view pName) const noexcept;
     bool IsEmpty() const noexcept { return fStartBits.empty(); }
 
+    /// The state before any text. Matches(A + B) is Accepts(Continue(Continue(Start(), A), B)).
+    TState Start() const noexcept;
+    TState Continue(const TState& pState, std::wstring_view pText) const noexcept;
+    /// The text so far matches.
+    bool Accepts(const TState& pState) const noexcept;
+    /// No text that goes on from here matches.
+    static bool IsDead(const TState& pState) noexcept { return pState.fUsable && !pState.fAlive; }
+    /// Every text that goes on from here matches: a mask's last "*" has been reached.
+    bool AcceptsAnyRest(const TState& pState) const noexcept;
+
 private:
     using TBits = std::vector<uint64_t>;
-    static constexpr size_t cStackWords = 8;
     /// Up to 32768 positions, more than any path holds, a thread's scratch rows serve.
     static constexpr size_t cScratchWords = 512;
 
     const uint64_t* CharacterRow(wchar_t pFolded) const noexcept;
     bool Run(std::wstring_view pName, uint64_t* pState, uint64_t* pNext) const noexcept;
+    void CloseStars(uint64_t* pBits) const noexcept;
+    /// Moves pState over pText, using pNext as the second row; False once no position is left.
+    bool Advance(std::wstring_view pText, uint64_t*& pState, uint64_t*& pNext) const noexcept;
+    bool AcceptsBits(const uint64_t* pState) const noexcept;
 
     /// A position is a state of the automaton: how much of one mask has been consumed.
     size_t fWords = 0;

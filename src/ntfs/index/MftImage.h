@@ -7,6 +7,7 @@
 #include "ntfs/index/DirectoryChange.h"
 #include "ntfs/index/FileDictionary.h"
 #include "ntfs/index/FolderDictionary.h"
+#include "ntfs/index/FolderNameIndex.h"
 #include "ntfs/index/MftStorage.h"
 #include "platform/runtime/Locks.h"
 
@@ -140,6 +141,8 @@ public:
     virtual TImageReadLock LockForReading() const = 0;
     /// The folder renames applied to the image; the change work items keep it.
     virtual TFolderRenameHistory& FolderRenames() = 0;
+    /// The index of the folders that the change work items keep across batches; none makes each batch build one.
+    virtual TFolderNameIndex* FolderIndex() { return nullptr; }
 };
 
 /// The item counts per drive root through which progress is estimated, read and written on the main thread.
@@ -193,6 +196,7 @@ public:
     int GetFillProgressPercentage() override;
     TImageReadLock LockForReading() const override { return TImageReadLock(fLock); }
     TFolderRenameHistory& FolderRenames() override { return fFolderRenames; }
+    TFolderNameIndex* FolderIndex() override { return &fFolderIndex; }
 
     /// Entries stored by the running or last fill; any thread.
     int FilledItemsCount() const noexcept { return fFilledItemsCount; }
@@ -235,6 +239,7 @@ private:
     std::atomic<bool> fProcessFileChangeMonitorEvents = false;
     TFileChangeMonitorList fFileChangeMonitorList;
     TFolderRenameHistory fFolderRenames;
+    TFolderNameIndex fFolderIndex;
     std::shared_ptr<class TFileChangeMonitorWorkItem> fFileChangeMonitorWorkItem;
     int fFileChangeCount = 0;
     std::wstring fDriveName;

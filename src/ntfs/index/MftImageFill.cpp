@@ -129,6 +129,7 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
         } else {
             fFolders.swap(folders);
             fFiles.swap(files);
+            fFolderIndex.Invalidate();
             switch (outcome) {
             case TFillOutcome::Filled:
                 fState = TStorageState::ssFilled;

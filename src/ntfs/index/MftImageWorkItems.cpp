@@ -22,6 +22,8 @@ constexpr int64_t cFirstUserRecord = 16;
 
 constexpr std::wstring_view cProcessingFailed = L"Processing filechanges on drive '%s' failed: %s";
 
+std::atomic<bool> gReadTouchedFoldersAgain = false;
+
 bool IsDeletion(TDirectoryChangeAction pEvent) noexcept
 {
     return pEvent == dcFileDelete || pEvent == dcFolderDelete;
@@ -98,9 +100,24 @@ TFileChangeMonitorWorkItem::TFileChangeMonitorWorkItem(const std::wstring& pDriv
                                                        std::function<void()> pWorkDone)
     : fImage(std::move(pImage)), fLastIndex(pLastIndex)
 {
+    fFolderIndex = fImage ? fImage->FolderIndex() : nullptr;
+    if (!fFolderIndex) {
+        fOwnFolderIndex = std::make_unique<TFolderNameIndex>();
+        fFolderIndex = fOwnFolderIndex.get();
+    }
     if (!pDrive.empty())
         SetTag(static_cast<TWorkItemTag>(pDrive.front()));
     SetOnWorkDone(std::move(pWorkDone));
+}
+
+void TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(bool pValue) noexcept
+{
+    gReadTouchedFoldersAgain = pValue;
+}
+
+bool TFileChangeMonitorWorkItem::ReadTouchedFoldersAgain() noexcept
+{
+    return gReadTouchedFoldersAgain;
 }
 
 int64_t TFileChangeMonitorWorkItem::RecordNumberOf(const std::wstring& pPath) const
@@ -112,6 +129,7 @@ void TFileChangeMonitorWorkItem::DoWork()
 {
     if (!fImage)
         return;
+    const std::lock_guard indexing(fFolderIndex->Lock());
     Coalesce(fImage->GetFileChangeMonitorList().Take(fLastIndex));
     Apply();
 }
@@ -174,7 +192,12 @@ void TFileChangeMonitorWorkItem::CoalesceOne(TMftImageChangeData pChange)
     }
     // Gone from the disk: what the image has under the path is what was removed.
     const bool renamed = data.Event == dcFileRename || data.Event == dcFolderRename;
-    TMftItemLocation location = FindMftItemByPath(*data.Image, renamed ? fImageOldPath : fImagePath);
+    TMftItemLocation location;
+    // The folder the disk names is the one the image files it in, whatever path the image has for it.
+    if (!renamed && pChange.NewParentMftRecordNumber > 0)
+        location = FindMftItemInFolder(*data.Image, pChange.NewParentMftRecordNumber, LastPathComponent(fImagePath));
+    if (location.IsInvalid())
+        location = FindMftItemByPath(*data.Image, renamed ? fImageOldPath : fImagePath);
     if (location.IsInvalid()) {
         // Reported under the old path of a folder renamed before.
         const std::wstring& moved = renamed ? fRenamedImageOldPath : fRenamedImagePath;
@@ -308,19 +331,21 @@ void TFileChangeMonitorWorkItem::Apply()
             const IMftImageRef& image = change.FileChangeMonitorData.Image;
             if (!image || change.MftRecordNumber <= 0)
                 continue;
-            // The folders the batch touched are read again afterwards: a change reported in a form that the
-            // coalescing could not place, or under a path that was gone by then, is still caught there.
-            const auto& data = change.FileChangeMonitorData;
-            if (image == fImage) {
-                ResyncLater(data.Newpath, change.NewParentMftRecordNumber);
-                if (!data.OldPath.empty() && change.OldParentMftRecordNumber > 0)
-                    fResync.emplace(change.OldParentMftRecordNumber, FolderPart(data.OldPath));
-            }
+            bool placed = false;
             try {
-                ApplyImageChange(*image, change);
+                placed = ApplyImageChange(*image, change);
             } catch (const std::exception& error) {
                 // One change that fails costs only itself.
                 TDebug::Write(Format(std::wstring(cProcessingFailed), TPath::GetDrive(path), ExceptionMessage(error)));
+            }
+            // A change that did not find in the image what it expected, because it came in a form that the
+            // coalescing could not place or under a path gone by then, is caught by reading its folders again; so
+            // is one that a monitor which misses changes may have left incomplete.
+            const auto& data = change.FileChangeMonitorData;
+            if ((!placed || gReadTouchedFoldersAgain) && image == fImage) {
+                ResyncLater(data.Newpath, change.NewParentMftRecordNumber);
+                if (!data.OldPath.empty() && change.OldParentMftRecordNumber > 0)
+                    fResync.emplace(change.OldParentMftRecordNumber, FolderPart(data.OldPath));
             }
         }
     if (fImage) {
@@ -351,7 +376,7 @@ void TFileChangeMonitorWorkItem::ResyncLater(const std::wstring& pPath, int64_t 
         fResync.emplace(record, folder);
 }
 
-void TFileChangeMonitorWorkItem::ApplyImageChange(IMftImage& pImage, const TMftImageChangeData& pChange)
+bool TFileChangeMonitorWorkItem::ApplyImageChange(IMftImage& pImage, const TMftImageChangeData& pChange)
 {
     const auto& data = pChange.FileChangeMonitorData;
     const std::u16string newName = NameOf(data.Newpath);
@@ -359,47 +384,69 @@ void TFileChangeMonitorWorkItem::ApplyImageChange(IMftImage& pImage, const TMftI
     const int64_t record = pChange.MftRecordNumber;
     const int64_t parent = pChange.NewParentMftRecordNumber;
     const int64_t oldParent = pChange.OldParentMftRecordNumber;
+    // A folder filed, renamed or moved is read again with all below it.
+    const auto folderFiled = [&](bool pFiled) {
+        Noted(pImage, record);
+        if (pFiled)
+            SyncFolder(pImage, data.Newpath, record, true);
+        return pFiled;
+    };
     switch (data.Event) {
-    case dcFileCreate:
-        pImage.AddFile(record);
-        break;
+    case dcFileCreate: {
+        const bool added = pImage.AddFile(record);
+        Noted(pImage, record);
+        return added;
+    }
     case dcFolderCreate:
     case dcFolderMove:
-        if (pImage.AddFolder(record))
-            SyncFolder(pImage, data.Newpath, record, true);
-        break;
-    case dcFileRename:
+        return folderFiled(pImage.AddFolder(record));
+    case dcFileRename: {
+        bool placed = false;
         if (oldParent != -1 && oldParent != parent) {
             // A rename pair across folders is a move.
-            pImage.RemoveFileEntry(oldParent, oldName);
-            pImage.AddFile(record);
+            placed = pImage.RemoveFileEntry(oldParent, oldName);
+            placed = pImage.AddFile(record) && placed;
         } else {
             // A file that the rename replaced goes first.
             pImage.RemoveFileEntry(parent, newName);
-            if (!pImage.RenameFileEntry(parent, oldName, newName))
+            placed = pImage.RenameFileEntry(parent, oldName, newName);
+            if (!placed)
                 pImage.AddFile(record);
         }
-        break;
+        Noted(pImage, record);
+        return placed;
+    }
     case dcFolderRename:
         if ((oldParent == -1 || oldParent == parent) && pImage.RenameFolderEntry(record, oldName, newName))
-            SyncFolder(pImage, data.Newpath, record, true);
-        else if (pImage.AddFolder(record))
-            SyncFolder(pImage, data.Newpath, record, true);
-        break;
+            return folderFiled(true);
+        folderFiled(pImage.AddFolder(record));
+        return false;
     case dcFileDelete:
-        pImage.RemoveFileEntry(parent, oldName);
-        break;
-    case dcFolderDelete:
-        pImage.RemoveFolderEntry(record);
-        break;
-    case dcFileMove:
-        // The entry is filed afresh from its record: a record reused for another file must not carry the old data.
-        pImage.RemoveFileEntry(oldParent, oldName);
-        pImage.AddFile(record);
-        break;
-    default:
-        break;
+        return pImage.RemoveFileEntry(parent, oldName);
+    case dcFolderDelete: {
+        const bool removed = pImage.RemoveFolderEntry(record);
+        Noted(pImage, record);
+        return removed;
     }
+    case dcFileMove: {
+        // The entry is filed afresh from its record: a record reused for another file must not carry the old data.
+        bool placed = pImage.RemoveFileEntry(oldParent, oldName);
+        placed = pImage.AddFile(record) && placed;
+        Noted(pImage, record);
+        return placed;
+    }
+    default:
+        return false;
+    }
+}
+
+void TFileChangeMonitorWorkItem::Noted(IMftImage& pImage, int64_t pMftRecordNumber)
+{
+    if (&pImage != fImage.get())
+        return;
+    const TImageReadLock reading = pImage.LockForReading();
+    if (const TFolderDictionary* folders = pImage.GetFolders())
+        fFolderIndex->Note(*folders, pMftRecordNumber);
 }
 
 void TFileChangeMonitorWorkItem::SyncFolder(IMftImage& pImage, const std::wstring& pFolderPath,
@@ -407,19 +454,20 @@ void TFileChangeMonitorWorkItem::SyncFolder(IMftImage& pImage, const std::wstrin
 {
     std::vector<std::pair<std::wstring, int64_t>> folders{
         {ExcludeDelimiter(pFolderPath) + L"\\", pFolderMftRecordNumber}};
-    std::vector<TDiskEntry> entries;
+    std::vector<TDiskEntry>& entries = fEntries;
     while (!folders.empty() && !Terminated()) {
         const auto [folder, record] = std::move(folders.back());
         folders.pop_back();
         if (record <= 0 || (record < cFirstUserRecord && record != cRootMftRecordNumber) ||
             !(fDiskFolderReader ? fDiskFolderReader(folder, entries) : ReadDiskFolder(folder, entries)))
             continue;
-        // What the image holds in the folder, against what the disk lists; the listing by record, so that a
+        // What the image holds in the folder, against what the disk lists; the listing sorted by record, so that a
         // folder of many files costs no more than its size.
-        std::unordered_multimap<int64_t, const TDiskEntry*> listed;
-        listed.reserve(entries.size());
+        fListed.clear();
         for (const TDiskEntry& entry : entries)
-            listed.emplace(entry.MftRecordNumber, &entry);
+            fListed.emplace_back(entry.MftRecordNumber, &entry);
+        std::sort(fListed.begin(), fListed.end(),
+                  [](const auto& pLeft, const auto& pRight) { return pLeft.first < pRight.first; });
         std::vector<std::u16string> staleFiles;
         std::vector<int64_t> staleFolders;
         std::vector<const TDiskEntry*> missing;
@@ -429,15 +477,10 @@ void TFileChangeMonitorWorkItem::SyncFolder(IMftImage& pImage, const std::wstrin
             const TFileDictionary* imageFiles = pImage.GetFiles();
             if (!imageFolders || !imageFiles)
                 return;
-            if (fChildFoldersOf != imageFolders) {
-                fChildFolders.clear();
-                for (const auto& [child, entry] : *imageFolders)
-                    fChildFolders.emplace(entry.ParentMftRecordNumber(), child);
-                fChildFoldersOf = imageFolders;
-            }
             const auto onDisk = [&](std::u16string_view pName, int64_t pRecord, bool pFolder) {
-                const auto [first, last] = listed.equal_range(pRecord);
-                for (auto entry = first; entry != last; ++entry)
+                auto entry = std::lower_bound(fListed.begin(), fListed.end(), pRecord,
+                                              [](const auto& pListed, int64_t pKey) { return pListed.first < pKey; });
+                for (; entry != fListed.end() && entry->first == pRecord; ++entry)
                     if (entry->second->IsFolder == pFolder && SameText(entry->second->Name, AsWideText(pName)))
                         return true;
                 return false;
@@ -447,15 +490,11 @@ void TFileChangeMonitorWorkItem::SyncFolder(IMftImage& pImage, const std::wstrin
                     if (file.MftRecordNumber() >= cFirstUserRecord &&
                         !onDisk(file.Name(), file.MftRecordNumber(), false))
                         staleFiles.emplace_back(file.Name());
-            const auto [first, last] = fChildFolders.equal_range(record);
-            for (auto candidate = first; candidate != last; ++candidate) {
-                const int64_t child = candidate->second;
-                const TFolderEntry* entry = imageFolders->Find(child);
-                if (entry && entry->ParentMftRecordNumber() == record && child != record && child >= cFirstUserRecord &&
-                    !onDisk(entry->Name(), child, true) &&
-                    std::find(staleFolders.begin(), staleFolders.end(), child) == staleFolders.end())
+            fFolderIndex->Follow(*imageFolders);
+            fFolderIndex->ChildrenOf(*imageFolders, record, fChildren);
+            for (const int64_t child : fChildren)
+                if (child >= cFirstUserRecord && !onDisk(imageFolders->Find(child)->Name(), child, true))
                     staleFolders.push_back(child);
-            }
             for (const TDiskEntry& entry : entries) {
                 const std::u16string_view name(reinterpret_cast<const char16_t*>(entry.Name.data()), entry.Name.size());
                 int64_t stored = -1;
@@ -473,13 +512,14 @@ void TFileChangeMonitorWorkItem::SyncFolder(IMftImage& pImage, const std::wstrin
         for (const std::u16string& name : staleFiles)
             pImage.RemoveFileEntry(record, name);
         // A folder that left this one may live on elsewhere: re-reading it files it where it is now.
-        for (const int64_t child : staleFolders)
+        for (const int64_t child : staleFolders) {
             if (!pImage.AddFolder(child))
                 pImage.RemoveFolderEntry(child);
+            Noted(pImage, child);
+        }
         for (const TDiskEntry* entry : missing) {
             pImage.AddFile(entry->MftRecordNumber);
-            if (entry->IsFolder)
-                fChildFolders.emplace(record, entry->MftRecordNumber);
+            Noted(pImage, entry->MftRecordNumber);
         }
         if (pRecursive)
             for (const TDiskEntry& entry : entries)
@@ -498,31 +538,48 @@ TMftItemLocation TFileChangeMonitorWorkItem::FindMftItemByPath(IMftImage& pImage
     const TFileDictionary* files = pImage.GetFiles();
     if (!folders || !files)
         return location;
-    if (fIndexedFolders != folders) {
-        fFolderIndex.Build(*folders);
-        fIndexedFolders = folders;
-    }
+    fFolderIndex->Follow(*folders);
     const auto components = PathComponentsBelow(pImage.GetDriveName(), pPath);
     if (!components || components->empty())
         return location;
     int64_t parent = cRootMftRecordNumber;
     for (size_t index = 0; index + 1 < components->size(); ++index) {
-        parent = fFolderIndex.Find(*folders, parent, (*components)[index]);
+        parent = fFolderIndex->Find(*folders, parent, (*components)[index]);
         if (parent == -1)
             return location;
     }
-    const std::wstring_view name = components->back();
-    if (const int64_t folder = fFolderIndex.Find(*folders, parent, name); folder != -1) {
+    return FindIn(*folders, *files, parent, components->back());
+}
+
+TMftItemLocation TFileChangeMonitorWorkItem::FindMftItemInFolder(IMftImage& pImage, int64_t pParentMftRecordNumber,
+                                                                 std::wstring_view pName)
+{
+    if (Terminated())
+        return {};
+    const TImageReadLock reading = pImage.LockForReading();
+    const TFolderDictionary* folders = pImage.GetFolders();
+    const TFileDictionary* files = pImage.GetFiles();
+    if (!folders || !files || !folders->ContainsKey(pParentMftRecordNumber))
+        return {};
+    fFolderIndex->Follow(*folders);
+    return FindIn(*folders, *files, pParentMftRecordNumber, pName);
+}
+
+TMftItemLocation TFileChangeMonitorWorkItem::FindIn(const TFolderDictionary& pFolders, const TFileDictionary& pFiles,
+                                                    int64_t pParentMftRecordNumber, std::wstring_view pName) const
+{
+    TMftItemLocation location;
+    if (const int64_t folder = fFolderIndex->Find(pFolders, pParentMftRecordNumber, pName); folder != -1) {
         location.MftRecordNumber = folder;
-        location.ParentMftRecordNumber = parent;
+        location.ParentMftRecordNumber = pParentMftRecordNumber;
         location.IsFile = false;
         return location;
     }
     int64_t file = -1;
-    const std::u16string_view name16(reinterpret_cast<const char16_t*>(name.data()), name.size());
-    if (files->GetFileIndex(parent, name16, file) >= 0) {
+    const std::u16string_view name16(reinterpret_cast<const char16_t*>(pName.data()), pName.size());
+    if (pFiles.GetFileIndex(pParentMftRecordNumber, name16, file) >= 0) {
         location.MftRecordNumber = file;
-        location.ParentMftRecordNumber = parent;
+        location.ParentMftRecordNumber = pParentMftRecordNumber;
         location.IsFile = true;
     }
     return location;

@@ -9,6 +9,7 @@
 #include "ntfs/index/MftImage.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,6 +100,12 @@ public:
     TFileChangeMonitorWorkItem(const std::wstring& pDrive, IMftImageRef pImage, int pLastIndex,
                                std::function<void()> pWorkDone);
 
+    /// Whether every folder a batch touched is read again, and not only those of changes that did not find in the
+    /// image what they expected: for a monitor that misses changes, as one does in a folder new to its watch where
+    /// the NTFS control codes are not answered (Wine). Any thread; off until the collection finds such a system.
+    static void SetReadTouchedFoldersAgain(bool pValue) noexcept;
+    static bool ReadTouchedFoldersAgain() noexcept;
+    /// Holds the folder index while it runs; the two phases called on their own are for tests on one thread.
     void DoWork() override;
     /// Phase 1 on a list of changes: the pending set, one change per new path. Exposed for tests.
     void Coalesce(const std::vector<TFileChangeMonitorData>& pChanges);
@@ -113,7 +120,10 @@ public:
     /// Where pPath lies in the image, by its components from the root down; invalid when it is not there or the
     /// item is terminated. A path directly in the drive root is found through the root's record.
     TMftItemLocation FindMftItemByPath(IMftImage& pImage, const std::wstring& pPath);
-    void ApplyImageChange(IMftImage& pImage, const TMftImageChangeData& pChange);
+    /// The item pName in the folder pParentMftRecordNumber of the image; invalid when it is not there.
+    TMftItemLocation FindMftItemInFolder(IMftImage& pImage, int64_t pParentMftRecordNumber, std::wstring_view pName);
+    /// False when a step did not find what the change expected: its folders are then read again after the batch.
+    bool ApplyImageChange(IMftImage& pImage, const TMftImageChangeData& pChange);
 
 private:
     void CoalesceOne(TMftImageChangeData pChange);
@@ -130,6 +140,11 @@ private:
                     bool pRecursive);
     /// Notes the folder of pPath to be read again after the batch.
     void ResyncLater(const std::wstring& pPath, int64_t pParentMftRecordNumber);
+    /// FindMftItemInFolder under the read lock the caller holds.
+    TMftItemLocation FindIn(const TFolderDictionary& pFolders, const TFileDictionary& pFiles,
+                            int64_t pParentMftRecordNumber, std::wstring_view pName) const;
+    /// Tells the folder index what the image holds under the record now, after it changed there.
+    void Noted(IMftImage& pImage, int64_t pMftRecordNumber);
 
     IMftImageRef fImage;
     int fLastIndex;
@@ -148,13 +163,13 @@ private:
     std::vector<TChangePaths::TRename> fBatchRenames;
     /// Folders to read again after the batch: record to path.
     std::map<int64_t, std::wstring> fResync;
-    /// Built on the first look-up by path, for the dictionaries it was built from.
-    TFolderNameIndex fFolderIndex;
-    const TFolderDictionary* fIndexedFolders = nullptr;
-    /// Parent to child folders, built on the first folder read again and kept up with the folders this item
-    /// files. A candidate is checked against the dictionary, so one that moved since is merely skipped.
-    std::unordered_multimap<int64_t, int64_t> fChildFolders;
-    const TFolderDictionary* fChildFoldersOf = nullptr;
+    /// The image's index of its folders, kept across batches; or this item's own for an image that keeps none.
+    TFolderNameIndex* fFolderIndex = nullptr;
+    std::unique_ptr<TFolderNameIndex> fOwnFolderIndex;
+    /// Reused by every folder read again.
+    std::vector<TDiskEntry> fEntries;
+    std::vector<std::pair<int64_t, const TDiskEntry*>> fListed;
+    std::vector<int64_t> fChildren;
 };
 
 } // namespace zub

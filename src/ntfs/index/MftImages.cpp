@@ -5,6 +5,8 @@
 #include "foundation/messages/Debug.h"
 #include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
+#include "ntfs/format/WireLayouts.h"
+#include "ntfs/volume/VolumeDevice.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
 
@@ -71,8 +73,31 @@ TMftImages::TMftImages() : fFileChangeMonitor(std::make_unique<TZubFileChangeMon
         if (!alive.expired())
             LoadFileChangeMonitor();
     });
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    fOpenFoldersAfterFill = ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+bool MonitorNeedsFoldersOpened(IVolumeDevice& pVolume)
+{
+    std::vector<uint8_t> data(TNtfsVolumeData::cSize);
+    DWORD returned = 0;
+    const DWORD answer = pVolume.Control(fsctl::cGetNtfsVolumeData, {}, data, returned);
+    return answer == ERROR_NOT_SUPPORTED || answer == ERROR_INVALID_FUNCTION;
+}
+
+bool TMftImages::OpenFoldersAfterFill(const std::wstring& pDriveName) const
+{
+    if (fOpenFoldersAfterFill)
+        return *fOpenFoldersAfterFill;
+    bool needed = false;
+    try {
+        // The volume itself, without the stand-in that answers the NTFS control codes where the system does not.
+        needed = MonitorNeedsFoldersOpened(*OpenWindowsVolumeDevice(pDriveName));
+    } catch (const EOSError&) {
+        // A volume that cannot be opened here was filled by no reader of ours either.
+    }
+    // The same monitor misses some changes in folders new to it: change items read every folder they touch again.
+    if (needed)
+        TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(true);
+    return needed;
 }
 
 TMftImages::~TMftImages()
@@ -233,7 +258,7 @@ void TMftImages::ImageFillDone(const IMftImageRef& pImage)
     const bool stillThere = Find(drive) == pImage;
     for (const auto& listener : fOnAfterFill)
         listener(*this);
-    if (stillThere && fOpenFoldersAfterFill && pImage->GetState() == TStorageState::ssFilled)
+    if (stillThere && pImage->GetState() == TStorageState::ssFilled && OpenFoldersAfterFill(drive))
         OpenFoldersInBackground(pImage);
 }
 

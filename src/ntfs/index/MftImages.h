@@ -17,11 +17,19 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zub {
+
+class IVolumeDevice;
+
+/// Whether the volume's file system is other than Windows' own NTFS driver, found by what the volume answers to an
+/// NTFS control code: "not supported" (Wine) means that its monitor hears of a folder older than its watch only
+/// after the folder was opened once, and may miss changes in a folder new to the watch.
+bool MonitorNeedsFoldersOpened(IVolumeDevice& pVolume);
 
 class TMftImages;
 class TWorkerThreadPool;
@@ -92,8 +100,9 @@ public:
     /// The pool on which fills and change items run: the global pool unless a test sets another.
     static TWorkerThreadPool& Pool();
     static void SetPool(TWorkerThreadPool* pPool) noexcept;
-    /// Under Wine an older folder is watched only after it was opened once: the folders of a filled image are
-    /// opened in the background, parents first. Set at start-up on such a system.
+    /// Where the monitor hears of an older folder only after it was opened once (MonitorNeedsFoldersOpened), the
+    /// folders of a filled image are opened in the background, parents first. Unless this is set, each drive's
+    /// volume is asked after its fill.
     void SetOpenFoldersAfterFill(bool pValue) noexcept { fOpenFoldersAfterFill = pValue; }
     /// Whether the folders of the drive's last fill have all been opened (true when there was nothing to open).
     bool FoldersOpened(std::wstring_view pDriveName) const;
@@ -111,6 +120,8 @@ private:
     /// Main thread: a refill of the drive's image once no lost-change report came for cOverflowCalmMs.
     void RefillAfterOverflow(const std::wstring& pDriveName);
     void OpenFoldersInBackground(const IMftImageRef& pImage);
+    /// As set, else as the drive's volume answers.
+    bool OpenFoldersAfterFill(const std::wstring& pDriveName) const;
     std::shared_ptr<TMftImage> Find(std::wstring_view pKey) const;
     /// The monitor thread's copy of the images; main thread.
     void PublishImages();
@@ -135,7 +146,7 @@ private:
     std::vector<TMftImagesNotifyEvent> fOnAfterFill;
     TStringList fDrivesAsStringList;
     std::atomic<int> fCurrentlyFilling = 0;
-    bool fOpenFoldersAfterFill = false;
+    std::optional<bool> fOpenFoldersAfterFill;
     /// Main-thread calls queued from other threads are dropped with the collection.
     TQueueTarget fQueue;
     /// Checked on the main thread by handlers that may run after the collection is gone.

@@ -7,6 +7,7 @@
 #include "platform/runtime/Format.h"
 
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -17,7 +18,13 @@ namespace {
 constexpr std::wstring_view cWorkItemClassName = L"TMftStorageWorkItem";
 
 TSlimLock gPoolLock;
-TWorkerThreadPool* gPool = nullptr;
+/// Owns the pool from its first use until FinalizePool. Without that call the pool is left to the system at exit:
+/// joining its worker threads during static destruction could hang.
+struct TPoolOwner {
+    std::unique_ptr<TWorkerThreadPool> Pool;
+    ~TPoolOwner() { static_cast<void>(Pool.release()); }
+};
+TPoolOwner gPool;
 
 TWorkItemTag TagOfDrive(const std::wstring& pDrive)
 {
@@ -34,19 +41,19 @@ int64_t Scaled(int64_t pLastUsed)
 TWorkerThreadPool& TMftStorage::Pool()
 {
     std::lock_guard<TSlimLock> lock(gPoolLock);
-    if (!gPool) {
+    if (!gPool.Pool) {
         const int processors = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
-        gPool = new TWorkerThreadPool();
-        gPool->SetMinWorkerThreads(2 * processors);
-        gPool->SetMaxRunningThreads(4 * processors);
+        gPool.Pool = std::make_unique<TWorkerThreadPool>();
+        gPool.Pool->SetMinWorkerThreads(2 * processors);
+        gPool.Pool->SetMaxRunningThreads(4 * processors);
     }
-    return *gPool;
+    return *gPool.Pool;
 }
 
 bool TMftStorage::HasPool()
 {
     std::lock_guard<TSlimLock> lock(gPoolLock);
-    return gPool != nullptr;
+    return gPool.Pool != nullptr;
 }
 
 bool TMftStorage::FillPending() const
@@ -60,15 +67,14 @@ bool TMftStorage::FillPending() const
 
 void TMftStorage::FinalizePool()
 {
-    TWorkerThreadPool* pool = nullptr;
+    std::unique_ptr<TWorkerThreadPool> pool;
     {
         std::lock_guard<TSlimLock> lock(gPoolLock);
-        pool = std::exchange(gPool, nullptr);
+        pool = std::move(gPool.Pool);
     }
     if (pool) {
         pool->TerminateWorkItems();
         pool->TerminateThreads(false);
-        delete pool;
     }
 }
 

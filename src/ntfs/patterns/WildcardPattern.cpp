@@ -223,6 +223,16 @@ TWildcardPattern::TLiteralSearch TWildcardPattern::FindLiteral(std::wstring_view
     return TLiteralSearch::Missing;
 }
 
+const TMask* TWildcardPattern::ResumableMask() const noexcept
+{
+    if (!fMask || fEndsWithNoExtensionPattern)
+        return nullptr;
+    // The mask skips the blanks at the end of a text; a literal compared at the end does not.
+    if ((fShape == TShape::EndsWith || fShape == TShape::Equals) && fLiteral.ends_with(L' '))
+        return nullptr;
+    return &*fMask;
+}
+
 bool TWildcardPattern::MatchesAll() const
 {
     return !fActive || (fPatternType == TPatternType::ptyInclude && fPattern == L"*");

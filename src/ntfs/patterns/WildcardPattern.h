@@ -24,6 +24,9 @@ public:
     std::wstring_view ClassName() const noexcept override;
     /// The shell mask actually matched.
     const std::wstring& GetConvertedPattern() const noexcept override { return fConvertedPattern; }
+    /// The compiled mask when MatchesString(pText) is exactly its Matches(pText), so that a text may be matched in
+    /// parts through the mask's states; none for a text ending in "*.", and where a short way decides otherwise.
+    const TMask* ResumableMask() const noexcept;
     /// A text ending in "*." matches only names without an extension.
     bool EndsWithNoExtensionPattern() const noexcept { return fEndsWithNoExtensionPattern; }
 

@@ -1,6 +1,8 @@
 #include "ntfs/search/ImageMatcher.h"
 
 #include "ntfs/index/ImagePaths.h"
+#include "ntfs/patterns/RegExPattern.h"
+#include "ntfs/patterns/WildcardPattern.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,45 +16,147 @@ constexpr int cStopCheckInterval = 512;
 
 } // namespace
 
+/// The path of one folder with a trailing "\", taken from the pass's cache when a pattern first asks for it; for
+/// folder 0 (the parent of the root) the bare drive.
+class TImageMatcher::TFolderPath {
+public:
+    TFolderPath(TImagePathCache& pPaths, int64_t pFolder, uint64_t pNumber) noexcept
+        : fPaths(pPaths), fFolder(pFolder), fNumber(pNumber)
+    {
+    }
+    std::wstring_view Get()
+    {
+        if (!fTextKnown) {
+            fText = fPaths.Text(Slot());
+            fTextKnown = true;
+        }
+        return fText;
+    }
+    uint32_t Slot()
+    {
+        if (fSlot == TImagePathCache::cNoSlot)
+            fSlot = fPaths.Slot(fFolder);
+        return fSlot;
+    }
+    uint64_t Number() const noexcept { return fNumber; }
+    TImagePathCache& Cache() const noexcept { return fPaths; }
+
+private:
+    TImagePathCache& fPaths;
+    int64_t fFolder;
+    uint64_t fNumber;
+    uint32_t fSlot = TImagePathCache::cNoSlot;
+    std::wstring_view fText;
+    bool fTextKnown = false;
+};
+
 struct TImageMatcher::TPrepared {
     explicit TPrepared(const IPatternRef& pPattern)
         : Pattern(pPattern.get()), Target(pPattern->GetPatternTarget()), Filter(*pPattern),
           All(pPattern->GetActive() && pPattern->MatchesAll() && pPattern->GetPatternType() == TPatternType::ptyInclude)
     {
+        const auto* regEx = dynamic_cast<const TRegExPattern*>(Pattern);
+        Never = regEx && !regEx->IsCompiled();
+        if (const auto* wildcard = dynamic_cast<const TWildcardPattern*>(Pattern);
+            wildcard && Target == TPatternTarget::ptaFullPath) {
+            Mask = wildcard->ResumableMask();
+            if (Mask && !Mask->Start().IsUsable())
+                Mask = nullptr;
+        }
     }
 
     const IPattern* Pattern;
     TPatternTarget Target;
     TNamePrefilter Filter;
     bool All;
+    /// An expression that does not compile matches nothing.
+    bool Never = false;
     /// The folder whose runs FolderRuns tells, by its number in this pass.
     uint64_t RunsFolder = 0;
     uint64_t FolderRuns = 0;
-};
+    /// The runs of each kept folder path, with cKnownRuns once they are known.
+    std::vector<uint64_t> SlotRuns;
 
-/// The path of one folder with a trailing "\", built when a pattern first asks for it; for folder 0 (the parent of
-/// the root) the bare drive.
-class TImageMatcher::TFolderPath {
-public:
-    TFolderPath(const TFolderDictionary& pFolders, const std::wstring& pDriveName, int64_t pFolder,
-                uint64_t pNumber) noexcept
-        : fFolders(pFolders), fDriveName(pDriveName), fFolder(pFolder), fNumber(pNumber)
+    /// The runs that the folder's path holds.
+    uint64_t RunsOf(TFolderPath& pFolderPath)
     {
+        if (RunsFolder == pFolderPath.Number())
+            return FolderRuns;
+        RunsFolder = pFolderPath.Number();
+        return FolderRuns = RunsOfKept(pFolderPath.Cache(), pFolderPath.Slot());
     }
-    const std::wstring& Get()
+    /// A run holds no "\", so a kept path holds the runs of its parent's and those of its own name.
+    uint64_t RunsOfKept(const TImagePathCache& pPaths, uint32_t pSlot)
     {
-        if (!fPath)
-            fPath = GetImagePath(fFolders, fDriveName, fFolder);
-        return *fPath;
+        if (pSlot >= SlotRuns.size())
+            SlotRuns.resize(std::max<size_t>(pSlot + 1, SlotRuns.size() * 2), 0);
+        // Parents are kept before their children: up to the nearest known, then down again.
+        Walk.clear();
+        for (uint32_t slot = pSlot; (SlotRuns[slot] & cKnownRuns) == 0;) {
+            Walk.push_back(slot);
+            const uint32_t parent = pPaths.Link(slot).Parent;
+            if (parent == TImagePathCache::cNoSlot)
+                break;
+            slot = parent;
+        }
+        for (auto slot = Walk.rbegin(); slot != Walk.rend(); ++slot) {
+            const TImagePathCache::TLink& link = pPaths.Link(*slot);
+            SlotRuns[*slot] = cKnownRuns | Filter.RunsIn(link.Own) |
+                              (link.Parent == TImagePathCache::cNoSlot ? 0 : SlotRuns[link.Parent]);
+        }
+        return SlotRuns[pSlot] & ~cKnownRuns;
     }
-    uint64_t Number() const noexcept { return fNumber; }
+    std::vector<uint32_t> Walk;
 
-private:
-    const TFolderDictionary& fFolders;
-    const std::wstring& fDriveName;
-    int64_t fFolder;
-    uint64_t fNumber;
-    std::optional<std::wstring> fPath;
+    /// For a full-path wildcard, its mask, whose state after a folder's path is kept, so that each entry's name is
+    /// matched alone; none when the pattern's text is matched whole.
+    const TMask* Mask = nullptr;
+    uint64_t StateFolder = 0;
+    TMask::TState FolderState;
+    /// The states of kept folder paths; one that is not usable is not known yet.
+    std::vector<TMask::TState> SlotStates;
+
+    /// The mask's state after the folder's path.
+    const TMask::TState& StateOf(TFolderPath& pFolderPath)
+    {
+        if (StateFolder == pFolderPath.Number())
+            return FolderState;
+        StateFolder = pFolderPath.Number();
+        return FolderState = StateOfKept(pFolderPath.Cache(), pFolderPath.Slot());
+    }
+    /// A kept path's state goes on from its parent's over its own name.
+    const TMask::TState& StateOfKept(const TImagePathCache& pPaths, uint32_t pSlot)
+    {
+        if (pSlot >= SlotStates.size())
+            SlotStates.resize(std::max<size_t>(pSlot + 1, SlotStates.size() * 2));
+        Walk.clear();
+        for (uint32_t slot = pSlot; !SlotStates[slot].IsUsable();) {
+            Walk.push_back(slot);
+            const uint32_t parent = pPaths.Link(slot).Parent;
+            if (parent == TImagePathCache::cNoSlot)
+                break;
+            slot = parent;
+        }
+        for (auto slot = Walk.rbegin(); slot != Walk.rend(); ++slot) {
+            const TImagePathCache::TLink& link = pPaths.Link(*slot);
+            SlotStates[*slot] = link.Parent == TImagePathCache::cNoSlot
+                                    ? Mask->Continue(Mask->Start(), link.Own)
+                                    : Mask->Continue(Mask->Continue(SlotStates[link.Parent], link.Own), L"\\");
+        }
+        return SlotStates[pSlot];
+    }
+    /// The entry pName of the folder matches the mask.
+    bool MaskMatches(TFolderPath& pFolderPath, std::wstring_view pName)
+    {
+        const TMask::TState& folder = StateOf(pFolderPath);
+        if (TMask::IsDead(folder))
+            return false;
+        // An entry of folder 0 has the bare drive as its path, one of a broken chain none: the folder's own path.
+        if (!pFolderPath.Cache().EndsInDelimiter(pFolderPath.Slot()))
+            return Mask->Accepts(folder);
+        return Mask->AcceptsAnyRest(folder) || Mask->Accepts(Mask->Continue(folder, pName));
+    }
+    static constexpr uint64_t cKnownRuns = uint64_t{1} << 63;
 };
 
 /// An entry as the patterns see it: its full path is built at most once, and only when a pattern asks for it.
@@ -66,10 +170,10 @@ public:
 protected:
     std::wstring BuildFullPath() override
     {
-        const std::wstring& folder = fFolderPath.Get();
+        const std::wstring_view folder = fFolderPath.Get();
         // An entry of folder 0 (the root's own record) has the bare drive as its path; a broken chain none.
         if (folder.empty() || folder.back() != L'\\')
-            return folder;
+            return std::wstring(folder);
         std::wstring path;
         path.reserve(folder.size() + Name().size());
         path += folder;
@@ -83,7 +187,7 @@ private:
 
 TImageMatcher::TImageMatcher(const TFolderDictionary& pFolders, std::wstring pDriveName, const TPatternList& pIncludes,
                              const TPatternList* pExcludes, TMatchCounters& pCounters)
-    : fFolders(pFolders), fDriveName(std::move(pDriveName)), fIncludes(Prepare(pIncludes, true)),
+    : fFolders(pFolders), fPaths(pFolders, pDriveName), fIncludes(Prepare(pIncludes, true)),
       fExcludes(pExcludes ? Prepare(*pExcludes, true) : std::vector<TPrepared>{}), fCounters(pCounters)
 {
     // An include that takes everything takes whatever the ones before it leave.
@@ -108,22 +212,23 @@ bool TImageMatcher::AnyMatches(std::vector<TPrepared>& pPatterns, std::wstring_v
     for (TPrepared& pattern : pPatterns) {
         if (pattern.All)
             return true;
+        if (pattern.Never)
+            continue;
         const TNamePrefilter& filter = pattern.Filter;
         if (!filter.Runs().empty()) {
             if (!filter.OnPath()) {
                 if (!filter.MayMatch(pName))
                     continue;
-            } else {
-                if (pattern.RunsFolder != pFolderPath.Number()) {
-                    pattern.RunsFolder = pFolderPath.Number();
-                    pattern.FolderRuns = filter.RunsIn(pFolderPath.Get());
-                }
-                if (!filter.MayMatch(pattern.FolderRuns, pName))
-                    continue;
-            }
+            } else if (!filter.MayMatch(pattern.RunsOf(pFolderPath), pName))
+                continue;
         }
         if (pattern.Target == TPatternTarget::ptaObjectName) {
             if (pattern.Pattern->MatchesString(pName))
+                return true;
+            continue;
+        }
+        if (pattern.Mask) {
+            if (pattern.MaskMatches(pFolderPath, pName))
                 return true;
             continue;
         }
@@ -150,27 +255,74 @@ bool TImageMatcher::Accepts(std::wstring_view pName, bool pIsFolder, TFolderPath
     return true;
 }
 
+void TImageMatcher::ReserveResults(const TFileDictionary* pFiles, bool pFolders,
+                                   std::vector<TMftItemData>& pResults) const
+{
+    if (!fMatchesAll || !fExcludes.empty())
+        return;
+    pResults.reserve(pResults.size() + (pFiles ? pFiles->FileCount() : 0) + (pFolders ? fFolders.Count() : 0));
+}
+
+const std::wstring* TImageMatcher::RequiredNameRun(TPrepared& pPattern, TFolderPath& pFolderPath)
+{
+    const TNamePrefilter& filter = pPattern.Filter;
+    if (filter.Runs().empty())
+        return nullptr;
+    if (!filter.OnPath())
+        return filter.LongestRun();
+    // A full-path pattern: the name must hold what the folder's path lacks.
+    return filter.LongestRun(pPattern.RunsOf(pFolderPath));
+}
+
+bool TImageMatcher::MarkCandidates(TFolderPath& pFolderPath)
+{
+    if (fMatchesAll)
+        return true;
+    fMarks.assign(fNames.size(), 0);
+    for (TPrepared& pattern : fIncludes) {
+        // A file is never a folder.
+        if (pattern.Never || pattern.Target == TPatternTarget::ptaFolderName)
+            continue;
+        const std::wstring* run = RequiredNameRun(pattern, pFolderPath);
+        if (!run)
+            return true;
+        TNamePrefilter::MarkHolders(fNames.data(), fNames.size(), *run, fMarks.data());
+    }
+    return false;
+}
+
 bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& pStopped,
                                 std::vector<TMftItemData>& pResults)
 {
-    if (fMatchesAll && fExcludes.empty())
-        pResults.reserve(pResults.size() + pFiles.FileCount());
     int untilCheck = 0;
+    const auto stopped = [&](size_t pEntries) {
+        untilCheck -= static_cast<int>(std::min<size_t>(pEntries, cStopCheckInterval));
+        if (untilCheck >= 0)
+            return false;
+        untilCheck = cStopCheckInterval;
+        return pStopped();
+    };
     for (const auto& [parent, list] : pFiles) {
-        TFolderPath folderPath(fFolders, fDriveName, parent, ++fFolderCount);
-        const size_t first = pResults.size();
+        if (stopped(list.size()))
+            return false;
+        fItems.clear();
+        fNames.clear();
         for (const TFileItem entry : list) {
-            if (--untilCheck < 0) {
-                if (pStopped())
-                    return false;
-                untilCheck = cStopCheckInterval;
-            }
-            if (Accepts(AsWideText(entry.Name()), false, folderPath))
-                pResults.push_back(entry.ToItemData(parent));
+            fItems.push_back(entry);
+            fNames.push_back(AsWideText(entry.Name()));
+        }
+        TFolderPath folderPath(fPaths, parent, ++fFolderCount);
+        const bool all = MarkCandidates(folderPath);
+        // Each folder's entries are taken from its last to its first.
+        for (size_t i = fItems.size(), taken = 0; i-- > 0;) {
+            if (!all && fMarks[i] == 0)
+                continue;
+            if (++taken % cStopCheckInterval == 0 && pStopped())
+                return false;
+            if (Accepts(fNames[i], false, folderPath))
+                pResults.push_back(fItems[i].ToItemData(parent));
         }
         fCounters.Searched.fetch_add(static_cast<int>(list.size()), std::memory_order_relaxed);
-        // Each folder's entries are taken from its last to its first.
-        std::reverse(pResults.begin() + static_cast<ptrdiff_t>(first), pResults.end());
     }
     return true;
 }
@@ -185,7 +337,7 @@ bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItem
             untilCheck = cStopCheckInterval;
         }
         fCounters.Searched.fetch_add(1, std::memory_order_relaxed);
-        TFolderPath folderPath(fFolders, fDriveName, folder.ParentMftRecordNumber(), ++fFolderCount);
+        TFolderPath folderPath(fPaths, folder.ParentMftRecordNumber(), ++fFolderCount);
         if (!Accepts(AsWideText(folder.Name()), true, folderPath))
             continue;
         TMftItemData item;

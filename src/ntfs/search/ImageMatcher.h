@@ -4,6 +4,7 @@
 
 #include "ntfs/index/FileDictionary.h"
 #include "ntfs/index/FolderDictionary.h"
+#include "ntfs/index/ImagePaths.h"
 #include "ntfs/patterns/PatternList.h"
 #include "ntfs/search/NamePrefilter.h"
 
@@ -23,7 +24,8 @@ struct TMatchCounters {
 
 /// Reads the dictionaries only: the caller keeps writers off them for the whole pass. The patterns are tried in
 /// the order of the search text; the first include that matches decides, then any exclude vetoes. A folder's path is
-/// built once for all its entries, and only when a pattern needs it.
+/// built once in a pass, from its parent's, and only when a pattern needs it. A folder's names are first scanned
+/// together for the plain characters that the includes need, and only the names that hold them are matched.
 class TImageMatcher {
 public:
     /// pIncludes in the reverse order of the search text (the last is tried first); pExcludes may be null.
@@ -33,6 +35,9 @@ public:
 
     /// Asked every few hundred entries; True stops the pass.
     using TStopped = std::function<bool()>;
+    /// Room in pResults for every entry that the passes of pFiles (may be null) and, with pFolders, the folders can
+    /// give, when the includes take everything and no exclude may drop an entry; else nothing.
+    void ReserveResults(const TFileDictionary* pFiles, bool pFolders, std::vector<TMftItemData>& pResults) const;
     /// The files of pFiles, each folder's list from its last entry to its first. False when stopped.
     bool SearchFiles(const TFileDictionary& pFiles, const TStopped& pStopped, std::vector<TMftItemData>& pResults);
     /// The folders, as items with sizes 0 and one link. False when stopped.
@@ -48,15 +53,23 @@ private:
                            TFolderPath& pFolderPath, std::optional<TSubject>& pSubject);
     /// The entry passes the includes and the excludes; counts an exclusion.
     bool Accepts(std::wstring_view pName, bool pIsFolder, TFolderPath& pFolderPath);
+    /// The run that a name of the folder must hold for the pattern to match it; none when any name may match.
+    static const std::wstring* RequiredNameRun(TPrepared& pPattern, TFolderPath& pFolderPath);
+    /// Marks in fMarks the files of fNames that an include may match; True when every one may.
+    bool MarkCandidates(TFolderPath& pFolderPath);
 
     const TFolderDictionary& fFolders;
-    std::wstring fDriveName;
+    TImagePathCache fPaths;
     std::vector<TPrepared> fIncludes;
     std::vector<TPrepared> fExcludes;
     bool fMatchesAll = false;
     /// Numbers the folders of this pass, so that a pattern knows which folder its cached runs belong to.
     uint64_t fFolderCount = 0;
     TMatchCounters& fCounters;
+    /// One folder's files, their names and the names' marks, reused from folder to folder.
+    std::vector<TFileItem> fItems;
+    std::vector<std::wstring_view> fNames;
+    std::vector<uint8_t> fMarks;
 };
 
 } // namespace zub

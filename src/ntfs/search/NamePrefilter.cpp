@@ -2,6 +2,9 @@
 
 #include "platform/runtime/TextCase.h"
 
+#include <algorithm>
+#include <emmintrin.h>
+
 namespace zub {
 
 namespace {
@@ -35,8 +38,8 @@ TNamePrefilter::TNamePrefilter(const IPattern& pPattern)
     case TPatternTarget::ptaObjectName:
     case TPatternTarget::ptaFileName:
     case TPatternTarget::ptaFolderName:
-        // A wildcard seeks its own literal in a name before its full match.
-        if (pPattern.PatternClass() != TPatternClass::pcRegEx)
+        // Whole names compare by rules of their own.
+        if (pPattern.PatternClass() == TPatternClass::pcExact)
             return;
         break;
     case TPatternTarget::ptaFullPath:
@@ -181,6 +184,115 @@ bool TNamePrefilter::MayMatch(uint64_t pRunsInFolder, std::wstring_view pName) c
         if ((pRunsInFolder & (uint64_t{1} << i)) == 0 && !HoldsOrUnsure(pName, fRuns[i]))
             return false;
     return true;
+}
+
+const std::wstring* TNamePrefilter::LongestRun(uint64_t pSkipped) const noexcept
+{
+    const std::wstring* longest = nullptr;
+    for (size_t i = 0; i < fRuns.size(); ++i)
+        if ((pSkipped & (uint64_t{1} << i)) == 0 && (!longest || fRuns[i].size() > longest->size()))
+            longest = &fRuns[i];
+    return longest;
+}
+
+namespace {
+
+/// Marks the names of one text in which the names lie one after the other.
+class TGroupScan {
+public:
+    TGroupScan(const std::wstring_view* pNames, std::wstring_view pLowerRun, uint8_t* pMarks) noexcept
+        : fNames(pNames), fRun(pLowerRun), fMarks(pMarks), fNameEnd(pNames[0].data() + pNames[0].size())
+    {
+    }
+
+    /// A place where the run's first character, in either case, or a character that folds to ASCII stands.
+    void Visit(const wchar_t* pAt) noexcept
+    {
+        while (pAt >= fNameEnd) {
+            ++fName;
+            fNameEnd += fNames[fName].size();
+        }
+        if (fMarks[fName])
+            return;
+        if (*pAt >= 0x80) {
+            fMarks[fName] = 1;
+            return;
+        }
+        if (static_cast<size_t>(fNameEnd - pAt) < fRun.size())
+            return;
+        for (size_t j = 1; j < fRun.size(); ++j)
+            if (AsciiLower(pAt[j]) != fRun[j])
+                return;
+        fMarks[fName] = 1;
+    }
+
+private:
+    const std::wstring_view* fNames;
+    std::wstring_view fRun;
+    uint8_t* fMarks;
+    size_t fName = 0;
+    const wchar_t* fNameEnd;
+};
+
+/// Where a character of the text is pLower or its upper case, eight characters at a time.
+__m128i EitherCase(__m128i pText, wchar_t pLower) noexcept
+{
+    const __m128i lower = _mm_cmpeq_epi16(pText, _mm_set1_epi16(static_cast<short>(pLower)));
+    return _mm_or_si128(lower, _mm_cmpeq_epi16(pText, _mm_set1_epi16(static_cast<short>(AsciiUpper(pLower)))));
+}
+
+void ScanGroup(const std::wstring_view* pNames, size_t pCount, std::wstring_view pLowerRun, uint8_t* pMarks) noexcept
+{
+    const wchar_t* at = pNames[0].data();
+    const wchar_t* const end = pNames[pCount - 1].data() + pNames[pCount - 1].size();
+    const wchar_t first = pLowerRun.front();
+    // The first two characters of the run are sought together, so that few places are looked at more closely.
+    const wchar_t second = pLowerRun.size() > 1 ? pLowerRun[1] : 0;
+    TGroupScan scan(pNames, pLowerRun, pMarks);
+    const __m128i dottedI = _mm_set1_epi16(0x130);
+    const __m128i dotlessI = _mm_set1_epi16(0x131);
+    const __m128i longS = _mm_set1_epi16(0x17F);
+    const __m128i kelvin = _mm_set1_epi16(0x212A);
+    for (; end - at >= 9; at += 8) {
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i found = EitherCase(text, first);
+        if (second != 0)
+            found = _mm_and_si128(found, EitherCase(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), second));
+        const __m128i folding =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(text, dottedI), _mm_cmpeq_epi16(text, dotlessI)),
+                         _mm_or_si128(_mm_cmpeq_epi16(text, longS), _mm_cmpeq_epi16(text, kelvin)));
+        // Two bits of the mask per character.
+        auto places = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(found, folding)));
+        while (places != 0) {
+            const int bit = __builtin_ctz(places);
+            scan.Visit(at + bit / 2);
+            places &= ~(uint32_t{3} << bit);
+        }
+    }
+    for (; at < end; ++at)
+        if (AsciiLower(*at) == first || FoldsToAscii(*at))
+            scan.Visit(at);
+}
+
+} // namespace
+
+void TNamePrefilter::MarkHolders(const std::wstring_view* pNames, size_t pCount, std::wstring_view pLowerRun,
+                                 uint8_t* pMarks) noexcept
+{
+    if (pLowerRun.empty()) {
+        std::fill_n(pMarks, pCount, uint8_t{1});
+        return;
+    }
+    for (size_t first = 0; first < pCount;) {
+        // The names that follow each other in memory are one text; an empty one holds nothing.
+        size_t last = first;
+        const wchar_t* end = pNames[first].data() + pNames[first].size();
+        while (last + 1 < pCount && !pNames[last + 1].empty() && pNames[last + 1].data() == end)
+            end += pNames[++last].size();
+        if (end != pNames[first].data())
+            ScanGroup(pNames + first, last - first + 1, pLowerRun, pMarks + first);
+        first = last + 1;
+    }
 }
 
 } // namespace zub

@@ -4,6 +4,7 @@
 
 #include "ntfs/patterns/Pattern.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,8 @@ namespace zub {
 /// ASCII letter always passes.
 class TNamePrefilter {
 public:
-    /// Sought in the name for expressions on names, in the folder's path or the name for full-path wildcards;
-    /// nothing is sought for other patterns, whose every text passes.
+    /// Sought in the name for wildcards and expressions on names, in the folder's path or the name for full-path
+    /// ones; nothing is sought for other patterns, whose every text passes.
     explicit TNamePrefilter(const IPattern& pPattern);
 
     /// The runs of lower-case characters that a text must hold; empty when nothing can be told.
@@ -28,6 +29,13 @@ public:
     /// Whether a path of that folder may match: the name holds every run its folder's path lacks.
     bool MayMatch(uint64_t pRunsInFolder, std::wstring_view pName) const noexcept;
 
+    /// The longest run whose bit pSkipped lacks, or none.
+    const std::wstring* LongestRun(uint64_t pSkipped = 0) const noexcept;
+
+    /// Sets pMarks[i] to 1 for each of the pCount names that holds pLowerRun (HoldsOrUnsure); leaves the others.
+    /// Names that lie one after the other in memory, as a folder's names do in the image, are scanned as one text.
+    static void MarkHolders(const std::wstring_view* pNames, size_t pCount, std::wstring_view pLowerRun,
+                            uint8_t* pMarks) noexcept;
     /// Whether pText holds pLowerRun ignoring case; True also when pText has a character that folds to ASCII.
     static bool HoldsOrUnsure(std::wstring_view pText, std::wstring_view pLowerRun) noexcept;
 

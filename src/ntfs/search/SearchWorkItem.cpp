@@ -117,6 +117,7 @@ void TSearchMftImageWorkItem::Match()
     TImageMatcher matcher(*folders, drive, fImagePatternList, fSearchOptions.ExcludePatternList(), fCounters);
     const auto stopped = [this] { return IsTerminating(); };
     std::vector<TMftItemData>& results = GetSearchResultList();
+    matcher.ReserveResults(fSearchOptions.IncludeFiles() ? files : nullptr, fSearchOptions.IncludeFolders(), results);
     if (fSearchOptions.IncludeFiles() && !matcher.SearchFiles(*files, stopped, results))
         fState = TSearchState::ssSearchFailed;
     if (fState != TSearchState::ssSearchFailed && fSearchOptions.IncludeFolders() &&

@@ -3,28 +3,37 @@
 #include "platform/runtime/Handle.h"
 #include "platform/runtime/MessageWindow.h"
 
+#include <algorithm>
+#include <atomic>
+
 namespace zub {
 
 namespace {
 
-// Another program may hold the clipboard open for a moment; it is asked this often, this far apart.
-constexpr int cOpenAttempts = 10;
-constexpr DWORD cOpenRetryMs = 20;
+// Another program may hold the clipboard open for a moment; it is asked again this far apart.
+constexpr DWORD cRetryMs = 20;
+
+/// Clipboard content needs an owner window, or setting it fails. A window also makes an opening exclusive: Wine
+/// lets a second thread join an opening made without one.
+HWND ClipboardOwner()
+{
+    static TMessageWindow owner(nullptr);
+    return owner.Handle();
+}
 
 /// Holds the clipboard open for a scope, owned by a hidden window of the calling thread.
 class TOpenClipboard {
 public:
     TOpenClipboard()
     {
-        // Clipboard content needs an owner window, or setting it fails.
-        static TMessageWindow owner(nullptr);
-        for (int attempt = 1;; ++attempt) {
-            if (OpenClipboard(owner.Handle()))
-                return;
-            if (attempt == cOpenAttempts)
-                throw EClipboardError(L"Cannot open clipboard: " + SystemErrorMessage(GetLastError()));
-            Sleep(cOpenRetryMs);
-        }
+        DWORD error = ERROR_SUCCESS;
+        if (!RetryWhileClipboardBusy([&error] {
+                if (OpenClipboard(ClipboardOwner()))
+                    return true;
+                error = GetLastError();
+                return false;
+            }))
+            throw EClipboardError(L"Cannot open clipboard: " + SystemErrorMessage(error));
     }
     TOpenClipboard(const TOpenClipboard&) = delete;
     TOpenClipboard& operator=(const TOpenClipboard&) = delete;
@@ -115,11 +124,42 @@ public:
         TOpenClipboard open;
         open.Replace(CF_HDROP, std::move(memory));
     }
+
+    bool IsBusy() override
+    {
+        if (!OpenClipboard(ClipboardOwner()))
+            return true;
+        CloseClipboard();
+        return false;
+    }
 };
 
 IClipboard* gReplacement = nullptr;
+std::atomic<DWORD> gWaitMs = cClipboardWaitMs;
 
 } // namespace
+
+void SetClipboardWait(DWORD pMilliseconds) noexcept
+{
+    gWaitMs = pMilliseconds ? pMilliseconds : cClipboardWaitMs;
+}
+
+bool RetryWhileClipboardBusy(const std::function<bool()>& pAttempt)
+{
+    const ULONGLONG deadline = GetTickCount64() + gWaitMs;
+    for (;;) {
+        if (pAttempt())
+            return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            return false;
+        // Sleeps, but wakes for a message sent to this thread; peeking delivers every such message waiting.
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::min<ULONGLONG>(cRetryMs, deadline - now)),
+                                    QS_SENDMESSAGE, 0);
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
 
 IClipboard& Clipboard()
 {

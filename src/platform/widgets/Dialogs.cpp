@@ -73,6 +73,16 @@ public:
 
 } // namespace
 
+HWND PrintDialogOwner(HWND pOwner) noexcept
+{
+    // The print dialog refuses to run without an owner window (E_INVALIDARG), where the other dialogs take none.
+    if (pOwner)
+        return pOwner;
+    if (const HWND active = GetActiveWindow())
+        return active;
+    return GetDesktopWindow();
+}
+
 ICommonDialogs& SystemCommonDialogs()
 {
     static TSystemCommonDialogs dialogs;
@@ -100,10 +110,16 @@ bool TSaveDialog::Execute(HWND pOwner)
 
 void TPrinterSelection::Take(HGLOBAL pDevMode, HGLOBAL pDevNames)
 {
-    if (pDevMode != fDevMode.Get())
+    // The dialogs reallocate or free the blocks they were given themselves: a handle they replaced is no longer
+    // ours to free.
+    if (pDevMode != fDevMode.Get()) {
+        (void)fDevMode.Release();
         fDevMode.Reset(pDevMode);
-    if (pDevNames != fDevNames.Get())
+    }
+    if (pDevNames != fDevNames.Get()) {
+        (void)fDevNames.Release();
         fDevNames.Reset(pDevNames);
+    }
 }
 
 std::wstring TPrinterSelection::DeviceName() const
@@ -142,7 +158,7 @@ bool TPrintDialog::Execute(HWND pOwner)
 {
     PRINTPAGERANGE range{static_cast<DWORD>(fMinPage), static_cast<DWORD>(fMaxPage)};
     PRINTDLGEXW dialog{sizeof(dialog)};
-    dialog.hwndOwner = pOwner;
+    dialog.hwndOwner = PrintDialogOwner(pOwner);
     dialog.hDevMode = fPrinter.DevModeHandle();
     dialog.hDevNames = fPrinter.DevNamesHandle();
     dialog.Flags =

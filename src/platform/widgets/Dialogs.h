@@ -47,6 +47,9 @@ public:
 /// The system's own dialogs.
 ICommonDialogs& SystemCommonDialogs();
 
+/// The owner the print dialog is given: pOwner, else the active window, else the desktop; never null.
+HWND PrintDialogOwner(HWND pOwner) noexcept;
+
 /// The shell's save dialog (IFileSaveDialog).
 class TSaveDialog {
 public:

@@ -95,20 +95,14 @@ bool TForm::MenuBarKey(const MSG& pMessage)
         }
         fAltAlone = false;
         if (pMessage.wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0) {
-            if (fMenuBar->InMenuMode())
-                fMenuBar->LeaveMenuMode();
-            else
-                fMenuBar->EnterMenuMode();
+            fMenuBar->ToggleMenuMode();
             return true;
         }
         return false;
     case WM_SYSKEYUP:
         if (pMessage.wParam == VK_MENU && fAltAlone) {
             fAltAlone = false;
-            if (fMenuBar->InMenuMode())
-                fMenuBar->LeaveMenuMode();
-            else
-                fMenuBar->EnterMenuMode();
+            fMenuBar->ToggleMenuMode();
             return true;
         }
         return false;

@@ -195,7 +195,7 @@ private:
     // IStoredHeaderHost (ListViewColumns.cpp)
     int StoredColumnCount() const override { return static_cast<int>(fColumns.size()); }
     TColumnState StoredColumn(int pColumn) const override;
-    void SetStoredColumnWidth(int pColumn, int pWidth) override { SetColumnWidth(pColumn, pWidth); }
+    void SetStoredColumnWidth(int pColumn, int pWidth) override { SetColumnWidth(pColumn, ScaleForPpi(pWidth)); }
     void SetStoredColumnPosition(int pColumn, int pPosition) override;
     bool CanHideColumns() const override { return false; }
     void SetStoredColumnVisible(int, bool) override {}

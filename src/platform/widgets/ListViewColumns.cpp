@@ -157,8 +157,9 @@ TColumnState TListView::StoredColumn(int pColumn) const
     const auto column = static_cast<size_t>(pColumn);
     const std::vector<int> order = ColumnOrder();
     const auto place = std::find(order.begin(), order.end(), pColumn);
-    return {fList ? ListView_GetColumnWidth(fList, pColumn) : fColumns.at(column).Width,
-            place == order.end() ? pColumn : static_cast<int>(place - order.begin()), true};
+    const int width = fList ? ListView_GetColumnWidth(fList, pColumn) : fColumns.at(column).Width;
+    return {MulDiv(width, 96, CurrentPpi()), place == order.end() ? pColumn : static_cast<int>(place - order.begin()),
+            true};
 }
 
 void TListView::SetStoredColumnPosition(int pColumn, int pPosition)

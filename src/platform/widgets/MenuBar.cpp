@@ -111,6 +111,14 @@ void TMenuBar::LeaveMenuMode()
     SetHot(-1);
 }
 
+void TMenuBar::ToggleMenuMode()
+{
+    if (fMenuMode)
+        LeaveMenuMode();
+    else
+        EnterMenuMode();
+}
+
 bool TMenuBar::HandleMenuKey(WORD pKey)
 {
     if (!fMenuMode)

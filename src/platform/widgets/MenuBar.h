@@ -25,6 +25,8 @@ public:
     void EnterMenuMode();
     void LeaveMenuMode();
     bool InMenuMode() const noexcept { return fMenuMode; }
+    /// What Alt alone and F10 do: leaves keyboard mode, or enters it.
+    void ToggleMenuMode();
     int HotItem() const noexcept { return fHot; }
     /// Opens the menu of a top-level item (its index among the visible ones) and tracks it until it closes;
     /// the arrows move on to the neighbouring menus.

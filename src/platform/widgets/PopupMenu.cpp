@@ -130,15 +130,23 @@ void TMenuItem::SetChecked(bool pChecked)
                 sibling->fChecked = false;
 }
 
+void TMenuItem::SetCaption(std::wstring pCaption)
+{
+    fOwnCaption = fAction && pCaption != fAction->Caption();
+    fCaption = std::move(pCaption);
+}
+
 void TMenuItem::SetAction(TAction* pAction)
 {
     if (fAction)
         fAction->RemoveClient(this);
     fAction = pAction;
+    fOwnCaption = false;
     if (!pAction)
         return;
     const auto follow = [this] {
-        fCaption = fAction->Caption();
+        if (!fOwnCaption)
+            fCaption = fAction->Caption();
         fHint = fAction->Hint();
         fChecked = fAction->Checked();
         fEnabled = fAction->Enabled();

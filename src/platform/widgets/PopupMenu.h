@@ -27,7 +27,8 @@ public:
 
     /// "-" makes a separator.
     const std::wstring& Caption() const noexcept { return fCaption; }
-    void SetCaption(std::wstring pCaption) { fCaption = std::move(pCaption); }
+    /// On an item bound to an action, a caption other than the action's is the item's own: it stays.
+    void SetCaption(std::wstring pCaption);
     bool IsSeparator() const noexcept { return fCaption == L"-"; }
     const std::wstring& Name() const noexcept { return fName; }
     void SetName(std::wstring pName) { fName = std::move(pName); }
@@ -54,7 +55,8 @@ public:
     void SetImageIndex(int pIndex) noexcept { fImageIndex = pIndex; }
     int HelpContext() const noexcept { return fHelpContext; }
     void SetHelpContext(int pContext) noexcept { fHelpContext = pContext; }
-    /// Caption, hint, check, enabled, visible and image follow the action; a click executes it.
+    /// Caption (unless the item has one of its own), hint, check, enabled, visible and image follow the action; a
+    /// click executes it.
     void SetAction(TAction* pAction);
     TAction* Action() const noexcept { return fAction; }
     void SetOnClick(std::function<void(TMenuItem&)> pHandler) { fOnClick = std::move(pHandler); }
@@ -95,6 +97,7 @@ public:
 
 private:
     std::wstring fCaption;
+    bool fOwnCaption = false;
     std::wstring fName;
     std::intptr_t fTag = 0;
     std::wstring fHint;

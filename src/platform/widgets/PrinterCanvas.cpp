@@ -47,12 +47,16 @@ public:
         std::vector<std::wstring> names;
         DWORD needed = 0, count = 0;
         constexpr DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-        EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
-        if (needed == 0)
-            return names;
-        std::vector<BYTE> buffer(needed);
-        if (!EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &count))
-            return names;
+        std::vector<BYTE> buffer;
+        // A printer added between asking for the size and reading the list makes the list larger than asked for.
+        for (int attempt = 0;; ++attempt) {
+            const DWORD size = static_cast<DWORD>(buffer.size());
+            if (EnumPrintersW(flags, nullptr, 4, buffer.empty() ? nullptr : buffer.data(), size, &needed, &count))
+                break;
+            if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= size || attempt == 3)
+                return names;
+            buffer.resize(needed);
+        }
         const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
         for (DWORD i = 0; i < count; ++i)
             if (printers[i].pPrinterName)

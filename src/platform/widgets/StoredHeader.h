@@ -20,7 +20,8 @@ struct TColumnState {
     bool Visible = true;
 };
 
-/// What a list control offers to its stored header. Column indexes are the control's own (fixed) ones.
+/// What a list control offers to its stored header. Column indexes are the control's own (fixed) ones. Widths
+/// are stored at 96 dots per inch, so that settings written at one resolution fit at another.
 class IStoredHeaderHost {
 public:
     virtual int StoredColumnCount() const = 0;

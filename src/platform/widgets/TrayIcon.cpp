@@ -12,6 +12,17 @@ namespace {
 constexpr UINT cCallbackMessage = WM_APP + 0x201;
 constexpr UINT cIconId = 1;
 
+/// Lets pMessage reach pWindow from a process of lower integrity. An elevated program otherwise never hears
+/// Explorer's "TaskbarCreated" and loses its icon when Explorer restarts. Bound at run time: Windows 7 and later.
+void AllowFromExplorer(HWND pWindow, UINT pMessage) noexcept
+{
+    using TChangeFilter = BOOL(WINAPI*)(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT);
+    static const auto change =
+        reinterpret_cast<TChangeFilter>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx"));
+    if (change && pWindow && pMessage)
+        change(pWindow, pMessage, MSGFLT_ALLOW, nullptr);
+}
+
 } // namespace
 
 INotifyArea& SystemNotifyArea()
@@ -37,6 +48,7 @@ TTrayIcon::TTrayIcon(INotifyArea& pArea)
                          TMessageWindowKind::Hidden)),
       fTaskbarCreated(RegisterWindowMessageW(L"TaskbarCreated"))
 {
+    AllowFromExplorer(fWindow->Handle(), fTaskbarCreated);
 }
 
 TTrayIcon::~TTrayIcon()

@@ -82,11 +82,14 @@ void TTreeNode::SetState(UINT pState, UINT pMask)
 void TTreeNode::SetText(std::wstring pText)
 {
     fText = std::move(pText);
-    if (fOwner && fOwner->fTree && fItem) {
-        RECT rect{};
-        if (TreeView_GetItemRect(fOwner->fTree, fItem, &rect, FALSE))
-            InvalidateRect(fOwner->fTree, &rect, TRUE);
-    }
+    InvalidateRow();
+}
+
+void TTreeNode::InvalidateRow() const
+{
+    RECT rect{};
+    if (fOwner && fOwner->fTree && fItem && TreeView_GetItemRect(fOwner->fTree, fItem, &rect, FALSE))
+        InvalidateRect(fOwner->fTree, &rect, TRUE);
 }
 
 void TTreeNode::SetHasChildren(bool pValue)
@@ -104,11 +107,7 @@ void TTreeNode::SetHasChildren(bool pValue)
 void TTreeNode::SetImageIndex(int pIndex)
 {
     fImageIndex = pIndex;
-    if (fOwner && fOwner->fTree && fItem) {
-        RECT rect{};
-        if (TreeView_GetItemRect(fOwner->fTree, fItem, &rect, FALSE))
-            InvalidateRect(fOwner->fTree, &rect, TRUE);
-    }
+    InvalidateRow();
 }
 
 void TTreeNode::SetSelectedIndex(int pIndex)

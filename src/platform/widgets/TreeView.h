@@ -68,6 +68,8 @@ private:
     friend class TItemStates<TTreeNode>;
     UINT State(UINT pMask) const;
     void SetState(UINT pState, UINT pMask);
+    /// Repaints the node's row when it is in the control.
+    void InvalidateRow() const;
 
     TTreeView* fOwner = nullptr;
     TTreeNode* fParent = nullptr;

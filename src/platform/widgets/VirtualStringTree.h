@@ -218,7 +218,7 @@ private:
     // IStoredHeaderHost (VirtualTreeHeader.cpp)
     int StoredColumnCount() const override { return static_cast<int>(fColumns.size()); }
     TColumnState StoredColumn(int pColumn) const override;
-    void SetStoredColumnWidth(int pColumn, int pWidth) override { SetColumnWidth(pColumn, pWidth); }
+    void SetStoredColumnWidth(int pColumn, int pWidth) override { SetColumnWidth(pColumn, ScaleForPpi(pWidth)); }
     void SetStoredColumnPosition(int pColumn, int pPosition) override { SetColumnPosition(pColumn, pPosition); }
     bool CanHideColumns() const override { return true; }
     void SetStoredColumnVisible(int pColumn, bool pVisible) override;

@@ -352,7 +352,7 @@ TColumnState TVirtualStringTree::StoredColumn(int pColumn) const
 {
     const_cast<TVirtualStringTree*>(this)->ReadColumns();
     const TVirtualTreeColumn& column = fColumns.at(static_cast<size_t>(pColumn));
-    return {column.Width, static_cast<int>(column.Position), column.Visible};
+    return {MulDiv(column.Width, 96, CurrentPpi()), static_cast<int>(column.Position), column.Visible};
 }
 
 void TVirtualStringTree::SetStoredColumnVisible(int pColumn, bool pVisible)

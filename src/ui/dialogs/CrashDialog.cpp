@@ -1,8 +1,8 @@
 #include "ui/dialogs/CrashDialog.h"
 
 #include "foundation/files/Files.h"
+#include "foundation/process/ExceptionLog.h"
 #include "foundation/process/ReportSender.h"
-#include "platform/runtime/Handle.h"
 #include "system/MapiMessage.h"
 #include "ui/dialogs/CrashSendAssistant.h"
 #include "ui/dialogs/DialogEnvironment.h"
@@ -92,24 +92,12 @@ bool DefaultSend(const TExceptionInfo& pException, const TSendProgress& pProgres
     return sent;
 }
 
-void DefaultRestart()
-{
-    std::wstring commandLine = GetCommandLineW();
-    STARTUPINFOW startup{sizeof startup};
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        const TKernelHandle thread(process.hThread);
-        const TKernelHandle child(process.hProcess);
-    }
-    ExitProcess(1);
-}
-
 TCrashDialogServices WithDefaults(TCrashDialogServices pServices)
 {
     if (!pServices.Send)
         pServices.Send = DefaultSend;
     if (!pServices.Restart)
-        pServices.Restart = DefaultRestart;
+        pServices.Restart = RestartAfterCrash;
     if (!pServices.Close)
         pServices.Close = [] { ExitProcess(1); };
     return pServices;

@@ -71,7 +71,10 @@ std::optional<TTaskDialogAnswer> RunTaskDialog(const TTaskDialogRequest& pReques
     if (pRequest.CentreOnOwner && pRequest.Owner)
         config.dwFlags |= TDF_POSITION_RELATIVE_TO_WINDOW;
     config.dwCommonButtons = pRequest.CommonButtons;
-    config.pszWindowTitle = OrNull(pRequest.Caption);
+    // Without a caption of its own a dialog carries the program's title, never the system's default (the name
+    // of the executable).
+    const std::wstring& caption = pRequest.Caption.empty() ? Application().Title() : pRequest.Caption;
+    config.pszWindowTitle = OrNull(caption);
     if (pRequest.MainIconHandle) {
         config.dwFlags |= TDF_USE_HICON_MAIN;
         config.hMainIcon = pRequest.MainIconHandle;

@@ -17,6 +17,7 @@ struct TTaskDialogButton {
 };
 
 struct TTaskDialogRequest {
+    /// Empty: the application's title.
     std::wstring Caption;
     std::wstring MainInstruction;
     std::wstring Content;

@@ -60,6 +60,11 @@ TPatternManagerEx::TPatternManagerEx(TWidget* pParent, std::wstring_view pName) 
 
 TPatternManagerEx::~TPatternManagerEx()
 {
+    DestroyControls();
+}
+
+void TPatternManagerEx::DestroyControls()
+{
     SetPopupMenu(nullptr);
     fPopupMenu.reset();
     fScrollBox.reset();
@@ -96,13 +101,7 @@ int TPatternManagerEx::TextHeight(const std::wstring& pText)
 
 void TPatternManagerEx::RecreateControls()
 {
-    SetPopupMenu(nullptr);
-    fPopupMenu.reset();
-    fScrollBox.reset();
-    fPreviewButton.reset();
-    fDeleteButton.reset();
-    fAddButton.reset();
-    fButtonPanel.reset();
+    DestroyControls();
     const std::wstring name = Name();
 
     if (fShowBottomButtons) {

@@ -116,6 +116,8 @@ protected:
 
 private:
     void RecreateControls();
+    /// The popup menu first, then the controls in the reverse order of their making.
+    void DestroyControls();
     /// Stores a value that every row shows too, and gives it to them when it changed.
     void SetRowFlag(bool& pField, bool pValue, void (TPatternGridPanel::*pSetter)(bool));
     void EnsureEmptyPanel();

@@ -151,6 +151,7 @@ TEST_F(MillionRowsTest, OneUpdateAsksOnlyTheVisibleRowsAndTheListStaysUsable)
                 static_cast<long long>(bytes / cRows), static_cast<double>(blocks) / cRows,
                 static_cast<long long>((bytes + 16 * blocks) / cRows), sizeof(TBLFileSystemData),
                 TVirtualTreeModel::BytesPerNode());
+    EXPECT_LE((bytes + 16 * blocks) / cRows, 300) << "bytes a row";
 
     // The selection follows its rows through a sort.
     auto& model = fList.Model();

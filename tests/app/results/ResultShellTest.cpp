@@ -2,8 +2,10 @@
 #include "app/results/ResultShell.h"
 
 #include "foundation/files/FileFixture.h"
+#include "platform/runtime/Clipboard.h"
 #include "platform/runtime/ComPtr.h"
 #include "shell/DataObjects.h"
+#include "support/ClipboardHolder.h"
 #include "support/ControlHost.h"
 #include "support/DesktopLock.h"
 
@@ -72,6 +74,12 @@ TEST(ResultShellTest, RowsReachTheShellAsTheirFiles)
     }
     EXPECT_EQ(copied, (std::vector<std::wstring>{Upper(beside), Upper(first)}));
     OleSetClipboard(nullptr);
+
+    // A clipboard that another program keeps open is reported, not passed over as a copy that worked.
+    const test::TShortClipboardWait wait(200);
+    const test::TClipboardHolder holder(700);
+    ASSERT_TRUE(holder.Opened());
+    EXPECT_THROW(shell->InvokeVerb(scratch.Path(), {first, beside}, L"copy"), EClipboardError);
 }
 
 } // namespace

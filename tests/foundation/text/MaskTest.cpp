@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -74,6 +75,46 @@ TEST(MaskTest, AgreesWithTheShellOnRandomMasks)
             << "mask \"" << mask << "\" name \"" << name << "\"";
     }
     EXPECT_GT(compared, 10000);
+}
+
+TEST(MaskTest, AStateAfterAFirstPartMatchesAsTheWholeTextDoes)
+{
+    // Random masks and texts, each text split at every place: the state after the first part, continued with the
+    // rest, decides as the whole text does; a dead state never matches and one that takes any rest always does.
+    const std::wstring maskAlphabet = L"ab\\.*?;";
+    const std::wstring textAlphabet = L"abAB\\.";
+    std::mt19937 random(20261229);
+    int dead = 0, anyRest = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::wstring mask, text;
+        for (int length = std::uniform_int_distribution(1, 7)(random); length > 0; --length)
+            mask += maskAlphabet[std::uniform_int_distribution<size_t>(0, maskAlphabet.size() - 1)(random)];
+        for (int length = std::uniform_int_distribution(0, 9)(random); length > 0; --length)
+            text += textAlphabet[std::uniform_int_distribution<size_t>(0, textAlphabet.size() - 1)(random)];
+        const TMask compiled(mask);
+        if (compiled.IsEmpty())
+            continue;
+        for (size_t split = 0; split <= text.size(); ++split) {
+            const TMask::TState state = compiled.Continue(compiled.Start(), std::wstring_view(text).substr(0, split));
+            ASSERT_TRUE(state.IsUsable());
+            const bool whole = compiled.Matches(text);
+            ASSERT_EQ(compiled.Accepts(compiled.Continue(state, std::wstring_view(text).substr(split))), whole)
+                << "mask \"" << mask << "\" text \"" << text << "\" split " << split;
+            if (TMask::IsDead(state)) {
+                ++dead;
+                ASSERT_FALSE(whole) << mask << " " << text;
+            }
+            if (compiled.AcceptsAnyRest(state)) {
+                ++anyRest;
+                ASSERT_TRUE(whole) << mask << " " << text;
+                ASSERT_TRUE(compiled.Accepts(compiled.Continue(state, L"zz\\z"))) << mask << " " << text;
+            }
+        }
+    }
+    EXPECT_GT(dead, 100);
+    EXPECT_GT(anyRest, 100);
+    // A mask too long for a state of its own is matched whole.
+    EXPECT_FALSE(TMask(std::wstring(600, L'a')).Start().IsUsable());
 }
 
 TEST(MaskTest, TakesLinearTimeOnAnyMask)

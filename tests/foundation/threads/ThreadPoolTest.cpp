@@ -212,7 +212,9 @@ TEST(ThreadPoolTest, RunningItemsAreAskedByExactClassAndAllDoneIsQueuedOnce)
         ++allDone;
     });
     EXPECT_EQ(pool.TerminateWorkItems(), 0);
-    auto waitForTerminate = [](TFunctionItem& pItem) {
+    std::atomic<int> running = 0;
+    auto waitForTerminate = [&running](TFunctionItem& pItem) {
+        ++running;
         for (int step = 0; step < 500 && !pItem.Terminated(); ++step)
             Sleep(10);
     };
@@ -220,8 +222,10 @@ TEST(ThreadPoolTest, RunningItemsAreAskedByExactClassAndAllDoneIsQueuedOnce)
     auto derived = std::make_shared<TTaggedItem>(waitForTerminate);
     pool.AddWorkItem(base);
     pool.AddWorkItem(derived);
-    ASSERT_TRUE(PumpUntil([&] { return pool.QueueLength() == 0 && pool.ThreadCount() == 2; }));
-    Sleep(50);
+    // Both items run; the pool may have started a third worker meanwhile, which stays idle (a worker that finds the
+    // queue not yet empty when it takes its item asks for another).
+    ASSERT_TRUE(PumpUntil([&] { return pool.QueueLength() == 0 && running == 2; }));
+    EXPECT_GE(pool.ThreadCount(), 2);
     EXPECT_EQ(pool.TerminateWorkItems(0, 0, TWorkItemClass::Of<TFunctionItem>()), 1);
     EXPECT_TRUE(base->Terminated());
     EXPECT_FALSE(derived->Terminated());

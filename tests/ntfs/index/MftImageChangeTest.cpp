@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace zub {
 namespace {
@@ -174,6 +175,9 @@ TEST_F(MftImageChangeTest, AFailingChangeOrFolderCostsOnlyItself)
         {moved, L"N:\\Top", dcFolderRename},
         {root + L"c.txt", root + L"b.txt", dcFileRename},
         {moved + L"\\a.txt", L"", dcDelete},
+        // Neither on the disk nor in the image: their folders are read again at the end of the batch.
+        {root + L"gone.txt", L"", dcDelete},
+        {moved + L"\\gone.txt", L"", dcDelete},
     };
     const std::map<std::wstring, std::wstring> disk = {
         {moved, L"top"}, {moved + L"\\", L"top"}, {root, L"root"}, {root + L"c.txt", L"b"}};
@@ -205,6 +209,44 @@ TEST_F(MftImageChangeTest, AFailingChangeOrFolderCostsOnlyItself)
     EXPECT_EQ(read.front(), moved + L"\\");
     EXPECT_NE(std::find(read.begin() + 1, read.end(), root), read.end());
     EXPECT_EQ(read.back(), moved + L"\\") << "the folder after the root that failed";
+}
+
+// A batch whose changes all find what they expect reads no folder again, unless the monitor misses changes: then
+// every folder it touched is read.
+TEST_F(MftImageChangeTest, FoldersAreReadAgainForChangesThatMissedOrWhenTheMonitorMissesChanges)
+{
+    const std::vector<TFileChangeMonitorData> events = {
+        {L"N:\\c.txt", L"N:\\b.txt", dcFileRename},
+        {L"N:\\Top\\a.txt", L"", dcDelete},
+    };
+    const std::map<std::wstring, std::wstring> disk = {
+        {L"N:\\", L"root"}, {L"N:\\Top\\", L"top"}, {L"N:\\c.txt", L"b"}};
+    for (const bool everyTouched : {false, true}) {
+        auto image = TMftImage::Create(L"N:\\");
+        FillOnWorker(*image);
+        TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(everyTouched);
+        TFileChangeMonitorWorkItem item(L"N:\\", image, static_cast<int>(events.size()) - 1, {});
+        item.SetRecordNumberOfPath([&](const std::wstring& pPath) -> int64_t {
+            const auto found = disk.find(pPath);
+            return found == disk.end() ? -1 : fNames.at(found->second);
+        });
+        std::set<std::wstring> read;
+        item.SetDiskFolderReader([&](const std::wstring& pFolder, std::vector<TDiskEntry>&) {
+            read.insert(pFolder);
+            return false;
+        });
+        item.Coalesce(events);
+        item.Apply();
+        TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(false);
+
+        const auto listing = ImageListing(*image);
+        EXPECT_TRUE(listing.contains(L"N:\\c.txt"));
+        EXPECT_FALSE(listing.contains(L"N:\\b.txt"));
+        EXPECT_FALSE(listing.contains(L"N:\\Top\\a.txt"));
+        const std::set<std::wstring> expected =
+            everyTouched ? std::set<std::wstring>{L"N:\\", L"N:\\Top\\"} : std::set<std::wstring>{};
+        EXPECT_EQ(read, expected);
+    }
 }
 
 TEST(ChangePathsTest, FolderRenamesMovePathsForwardForTheDiskAndBackForTheImage)

@@ -2,6 +2,7 @@
 // also when its events are replayed late, in Windows' form of a move, or after changes were lost.
 #include "ntfs/index/ChangePaths.h"
 #include "ntfs/index/MftImages.h"
+#include "ntfs/volume/VolumeDevice.h"
 #include "platform/runtime/Locks.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/runtime/Utf.h"
@@ -294,6 +295,10 @@ TEST_F(MftImageStormTest, AfterAStormTheImageEqualsAFreshFillAlsoWhenItsEventsAr
         before.push_back(TMftImage::Create(fRoot));
         FillOnWorker(*before.back());
     }
+
+    // The system's answer to the NTFS control codes chose whether the change items read every touched folder.
+    EXPECT_EQ(TFileChangeMonitorWorkItem::ReadTouchedFoldersAgain(),
+              MonitorNeedsFoldersOpened(*OpenWindowsVolumeDevice(fRoot)));
 
     Storm(20261229, 2000, false);
     Settle();

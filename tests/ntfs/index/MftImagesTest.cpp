@@ -57,6 +57,44 @@ public:
     int fFillsDone = 0;
 };
 
+/// A volume that answers every control code alike.
+class TAnsweringVolume final : public IVolumeDevice {
+public:
+    explicit TAnsweringVolume(DWORD pAnswer) : fAnswer(pAnswer) {}
+    DWORD Read(uint64_t, std::span<uint8_t>) override { return ERROR_NOT_SUPPORTED; }
+    std::unique_ptr<IPendingRead> BeginRead(uint64_t, std::span<uint8_t>) override { return nullptr; }
+    DWORD Control(DWORD pCode, std::span<const uint8_t>, std::span<uint8_t>, DWORD& pReturned) override
+    {
+        Codes.push_back(pCode);
+        pReturned = 0;
+        return fAnswer;
+    }
+    DWORD ControlMftFile(DWORD, std::span<const uint8_t>, std::span<uint8_t>, DWORD&) override { return fAnswer; }
+    void CancelControl() override {}
+    std::vector<DWORD> Codes;
+
+private:
+    DWORD fAnswer;
+};
+
+TEST(MonitorNeedsFoldersOpenedTest, IsChosenByWhatTheVolumeAnswersToAnNtfsControlCode)
+{
+    const struct {
+        DWORD answer;
+        bool needed;
+    } cases[] = {
+        {ERROR_SUCCESS, false},
+        {ERROR_NOT_SUPPORTED, true},
+        {ERROR_INVALID_FUNCTION, true},
+        {ERROR_ACCESS_DENIED, false},
+    };
+    for (const auto& [answer, needed] : cases) {
+        TAnsweringVolume volume(answer);
+        EXPECT_EQ(MonitorNeedsFoldersOpened(volume), needed) << answer;
+        EXPECT_EQ(volume.Codes, std::vector<DWORD>{fsctl::cGetNtfsVolumeData});
+    }
+}
+
 TEST_F(MftImagesTest, DrivesAreKeyedByTheirRootWithItsDelimiter)
 {
     EXPECT_EQ(fImages->FillProgress(), 100);

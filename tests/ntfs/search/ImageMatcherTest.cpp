@@ -32,7 +32,9 @@ protected:
         fEntries.clear();
         std::map<int64_t, std::wstring> paths{{5, L"N:\\"}};
         AddFolder(5, 0, L"N:", paths);
-        const wchar_t* words[] = {L"report", L"Notes", L"budget", L"IMG", L"Ärger", L"setup", L"x", L"log"};
+        // "\u017Fetup" begins with a long s, whose upper case is an ASCII S: the scans must not rule it out.
+        const wchar_t* words[] = {L"report", L"Notes", L"budget", L"IMG",       L"Ärger",
+                                  L"setup",  L"x",     L"log",    L"\u017Fetup"};
         const wchar_t* extensions[] = {L".txt", L".log", L".LOG", L".docx", L"", L".log.txt", L".tar.gz", L"."};
         std::mt19937 random(7);
         std::vector<int64_t> folders{5};
@@ -167,14 +169,57 @@ TEST_F(ImageMatcherTest, FindsWhatABruteForceScanOfTheSameNamesFinds)
         {L"notes4.*\\\\.*log", TPatternClass::pcRegEx, TPatternTarget::ptaFullPath,
          expression(L"notes4.*\\\\.*log", true)},
         {L"*budget2*\\*.txt", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath, path(L"*budget2*\\*.txt")},
+        {L"setup", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName, name(L"*setup*")},
+        {L"*\\setup3*", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath, path(L"*\\setup3*")},
+        {L"*\\report1*", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath, path(L"*\\report1*")},
+        {L"N:\\notes*\\*\\x*.t?t", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath,
+         path(L"N:\\notes*\\*\\x*.t?t")},
+        {L"\\\\IMG\\d+\\.log$", TPatternClass::pcRegEx, TPatternTarget::ptaFullPath,
+         expression(L"\\\\IMG\\d+\\.log$", true)},
     };
-    for (const auto& [text, patternClass, target, oracle] : cases) {
+    // As filled, each folder's names lie wherever the fill put them; laid out, side by side, and scanned together.
+    for (const bool laidOut : {false, true}) {
+        if (laidOut)
+            fFiles->Compact();
+        for (const auto& [text, patternClass, target, oracle] : cases) {
+            TPatternList includes(true, TPatternType::ptyInclude);
+            includes.Add(text, target, TPatternType::ptyInclude, patternClass);
+            for (const auto& [files, folders] : {std::pair{true, false}, {false, true}, {true, true}}) {
+                const auto found = Search(includes, nullptr, files, folders);
+                EXPECT_EQ(found, Oracle(oracle, files, folders))
+                    << text << " files " << files << " folders " << folders << " laid out " << laidOut;
+            }
+        }
+    }
+}
+
+TEST_F(ImageMatcherTest, FindsWhatThePatternsOwnTestFindsOnEveryEntry)
+{
+    // The scans, the folder states and the skipped expressions must change no answer of the pattern itself, also
+    // for names whose characters fold to ASCII letters (a long s is an s to a caseless expression).
+    const struct {
+        const wchar_t* text;
+        TPatternClass patternClass;
+        TPatternTarget target;
+    } cases[] = {
+        {L"setup\\d", TPatternClass::pcRegEx, TPatternTarget::ptaObjectName},
+        {L"SETUP", TPatternClass::pcWildcard, TPatternTarget::ptaObjectName},
+        {L"\\\\setup1", TPatternClass::pcRegEx, TPatternTarget::ptaFullPath},
+        {L"*\\setup2*\\*.log", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath},
+        {L"*setup*", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath},
+        {L"N:\\", TPatternClass::pcWildcard, TPatternTarget::ptaFullPath},
+        {L"(unclosed", TPatternClass::pcRegEx, TPatternTarget::ptaObjectName},
+    };
+    for (const auto& [text, patternClass, target] : cases) {
         TPatternList includes(true, TPatternType::ptyInclude);
         includes.Add(text, target, TPatternType::ptyInclude, patternClass);
-        for (const auto& [files, folders] : {std::pair{true, false}, {false, true}, {true, true}}) {
-            const auto found = Search(includes, nullptr, files, folders);
-            EXPECT_EQ(found, Oracle(oracle, files, folders)) << text << " files " << files << " folders " << folders;
-        }
+        const IPatternRef& pattern = includes.Item(0);
+        const auto own = [&](const TEntry& e) {
+            return pattern->MatchesString(target == TPatternTarget::ptaFullPath ? e.FullPath : e.Name);
+        };
+        const auto found = Search(includes, nullptr, true, true);
+        EXPECT_EQ(found, Oracle(own, true, true)) << text;
+        EXPECT_EQ(found.empty(), patternClass == TPatternClass::pcRegEx && text[0] == L'(') << text;
     }
 }
 
@@ -189,6 +234,8 @@ TEST_F(ImageMatcherTest, TheFirstMatchingPartDecidesAndExcludesVeto)
     excludes.Add(L"IMG2*", TPatternTarget::ptaAnyParentFolderName, TPatternType::ptyExclude, TPatternClass::pcWildcard);
     excludes.Add(L"x*", TPatternTarget::ptaFolderName, TPatternType::ptyExclude, TPatternClass::pcWildcard);
     excludes.Add(L"*.log.txt", TPatternTarget::ptaFileName, TPatternType::ptyExclude, TPatternClass::pcWildcard);
+    // A whole subtree: answered once for each folder below a folder of that name.
+    excludes.Add(L"*\\setup1*", TPatternTarget::ptaFullPath, TPatternType::ptyExclude, TPatternClass::pcWildcard);
 
     const auto parentName = [](const std::wstring& pPath) {
         const size_t end = pPath.rfind(L'\\');
@@ -210,7 +257,8 @@ TEST_F(ImageMatcherTest, TheFirstMatchingPartDecidesAndExcludesVeto)
             return false;
         const bool excluded = ShellMatches(e.Name, L"report*") || ShellMatches(parentName(e.FullPath), L"budget1*") ||
                               anyParent(e.FullPath, L"IMG2*") || (e.Folder && ShellMatches(e.Name, L"x*")) ||
-                              (!e.Folder && ShellMatches(e.Name, L"*.log.txt"));
+                              (!e.Folder && ShellMatches(e.Name, L"*.log.txt")) ||
+                              ShellMatches(e.FullPath, L"*\\setup1*");
         expectedExcluded += excluded;
         return !excluded;
     };

@@ -183,7 +183,11 @@ TEST_F(ReadersOnDriveTest, TheDrivesOwnDeviceReadsAsItsImage)
     // that changes under it may end its walk of everything after it.
     TListing theirs = NtfsLsListing(Drive().HostImage(), L"tests");
     std::erase_if(ours, [](const auto& pEntry) { return pEntry.first.starts_with(L"\\tests"); });
-    // Their writes also grow the table itself between the two reads.
+    // Their files also make the table grow between the two reads, and it never shrinks: the table's own size is
+    // only held to that.
+    ASSERT_TRUE(ours.contains(L"\\$MFT") && theirs.contains(L"\\$MFT"));
+    EXPECT_LE(ours[L"\\$MFT"], theirs[L"\\$MFT"]);
+    EXPECT_GT(ours[L"\\$MFT"], 0);
     ours.erase(L"\\$MFT");
     theirs.erase(L"\\$MFT");
     EXPECT_EQ(ours, theirs) << Differences(ours, theirs);

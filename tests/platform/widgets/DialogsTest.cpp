@@ -72,6 +72,11 @@ TEST(DialogsTest, ThePrintDialogKeepsThePrinterAndTellsRangeCopiesAndSelection)
     TPrinterCanvas canvas(source, printer.DeviceName());
     EXPECT_EQ(canvas.Printer(), L"Archive");
 
+    // Without an owner the system's print dialog refuses to open; the blocks it replaced are its own to free.
+    EXPECT_NE(dialogs.LastPrintOwner, nullptr);
+    ASSERT_EQ(dialogs.Replaced.size(), 1u);
+    EXPECT_NE(GlobalSize(dialogs.Replaced[0]), 0u) << "a replaced block was freed once more";
+
     dialogs.PrintResult = E_OUTOFMEMORY;
     EXPECT_THROW(dialog.Execute(nullptr), EComError);
 }

@@ -278,4 +278,26 @@ TEST(PopupMenuTest, AnItemThatOutlivesItsActionForgetsIt)
     EXPECT_EQ(item.Caption(), L"Next");
 }
 
+TEST(PopupMenuTest, AnItemKeepsACaptionOfItsOwnWhileTheActionChanges)
+{
+    TAction action(L"Show");
+    TMenuItem own, follower, same;
+    own.SetAction(&action);
+    own.SetCaption(L"&Hide Toolbar");
+    follower.SetAction(&action);
+    same.SetAction(&action);
+    same.SetCaption(L"Show");
+    action.SetChecked(true);
+    action.SetEnabled(false);
+    action.SetCaption(L"Sho&w");
+    EXPECT_EQ(own.Caption(), L"&Hide Toolbar");
+    EXPECT_TRUE(own.Checked()) << "the rest still follows";
+    EXPECT_FALSE(own.Enabled());
+    EXPECT_EQ(follower.Caption(), L"Sho&w");
+    EXPECT_EQ(same.Caption(), L"Sho&w") << "the action's own caption is no caption of the item's";
+    // Bound anew, the item takes the action's caption again.
+    own.SetAction(&action);
+    EXPECT_EQ(own.Caption(), L"Sho&w");
+}
+
 } // namespace zub

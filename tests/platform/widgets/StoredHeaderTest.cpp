@@ -1,4 +1,5 @@
 #include "platform/runtime/PropertyAccess.h"
+#include "platform/widgets/Form.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/VirtualStringTree.h"
 
@@ -8,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace zub {
 namespace {
@@ -157,6 +159,39 @@ TEST(StoredHeaderTest, MovingAnItemKeepsTheOthersInOrder)
     };
     for (const auto& [order, item, position, expected] : cases)
         EXPECT_EQ(MoveInOrder(order, item, position), expected) << item << " to " << position;
+}
+
+TEST(StoredHeaderTest, WidthsAreStoredAt96DpiSoThatTheyFitAtAnotherResolution)
+{
+    TStored store;
+    {
+        TForm form;
+        auto& tree = form.Add<TVirtualStringTree>();
+        tree.SetColumns(TreeColumns());
+        auto& list = form.Add<TListView>();
+        list.SetViewStyle(TViewStyle::vsReport);
+        list.SetColumns({{L"Drive", 80}});
+        form.ScaleToPpi(144);
+        tree.SetColumnWidth(1, 120);
+        list.SetColumnWidth(0, 150);
+        Save(tree.Header(), store, L"tree.");
+        Save(list.Header(), store, L"list.");
+    }
+    EXPECT_EQ(store.at(L"tree.Columns.1.Width").AsInteger(), 80);
+    EXPECT_EQ(store.at(L"list.Columns.0.Width").AsInteger(), 100);
+    for (const auto& [ppi, treeWidth, listWidth] : {std::tuple{96, 80, 100}, std::tuple{144, 120, 150}}) {
+        TForm form;
+        auto& tree = form.Add<TVirtualStringTree>();
+        tree.SetColumns(TreeColumns());
+        auto& list = form.Add<TListView>();
+        list.SetViewStyle(TViewStyle::vsReport);
+        list.SetColumns({{L"Drive", 80}});
+        form.ScaleToPpi(ppi);
+        Load(tree.Header(), store, L"tree.");
+        Load(list.Header(), store, L"list.");
+        EXPECT_EQ(tree.Columns()[1].Width, treeWidth) << ppi;
+        EXPECT_EQ(list.Columns()[0].Width, listWidth) << ppi;
+    }
 }
 
 } // namespace zub

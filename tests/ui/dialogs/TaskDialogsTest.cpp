@@ -249,8 +249,21 @@ TEST_F(TaskDialogsTest, TheHelpButtonSearchesForTheEncodedAnonymisedMessage)
         << testing::PrintToString(query);
     EXPECT_EQ(TDialogService::AnonymizeErrorText(L"Key \"a_b\" and \"plain\"\nend"), L"Key <var> and \"plain\" end");
 
-    const TDialogDriver closing([](HWND pDialog) { SendMessageW(pDialog, TDM_CLICK_BUTTON, IDCLOSE, 0); });
-    EXPECT_EQ(TDialog::ShowError(ERROR_ACCESS_DENIED, L"N:\\x"), drClose);
+    // An error without a title of its own carries the program's title, not the executable's name.
+    const std::wstring title = Application().Title();
+    Application().SetTitle(L"Brisklocate");
+    std::wstring caption;
+    {
+        const TDialogDriver closing([&caption](HWND pDialog) {
+            wchar_t text[64] = {};
+            GetWindowTextW(pDialog, text, 64);
+            caption = text;
+            SendMessageW(pDialog, TDM_CLICK_BUTTON, IDCLOSE, 0);
+        });
+        EXPECT_EQ(TDialog::ShowError(ERROR_ACCESS_DENIED, L"N:\\x"), drClose);
+    }
+    Application().SetTitle(title);
+    EXPECT_EQ(caption, L"Brisklocate");
 }
 
 TEST_F(TaskDialogsTest, ARememberedAnswerSurvivesARestartThroughTheSettingsFile)
