@@ -135,24 +135,29 @@ void TFileRecordParser::ReadFileName(const TAttributeRef& pAttribute)
         return;
     const int number = ++fCurrent.NumberOfHardlinks;
     const int64_t parent = MftReferenceToRecordNumber(value.U64(0x00));
+    auto& unique = fCurrent.MftHardlinkData.MftUniqueHardlinkData;
+    if (number == 1) {
+        // The first name goes straight into the item; the list of names gets it only when a second one comes.
+        auto& common = fCurrent.MftHardlinkData.MftCommonHardlinkData;
+        common.MftRecordNumber = fBaseMftRecordNumber;
+        fFirstParentReference = value.U64(0x00);
+        unique.parentMftRecordNumber = parent;
+        AssignName(unique.Name, value, cFileNameHeaderSize, length);
+        if (parent == fBaseMftRecordNumber) {
+            unique.parentMftRecordNumber = 0;
+            unique.Name = fDriveName;
+        }
+        if (value.U32(0x38) & cFileNameIsDirectory)
+            common.Attributes |= cAttributeDirectory;
+        return;
+    }
     if (static_cast<size_t>(number) > fAdditionalHardlinkData.size())
         fAdditionalHardlinkData.resize(fAdditionalHardlinkData.size() + cHardlinkGrowth);
+    if (number == 2)
+        fAdditionalHardlinkData[0] = unique;
     auto& slot = fAdditionalHardlinkData[number - 1];
     slot.parentMftRecordNumber = parent;
     AssignName(slot.Name, value, cFileNameHeaderSize, length);
-    if (number != 1)
-        return;
-    auto& unique = fCurrent.MftHardlinkData.MftUniqueHardlinkData;
-    auto& common = fCurrent.MftHardlinkData.MftCommonHardlinkData;
-    common.MftRecordNumber = fBaseMftRecordNumber;
-    fFirstParentReference = value.U64(0x00);
-    if (parent == fBaseMftRecordNumber) {
-        slot.parentMftRecordNumber = 0;
-        slot.Name = fDriveName;
-    }
-    unique = slot;
-    if (value.U32(0x38) & cFileNameIsDirectory)
-        common.Attributes |= cAttributeDirectory;
 }
 
 void TFileRecordParser::ReadData(const TAttributeRef& pAttribute)

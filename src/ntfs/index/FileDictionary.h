@@ -159,7 +159,8 @@ private:
     friend class TFileListView::iterator;
     friend class TFileDictionaryBuilder;
 
-    static constexpr uint32_t cBlockBits = 16;
+    /// Blocks of 144 KiB, which a fill's build can pass from one use to the next.
+    static constexpr uint32_t cBlockBits = 11;
     static constexpr uint32_t cBlockSize = uint32_t{1} << cBlockBits;
 
     TFileEntry& Entry(uint32_t pIndex) noexcept { return fBlocks[pIndex >> cBlockBits][pIndex & (cBlockSize - 1)]; }

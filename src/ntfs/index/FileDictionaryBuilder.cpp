@@ -8,60 +8,101 @@ namespace zub {
 
 namespace {
 
-/// Entries of the finished order that one bucket gathers; a bucket lies inside one entry block.
-constexpr uint32_t cBucketSize = 16384;
-/// Characters of one piece of a bucket: small, since every bucket has one piece partly filled.
-constexpr size_t cPieceLength = 32768;
-/// A gathered entry's characters: the entry, then its name, rounded to 8 bytes.
-constexpr size_t cEntryLength = sizeof(TFileEntry) / sizeof(char16_t);
-
-static_assert(sizeof(TFileEntry) % 8 == 0, "entries and names stay aligned in a bucket");
-
-constexpr size_t GatheredLength(size_t pNameLength) noexcept
-{
-    return (cEntryLength + pNameLength + 3) / 4 * 4;
-}
+/// Entries of the finished order that one bucket gathers: a bucket's entries and names fit a processor's cache
+/// while they are put in order.
+constexpr uint32_t cBucketSize = 32768;
+constexpr uint32_t cNameBlockBits = TNameBlocks::cSmallBlockBits;
+constexpr size_t cNameBlockLength = size_t{1} << cNameBlockBits;
 
 size_t SlotOf(int64_t pParent, size_t pMask) noexcept
 {
     return static_cast<size_t>((static_cast<uint64_t>(pParent) * 0x9E3779B97F4A7C15ull) >> 32) & pMask;
 }
 
-} // namespace
-
-/// The entries of one bucket, each followed by its name, in the order they were met.
-class TFileDictionaryBuilder::TStaging {
+/// Blocks given back, to serve before new ones are asked of the system: memory touched once costs nothing the
+/// second time, while new memory costs a page fault every 4 KiB.
+template <class TBlock>
+class TSpareBlocks {
 public:
-    void Put(const TFileEntry& pEntry, std::u16string_view pName)
+    TBlock Take(size_t pLength)
     {
-        const size_t length = GatheredLength(pName.size());
-        if (fPieces.empty() || cPieceLength - fPieces.back().Used < length)
-            fPieces.push_back({std::make_unique_for_overwrite<char16_t[]>(cPieceLength), 0});
-        TPiece& piece = fPieces.back();
-        std::memcpy(piece.Characters.get() + piece.Used, &pEntry, sizeof pEntry);
-        std::copy(pName.begin(), pName.end(), piece.Characters.get() + piece.Used + cEntryLength);
-        piece.Used += length;
+        if (fBlocks.empty())
+            return std::make_unique_for_overwrite<typename TBlock::element_type[]>(pLength);
+        TBlock block = std::move(fBlocks.back());
+        fBlocks.pop_back();
+        return block;
     }
-    /// pVisit(entry, its name's first character) for each gathered entry; the names stay until Clear.
-    template <class TVisit>
-    void ForEach(TVisit&& pVisit) const
+    void Give(TBlock pBlock)
     {
-        TFileEntry entry;
-        for (const TPiece& piece : fPieces)
-            for (size_t position = 0; position < piece.Used;) {
-                std::memcpy(static_cast<void*>(&entry), piece.Characters.get() + position, sizeof entry);
-                pVisit(entry, piece.Characters.get() + position + cEntryLength);
-                position += GatheredLength(entry.fNameLength);
-            }
+        if (pBlock)
+            fBlocks.push_back(std::move(pBlock));
     }
-    void Clear() noexcept { std::vector<TPiece>().swap(fPieces); }
+    std::vector<TBlock>& Blocks() noexcept { return fBlocks; }
 
 private:
-    struct TPiece {
-        std::unique_ptr<char16_t[]> Characters;
-        size_t Used;
-    };
-    std::vector<TPiece> fPieces;
+    std::vector<TBlock> fBlocks;
+};
+
+using TEntryBlock = std::unique_ptr<TFileEntry[]>;
+using TSpareEntryBlocks = TSpareBlocks<TEntryBlock>;
+using TSpareNameBlocks = TSpareBlocks<TNameBlocks::TBlock>;
+
+} // namespace
+
+/// The entries of one bucket of the finished order, in the order added, and their names, in blocks of the sizes
+/// the dictionary uses, so that blocks pass from the entries and names read to here, and from here to the
+/// dictionary.
+class TFileDictionaryBuilder::TStaging {
+public:
+    /// Keeps the entry, and its name: the entry's name handle is to be handed to NameOf.
+    void Put(TFileEntry pEntry, std::u16string_view pName, TSpareEntryBlocks& pEntryBlocks,
+             TSpareNameBlocks& pNameBlocks, std::vector<const char16_t*>& pNameBases)
+    {
+        if (fNameBlocks.empty() || cNameBlockLength - fNameUsed < pName.size()) {
+            if (pNameBases.size() >= (size_t{1} << (32 - cNameBlockBits)))
+                throw std::bad_alloc();
+            fNameBlocks.push_back(pNameBlocks.Take(cNameBlockLength));
+            fNameBase = static_cast<uint32_t>(pNameBases.size());
+            pNameBases.push_back(fNameBlocks.back().get());
+            fNameUsed = 0;
+        }
+        std::copy(pName.begin(), pName.end(), fNameBlocks.back().get() + fNameUsed);
+        pEntry.fName = static_cast<uint32_t>((fNameBase << cNameBlockBits) | fNameUsed);
+        fNameUsed += pName.size();
+        if (fEntryCount % TFileDictionary::cBlockSize == 0)
+            fEntryBlocks.push_back(pEntryBlocks.Take(TFileDictionary::cBlockSize));
+        fEntryBlocks.back()[fEntryCount++ % TFileDictionary::cBlockSize] = pEntry;
+    }
+    static const char16_t* NameOf(uint32_t pHandle, const std::vector<const char16_t*>& pNameBases) noexcept
+    {
+        return pNameBases[pHandle >> cNameBlockBits] + (pHandle & (cNameBlockLength - 1));
+    }
+    template <class TVisit>
+    void ForEachEntry(TVisit&& pVisit) const
+    {
+        for (uint32_t index = 0; index < fEntryCount; ++index)
+            pVisit(fEntryBlocks[index / TFileDictionary::cBlockSize][index % TFileDictionary::cBlockSize]);
+    }
+    void GiveEntryBlocks(TSpareEntryBlocks& pInto)
+    {
+        for (auto& block : fEntryBlocks)
+            pInto.Give(std::move(block));
+        fEntryBlocks.clear();
+    }
+    void GiveNameBlocks(TNameBlocks& pInto)
+    {
+        for (auto& block : fNameBlocks)
+            pInto.AddSpareBlock(std::move(block));
+        fNameBlocks.clear();
+    }
+
+private:
+    std::vector<TEntryBlock> fEntryBlocks;
+    uint32_t fEntryCount = 0;
+    std::vector<TNameBlocks::TBlock> fNameBlocks;
+    /// The number by which names in the last of fNameBlocks are known.
+    uint32_t fNameBase = 0;
+    size_t fNameUsed = 0;
 };
 
 TFileDictionaryBuilder::TFileDictionaryBuilder(int pFolderCapacity)
@@ -113,10 +154,10 @@ void TFileDictionaryBuilder::Add(const TMftItemData& pMftItemData)
     if (fUsed == TFileEntry::cNone)
         throw std::bad_alloc();
     const uint32_t name = fNames.Store(pMftItemData.Name());
-    if ((fUsed >> cBlockBits) == fBlocks.size())
+    if (fUsed / cBlockSize == fBlocks.size())
         fBlocks.push_back(std::make_unique<TFileEntry[]>(cBlockSize));
     const uint32_t list = ListOf(pMftItemData.ParentMftRecordNumber());
-    TFileEntry& entry = fBlocks[fUsed >> cBlockBits][fUsed & (cBlockSize - 1)];
+    TFileEntry& entry = Entry(fUsed);
     entry = TFileEntry(pMftItemData, name);
     entry.fNext = list;
     ++fLists[list].Count;
@@ -142,58 +183,61 @@ void TFileDictionaryBuilder::PlaceLists(TFileDictionary& pFiles)
 
 std::unique_ptr<TFileDictionary> TFileDictionaryBuilder::Finish(const std::function<bool()>& pStopped)
 {
-    const auto stopped = [&pStopped] { return pStopped && pStopped(); };
+    const auto stopped = [&pStopped, this] {
+        if (!pStopped || !pStopped())
+            return false;
+        Clear();
+        return true;
+    };
     auto files = std::make_unique<TFileDictionary>(static_cast<int>(fLists.size()));
+    files->fNames = TNameBlocks(cNameBlockBits);
     const uint32_t count = fUsed;
     PlaceLists(*files);
     fSlots = {};
 
-    // Front to back through the entries in the order added, each to the bucket of its place in the dictionary's
-    // order; every block passed is freed.
+    // Front to back through the entries as added: each learns its place and goes, with its name, to the bucket of
+    // that place, in the blocks of the entries and names already passed.
     const uint32_t bucketCount = (count + cBucketSize - 1) / cBucketSize;
     std::vector<TStaging> buckets(bucketCount);
+    TSpareEntryBlocks entryBlocks;
+    TSpareNameBlocks nameBlocks;
+    std::vector<const char16_t*> nameBases;
     uint32_t nameBlock = 0;
     for (uint32_t index = 0; index < count; ++index) {
-        if ((index & (cBlockSize - 1)) == 0 && index != 0) {
-            fBlocks[(index >> cBlockBits) - 1].reset();
-            if (stopped()) {
-                Clear();
-                return nullptr;
-            }
+        const TFileEntry& entry = Entry(index);
+        if (entry.fNameLength != 0 && (entry.fName >> cNameBlockBits) != nameBlock) {
+            nameBlock = entry.fName >> cNameBlockBits;
+            fNames.TakeBlocksBefore(entry.fName, nameBlocks.Blocks());
         }
-        TFileEntry& entry = fBlocks[index >> cBlockBits][index & (cBlockSize - 1)];
-        if (entry.fNameLength != 0 && (entry.fName >> TNameBlocks::cBlockBits) != nameBlock) {
-            nameBlock = entry.fName >> TNameBlocks::cBlockBits;
-            fNames.FreeBlocksBefore(entry.fName);
-        }
-        const uint32_t place = fLists[entry.fNext].Next++;
-        entry.fNext = place;
-        buckets[place / cBucketSize].Put(entry, entry.Name(fNames));
+        TFileEntry placed = entry;
+        placed.fNext = fLists[entry.fNext].Next++;
+        buckets[placed.fNext / cBucketSize].Put(placed, entry.Name(fNames), entryBlocks, nameBlocks, nameBases);
+        if ((index + 1) % cBlockSize == 0)
+            entryBlocks.Give(std::move(fBlocks[index / cBlockSize]));
     }
     Clear();
+    if (stopped())
+        return nullptr;
 
-    // Bucket by bucket: the entries to their places, then their names in the same order.
-    files->fBlocks.resize((size_t{count} + cBlockSize - 1) >> cBlockBits);
-    std::vector<const char16_t*> names(cBucketSize);
+    // Bucket by bucket: the entries to their places, then their names in that order.
+    files->fBlocks.resize((size_t{count} + cBlockSize - 1) / cBlockSize);
     for (uint32_t bucket = 0; bucket < bucketCount; ++bucket) {
         if (stopped())
             return nullptr;
         const uint32_t first = bucket * cBucketSize;
         const uint32_t end = std::min(count, first + cBucketSize);
-        auto& block = files->fBlocks[first >> cBlockBits];
-        if (!block)
-            block = std::make_unique<TFileEntry[]>(cBlockSize);
-        buckets[bucket].ForEach([&](const TFileEntry& pEntry, const char16_t* pName) {
-            files->Entry(pEntry.fNext) = pEntry;
-            names[pEntry.fNext - first] = pName;
-        });
+        for (uint32_t block = first / cBlockSize; block <= (end - 1) / cBlockSize; ++block)
+            files->fBlocks[block] = entryBlocks.Take(cBlockSize);
+        buckets[bucket].ForEachEntry([&](const TFileEntry& pEntry) { files->Entry(pEntry.fNext) = pEntry; });
+        buckets[bucket].GiveEntryBlocks(entryBlocks);
         for (uint32_t place = first; place < end; ++place) {
             TFileEntry& entry = files->Entry(place);
-            entry.fName = files->fNames.Store({names[place - first], entry.fNameLength});
+            entry.fName = files->fNames.Store({TStaging::NameOf(entry.fName, nameBases), entry.fNameLength});
             entry.fNext = place + 1;
         }
-        buckets[bucket].Clear();
+        buckets[bucket].GiveNameBlocks(files->fNames);
     }
+    files->fNames.DropSpareBlocks();
     for (const auto& [parent, head] : files->fLists)
         files->Entry(head.Last).fNext = TFileEntry::cNone;
     files->fUsed = count;

@@ -13,8 +13,9 @@
 namespace zub {
 
 /// One thread. Lists come out in the order their items were added; which folder comes first is the dictionary's
-/// own order. Finish moves the entries through buckets of the finished order a block at a time and frees each
-/// block it has passed, so that the build never holds much more than one copy of the entries and names.
+/// own order. Finish moves the entries and names through buckets of the finished order in blocks that it passes on
+/// as it empties them, so that the build never holds much more than one copy of them, nor asks the system for much
+/// new memory.
 class TFileDictionaryBuilder {
 public:
     /// Room for pFolderCapacity folders before the folder table grows.
@@ -48,14 +49,14 @@ private:
     /// Gives each list its place in the dictionary's order and makes the dictionary's list heads.
     void PlaceLists(TFileDictionary& pFiles);
     void Clear() noexcept;
+    TFileEntry& Entry(uint32_t pIndex) noexcept { return fBlocks[pIndex / cBlockSize][pIndex % cBlockSize]; }
 
-    static constexpr uint32_t cBlockBits = 16;
-    static constexpr uint32_t cBlockSize = uint32_t{1} << cBlockBits;
+    static constexpr uint32_t cBlockSize = TFileDictionary::cBlockSize;
 
     /// The entries in the order added; an entry's next index holds its list until Finish.
     std::vector<std::unique_ptr<TFileEntry[]>> fBlocks;
     uint32_t fUsed = 0;
-    TNameBlocks fNames;
+    TNameBlocks fNames{TNameBlocks::cSmallBlockBits};
     std::vector<TList> fLists;
     /// Open addressing from a parent to its list: list index + 1, 0 for a free slot.
     std::vector<uint32_t> fSlots;

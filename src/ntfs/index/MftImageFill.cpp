@@ -3,6 +3,7 @@
 #include "foundation/process/ExceptionLog.h"
 #include "ntfs/index/FileDictionaryBuilder.h"
 #include "ntfs/index/MftImage.h"
+#include "ntfs/volume/MftReadAhead.h"
 #include "ntfs/volume/ReadFileMftEnumerator.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/NumberText.h"
@@ -67,32 +68,35 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
     try {
         if (!stopped()) {
             fLastErrorCode = 0;
-            TReadFileMftEnumerator reader(fDriveName);
-            if (!reader.IsInitialized())
-                throw EOSError(reader.GetLastErrorCode() != 0 ? reader.GetLastErrorCode() : ERROR_UNRECOGNIZED_VOLUME,
+            auto reader = std::make_unique<TReadFileMftEnumerator>(fDriveName);
+            if (!reader->IsInitialized())
+                throw EOSError(reader->GetLastErrorCode() != 0 ? reader->GetLastErrorCode() : ERROR_UNRECOGNIZED_VOLUME,
                                fDriveName);
-            const int expectedFolders = ExpectedFolderCount(reader);
+            const int expectedFolders = ExpectedFolderCount(*reader);
             folders = std::make_unique<TFolderDictionary>(expectedFolders);
             TFileDictionaryBuilder fileLists(expectedFolders);
             bool complete = true;
-            while (complete && reader.Next()) {
-                const int names = reader.GetNumberOfHardlinks();
-                for (int position = 0; position < names; ++position) {
+            auto items = std::make_unique<TMftReadAhead>(*reader);
+            for (auto batch = items->Next(); complete && !batch.empty(); batch = items->Next()) {
+                int stored = 0;
+                for (const TMftItemData& item : batch) {
                     if (stopped()) {
+                        items->Stop();
                         complete = false;
                         break;
                     }
-                    const PMftItemData item = reader.GetItemEntry(position);
-                    if (!item)
-                        continue;
                     // A folder with several names is stored once.
-                    if (item->IsFolder())
-                        folders->AddOrSetValue(item->MftHardlinkData);
+                    if (item.IsFolder())
+                        folders->AddOrSetValue(item.MftHardlinkData);
                     else
-                        fileLists.Add(*item);
-                    ++fFilledItemsCount;
+                        fileLists.Add(item);
+                    ++stored;
                 }
+                fFilledItemsCount += stored;
             }
+            // The reading thread and the reader's buffers go before the dictionary is laid out.
+            items.reset();
+            reader.reset();
             if (complete) {
                 files = fileLists.Finish(stopped);
                 outcome = files ? TFillOutcome::Filled : TFillOutcome::Stopped;

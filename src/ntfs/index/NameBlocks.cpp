@@ -17,17 +17,22 @@ uint32_t TNameBlocks::Store(std::u16string_view pName)
         std::vector<uint32_t>& free = fFree[pName.size()];
         const uint32_t handle = free.back();
         free.pop_back();
-        std::copy(pName.begin(), pName.end(), fBlocks[handle >> cBlockBits].get() + (handle & (cBlockLength - 1)));
+        std::copy(pName.begin(), pName.end(), fBlocks[handle >> fBlockBits].get() + (handle & (fBlockLength - 1)));
         fReleased -= pName.size();
         return handle;
     }
-    if (cBlockLength - fUsedInLast < pName.size()) {
-        if (fBlocks.size() >= (size_t{1} << (32 - cBlockBits)))
+    if (fBlockLength - fUsedInLast < pName.size()) {
+        if (fBlocks.size() >= (size_t{1} << (32 - fBlockBits)))
             throw std::bad_alloc();
-        fBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(cBlockLength));
+        if (fSpare.empty())
+            fBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(fBlockLength));
+        else {
+            fBlocks.push_back(std::move(fSpare.back()));
+            fSpare.pop_back();
+        }
         fUsedInLast = 0;
     }
-    const auto handle = static_cast<uint32_t>(((fBlocks.size() - 1) << cBlockBits) | fUsedInLast);
+    const auto handle = static_cast<uint32_t>(((fBlocks.size() - 1) << fBlockBits) | fUsedInLast);
     std::copy(pName.begin(), pName.end(), fBlocks.back().get() + fUsedInLast);
     fUsedInLast += pName.size();
     fStored += pName.size();
@@ -41,11 +46,18 @@ void TNameBlocks::Release(uint32_t pHandle, size_t pLength)
         fFree[pLength].push_back(pHandle);
 }
 
-void TNameBlocks::FreeBlocksBefore(uint32_t pHandle) noexcept
+void TNameBlocks::TakeBlocksBefore(uint32_t pHandle, std::vector<TBlock>& pInto)
 {
-    const size_t end = std::min<size_t>(pHandle >> cBlockBits, fBlocks.size());
+    const size_t end = std::min<size_t>(pHandle >> fBlockBits, fBlocks.size());
     for (size_t block = 0; block < end; ++block)
-        fBlocks[block].reset();
+        if (fBlocks[block])
+            pInto.push_back(std::move(fBlocks[block]));
+}
+
+void TNameBlocks::AddSpareBlock(TBlock pBlock)
+{
+    if (pBlock)
+        fSpare.push_back(std::move(pBlock));
 }
 
 void TNameBlocks::Clear() noexcept
@@ -53,7 +65,8 @@ void TNameBlocks::Clear() noexcept
     for (auto& free : fFree)
         free = {};
     fBlocks.clear();
-    fUsedInLast = cBlockLength;
+    fSpare.clear();
+    fUsedInLast = fBlockLength;
     fStored = fReleased = 0;
 }
 

@@ -14,13 +14,23 @@ namespace zub {
 /// one given back by its length alone is only counted. Not thread-safe.
 class TNameBlocks {
 public:
-    /// Blocks of a MiB, which the heap takes from the system and gives back to it of their own: a fill that lays
-    /// its names out again leaves no freed blocks behind in the heap.
-    static constexpr uint32_t cBlockBits = 19;
-    /// Characters per block; no stored name is longer.
-    static constexpr size_t cBlockLength = size_t{1} << cBlockBits;
+    /// Blocks of a MiB, which the heap takes from the system and gives back to it of their own.
+    static constexpr uint32_t cLargeBlockBits = 19;
+    /// Blocks of 128 KiB, for names laid out by a fill: small enough that the fill can hand blocks on as it empties
+    /// them, instead of holding two copies at once and leaving one behind in the heap.
+    static constexpr uint32_t cSmallBlockBits = 16;
+    using TBlock = std::unique_ptr<char16_t[]>;
     /// The longest name stored: NTFS names have at most 255 characters.
     static constexpr size_t cMaxNameLength = 0xFFFF;
+    static_assert((size_t{1} << cSmallBlockBits) > cMaxNameLength, "every name fits a block");
+
+    explicit TNameBlocks(uint32_t pBlockBits = cLargeBlockBits) noexcept
+        : fBlockBits(pBlockBits), fBlockLength(size_t{1} << pBlockBits), fUsedInLast(fBlockLength)
+    {
+    }
+    /// Characters per block; no stored name is longer.
+    size_t BlockLength() const noexcept { return fBlockLength; }
+    uint32_t BlockBits() const noexcept { return fBlockBits; }
 
     /// A lasting copy of pName (at most cMaxNameLength characters).
     uint32_t Store(std::u16string_view pName);
@@ -28,7 +38,7 @@ public:
     {
         if (pLength == 0)
             return {};
-        return {fBlocks[pHandle >> cBlockBits].get() + (pHandle & (cBlockLength - 1)), pLength};
+        return {fBlocks[pHandle >> fBlockBits].get() + (pHandle & (fBlockLength - 1)), pLength};
     }
     /// Counts a stored name as no longer used.
     void Release(size_t pLength) noexcept { fReleased += pLength; }
@@ -37,17 +47,24 @@ public:
     size_t UsedLength() const noexcept { return fStored - fReleased; }
     size_t ReleasedLength() const noexcept { return fReleased; }
     /// Bytes taken by the blocks.
-    size_t AllocatedBytes() const noexcept { return fBlocks.size() * cBlockLength * sizeof(char16_t); }
+    size_t AllocatedBytes() const noexcept { return fBlocks.size() * fBlockLength * sizeof(char16_t); }
     void Clear() noexcept;
-    /// Frees the blocks that lie wholly before the one holding pHandle, for a reader that has copied every name
-    /// stored before it: views of those names are invalid from then on, and Store must not follow.
-    void FreeBlocksBefore(uint32_t pHandle) noexcept;
+    /// Moves the blocks that lie wholly before the one holding pHandle to pInto, for a reader that has copied every
+    /// name stored before it: views of those names are invalid from then on, and Store must not follow.
+    void TakeBlocksBefore(uint32_t pHandle, std::vector<TBlock>& pInto);
+    /// A block of BlockLength characters that Store takes before it allocates one.
+    void AddSpareBlock(TBlock pBlock);
+    /// Frees the spare blocks that Store has not taken.
+    void DropSpareBlocks() noexcept { std::vector<TBlock>().swap(fSpare); }
 
 private:
-    std::vector<std::unique_ptr<char16_t[]>> fBlocks;
+    uint32_t fBlockBits;
+    size_t fBlockLength;
+    std::vector<TBlock> fBlocks;
+    std::vector<TBlock> fSpare;
     /// Handles of given-back names by length (up to NTFS's 255 characters).
     std::vector<uint32_t> fFree[256];
-    size_t fUsedInLast = cBlockLength;
+    size_t fUsedInLast;
     size_t fStored = 0;
     size_t fReleased = 0;
 };

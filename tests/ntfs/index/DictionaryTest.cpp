@@ -184,7 +184,7 @@ TEST(FileDictionaryBuilderTest, BuildsTheListsThatAddingOneByOneBuilds)
                 jumps += expected != nullptr && entry.Name().data() != expected;
                 expected = entry.Name().data() + entry.Name().size();
             }
-    EXPECT_LT(jumps, built->Names().AllocatedBytes() / (TNameBlocks::cBlockLength * sizeof(char16_t)));
+    EXPECT_LT(jumps, built->Names().AllocatedBytes() / (built->Names().BlockLength() * sizeof(char16_t)));
     EXPECT_TRUE(built->RemoveFile(5, 0, true));
     built->Add(Item(5, u"late", 1));
     EXPECT_EQ(Names(*built, 5).back(), u"late");

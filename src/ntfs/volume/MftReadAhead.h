@@ -1,0 +1,65 @@
+// Runs a table reader on a thread of its own, a few batches of items ahead of the thread that files them, so that
+// reading and parsing the table overlap with storing what it holds.
+#pragma once
+
+#include "ntfs/format/MftEnumerator.h"
+#include "platform/runtime/Locks.h"
+
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace zub {
+
+/// The items come in the order a loop over the reader's Next and GetItemEntry gives them, every name of a record
+/// one after the other. One consumer thread. The reader is the reading thread's until the read-ahead goes.
+class TMftReadAhead {
+public:
+    static constexpr size_t cBatchItems = 1024;
+    /// Enough batches that neither side waits for the other to be woken while both have work.
+    static constexpr size_t cBatches = 4;
+
+    /// Starts reading; pReader must be initialised and outlive the read-ahead.
+    explicit TMftReadAhead(IMftEnumerator& pReader);
+    TMftReadAhead(const TMftReadAhead&) = delete;
+    TMftReadAhead& operator=(const TMftReadAhead&) = delete;
+    /// Stops the reading thread and waits for it.
+    ~TMftReadAhead();
+
+    /// The next items, valid until the next call; empty at the end of the table. Rethrows what the reading thread
+    /// met, once the items read before it have been handed out.
+    std::span<const TMftItemData> Next();
+    /// Asks the reading thread to stop after its current record; Next answers the end once the batches read are
+    /// taken.
+    void Stop() noexcept { fStopping = true; }
+
+private:
+    struct TBatch {
+        std::vector<TMftItemData> Items;
+        size_t Count = 0;
+    };
+
+    void Read() noexcept;
+    /// Waits for a free batch; null when the read-ahead stops.
+    TBatch* FreeBatch();
+    void Publish();
+
+    IMftEnumerator& fReader;
+    TBatch fBatches[cBatches];
+    TSlimLock fLock;
+    TConditionVariable fChanged;
+    /// Batches published and not yet given back, the consumer's current one included.
+    size_t fFull = 0;
+    size_t fWrite = 0;
+    size_t fRead = 0;
+    bool fHolding = false;
+    bool fEnded = false;
+    std::exception_ptr fFailure;
+    std::atomic<bool> fStopping = false;
+    std::thread fThread;
+};
+
+} // namespace zub

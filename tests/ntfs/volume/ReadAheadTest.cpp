@@ -1,0 +1,96 @@
+#include "ntfs/volume/MftReadAhead.h"
+#include "ntfs/volume/NtfsStandInDevice.h"
+#include "ntfs/volume/ReadFileMftEnumerator.h"
+
+#include "platform/runtime/Exception.h"
+#include "support/ImageVolumeDevice.h"
+#include "support/VolumeListing.h"
+
+#include <gtest/gtest.h>
+
+namespace zub {
+namespace {
+
+using namespace test;
+
+std::unique_ptr<TReadFileMftEnumerator> Reader(const THostVolume& pVolume, std::shared_ptr<TImageDeviceLog> pLog)
+{
+    const std::wstring image = pVolume.WindowsPath();
+    return std::make_unique<TReadFileMftEnumerator>(
+        L"N:\\", std::make_unique<TNtfsStandInDevice>(
+                     std::make_unique<TImageVolumeDevice>(image, ImageSectorSize(image), std::move(pLog))));
+}
+
+/// Every item the read-ahead hands out, as the readers' comparison has them.
+std::vector<TReadItem> ReadAhead(TMftReadAhead& pItems)
+{
+    std::vector<TReadItem> items;
+    for (auto batch = pItems.Next(); !batch.empty(); batch = pItems.Next())
+        for (const TMftItemData& item : batch)
+            items.push_back({item.MftRecordNumber(), item.ParentMftRecordNumber(), item.Name(), item.IsFolder(),
+                             item.MftFileSizeData.Size, item.MftFileSizeData.CompressedSize,
+                             item.MftFileSizeData.ADSSize, item.NumberOfHardlinks});
+    return items;
+}
+
+TEST(MftReadAheadTest, HandsOutTheReadersItemsInTheirOrder)
+{
+    std::string description = "random 6000 seed=8\nfile \\Linked\\target.txt size=10\n";
+    for (int i = 0; i < 40; ++i)
+        description += "link \\Linked\\target.txt \\Linked\\name" + std::to_string(i) + ".txt\n";
+    const auto volume = THostVolume::Generate(L"ahead", L"-c 4096", description);
+    auto log = std::make_shared<TImageDeviceLog>();
+    const auto direct = Reader(*volume, log);
+    const std::vector<TReadItem> expected = ReadAll(*direct);
+    ASSERT_GT(expected.size(), 3 * TMftReadAhead::cBatchItems) << "more items than the batches hold at once";
+
+    const auto reader = Reader(*volume, log);
+    TMftReadAhead items(*reader);
+    EXPECT_EQ(ReadAhead(items), expected);
+    EXPECT_TRUE(items.Next().empty()) << "the end stays the end";
+
+    // Stopped after the first batch: the reading thread ends, and the rest is not handed out.
+    const auto stoppedReader = Reader(*volume, log);
+    TMftReadAhead stopped(*stoppedReader);
+    EXPECT_EQ(stopped.Next().size(), TMftReadAhead::cBatchItems);
+    stopped.Stop();
+    size_t more = 0;
+    for (auto batch = stopped.Next(); !batch.empty(); batch = stopped.Next())
+        more += batch.size();
+    EXPECT_LT(more, expected.size() - TMftReadAhead::cBatchItems);
+}
+
+TEST(MftReadAheadTest, AReadErrorArrivesAfterTheItemsReadBeforeIt)
+{
+    const auto volume = THostVolume::Generate(L"ahead-failing", L"-c 4096", "random 3000 seed=5\n");
+    auto log = std::make_shared<TImageDeviceLog>();
+    {
+        const auto reader = Reader(*volume, log);
+        ASSERT_TRUE(reader->IsInitialized());
+        log->FailFrom =
+            static_cast<uint64_t>(reader->MftDataRuns().front().Lcn) * reader->BytesPerCluster() + 600 * 1024;
+        TMftReadAhead items(*reader);
+        size_t handedOut = 0;
+        try {
+            for (auto batch = items.Next(); !batch.empty(); batch = items.Next())
+                handedOut += batch.size();
+            ADD_FAILURE() << "the read error was not reported";
+        } catch (const EOSError& error) {
+            EXPECT_EQ(error.Code(), static_cast<uint32_t>(ERROR_CRC));
+        }
+        EXPECT_GT(handedOut, 0u) << "the records before the damage";
+    }
+    EXPECT_EQ(log->Outstanding, 0) << "reads outstanding when the reader went";
+
+    // A read-ahead that goes while its thread waits for a free batch ends that thread.
+    log->FailFrom = ~uint64_t{0};
+    {
+        const auto reader = Reader(*volume, log);
+        TMftReadAhead items(*reader);
+        EXPECT_FALSE(items.Next().empty());
+    }
+    EXPECT_EQ(log->Outstanding, 0);
+}
+
+} // namespace
+} // namespace zub
