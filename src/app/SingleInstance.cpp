@@ -29,7 +29,7 @@ std::vector<const TWidget*>& Owners()
 std::wstring MessageOf(std::exception_ptr pError)
 {
     try {
-        std::rethrow_exception(pError);
+        std::rethrow_exception(std::move(pError));
     } catch (const EException& error) {
         return error.Message();
     } catch (const std::exception& error) {
@@ -80,7 +80,7 @@ std::wstring TOneInstance::MutexName()
     return TPath::ExtractFileName(TSystem::GetExecutingFile());
 }
 
-void TOneInstance::Report(std::wstring_view pText, std::exception_ptr pCause) noexcept
+void TOneInstance::Report(std::wstring_view pText, const std::exception_ptr& pCause) noexcept
 {
     try {
         std::wstring text(pText);
