@@ -99,9 +99,8 @@ void TOneInstance::Loaded()
     bool exists = false;
     // An elevated instance's mutex refuses a process of lower rights: that too means it exists.
     fAppHandle.Reset(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, name.c_str()));
-    if (fAppHandle)
-        exists = true;
-    else if (const DWORD error = GetLastError(); error == ERROR_ACCESS_DENIED)
+    const DWORD error = fAppHandle ? ERROR_SUCCESS : GetLastError();
+    if (fAppHandle || error == ERROR_ACCESS_DENIED)
         exists = true;
     else if (error != ERROR_FILE_NOT_FOUND)
         Report(cUnableToVerify, std::make_exception_ptr(EOSError(error)));
