@@ -16,6 +16,7 @@ bench bench_ntfs_fill
 bench bench_ntfs_search
 bench bench_ntfs_changes
 bench bench_ntfs_scale
+bench bench_main_window
 if [ "${ZUB_LARGE_DRIVES:-0}" = 1 ]; then
     image="$ZUB_BUILD/drives/million.img"
     zub_drive_image "$ZUB_ROOT/tests/drives/large/million.drive" "$image"

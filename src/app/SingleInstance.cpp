@@ -39,13 +39,26 @@ std::wstring MessageOf(std::exception_ptr pError)
     }
 }
 
+/// Milliseconds the hand-over waits for the other instance to take the command line: a first instance that hangs
+/// must not hang every later start with it.
+constexpr UINT cHandOverTimeout = 10000;
+
+// The windows belong to another process: each call below only queues its request there, so that a busy first
+// instance holds up no second one. For a window of the calling thread the calls act at once.
+
+void RestoreAndRaise(HWND pWindow)
+{
+    ShowWindowAsync(pWindow, SW_RESTORE);
+    SetWindowPos(pWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_ASYNCWINDOWPOS);
+}
+
 /// A tool window of the other instance becomes an application window, with a button on the taskbar.
 void SwitchToApplicationWindow(HWND pWindow)
 {
-    ShowWindow(pWindow, SW_HIDE);
+    ShowWindowAsync(pWindow, SW_HIDE);
     const LONG_PTR style = GetWindowLongPtrW(pWindow, GWL_EXSTYLE);
     SetWindowLongPtrW(pWindow, GWL_EXSTYLE, (style & ~LONG_PTR(WS_EX_TOOLWINDOW)) | WS_EX_APPWINDOW);
-    ShowWindow(pWindow, SW_SHOW);
+    ShowWindowAsync(pWindow, SW_SHOW);
 }
 
 } // namespace
@@ -144,9 +157,9 @@ void TOneInstance::RestorePriorInstance()
     const HWND window = FindWindowW(windowClass.c_str(), nullptr);
     if (!window)
         return;
+    // The window itself when it has no pop-up.
     const HWND popup = GetLastActivePopup(window);
-    ShowWindow(window, SW_RESTORE);
-    BringWindowToTop(window);
+    RestoreAndRaise(window);
     if (fSwitchToolToApplicationFlag)
         SwitchToApplicationWindow(window);
     // The text goes to the main window itself: a dialog open there would not know what to do with it.
@@ -155,11 +168,14 @@ void TOneInstance::RestorePriorInstance()
     record.dwData = 0;
     record.cbData = static_cast<DWORD>((parameters.size() + 1) * sizeof(wchar_t));
     record.lpData = parameters.data();
-    SendMessageW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&record));
-    if (!popup)
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&record),
+                        SMTO_ABORTIFHUNG, cHandOverTimeout, &answer);
+    if (!popup || popup == window) {
+        SetForegroundWindow(window);
         return;
-    ShowWindow(popup, SW_RESTORE);
-    BringWindowToTop(popup);
+    }
+    RestoreAndRaise(popup);
     SetForegroundWindow(popup);
     if (fSwitchToolToApplicationFlag)
         SwitchToApplicationWindow(popup);

@@ -284,15 +284,19 @@ bool TProcess::ShellStart()
         // An empty folder is not "no folder": the shell is given none, and uses the current one.
         info.lpDirectory = fWorkingDirectory.empty() ? nullptr : fWorkingDirectory.c_str();
         info.nShow = ShowValue(fWindowStyle);
+        // The application's windows belong to the main thread; a start on a worker must not create them there.
+        TForm* form = nullptr;
+        if (TMainThread::IsCurrent()) {
+            form = Application().ActiveForm() ? Application().ActiveForm() : Application().MainForm();
+            // The shell's questions (the elevation prompt, "open with") then come in front of this window.
+            info.hwnd = form ? form->Handle() : nullptr;
+        }
         if (!ShellStarter()(info))
             return false;
         fHandle = info.hProcess ? info.hProcess : INVALID_HANDLE_VALUE;
         fProcessID = info.hProcess ? GetProcessId(info.hProcess) : 0;
-        // The application's windows belong to the main thread; a start on a worker must not create them there.
-        if (TMainThread::IsCurrent()) {
-            TForm* form = Application().ActiveForm() ? Application().ActiveForm() : Application().MainForm();
+        if (TMainThread::IsCurrent())
             fParentWindowHandle = form ? form->Handle() : Application().Handle();
-        }
         // A document handed to a running program gives no process: nothing to wait for.
         if (!fWait || fHandle == INVALID_HANDLE_VALUE)
             return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/MainForm.h"
+#include "app/TrayIcon.h"
 #include "ntfs/index/MftImages.h"
 #include "ntfs/search/MftImageSearch.h"
 #include "settings/SettingsFixture.h"
@@ -30,6 +31,9 @@ protected:
     }
     TMainForm& Open(std::wstring pCommandLine = L"\"B.exe\"")
     {
+        // The hot key is global: a window of these tests holds none, so that the real program, started by the
+        // end-to-end tests meanwhile, gets its default key. Tests of the hot key choose one themselves.
+        Options().SetActivateShortcut(TMainFormTray::cNoHotKey);
         fForm = std::make_unique<TMainForm>(std::move(pCommandLine), fArea);
         fForm->EnsureCreated();
         fForm->Show();

@@ -278,18 +278,17 @@ TEST_F(MainWindowTest, ASecondStartWhileADialogIsOpenHandsItsFolderToTheMainWind
 
 TEST_F(MainWindowTest, InTrayModeClosingHidesTheWindowTheHotKeyBringsItBackAndTheSwitchIsNotSaved)
 {
-    // Alt+Shift+U: other instances of the program that tests run meanwhile hold the default key.
-    WriteSettings("  <ActivateShortcut>1</ActivateShortcut>\n");
+    // The default key, Ctrl+Shift+U: no setting chooses it.
     ASSERT_TRUE(StartProduct(fProduct, L"/TRAY"));
     // Started for the tray, the window is hidden once it has loaded.
     PumpFor(std::chrono::seconds(3));
     EXPECT_FALSE(IsWindowVisible(fProduct.Window));
-    keybd_event(VK_MENU, 0, 0, 0);
+    keybd_event(VK_CONTROL, 0, 0, 0);
     keybd_event(VK_SHIFT, 0, 0, 0);
     keybd_event('U', 0, 0, 0);
     keybd_event('U', 0, KEYEVENTF_KEYUP, 0);
     keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
-    keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(fProduct.Window) != FALSE; }, std::chrono::seconds(10)));
     Screenshot(L"MainWindowTest-BackFromTheTray");
     PostMessageW(fProduct.Window, WM_CLOSE, 0, 0);
