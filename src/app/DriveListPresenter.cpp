@@ -195,7 +195,7 @@ std::wstring TDriveListPresenter::InvalidImageText(uint32_t pErrorCode)
 {
     if (pErrorCode == cOutOfMemoryFilling || pErrorCode == cOutOfMemoryRefilling)
         return {};
-    const std::wstring system = cErrorMessage + GetSystemErrorText(pErrorCode);
+    std::wstring system = cErrorMessage + GetSystemErrorText(pErrorCode);
     if (pErrorCode == cDiskFull)
         return system;
     return std::wstring(cAdministratorRights) + L"\r\n" + system;

@@ -102,8 +102,8 @@ void TMainFormControls::Build(TForm& pForm)
     OptionsPanel->SetShowCaption(false);
     OptionsPanel->SetBounds(0, 0, cOptionsBandMinWidth, cMenuBandHeight);
     // Each option is a box, its picture and its caption; a click on the caption switches the box, as on a box's own.
-    const auto option = [](TWidget& pParent, TCheckBox*& pBox, TImage*& pImage, TLabel*& pText, std::wstring pName,
-                           std::wstring_view pCaption, int pLeft, int pTextWidth) {
+    const auto option = [](TWidget& pParent, TCheckBox*& pBox, TImage*& pImage, TLabel*& pText,
+                           const std::wstring& pName, std::wstring_view pCaption, int pLeft, int pTextWidth) {
         pBox = &Make<TCheckBox>(pParent, pName + L"CheckBox");
         pBox->SetBounds(pLeft, 2, 17, 20);
         pImage = &Make<TImage>(pParent, pName + L"Image");

@@ -29,7 +29,7 @@ std::vector<const TWidget*>& Owners()
 std::wstring MessageOf(std::exception_ptr pError)
 {
     try {
-        std::rethrow_exception(pError);
+        std::rethrow_exception(std::move(pError));
     } catch (const EException& error) {
         return error.Message();
     } catch (const std::exception& error) {
@@ -93,7 +93,7 @@ std::wstring TOneInstance::MutexName()
     return TPath::ExtractFileName(TSystem::GetExecutingFile());
 }
 
-void TOneInstance::Report(std::wstring_view pText, std::exception_ptr pCause) noexcept
+void TOneInstance::Report(std::wstring_view pText, const std::exception_ptr& pCause) noexcept
 {
     try {
         std::wstring text(pText);
@@ -112,9 +112,8 @@ void TOneInstance::Loaded()
     bool exists = false;
     // An elevated instance's mutex refuses a process of lower rights: that too means it exists.
     fAppHandle.Reset(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, name.c_str()));
-    if (fAppHandle)
-        exists = true;
-    else if (const DWORD error = GetLastError(); error == ERROR_ACCESS_DENIED)
+    const DWORD error = fAppHandle ? ERROR_SUCCESS : GetLastError();
+    if (fAppHandle || error == ERROR_ACCESS_DENIED)
         exists = true;
     else if (error != ERROR_FILE_NOT_FOUND)
         Report(cUnableToVerify, std::make_exception_ptr(EOSError(error)));

@@ -81,7 +81,7 @@ public:
 
 private:
     void RestorePriorInstance();
-    void Report(std::wstring_view pText, std::exception_ptr pCause = nullptr) noexcept;
+    void Report(std::wstring_view pText, const std::exception_ptr& pCause = nullptr) noexcept;
 
     bool fTerminate = true;
     std::function<void()> fApplicationExists;

@@ -65,7 +65,7 @@ void ApplyEntrySwitches(IStartUpSystem& pSystem, const TSwitches& pSwitches)
 
 std::wstring ExplorerEntryCommand(std::wstring_view pEntry, std::wstring_view pProgram)
 {
-    const std::wstring quotedProgram = L"\"" + std::wstring(pProgram) + L"\"";
+    std::wstring quotedProgram = L"\"" + std::wstring(pProgram) + L"\"";
     if (pEntry == cSearchFolderEntry)
         return quotedProgram + L" /LIMITTODIR \"%1\"";
     // The start entry starts the program without arguments: its command is the program alone.

@@ -30,7 +30,7 @@ TEST(ToolBarImagesTest, EdgesLieOnThePixelGridAtEverySize)
         const TDecodedPicture picture = ToolBarIconPicture(TToolBarImage::Save, size);
         ASSERT_EQ(picture.Width, size);
         const std::vector<std::uint32_t> pixels = Pixels(picture);
-        const auto at = [&](int pX, int pY) { return pixels[static_cast<size_t>(pY * size + pX)]; };
+        const auto at = [&, size = size](int pX, int pY) { return pixels[static_cast<size_t>(pY) * size + pX]; };
         const int middle = size / 2;
         EXPECT_EQ(at(0, middle), 0u) << size << ": outside the frame";
         EXPECT_EQ(at(frameFirst - 1, middle) >> 24, 0u) << size;

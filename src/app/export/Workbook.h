@@ -38,6 +38,7 @@ struct TCellFormat {
     std::wstring NumberFormat;
     THorizontalAlignment Horizontal = THorizontalAlignment::haGeneral;
     TVerticalAlignment Vertical = TVerticalAlignment::vaBottom;
+    // NOLINTNEXTLINE(modernize-use-nullptr): the compiler writes this comparison; there is no 0 to replace
     friend auto operator<=>(const TCellFormat&, const TCellFormat&) = default;
 };
 

@@ -160,9 +160,9 @@ void TXlsxFormat::WriteNew(const std::wstring& pTarget, const TWorkbook& pBook, 
                  std::string(cWorksheetContentType) + "\"/>";
         workbook += "<sheet name=\"";
         xlsx::AppendEscaped(workbook, sheet.Name());
-        workbook += "\" sheetId=\"" + number + "\" r:id=\"rId" + number + "\"/>";
-        relationships += "<Relationship Id=\"rId" + number + "\" Type=\"" + std::string(cWorksheetType) +
-                         "\" Target=\"worksheets/sheet" + number + ".xml\"/>";
+        workbook.append("\" sheetId=\"").append(number).append("\" r:id=\"rId").append(number).append("\"/>");
+        relationships.append("<Relationship Id=\"rId").append(number).append("\" Type=\"").append(cWorksheetType);
+        relationships.append("\" Target=\"worksheets/sheet").append(number).append(".xml\"/>");
         zip.AddBytes(L"xl/worksheets/sheet" + std::to_wstring(i + 1) + L".xml", SheetBytes(sheet, 0, pCancelled), false,
                      TZipCompression::zcDeflateFast);
         if (const std::string links = xlsx::SheetRelationshipsXml(sheet); !links.empty())
@@ -229,14 +229,15 @@ void TXlsxFormat::WriteCarried(const std::wstring& pSource, const std::wstring& 
         const std::string id = "rIdZub" + std::to_string(++sheetId);
         std::string element = "<sheet name=\"";
         xlsx::AppendEscaped(element, sheet.Name());
-        element += "\" sheetId=\"" + std::to_string(sheetId) + "\" r:id=\"" + id + "\"/>";
+        element.append("\" sheetId=\"").append(std::to_string(sheetId)).append("\" r:id=\"").append(id).append("\"/>");
         elements.push_back(std::move(element));
-        types = xlsx::InsertBefore(types, "</Types>",
-                                   "<Override PartName=\"/xl/worksheets/sheet" + number + ".xml\" ContentType=\"" +
-                                       std::string(cWorksheetContentType) + "\"/>");
-        relationships = xlsx::InsertBefore(relationships, "</Relationships>",
-                                           "<Relationship Id=\"" + id + "\" Type=\"" + std::string(cWorksheetType) +
-                                               "\" Target=\"worksheets/sheet" + number + ".xml\"/>");
+        std::string typePart = "<Override PartName=\"/xl/worksheets/sheet";
+        typePart.append(number).append(".xml\" ContentType=\"").append(cWorksheetContentType).append("\"/>");
+        types = xlsx::InsertBefore(types, "</Types>", typePart);
+        std::string relationship = "<Relationship Id=\"";
+        relationship.append(id).append("\" Type=\"").append(cWorksheetType);
+        relationship.append("\" Target=\"worksheets/sheet").append(number).append(".xml\"/>");
+        relationships = xlsx::InsertBefore(relationships, "</Relationships>", relationship);
         zip.AddBytes(L"xl/worksheets/sheet" + FromUtf8(number) + L".xml",
                      SheetBytes(sheet, base.CellFormats, pCancelled), false, TZipCompression::zcDeflateFast);
         if (const std::string links = xlsx::SheetRelationshipsXml(sheet); !links.empty())

@@ -23,7 +23,8 @@ enum class THierachicalState : uint8_t { hsAllNodes, hsLeafsOnly, hsNonLeafsOnly
 /// that no longer names it (IsValid), also when a later node took the node's slot. Made on the main thread.
 class TResultListItem {
 public:
-    TResultListItem() noexcept = default;
+    // Not "= default": clang 14, which clang-tidy runs on, then refuses the "= {}" default arguments below.
+    TResultListItem() noexcept {}
     TResultListItem(THierachicalObjectResultList* pList, TVirtualNode pNode) noexcept;
 
     TVirtualNode Node() const noexcept { return fNode; }

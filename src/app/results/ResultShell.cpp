@@ -35,7 +35,7 @@ class TResultShell final : public IResultShell {
 public:
     std::wstring ShowContextMenu(const std::vector<std::wstring>& pPaths, POINT pScreen, TPopupMenu* pMenu) override
     {
-        const std::wstring verb = Browser(std::wstring(), pPaths)->ShowContextMenu(pScreen, pMenu);
+        std::wstring verb = Browser(std::wstring(), pPaths)->ShowContextMenu(pScreen, pMenu);
         if (verb != TCairnview::cMenuError)
             return verb;
         // The browser has already shown pMenu in the failed menu's place: raising would make the list show it

@@ -94,7 +94,7 @@ void TSearchResultListViewPresenter::AddSearchResults(ISearchMftImageWorkItem& p
         for (size_t index = results.size(); index-- > 0;) {
             auto data = std::make_unique<TBLFileSystemData>(image, results[index]);
             fVirtualTree.Add(data.get());
-            data.release(); // the node owns it now; FreeNode frees it
+            (void)data.release(); // the node owns it now; FreeNode frees it
             if (index % cProgressInterval == 0)
                 fProgressBar.SetPosition(fServices.SearchProgress());
         }

@@ -164,6 +164,7 @@ bool TVirtualStringTreeEx::KeyDown(WORD& pKey, TShiftState pShift)
     if (arrow && Model().SelectedCount() > 1 && !HasShift(pShift, TShift::Ctrl) && !HasShift(pShift, TShift::Alt) &&
         !HasShift(pShift, TShift::Shift)) {
         // The key event first, as for every key; one that the event took stops here.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): the event alone, without the tree's own arrow handling
         if (TWidget::KeyDown(pKey, pShift) || pKey == 0)
             return true;
         ExpandOrCollapseSelected(pKey == VK_RIGHT);

@@ -27,7 +27,7 @@ public:
 class TFileRecordParser {
 public:
     /// An attribute list is never longer than this on a sound volume.
-    static constexpr uint64_t cMaxAttributeListSize = 256 * 1024;
+    static constexpr uint64_t cMaxAttributeListSize = uint64_t{256} * 1024;
     /// Extension records followed for one item at most.
     static constexpr size_t cMaxExtensionRecords = 4096;
 

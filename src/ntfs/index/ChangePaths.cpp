@@ -16,7 +16,7 @@ bool RerootPath(std::wstring& pPath, const std::wstring& pFrom, const std::wstri
     return true;
 }
 
-void TFolderRenameHistory::Add(std::wstring pOldPath, std::wstring pNewPath)
+void TFolderRenameHistory::Add(const std::wstring& pOldPath, const std::wstring& pNewPath)
 {
     std::lock_guard guard(fLock);
     fRenames.emplace_back(ExcludeDelimiter(pOldPath), ExcludeDelimiter(pNewPath));

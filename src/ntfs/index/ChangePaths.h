@@ -46,7 +46,7 @@ class TFolderRenameHistory {
 public:
     static constexpr size_t cLimit = 4096;
 
-    void Add(std::wstring pOldPath, std::wstring pNewPath);
+    void Add(const std::wstring& pOldPath, const std::wstring& pNewPath);
     /// pPath moved through every rename since, oldest first.
     std::wstring Forward(std::wstring pPath) const;
 

@@ -8,8 +8,8 @@ namespace zub {
 
 namespace {
 
-constexpr size_t cMaxControlOutput = 16 * 1024 * 1024;
-constexpr size_t cPreLoadBlock = 1024 * 1024;
+constexpr size_t cMaxControlOutput = size_t{16} * 1024 * 1024;
+constexpr size_t cPreLoadBlock = size_t{1024} * 1024;
 constexpr uint64_t cMemoryCap = 0x73333333;
 /// What a storage needs for one record of the table.
 constexpr int64_t cBytesPerRecord = 600;

@@ -7,7 +7,7 @@ namespace zub {
 
 namespace {
 
-constexpr size_t cMaxRecordOutput = 1024 * 1024;
+constexpr size_t cMaxRecordOutput = size_t{1024} * 1024;
 
 } // namespace
 

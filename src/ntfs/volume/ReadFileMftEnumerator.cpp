@@ -10,7 +10,7 @@ namespace zub {
 
 namespace {
 
-constexpr size_t cMaxRetrievalOutput = 16 * 1024 * 1024;
+constexpr size_t cMaxRetrievalOutput = size_t{16} * 1024 * 1024;
 
 } // namespace
 

@@ -31,8 +31,8 @@ EException::EException(std::wstring pMessage, std::source_location pWhere)
 {
 }
 
-// NOLINTNEXTLINE(bugprone-throw-keyword-missing): the inner exception is kept, not raised
 EException::EException(std::wstring pMessage, std::exception_ptr pInner, std::source_location pWhere)
+    // NOLINTNEXTLINE(bugprone-throw-keyword-missing): the inner exception is kept, not raised
     : fMessage(std::move(pMessage)), fNarrow(ToUtf8(fMessage)), fInner(std::move(pInner)), fWhere(pWhere),
       fStack(TStackTrace::Capture(1))
 {

@@ -417,7 +417,7 @@ std::wstring DigitsToText(TDecimalDigits digits, TFloatFormat pFormat, int pPrec
             number += pSettings.DecimalSeparator + digits.DecimalDigits(pDigits);
         const bool negative = digits.fNegative && !digits.IsZero();
         if (pFormat == TFloatFormat::Currency)
-            return CurrencyText(std::move(number), negative, pSettings);
+            return CurrencyText(number, negative, pSettings);
         return negative ? L'-' + number : number;
     }
     }

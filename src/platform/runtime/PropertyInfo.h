@@ -338,10 +338,11 @@ TPropertyInfo::TAccess MakeAccess()
         }
         if constexpr (hasWriter && ReachesPersistentObject<TObject> && (IsUniquePtr<V> || IsSharedPtr<V>))
             access.fSetObject = [](TPersistent& pObject, std::unique_ptr<TPersistent> pValue) {
-                TObject* typed = Downcast<TObject>(pValue.get());
+                TObject* typed = Downcast<TObject>(pValue.get()); // raises while the argument still owns it
                 if constexpr (IsUniquePtr<V>) {
-                    pValue.release();
-                    Write<W>(Self<TWriterClass>(pObject), V(typed));
+                    V owned(typed);
+                    (void)pValue.release(); // owned holds it now
+                    Write<W>(Self<TWriterClass>(pObject), std::move(owned));
                 } else {
                     const std::shared_ptr<TPersistent> owner(std::move(pValue));
                     Write<W>(Self<TWriterClass>(pObject), V(owner, typed));

@@ -85,7 +85,8 @@ TEST(DirectoryChangeTest, CodesMapToChangesAndAskForTheFolderOnlyWhereItExists)
     };
     for (const auto& [code, folder, action, asks] : cases) {
         int asked = 0;
-        EXPECT_EQ(DirectoryChangeFromNotifyCode(code, [&] { return ++asked, folder; }), action) << code;
+        EXPECT_EQ(DirectoryChangeFromNotifyCode(code, [&, folder = folder] { return ++asked, folder; }), action)
+            << code;
         EXPECT_EQ(asked, asks ? 1 : 0) << code;
     }
 }
