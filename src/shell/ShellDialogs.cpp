@@ -138,7 +138,7 @@ void TZubBaseBrowseDialog::SetSpecialFolder(TZubShellFolder pValue)
     fItemIdList = TZubItemIdList::CreateForSpecialFolder(pValue, false);
 }
 
-void TZubBaseBrowseDialog::SetItemIdList(TItemIdListRef pValue)
+void TZubBaseBrowseDialog::SetItemIdList(const TItemIdListRef& pValue)
 {
     fItemIdList = pValue ? pValue : InvalidItemIdList();
 }

@@ -105,7 +105,7 @@ public:
     void SetSpecialFolder(TZubShellFolder pValue);
     /// The current and finally chosen folder; after a cancel, the list of no object.
     const TItemIdListRef& ItemIdList() const noexcept { return fItemIdList; }
-    void SetItemIdList(TItemIdListRef pValue);
+    void SetItemIdList(const TItemIdListRef& pValue);
 
     /// The text above the tree of the classic dialog.
     const std::wstring& Title() const noexcept { return fTitle; }
