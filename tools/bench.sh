@@ -11,7 +11,15 @@ zub_install_packages
 zub_deps
 zub_build
 zub_wine_prefix
-bench() { "$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/$1.exe" "${@:2}"; }
+# The main window's bench needs a display: a private virtual one, as the tests have.
+trap 'zub_wineserver_stop; zub_display_stop' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+zub_display_start
+zub_wineserver_start
+# Every bench runs, also after one that missed a target or failed; the script ends non-zero when one did.
+status=0
+bench() { "$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/$1.exe" "${@:2}" || status=1; }
 bench bench_ntfs_fill
 bench bench_ntfs_search
 bench bench_ntfs_changes
@@ -24,3 +32,4 @@ if [ "${ZUB_LARGE_DRIVES:-0}" = 1 ]; then
     bench bench_ntfs_search "Z:$image"
 fi
 bench bench_export
+exit "$status"
