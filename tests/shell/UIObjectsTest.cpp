@@ -152,13 +152,14 @@ TEST_F(UIObjectsTest, CopyWaitsAboutASecondForAClipboardThatAnotherHoldsOpen)
 
     EmptyClipboard();
     const test::TShortClipboardWait wait(200);
-    const test::TClipboardHolder holder(700);
+    test::TClipboardHolder holder(test::cHeldUntilReleased);
     ASSERT_TRUE(holder.Opened());
     Select(*browser, {A(), B()});
     const ULONGLONG start = GetTickCount64();
     EXPECT_FALSE(browser->InvokeContextMenuCommand(L"cut"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(CLIPBRD_E_CANT_OPEN));
     EXPECT_GE(GetTickCount64() - start, 180u);
+    holder.Release();
 }
 
 // Lists of several levels are misread by some shells, which then act on the folder that holds them all: the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/runtime/Clipboard.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/MessageWindow.h"
 
 #include <functional>
@@ -11,15 +12,20 @@
 
 namespace zub::test {
 
+/// A hold for a test that ends it with Release once the waiting action has given up, however slow that was.
+inline constexpr DWORD cHeldUntilReleased = 10000;
+
 /// The caller holds the clipboard's desktop lock.
 class TClipboardHolder {
 public:
-    /// Returns once the clipboard is open; pWhileOpen runs on the holder's thread right after it opened it.
+    /// Returns once the clipboard is open; pWhileOpen runs on the holder's thread right after it opened it. The hold
+    /// ends after pMilliseconds, or at Release.
     explicit TClipboardHolder(DWORD pMilliseconds, std::function<void()> pWhileOpen = {})
+        : fRelease(CreateEventW(nullptr, TRUE, FALSE, nullptr))
     {
         std::promise<bool> opened;
         std::future<bool> answer = opened.get_future();
-        fThread = std::jthread([pMilliseconds, whileOpen = std::move(pWhileOpen), &opened] {
+        fThread = std::jthread([pMilliseconds, whileOpen = std::move(pWhileOpen), &opened, release = fRelease.Get()] {
             // With a window of its own: Wine lets another thread join an opening made without one.
             const TMessageWindow window(nullptr);
             const bool open = ::OpenClipboard(window.Handle());
@@ -28,7 +34,7 @@ public:
                 return;
             if (whileOpen)
                 whileOpen();
-            ::Sleep(pMilliseconds);
+            ::WaitForSingleObject(release, pMilliseconds);
             ::CloseClipboard();
         });
         fOpened = answer.get();
@@ -39,6 +45,13 @@ public:
     bool Opened() const noexcept { return fOpened; }
     /// Waits until the holder has closed the clipboard.
     void Join() { fThread.join(); }
+    /// Ends the hold now and waits until the clipboard is closed.
+    void Release()
+    {
+        SetEvent(fRelease.Get());
+        if (fThread.joinable())
+            fThread.join();
+    }
     ~TClipboardHolder()
     {
         if (fThread.joinable())
@@ -46,6 +59,7 @@ public:
     }
 
 private:
+    TKernelHandle fRelease;
     std::jthread fThread;
     bool fOpened = false;
 };

@@ -77,9 +77,10 @@ TEST(ResultShellTest, RowsReachTheShellAsTheirFiles)
 
     // A clipboard that another program keeps open is reported, not passed over as a copy that worked.
     const test::TShortClipboardWait wait(200);
-    const test::TClipboardHolder holder(700);
+    test::TClipboardHolder holder(test::cHeldUntilReleased);
     ASSERT_TRUE(holder.Opened());
     EXPECT_THROW(shell->InvokeVerb(scratch.Path(), {first, beside}, L"copy"), EClipboardError);
+    holder.Release();
 }
 
 } // namespace

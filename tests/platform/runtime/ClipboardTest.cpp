@@ -53,9 +53,10 @@ TEST(ClipboardTest, ACopyWaitsAboutASecondForAClipboardThatAnotherHoldsOpen)
     EXPECT_EQ(Clipboard().Text(), L"after a moment");
     {
         const test::TShortClipboardWait wait(200);
-        const test::TClipboardHolder holder(700);
+        test::TClipboardHolder holder(test::cHeldUntilReleased);
         ASSERT_TRUE(holder.Opened());
         const ULONGLONG waited = Took([] { EXPECT_THROW(Clipboard().SetText(L"never"), EClipboardError); });
+        holder.Release();
         EXPECT_GE(waited, 180u);
         EXPECT_LT(waited, 600u) << "a copy reports the error once its wait is over";
     }
