@@ -71,6 +71,14 @@ protected:
         WaitForPool();
         SetVolumeDeviceOpener(nullptr);
     }
+    /// A storage whose fill was started and stops at the gate.
+    std::shared_ptr<TMftStorage> GatedFill()
+    {
+        fGated = true;
+        auto storage = TMftStorage::Create(L"N:\\", {});
+        storage->Fill(true);
+        return storage;
+    }
     /// Waits until pCount fills stand at the gate.
     bool AtGate(int pCount)
     {
@@ -133,9 +141,7 @@ TEST_F(MftStorageTest, AFillFilesEveryFolderWithItsSubFoldersAndFiles)
 
 TEST_F(MftStorageTest, ANoneStateStopsARunningFillAndARefreshFillsAfresh)
 {
-    fGated = true;
-    auto storage = TMftStorage::Create(L"N:\\", {});
-    storage->Fill(true);
+    auto storage = GatedFill();
     ASSERT_TRUE(AtGate(1));
     EXPECT_EQ(storage->GetState(), TStorageState::ssFilling);
     storage->SetState(TStorageState::ssNone);
@@ -166,12 +172,10 @@ TEST_F(MftStorageTest, AReadErrorFailsTheFillAndARefreshAfterwardsWorks)
 
 TEST_F(MftStorageTest, TerminatingTheRunningItemFailsTheFillWhileTheFillKeepsTheStorage)
 {
-    fGated = true;
     for (const bool callerKeepsIt : {true, false}) {
         ResetEvent(fGate.Open.Get());
         fGate.Arrived = 0;
-        auto storage = TMftStorage::Create(L"N:\\", {});
-        storage->Fill(true);
+        auto storage = GatedFill();
         ASSERT_TRUE(AtGate(1));
         const auto item = storage->FillItem();
         ASSERT_TRUE(item);
@@ -198,9 +202,7 @@ TEST_F(MftStorageTest, TerminatingTheRunningItemFailsTheFillWhileTheFillKeepsThe
 TEST_F(MftStorageTest, ARefreshDuringAFillWaitsForItAndFillsAfresh)
 {
     const auto fresh = FreshCounts();
-    fGated = true;
-    auto storage = TMftStorage::Create(L"N:\\", {});
-    storage->Fill(true);
+    auto storage = GatedFill();
     ASSERT_TRUE(AtGate(1));
     const auto first = storage->FillItem();
     std::thread opener([this] {
@@ -218,11 +220,8 @@ TEST_F(MftStorageTest, ARefreshDuringAFillWaitsForItAndFillsAfresh)
 TEST_F(MftStorageTest, AFailedStorageStopsOnlyItsOwnFillNotANewerOneOfTheDrive)
 {
     const auto fresh = FreshCounts();
-    fGated = true;
-    auto old = TMftStorage::Create(L"N:\\", {});
-    old->Fill(true);
-    auto newer = TMftStorage::Create(L"N:\\", {});
-    newer->Fill(true);
+    auto old = GatedFill();
+    auto newer = GatedFill();
     ASSERT_TRUE(AtGate(2));
     old->SetState(TStorageState::ssFailed);
     EXPECT_TRUE(newer->FillPending());
@@ -236,11 +235,8 @@ TEST_F(MftStorageTest, AFailedStorageStopsOnlyItsOwnFillNotANewerOneOfTheDrive)
 
 TEST_F(MftStorageTest, APausedFillWaitsGoesOnWhenResumedAndEndsWhenTerminated)
 {
-    fGated = true;
-    auto resumed = TMftStorage::Create(L"N:\\", {});
-    auto ended = TMftStorage::Create(L"N:\\", {});
-    resumed->Fill(true);
-    ended->Fill(true);
+    auto resumed = GatedFill();
+    auto ended = GatedFill();
     ASSERT_TRUE(AtGate(2));
     const auto resumedItem = resumed->FillItem();
     const auto endedItem = ended->FillItem();
@@ -267,9 +263,7 @@ TEST_F(MftStorageTest, APausedFillWaitsGoesOnWhenResumedAndEndsWhenTerminated)
 TEST_F(MftStorageTest, AFillWhileOneRunsIsRefusedSoNoItemIsFiledTwice)
 {
     const auto fresh = FreshCounts();
-    fGated = true;
-    auto storage = TMftStorage::Create(L"N:\\", {});
-    storage->Fill(true);
+    auto storage = GatedFill();
     ASSERT_TRUE(AtGate(1));
     const auto running = storage->FillItem();
     storage->Fill(true);

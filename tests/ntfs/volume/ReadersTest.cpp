@@ -257,12 +257,20 @@ class GrowingTableTest : public TDriveTest {};
 
 TEST_F(GrowingTableTest, AFileCreatedAfterTheTableGrewIsAnswered)
 {
-    const auto device = OpenVolumeDevice(Drive().Root());
-    const TNtfsVolumeData known = VolumeDataOf(*device);
+    // Other tests write on the drive meanwhile, so its table may grow between the two questions: a device that
+    // sees it grow is asked again.
+    std::unique_ptr<IVolumeDevice> device;
+    TNtfsVolumeData known;
+    bool shorter = false;
+    for (int attempt = 0; attempt < 10 && !shorter; ++attempt) {
+        device = OpenVolumeDevice(Drive().Root());
+        known = VolumeDataOf(*device);
+        ASSERT_GT(known.MftValidDataLength, 0);
+        ASSERT_GT(known.BytesPerFileRecordSegment, 0u);
+        shorter = HighestRecordInUse(*device) < known.MftValidDataLength / known.BytesPerFileRecordSegment;
+    }
+    ASSERT_TRUE(shorter) << "the records in use lie within the table the device knows";
     const int64_t knownLength = known.MftValidDataLength;
-    ASSERT_GT(knownLength, 0);
-    ASSERT_GT(known.BytesPerFileRecordSegment, 0u);
-    ASSERT_LT(HighestRecordInUse(*device), knownLength / known.BytesPerFileRecordSegment);
 
     // Creates files until a fresh look at the volume shows a longer table.
     int64_t grownLength = knownLength;
