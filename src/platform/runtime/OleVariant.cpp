@@ -1,5 +1,7 @@
 #include "platform/runtime/OleVariant.h"
 
+#include "platform/runtime/TypeText.h"
+
 #include <cmath>
 #include <cwchar>
 #include <limits>
@@ -32,15 +34,6 @@ std::wstring CastMessage(std::wstring_view pFrom, std::wstring_view pTo)
     return message;
 }
 
-std::wstring_view Trimmed(std::wstring_view pText) noexcept
-{
-    while (!pText.empty() && std::iswspace(pText.front()))
-        pText.remove_prefix(1);
-    while (!pText.empty() && std::iswspace(pText.back()))
-        pText.remove_suffix(1);
-    return pText;
-}
-
 bool EqualsIgnoringCase(std::wstring_view pLeft, std::wstring_view pRight) noexcept
 {
     return pLeft.size() == pRight.size() &&
@@ -50,7 +43,7 @@ bool EqualsIgnoringCase(std::wstring_view pLeft, std::wstring_view pRight) noexc
 
 std::optional<int64_t> ParseInteger(std::wstring_view pText)
 {
-    const std::wstring text(Trimmed(pText));
+    const std::wstring text(type_text::TrimWhiteSpace(pText));
     if (text.empty())
         return std::nullopt;
     wchar_t* end = nullptr;
@@ -238,7 +231,7 @@ bool TOleVariant::AsBoolean() const
     case TVariantKind::vkDate:
         return AsDouble() != 0;
     case TVariantKind::vkString: {
-        const std::wstring_view text = Trimmed(std::get<std::wstring>(fValue));
+        const std::wstring_view text = type_text::TrimWhiteSpace(std::get<std::wstring>(fValue));
         if (EqualsIgnoringCase(text, L"True"))
             return true;
         if (EqualsIgnoringCase(text, L"False"))

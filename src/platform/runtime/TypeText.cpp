@@ -3,6 +3,7 @@
 #include "platform/runtime/NumberText.h"
 
 #include <cmath>
+#include <cwctype>
 
 namespace zub::type_text {
 
@@ -22,6 +23,15 @@ std::wstring_view TrimBlanks(std::wstring_view pText) noexcept
     if (first == std::wstring_view::npos)
         return {};
     return pText.substr(first, pText.find_last_not_of(L" \t\r\n") - first + 1);
+}
+
+std::wstring_view TrimWhiteSpace(std::wstring_view pText) noexcept
+{
+    while (!pText.empty() && std::iswspace(pText.front()))
+        pText.remove_prefix(1);
+    while (!pText.empty() && std::iswspace(pText.back()))
+        pText.remove_suffix(1);
+    return pText;
 }
 
 std::optional<int64_t> ParseInteger(std::wstring_view pText)

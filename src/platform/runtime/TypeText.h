@@ -11,6 +11,8 @@ namespace zub::type_text {
 
 /// Without leading and trailing blanks, tabs and line breaks.
 std::wstring_view TrimBlanks(std::wstring_view pText) noexcept;
+/// Without leading and trailing white space of any kind that iswspace knows (also form feeds and wide spaces).
+std::wstring_view TrimWhiteSpace(std::wstring_view pText) noexcept;
 /// A decimal integer with optional sign, or hexadecimal after "$" or "0x", blanks around it allowed; nullopt for
 /// anything else or overflow.
 std::optional<int64_t> ParseInteger(std::wstring_view pText);
