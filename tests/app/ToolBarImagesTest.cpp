@@ -1,11 +1,13 @@
-// The icons of our own drawing: crisp on the pixel grid at each size, transparent around the drawing, and in the
-// window's menus at the size of its resolution.
+// The icons of our own drawing: crisp on the pixel grid at each size, transparent around the drawing, in the
+// window's menus at the size of its resolution, and greyed from their own colours when disabled.
 #include "app/ToolBarImages.h"
 #include "app/MainCommands.h"
 #include "app/MainWindowFixture.h"
 #include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
 
 namespace zub {
 namespace {
@@ -16,7 +18,7 @@ std::vector<std::uint32_t> Pixels(const TDecodedPicture& pPicture)
     DIBSECTION section{};
     EXPECT_EQ(GetObjectW(pPicture.Bitmap.Get(), sizeof(section), &section), static_cast<int>(sizeof(section)));
     const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
-    return {bits, bits + pPicture.Width * pPicture.Height};
+    return {bits, bits + static_cast<std::ptrdiff_t>(pPicture.Width) * pPicture.Height};
 }
 
 TEST(ToolBarImagesTest, EdgesLieOnThePixelGridAtEverySize)

@@ -3,7 +3,6 @@
 #include "platform/runtime/TypeText.h"
 
 #include <cmath>
-#include <cwchar>
 #include <limits>
 
 namespace zub {
@@ -39,19 +38,6 @@ bool EqualsIgnoringCase(std::wstring_view pLeft, std::wstring_view pRight) noexc
     return pLeft.size() == pRight.size() &&
            std::equal(pLeft.begin(), pLeft.end(), pRight.begin(),
                       [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
-}
-
-std::optional<int64_t> ParseInteger(std::wstring_view pText)
-{
-    const std::wstring text(type_text::TrimWhiteSpace(pText));
-    if (text.empty())
-        return std::nullopt;
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long long value = std::wcstoll(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 int64_t Rounded(double pValue)
@@ -259,7 +245,8 @@ int64_t TOleVariant::AsInt64() const
     case TVariantKind::vkDate:
         return Rounded(std::get<TDate>(fValue).Value);
     case TVariantKind::vkString:
-        if (const std::optional<int64_t> number = ParseInteger(std::get<std::wstring>(fValue)))
+        if (const std::optional<int64_t> number =
+                type_text::ParseDecimal(type_text::TrimWhiteSpace(std::get<std::wstring>(fValue))))
             return *number;
         return Rounded(AsDouble());
     default:

@@ -2,7 +2,9 @@
 
 #include "platform/runtime/NumberText.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 
 namespace zub::type_text {
@@ -37,6 +39,19 @@ std::wstring_view TrimWhiteSpace(std::wstring_view pText) noexcept
 std::optional<int64_t> ParseInteger(std::wstring_view pText)
 {
     return TryStrToInt64(TrimBlanks(pText));
+}
+
+std::optional<int64_t> ParseDecimal(std::wstring_view pText)
+{
+    const std::wstring text(pText);
+    if (text.empty())
+        return std::nullopt;
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long value = std::wcstoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size())
+        return std::nullopt;
+    return value;
 }
 
 std::optional<double> ParseFloat(std::wstring_view pText)
