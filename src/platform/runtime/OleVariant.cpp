@@ -1,5 +1,6 @@
 #include "platform/runtime/OleVariant.h"
 
+#include "platform/runtime/TextCase.h"
 #include "platform/runtime/TypeText.h"
 
 #include <cmath>
@@ -31,13 +32,6 @@ std::wstring CastMessage(std::wstring_view pFrom, std::wstring_view pTo)
     message.replace(first, 2, pFrom);
     message.replace(message.find(L"%s", first + pFrom.size()), 2, pTo);
     return message;
-}
-
-bool EqualsIgnoringCase(std::wstring_view pLeft, std::wstring_view pRight) noexcept
-{
-    return pLeft.size() == pRight.size() &&
-           std::equal(pLeft.begin(), pLeft.end(), pRight.begin(),
-                      [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
 }
 
 int64_t Rounded(double pValue)
@@ -218,9 +212,9 @@ bool TOleVariant::AsBoolean() const
         return AsDouble() != 0;
     case TVariantKind::vkString: {
         const std::wstring_view text = type_text::TrimWhiteSpace(std::get<std::wstring>(fValue));
-        if (EqualsIgnoringCase(text, L"True"))
+        if (SameText(text, L"True"))
             return true;
-        if (EqualsIgnoringCase(text, L"False"))
+        if (SameText(text, L"False"))
             return false;
         return AsDouble() != 0;
     }
