@@ -60,6 +60,7 @@ uint32_t TFileDictionary::Unlink(TListHead& pHead, int pFileIndex)
 {
     if (static_cast<uint32_t>(pFileIndex) >= pHead.Count)
         throw EListError(L"Argument out of range");
+    EndLaidOut();
     uint32_t previous = TFileEntry::cNone;
     uint32_t current = pHead.First;
     for (int step = 0; step < pFileIndex; ++step) {
@@ -79,6 +80,7 @@ uint32_t TFileDictionary::Unlink(TListHead& pHead, int pFileIndex)
 
 void TFileDictionary::Add(const TMftItemData& pMftItemData)
 {
+    EndLaidOut();
     const uint32_t name = fNames.Store(pMftItemData.Name());
     TListHead& head = fLists[pMftItemData.ParentMftRecordNumber()];
     const uint32_t index = Allocate();
@@ -109,6 +111,7 @@ void TFileDictionary::SetName(TFileEntry& pEntry, std::u16string_view pName)
     if (pEntry.Name(fNames) == pName)
         return;
     const uint32_t name = fNames.Store(pName);
+    EndLaidOut();
     fNames.Release(pEntry.fName, pEntry.fNameLength);
     pEntry.fName = name;
     pEntry.fNameLength = static_cast<uint16_t>(pName.size());
@@ -220,6 +223,7 @@ bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
     }
     fFileCount -= found->second.Count;
     fLists.erase(found);
+    EndLaidOut();
     return true;
 }
 
@@ -231,6 +235,7 @@ void TFileDictionary::Clear() noexcept
     fFreeSlots = TFileEntry::cNone;
     fNames.Clear();
     fFileCount = 0;
+    EndLaidOut();
 }
 
 void TFileDictionary::Compact()
@@ -267,6 +272,26 @@ void TFileDictionary::Compact()
         entry.fName = names.Store(entry.Name(fNames));
     }
     fNames = std::move(names);
+    NoteLaidOut();
+}
+
+void TFileDictionary::NoteLaidOut()
+{
+    std::vector<TLaidOutList> lists;
+    lists.reserve(fLists.size());
+    for (const auto& [parent, head] : fLists) {
+        TLaidOutList list{parent, head.First, head.Count, {}};
+        if (head.Count != 0) {
+            const TFileEntry& first = Entry(head.First);
+            const TFileEntry& last = Entry(head.Last);
+            if (first.fNameLength != 0 && last.fNameLength != 0 && last.fName >= first.fName &&
+                (first.fName >> fNames.BlockBits()) == (last.fName >> fNames.BlockBits()))
+                list.Names =
+                    AsWideText({first.Name(fNames).data(), last.fName - first.fName + size_t{last.fNameLength}});
+        }
+        lists.push_back(list);
+    }
+    fLaidOutLists = std::move(lists);
 }
 
 size_t TFileDictionary::AllocatedBytes() const noexcept
@@ -274,7 +299,8 @@ size_t TFileDictionary::AllocatedBytes() const noexcept
     // A node of the standard hash map: the pair, the link and the cached hash, plus one bucket pointer.
     constexpr size_t nodeBytes = sizeof(TLists::value_type) + 2 * sizeof(void*);
     return fNames.AllocatedBytes() + fBlocks.size() * cBlockSize * sizeof(TFileEntry) +
-           fLists.bucket_count() * sizeof(void*) + fLists.size() * nodeBytes;
+           fLaidOutLists.capacity() * sizeof(TLaidOutList) + fLists.bucket_count() * sizeof(void*) +
+           fLists.size() * nodeBytes;
 }
 
 bool TFileDictionary::SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes)
