@@ -39,6 +39,7 @@ uint32_t TFileDictionary::Allocate()
 
 void TFileDictionary::Release(uint32_t pIndex) noexcept
 {
+    EndLaidOut();
     TFileEntry& entry = Entry(pIndex);
     fNames.Release(entry.fName, entry.fNameLength);
     entry.fNext = fFreeSlots;
@@ -47,6 +48,7 @@ void TFileDictionary::Release(uint32_t pIndex) noexcept
 
 void TFileDictionary::Append(TListHead& pHead, uint32_t pIndex) noexcept
 {
+    EndLaidOut();
     Entry(pIndex).fNext = TFileEntry::cNone;
     if (pHead.Last == TFileEntry::cNone)
         pHead.First = pIndex;
@@ -60,7 +62,6 @@ uint32_t TFileDictionary::Unlink(TListHead& pHead, int pFileIndex)
 {
     if (static_cast<uint32_t>(pFileIndex) >= pHead.Count)
         throw EListError(L"Argument out of range");
-    EndLaidOut();
     uint32_t previous = TFileEntry::cNone;
     uint32_t current = pHead.First;
     for (int step = 0; step < pFileIndex; ++step) {
@@ -80,7 +81,6 @@ uint32_t TFileDictionary::Unlink(TListHead& pHead, int pFileIndex)
 
 void TFileDictionary::Add(const TMftItemData& pMftItemData)
 {
-    EndLaidOut();
     const uint32_t name = fNames.Store(pMftItemData.Name());
     TListHead& head = fLists[pMftItemData.ParentMftRecordNumber()];
     const uint32_t index = Allocate();
@@ -223,19 +223,18 @@ bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
     }
     fFileCount -= found->second.Count;
     fLists.erase(found);
-    EndLaidOut();
     return true;
 }
 
 void TFileDictionary::Clear() noexcept
 {
+    EndLaidOut();
     fLists.clear();
     fBlocks.clear();
     fUsed = 0;
     fFreeSlots = TFileEntry::cNone;
     fNames.Clear();
     fFileCount = 0;
-    EndLaidOut();
 }
 
 void TFileDictionary::Compact()
@@ -271,11 +270,11 @@ void TFileDictionary::Compact()
         TFileEntry& entry = Entry(index);
         entry.fName = names.Store(entry.Name(fNames));
     }
+    NoteLaidOut(names);
     fNames = std::move(names);
-    NoteLaidOut();
 }
 
-void TFileDictionary::NoteLaidOut()
+void TFileDictionary::NoteLaidOut(const TNameBlocks& pNames)
 {
     std::vector<TLaidOutList> lists;
     lists.reserve(fLists.size());
@@ -285,9 +284,9 @@ void TFileDictionary::NoteLaidOut()
             const TFileEntry& first = Entry(head.First);
             const TFileEntry& last = Entry(head.Last);
             if (first.fNameLength != 0 && last.fNameLength != 0 && last.fName >= first.fName &&
-                (first.fName >> fNames.BlockBits()) == (last.fName >> fNames.BlockBits()))
+                (first.fName >> pNames.BlockBits()) == (last.fName >> pNames.BlockBits()))
                 list.Names =
-                    AsWideText({first.Name(fNames).data(), last.fName - first.fName + size_t{last.fNameLength}});
+                    AsWideText({first.Name(pNames).data(), last.fName - first.fName + size_t{last.fNameLength}});
         }
         lists.push_back(list);
     }

@@ -161,7 +161,8 @@ public:
     };
     /// While every list's entries lie at the places from its first on, in list order, and each name follows the one
     /// before it in memory unless a name block ended there, as a fill or Compact leaves them: every list, in the
-    /// order of begin() to end(). Empty once an entry is added, renamed, replaced under a new name, moved or removed.
+    /// order of begin() to end(). Empty once an entry is added, renamed, replaced under a new name, moved or removed,
+    /// or a list dropped.
     const std::vector<TLaidOutList>& LaidOutLists() const noexcept { return fLaidOutLists; }
     bool NamesLaidOut() const noexcept { return !fLaidOutLists.empty(); }
     /// The entry at a place of the blocks; only places that a list holds.
@@ -194,8 +195,9 @@ private:
     uint32_t FindSlot(int64_t pParentMftRecordNumber, std::u16string_view pName) const;
     /// Gives the entry the name pName, storing it first so that a failure leaves the old name.
     void SetName(TFileEntry& pEntry, std::u16string_view pName);
-    /// Notes every list as laid out, as a fill or Compact leaves them.
-    void NoteLaidOut();
+    /// Notes every list as laid out, as a fill or Compact leaves them, with its names in pNames (which may be about
+    /// to become the dictionary's).
+    void NoteLaidOut(const TNameBlocks& pNames);
     void EndLaidOut() noexcept
     {
         if (!fLaidOutLists.empty())
@@ -208,9 +210,9 @@ private:
     uint32_t fUsed = 0;
     /// Slots given back, chained through their next index.
     uint32_t fFreeSlots = TFileEntry::cNone;
+    std::vector<TLaidOutList> fLaidOutLists;
     TNameBlocks fNames;
     uint64_t fFileCount = 0;
-    std::vector<TLaidOutList> fLaidOutLists;
 };
 
 inline TFileItem TFileListView::iterator::operator*() const noexcept

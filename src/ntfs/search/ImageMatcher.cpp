@@ -42,6 +42,24 @@ const TValue& ValueOfKept(std::vector<TValue>& pValues, std::vector<uint32_t>& p
     return pValues[pSlot];
 }
 
+/// Calls pVisit with every folder's record and entry until it answers False; False then. The folders lie wherever
+/// they were stored: the next one's name and the one after it are fetched while one is visited.
+template <class TVisit>
+bool ForEachFolder(const TFolderDictionary& pFolders, TVisit&& pVisit)
+{
+    const auto end = pFolders.end();
+    for (auto position = pFolders.begin(); position != end; ++position) {
+        if (const auto next = std::next(position); next != end) {
+            _mm_prefetch(reinterpret_cast<const char*>(next->second.Name().data()), _MM_HINT_T0);
+            if (const auto after = std::next(next); after != end)
+                _mm_prefetch(reinterpret_cast<const char*>(&*after), _MM_HINT_T0);
+        }
+        if (!pVisit(position->first, position->second))
+            return false;
+    }
+    return true;
+}
+
 /// The place in [pLow, pHigh], of a dictionary whose names are laid out, whose name holds pAt; pLow when none does.
 uint32_t NameHolding(const TFileDictionary& pFiles, uint32_t pLow, uint32_t pHigh, const wchar_t* pAt) noexcept
 {
@@ -245,9 +263,15 @@ void TImageMatcher::FindRunsNoPathHolds(std::wstring_view pDriveName)
     std::vector<uint64_t> held(onPath.size());
     for (size_t i = 0; i < onPath.size(); ++i)
         held[i] = onPath[i]->Filter.RunsIn(pDriveName);
-    for (const auto& [record, folder] : fFolders)
+    // The walk also tells the path cache the largest folder, which it would walk the folders for.
+    int64_t largest = 0;
+    ForEachFolder(fFolders, [&](int64_t pRecord, const TFolderEntry& pFolder) {
+        largest = std::max(largest, pRecord);
         for (size_t i = 0; i < onPath.size(); ++i)
-            held[i] |= onPath[i]->Filter.RunsIn(AsWideText(folder.Name()));
+            held[i] |= onPath[i]->Filter.RunsIn(AsWideText(pFolder.Name()));
+        return true;
+    });
+    fPaths.NoteLargestFolder(largest);
     for (size_t i = 0; i < onPath.size(); ++i)
         onPath[i]->NoPathRuns = ((uint64_t{1} << onPath[i]->Filter.Runs().size()) - 1) & ~held[i];
 }
@@ -416,8 +440,16 @@ void TImageMatcher::Take(const TFileItem& pItem, int64_t pParent, std::vector<TM
 void TImageMatcher::CopyOutTaken(std::vector<TMftItemData>& pResults)
 {
     pResults.reserve(pResults.size() + fTaken.size());
-    for (const auto& [item, parent] : fTaken)
-        pResults.push_back(item.ToItemData(parent));
+    // The entries, and then their names, are fetched a few results ahead of their copy.
+    constexpr size_t entriesAhead = 8;
+    constexpr size_t namesAhead = 4;
+    for (size_t i = 0; i < fTaken.size(); ++i) {
+        if (i + entriesAhead < fTaken.size())
+            fTaken[i + entriesAhead].first.Prefetch();
+        if (i + namesAhead < fTaken.size())
+            _mm_prefetch(reinterpret_cast<const char*>(fTaken[i + namesAhead].first.Name().data()), _MM_HINT_T0);
+        pResults.push_back(fTaken[i].first.ToItemData(fTaken[i].second));
+    }
     fTaken.clear();
 }
 
@@ -498,16 +530,7 @@ bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItem
     int untilCheck = 0;
     // Counted for the progress a few hundred at a time.
     int searched = 0;
-    const auto end = fFolders.end();
-    for (auto position = fFolders.begin(); position != end; ++position) {
-        // The folders lie wherever they were stored: the next one's name and the one after it are fetched while
-        // this one is matched.
-        if (const auto next = std::next(position); next != end) {
-            _mm_prefetch(reinterpret_cast<const char*>(next->second.Name().data()), _MM_HINT_T0);
-            if (const auto after = std::next(next); after != end)
-                _mm_prefetch(reinterpret_cast<const char*>(&*after), _MM_HINT_T0);
-        }
-        const auto& [record, folder] = *position;
+    const bool completed = ForEachFolder(fFolders, [&](int64_t pRecord, const TFolderEntry& pFolder) {
         if (--untilCheck < 0) {
             fCounters.Searched.fetch_add(std::exchange(searched, 0), std::memory_order_relaxed);
             if (pStopped())
@@ -515,16 +538,17 @@ bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItem
             untilCheck = cStopCheckInterval;
         }
         ++searched;
-        TFolderPath folderPath(fPaths, folder.ParentMftRecordNumber(), ++fFolderCount);
-        if (!Accepts(AsWideText(folder.Name()), true, folderPath))
-            continue;
-        TMftItemData item;
-        item.MftHardlinkData = folder.ToHardlinkData(record);
-        item.NumberOfHardlinks = 1;
-        pResults.push_back(std::move(item));
-    }
+        TFolderPath folderPath(fPaths, pFolder.ParentMftRecordNumber(), ++fFolderCount);
+        if (Accepts(AsWideText(pFolder.Name()), true, folderPath)) {
+            TMftItemData item;
+            item.MftHardlinkData = pFolder.ToHardlinkData(pRecord);
+            item.NumberOfHardlinks = 1;
+            pResults.push_back(std::move(item));
+        }
+        return true;
+    });
     fCounters.Searched.fetch_add(searched, std::memory_order_relaxed);
-    return true;
+    return completed;
 }
 
 } // namespace zub

@@ -137,17 +137,6 @@ void TNamePrefilter::TakeRunsOfExpression(std::wstring_view pExpression)
     endRun();
 }
 
-bool TNamePrefilter::HoldsOrUnsure(std::wstring_view pText, std::wstring_view pLowerRun) noexcept
-{
-    if (pText.empty())
-        return false;
-    if (pLowerRun.empty())
-        return std::any_of(pText.begin(), pText.end(), FoldsToAscii);
-    uint8_t holds = 0;
-    MarkHolders(&pText, 1, pLowerRun, &holds);
-    return holds != 0;
-}
-
 bool TNamePrefilter::MayMatch(std::wstring_view pText) const noexcept
 {
     for (const auto& run : fRuns)
@@ -252,7 +241,9 @@ __m128i EitherCase(__m128i pText, wchar_t pLower) noexcept
 /// partners of i, k and s only.
 bool FoldsIntoRun(std::wstring_view pLowerRun) noexcept
 {
-    return pLowerRun.find_first_of(L"iks") != std::wstring_view::npos;
+    return std::any_of(pLowerRun.begin(), pLowerRun.end(), [](wchar_t pCharacter) {
+        return pCharacter == L'i' || pCharacter == L'k' || pCharacter == L's';
+    });
 }
 
 /// The places among the eight from pAt on where the run's first two characters may stand (or, with pFolds, a
@@ -345,6 +336,21 @@ void ScanGroup(const std::wstring_view* pNames, size_t pCount, std::wstring_view
 }
 
 } // namespace
+
+bool TNamePrefilter::HoldsOrUnsure(std::wstring_view pText, std::wstring_view pLowerRun) noexcept
+{
+    if (pText.empty())
+        return false;
+    if (pLowerRun.empty())
+        return std::any_of(pText.begin(), pText.end(), FoldsToAscii);
+    const wchar_t* const end = pText.data() + pText.size();
+    bool holds = false;
+    ForEachPlace(pText.data(), end, pLowerRun, [&](const wchar_t* pAt) {
+        holds = *pAt >= 0x80 || RunAt(pAt, end, pLowerRun);
+        return !holds;
+    });
+    return holds;
+}
 
 void TNamePrefilter::FindPlaces(std::wstring_view pText, std::wstring_view pLowerRun,
                                 std::vector<const wchar_t*>& pPlaces)

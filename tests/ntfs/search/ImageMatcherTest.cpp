@@ -371,7 +371,12 @@ TEST(ImageMatcherLaidOutTest, FindsWhatEachNameGivesInTheSameOrderAsFilledAndAft
     };
     for (const bool changed : {false, true}) {
         if (changed) {
+            // A rename ends the layout, and a removal alone does too.
             ASSERT_TRUE(files->RenameFile(5, u"get1.txt", u"budget1.txt"));
+            EXPECT_FALSE(files->NamesLaidOut());
+            files->Compact();
+            ASSERT_TRUE(files->NamesLaidOut());
+            ASSERT_TRUE(files->RemoveFile(5, u"BUDGET3", true));
             EXPECT_FALSE(files->NamesLaidOut());
         }
         for (const auto& [text, patternClass, atLeast] : cases) {
