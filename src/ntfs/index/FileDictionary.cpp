@@ -39,6 +39,7 @@ uint32_t TFileDictionary::Allocate()
 
 void TFileDictionary::Release(uint32_t pIndex) noexcept
 {
+    EndLaidOut();
     TFileEntry& entry = Entry(pIndex);
     fNames.Release(entry.fName, entry.fNameLength);
     entry.fNext = fFreeSlots;
@@ -47,6 +48,7 @@ void TFileDictionary::Release(uint32_t pIndex) noexcept
 
 void TFileDictionary::Append(TListHead& pHead, uint32_t pIndex) noexcept
 {
+    EndLaidOut();
     Entry(pIndex).fNext = TFileEntry::cNone;
     if (pHead.Last == TFileEntry::cNone)
         pHead.First = pIndex;
@@ -109,6 +111,7 @@ void TFileDictionary::SetName(TFileEntry& pEntry, std::u16string_view pName)
     if (pEntry.Name(fNames) == pName)
         return;
     const uint32_t name = fNames.Store(pName);
+    EndLaidOut();
     fNames.Release(pEntry.fName, pEntry.fNameLength);
     pEntry.fName = name;
     pEntry.fNameLength = static_cast<uint16_t>(pName.size());
@@ -225,6 +228,7 @@ bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
 
 void TFileDictionary::Clear() noexcept
 {
+    EndLaidOut();
     fLists.clear();
     fBlocks.clear();
     fUsed = 0;
@@ -266,7 +270,27 @@ void TFileDictionary::Compact()
         TFileEntry& entry = Entry(index);
         entry.fName = names.Store(entry.Name(fNames));
     }
+    NoteLaidOut(names);
     fNames = std::move(names);
+}
+
+void TFileDictionary::NoteLaidOut(const TNameBlocks& pNames)
+{
+    std::vector<TLaidOutList> lists;
+    lists.reserve(fLists.size());
+    for (const auto& [parent, head] : fLists) {
+        TLaidOutList list{parent, head.First, head.Count, {}};
+        if (head.Count != 0) {
+            const TFileEntry& first = Entry(head.First);
+            const TFileEntry& last = Entry(head.Last);
+            if (first.fNameLength != 0 && last.fNameLength != 0 && last.fName >= first.fName &&
+                (first.fName >> pNames.BlockBits()) == (last.fName >> pNames.BlockBits()))
+                list.Names =
+                    AsWideText({first.Name(pNames).data(), last.fName - first.fName + size_t{last.fNameLength}});
+        }
+        lists.push_back(list);
+    }
+    fLaidOutLists = std::move(lists);
 }
 
 size_t TFileDictionary::AllocatedBytes() const noexcept
@@ -274,7 +298,8 @@ size_t TFileDictionary::AllocatedBytes() const noexcept
     // A node of the standard hash map: the pair, the link and the cached hash, plus one bucket pointer.
     constexpr size_t nodeBytes = sizeof(TLists::value_type) + 2 * sizeof(void*);
     return fNames.AllocatedBytes() + fBlocks.size() * cBlockSize * sizeof(TFileEntry) +
-           fLists.bucket_count() * sizeof(void*) + fLists.size() * nodeBytes;
+           fLaidOutLists.capacity() * sizeof(TLaidOutList) + fLists.bucket_count() * sizeof(void*) +
+           fLists.size() * nodeBytes;
 }
 
 bool TFileDictionary::SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes)

@@ -151,6 +151,24 @@ public:
     /// Bytes held by entries, lists and names.
     size_t AllocatedBytes() const noexcept;
     const TNameBlocks& Names() const noexcept { return fNames; }
+    /// One list of a dictionary whose names are laid out.
+    struct TLaidOutList {
+        int64_t Parent;
+        uint32_t First;
+        uint32_t Count;
+        /// The list's names one after the other; empty when they do not share one name block or an end is empty.
+        std::wstring_view Names;
+    };
+    /// While every list's entries lie at the places from its first on, in list order, and each name follows the one
+    /// before it in memory unless a name block ended there, as a fill or Compact leaves them: every list, in the
+    /// order of begin() to end(). Empty once an entry is added, renamed, replaced under a new name, moved or removed,
+    /// or a list dropped.
+    const std::vector<TLaidOutList>& LaidOutLists() const noexcept { return fLaidOutLists; }
+    bool NamesLaidOut() const noexcept { return !fLaidOutLists.empty(); }
+    /// The entry at a place of the blocks; only places that a list holds.
+    TFileItem ItemAt(uint32_t pPlace) const noexcept { return {Entry(pPlace), fNames}; }
+    /// Asks the processor to fetch the entry at a place that a list holds, ahead of its use.
+    void PrefetchPlace(uint32_t pPlace) const noexcept { __builtin_prefetch(&Entry(pPlace)); }
     /// Sets the attribute word of the entry at pFileIndex of the folder's list; False when there is none.
     bool SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes);
 
@@ -177,6 +195,14 @@ private:
     uint32_t FindSlot(int64_t pParentMftRecordNumber, std::u16string_view pName) const;
     /// Gives the entry the name pName, storing it first so that a failure leaves the old name.
     void SetName(TFileEntry& pEntry, std::u16string_view pName);
+    /// Notes every list as laid out, as a fill or Compact leaves them, with its names in pNames (which may be about
+    /// to become the dictionary's).
+    void NoteLaidOut(const TNameBlocks& pNames);
+    void EndLaidOut() noexcept
+    {
+        if (!fLaidOutLists.empty())
+            fLaidOutLists = {};
+    }
 
     TLists fLists;
     std::vector<std::unique_ptr<TFileEntry[]>> fBlocks;
@@ -184,6 +210,7 @@ private:
     uint32_t fUsed = 0;
     /// Slots given back, chained through their next index.
     uint32_t fFreeSlots = TFileEntry::cNone;
+    std::vector<TLaidOutList> fLaidOutLists;
     TNameBlocks fNames;
     uint64_t fFileCount = 0;
 };
