@@ -4,7 +4,8 @@
 // model of the disk made from the image itself, so that only the image's own work is measured; records are re-read
 // from the volume. The folder index that the change items keep is built once per fill, by the first batch that
 // needs it: that is measured apart. The targets hold where the monitor reports every change (Windows); where it
-// misses some (Wine), every folder a batch touched is read again, and those figures are shown beside them.
+// misses some (Wine), every folder a batch touched is read again, and those figures are shown beside them. Each
+// figure is the fastest of three rounds.
 //
 // Usage: bench_ntfs_changes [LARGE-IMAGE SMALL-IMAGE]     without images, on generated volumes
 #include "ntfs/index/ChangePaths.h"
@@ -191,6 +192,20 @@ TMeasured Measure(bool pEveryTouchedFolder)
     return measured;
 }
 
+/// The fastest of three rounds of each kind, each round on a fresh fill: one batch is too short a figure to stand
+/// alone beside the other builds of a shared machine.
+TMeasured BestOfThreeRounds(bool pEveryTouchedFolder)
+{
+    TMeasured best = Measure(pEveryTouchedFolder);
+    for (int round = 1; round < 3; ++round) {
+        const TMeasured measured = Measure(pEveryTouchedFolder);
+        for (size_t kind = 0; kind < best.Times.size(); ++kind)
+            best.Times[kind] = std::min(best.Times[kind], measured.Times[kind]);
+        best.IndexBuild = std::min(best.IndexBuild, measured.IndexBuild);
+    }
+    return best;
+}
+
 /// Makes the readers open pImage, or a generated volume of pEntries when there is no image.
 void UseVolume(const wchar_t* pImage, uint64_t pEntries)
 {
@@ -210,9 +225,9 @@ int Run(int pArgc, wchar_t** pArgv)
     const char* kinds[] = {"10,000 creations", "10,000 renames", "10,000 removals"};
     for (const bool everyTouched : {false, true}) {
         UseVolume(pArgc == 3 ? pArgv[2] : nullptr, 20'000);
-        const TMeasured small = Measure(everyTouched);
+        const TMeasured small = BestOfThreeRounds(everyTouched);
         UseVolume(pArgc == 3 ? pArgv[1] : nullptr, 1'000'000);
-        const TMeasured large = Measure(everyTouched);
+        const TMeasured large = BestOfThreeRounds(everyTouched);
         SetVolumeDeviceOpener(nullptr);
         if (!everyTouched) {
             std::printf("%zu changes of each kind; volumes of %zu and %zu entries\n", cChanges, large.Entries,
