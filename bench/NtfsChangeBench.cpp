@@ -5,7 +5,7 @@
 // from the volume. The folder index that the change items keep is built once per fill, by the first batch that
 // needs it: that is measured apart. The targets hold where the monitor reports every change (Windows); where it
 // misses some (Wine), every folder a batch touched is read again, and those figures are shown beside them. Each
-// figure is the fastest of three rounds.
+// figure is the fastest of three rounds, the two volumes taking turns.
 //
 // Usage: bench_ntfs_changes [LARGE-IMAGE SMALL-IMAGE]     without images, on generated volumes
 #include "ntfs/index/ChangePaths.h"
@@ -192,18 +192,12 @@ TMeasured Measure(bool pEveryTouchedFolder)
     return measured;
 }
 
-/// The fastest of three rounds of each kind, each round on a fresh fill: one batch is too short a figure to stand
-/// alone beside the other builds of a shared machine.
-TMeasured BestOfThreeRounds(bool pEveryTouchedFolder)
+/// pInto keeps the faster figure of each kind.
+void KeepFaster(TMeasured& pInto, const TMeasured& pMeasured)
 {
-    TMeasured best = Measure(pEveryTouchedFolder);
-    for (int round = 1; round < 3; ++round) {
-        const TMeasured measured = Measure(pEveryTouchedFolder);
-        for (size_t kind = 0; kind < best.Times.size(); ++kind)
-            best.Times[kind] = std::min(best.Times[kind], measured.Times[kind]);
-        best.IndexBuild = std::min(best.IndexBuild, measured.IndexBuild);
-    }
-    return best;
+    for (size_t kind = 0; kind < pInto.Times.size(); ++kind)
+        pInto.Times[kind] = std::min(pInto.Times[kind], pMeasured.Times[kind]);
+    pInto.IndexBuild = std::min(pInto.IndexBuild, pMeasured.IndexBuild);
 }
 
 /// Makes the readers open pImage, or a generated volume of pEntries when there is no image.
@@ -224,10 +218,22 @@ int Run(int pArgc, wchar_t** pArgv)
 {
     const char* kinds[] = {"10,000 creations", "10,000 renames", "10,000 removals"};
     for (const bool everyTouched : {false, true}) {
-        UseVolume(pArgc == 3 ? pArgv[2] : nullptr, 20'000);
-        const TMeasured small = BestOfThreeRounds(everyTouched);
-        UseVolume(pArgc == 3 ? pArgv[1] : nullptr, 1'000'000);
-        const TMeasured large = BestOfThreeRounds(everyTouched);
+        // Three rounds on each volume, taking turns so that both meet the same load of a shared machine, each on
+        // a fresh fill; the fastest of each kind counts.
+        TMeasured small;
+        TMeasured large;
+        for (int round = 0; round < 3; ++round) {
+            UseVolume(pArgc == 3 ? pArgv[2] : nullptr, 20'000);
+            const TMeasured smallRound = Measure(everyTouched);
+            UseVolume(pArgc == 3 ? pArgv[1] : nullptr, 1'000'000);
+            const TMeasured largeRound = Measure(everyTouched);
+            if (round == 0) {
+                small = smallRound;
+                large = largeRound;
+            }
+            KeepFaster(small, smallRound);
+            KeepFaster(large, largeRound);
+        }
         SetVolumeDeviceOpener(nullptr);
         if (!everyTouched) {
             std::printf("%zu changes of each kind; volumes of %zu and %zu entries\n", cChanges, large.Entries,
