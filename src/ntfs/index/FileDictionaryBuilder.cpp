@@ -155,7 +155,7 @@ void TFileDictionaryBuilder::Add(const TMftItemData& pMftItemData)
         throw std::bad_alloc();
     const uint32_t name = fNames.Store(pMftItemData.Name());
     if (fUsed / cBlockSize == fBlocks.size())
-        fBlocks.push_back(std::make_unique_for_overwrite<TFileEntry[]>(cBlockSize));
+        fBlocks.push_back(std::make_unique<TFileEntry[]>(cBlockSize));
     const uint32_t list = ListOf(pMftItemData.ParentMftRecordNumber());
     TFileEntry& entry = Entry(fUsed);
     entry = TFileEntry(pMftItemData, name);

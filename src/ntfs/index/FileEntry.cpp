@@ -7,12 +7,10 @@ namespace zub {
 TFileEntry::TFileEntry(const TMftItemData& pItem, uint32_t pNameHandle) noexcept
     : fName(pNameHandle), fNameLength(static_cast<uint16_t>(pItem.Name().size())),
       fNumberOfHardlinks(static_cast<uint16_t>(std::clamp(pItem.NumberOfHardlinks, 0, 0xFFFF))),
-      fAttributes(pItem.MftHardlinkData.MftCommonHardlinkData.Attributes), fNext(cNone),
-      fMftRecordNumber(pItem.MftRecordNumber()),
+      fAttributes(pItem.MftHardlinkData.MftCommonHardlinkData.Attributes), fMftRecordNumber(pItem.MftRecordNumber()),
       fCreationDate(pItem.MftHardlinkData.MftCommonHardlinkData.CreationDate),
       fLastChangeDate(pItem.MftHardlinkData.MftCommonHardlinkData.LastChangeDate),
-      fLastAccessDate(pItem.MftHardlinkData.MftCommonHardlinkData.LastAccessDate), fSize(pItem.MftFileSizeData.Size),
-      fCompressedSize(pItem.MftFileSizeData.CompressedSize), fADSSize(pItem.MftFileSizeData.ADSSize)
+      fLastAccessDate(pItem.MftHardlinkData.MftCommonHardlinkData.LastAccessDate), fSizes(pItem.MftFileSizeData)
 {
 }
 
@@ -28,7 +26,7 @@ TMftItemData TFileEntry::ToItemData(const TNameBlocks& pNames, int64_t pParentMf
     common.LastAccessDate = fLastAccessDate;
     common.Attributes = fAttributes;
     common.MftRecordNumber = fMftRecordNumber;
-    item.MftFileSizeData = Sizes();
+    item.MftFileSizeData = fSizes;
     item.NumberOfHardlinks = fNumberOfHardlinks;
     return item;
 }

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <type_traits>
 
 namespace zub {
 
@@ -16,7 +15,6 @@ public:
     /// No entry: the end of a list.
     static constexpr uint32_t cNone = 0xFFFFFFFF;
 
-    /// Leaves every field unset, so that blocks of entries are taken without being written before they are filled.
     TFileEntry() = default;
     TFileEntry(const TMftItemData& pItem, uint32_t pNameHandle) noexcept;
 
@@ -26,7 +24,7 @@ public:
     TMftFileTime CreationDate() const noexcept { return fCreationDate; }
     TMftFileTime LastChangeDate() const noexcept { return fLastChangeDate; }
     TMftFileTime LastAccessDate() const noexcept { return fLastAccessDate; }
-    TMftFileSizeData Sizes() const noexcept { return {fSize, fCompressedSize, fADSSize}; }
+    const TMftFileSizeData& Sizes() const noexcept { return fSizes; }
     int32_t NumberOfHardlinks() const noexcept { return fNumberOfHardlinks; }
     /// The next entry of the same folder, or cNone.
     uint32_t Next() const noexcept { return fNext; }
@@ -38,24 +36,21 @@ private:
     friend class TFileDictionary;
     friend class TFileDictionaryBuilder;
 
-    uint32_t fName;
-    uint16_t fNameLength;
+    uint32_t fName = 0;
+    uint16_t fNameLength = 0;
     /// NTFS allows at most 1024 names per record.
-    uint16_t fNumberOfHardlinks;
-    TAttributes fAttributes;
+    uint16_t fNumberOfHardlinks = 0;
+    TAttributes fAttributes = 0;
     /// The next entry of the same folder.
-    uint32_t fNext;
-    int64_t fMftRecordNumber;
-    TMftFileTime fCreationDate;
-    TMftFileTime fLastChangeDate;
-    TMftFileTime fLastAccessDate;
-    int64_t fSize;
-    int64_t fCompressedSize;
-    int64_t fADSSize;
+    uint32_t fNext = cNone;
+    int64_t fMftRecordNumber = -1;
+    TMftFileTime fCreationDate = 0;
+    TMftFileTime fLastChangeDate = 0;
+    TMftFileTime fLastAccessDate = 0;
+    TMftFileSizeData fSizes;
 };
 
 static_assert(sizeof(TFileEntry) == 72, "a file entry stays within its budget");
-static_assert(std::is_trivially_default_constructible_v<TFileEntry>, "a million entries cost no pass to make them");
 
 /// A file entry with the names it refers to: what readers of the dictionary see.
 class TFileItem {
@@ -69,7 +64,7 @@ public:
     TMftFileTime CreationDate() const noexcept { return fEntry->CreationDate(); }
     TMftFileTime LastChangeDate() const noexcept { return fEntry->LastChangeDate(); }
     TMftFileTime LastAccessDate() const noexcept { return fEntry->LastAccessDate(); }
-    TMftFileSizeData Sizes() const noexcept { return fEntry->Sizes(); }
+    const TMftFileSizeData& Sizes() const noexcept { return fEntry->Sizes(); }
     int32_t NumberOfHardlinks() const noexcept { return fEntry->NumberOfHardlinks(); }
     TMftItemData ToItemData(int64_t pParentMftRecordNumber) const
     {
