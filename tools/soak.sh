@@ -86,7 +86,8 @@ files, made_dirs, ops, started = [], [], 0, time.time()
 while not os.path.exists(os.path.join(control, "stop")):
     kind = rng.random()
     try:
-        if kind < 0.35 or len(files) < 50:
+        # Some 600 files of its own at most: the drive's size levels off, so that memory may too.
+        if (kind < 0.35 and len(files) < 600) or len(files) < 50:
             folder = rng.choice(folders + older)
             path = os.path.join(folder, f"storm-{ops}-{rng.randrange(10**6)}.txt")
             with open(path, "w") as f:
