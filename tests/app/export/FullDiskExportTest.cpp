@@ -12,7 +12,8 @@ namespace {
 
 class FullDiskExportTest : public TDriveTest {
 protected:
-    FullDiskExportTest() : TDriveTest(L"tiny") {}
+    // The drive fills up: no test beside it may write there meanwhile.
+    FullDiskExportTest() : TDriveTest(L"tiny", TDriveNeed::Mount, TDriveUse::Alone) {}
 };
 
 /// Fills the drive up to about pLeft bytes with a file of the scratch folder.
@@ -49,7 +50,7 @@ TEST_F(FullDiskExportTest, AFullDiskIsReportedAndTheEarlierFileKeepsEveryByte)
                         L"T:\\Some\\Folder\\Deep\\Below\\The\\Root\\" + std::to_wstring(i % 97)});
     TTextTree list({L"Name", L"Path"}, std::move(rows));
     TTextTree small({L"Name", L"Path"}, {{L"kept.txt", L"T:\\"}});
-    const std::wstring folder = Scratch();
+    const std::wstring folder = Scratch() + L"\\";
     FillUpTo(folder, 256 * 1024);
     for (const wchar_t* name : {L"list.txt", L"list.csv", L"list.htm", L"list.rtf", L"list.xlsx"}) {
         const std::wstring path = folder + name;
