@@ -22,7 +22,7 @@ protected:
     {
         Application().SetTitle(L"Brisklocate");
         SetShellStarter([this](SHELLEXECUTEINFOW& pInfo) {
-            fStarted.push_back(pInfo.lpFile ? pInfo.lpFile : L"");
+            fStarted.emplace_back(pInfo.lpFile ? pInfo.lpFile : L"");
             return true;
         });
     }

@@ -31,25 +31,25 @@ public:
     bool HasLimitedAdministratorToken() override { return LimitedAdministrator; }
     bool IsVistaOrLater() override { return Vista; }
     std::wstring ProcessCommandLine() override { return CommandLine; }
-    void ShowElevationError() override { Steps.push_back(L"elevation error"); }
-    void Uninstall() override { Steps.push_back(L"uninstall"); }
+    void ShowElevationError() override { Steps.emplace_back(L"elevation error"); }
+    void Uninstall() override { Steps.emplace_back(L"uninstall"); }
     bool StandardSwitch = false; ///< a certificate or mail switch that ends the start
     bool HandleStandardSwitches() override
     {
         if (StandardSwitch)
-            Steps.push_back(L"standard");
+            Steps.emplace_back(L"standard");
         return StandardSwitch;
     }
     bool HandOverToRunningInstance() override
     {
-        Steps.push_back(L"instance");
+        Steps.emplace_back(L"instance");
         return OtherInstance;
     }
-    void ReleaseInstance() override { Steps.push_back(L"release"); }
+    void ReleaseInstance() override { Steps.emplace_back(L"release"); }
     bool ElevationTaskExists() override { return TaskExists; }
     bool RunElevationTask() override
     {
-        Steps.push_back(L"run task");
+        Steps.emplace_back(L"run task");
         return TaskRuns;
     }
     void DeleteTask(std::wstring_view pTaskName) override
@@ -75,8 +75,8 @@ public:
         Steps.push_back(L"prompt" + std::wstring(pParameters));
         return true;
     }
-    void CreateAutoStart() override { Steps.push_back(L"autostart on"); }
-    void DeleteAutoStart() override { Steps.push_back(L"autostart off"); }
+    void CreateAutoStart() override { Steps.emplace_back(L"autostart on"); }
+    void DeleteAutoStart() override { Steps.emplace_back(L"autostart off"); }
     void SetExplorerEntry(bool pCreate, std::wstring_view pKey, std::wstring_view pCommand, std::wstring_view pCaption,
                           std::wstring_view, bool) override
     {
@@ -90,9 +90,9 @@ public:
         Steps.push_back(step);
     }
     std::wstring ProgramPath() override { return cProgram; }
-    void InitSplashScreen() override { Steps.push_back(L"splash made"); }
-    void ShowSplashScreen() override { Steps.push_back(L"splash shown"); }
-    void RequestBackupPrivilege() override { Steps.push_back(L"backup"); }
+    void InitSplashScreen() override { Steps.emplace_back(L"splash made"); }
+    void ShowSplashScreen() override { Steps.emplace_back(L"splash shown"); }
+    void RequestBackupPrivilege() override { Steps.emplace_back(L"backup"); }
 };
 
 std::wstring WithArguments(std::wstring_view pArguments)

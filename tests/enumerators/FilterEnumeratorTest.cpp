@@ -43,7 +43,7 @@ std::vector<std::wstring> Names(IHierarchicalEnumerator& pEnumerator)
     return names;
 }
 
-IHierarchicalEnumeratorRef Folder(std::vector<std::wstring> pNames)
+IHierarchicalEnumeratorRef Folder(const std::vector<std::wstring>& pNames)
 {
     std::vector<TFakeObject> objects;
     for (auto& name : pNames)

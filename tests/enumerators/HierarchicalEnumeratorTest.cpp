@@ -64,7 +64,7 @@ protected:
     void TearDown() override { THierarchicalEnumeratorFactory::Clear(); }
 
     /// A kind that answers paths and URLs beginning with pPrefix.
-    void Register(std::wstring pPrefix, bool pHigh)
+    void Register(const std::wstring& pPrefix, bool pHigh)
     {
         auto answer = [this, pPrefix](std::wstring_view pText, auto) -> IHierarchicalEnumeratorRef {
             if (!pText.starts_with(pPrefix))

@@ -72,8 +72,8 @@ TEST(HierarchicalObjectTest, SortsFoldersFirstNamesLogicallyAndSizesByBytes)
     EXPECT_EQ(small.Compare(large, TViewType::vt_Size), -1);
     // Space on storage compares bytes, not the texts ("900 KB" would sort after "2 MB").
     TObject kilo(L"C:\\k"), mega(L"C:\\m");
-    kilo.SetSizeOnDisk(900 * 1024);
-    mega.SetSizeOnDisk(2 * 1024 * 1024);
+    kilo.SetSizeOnDisk(int64_t{900} * 1024);
+    mega.SetSizeOnDisk(int64_t{2} * 1024 * 1024);
     EXPECT_EQ(kilo.Compare(mega, TViewType::vt_Alloc), -1);
     EXPECT_EQ(mega.Compare(kilo, TViewType::vt_Alloc), 1);
 

@@ -116,13 +116,13 @@ TEST(DelimitedTextTest, HostileNamesComeBackThroughAnOutsideCsvReader)
         const std::wstring expectedFile = folder.File(L"expected.txt");
         const std::string expectedUtf8 = ToUtf8(expected);
         ReplaceFileBytes(expectedFile, std::as_bytes(std::span(expectedUtf8)));
-        const THostResult read = RunOnHost(
-            {L"python3", L"-c",
-             L"import csv,sys\n"
-             L"rows=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig',newline=''),delimiter=sys.argv[3]))\n"
-             L"want=[r.split('\\x1f') for r in open(sys.argv[2],encoding='utf-8',newline='').read().split('\\x1e')]\n"
-             L"print('OK' if rows==want else repr(rows))",
-             HostPathOfWindowsPath(csv), HostPathOfWindowsPath(expectedFile), german ? L";" : L","});
+        const wchar_t* const reader =
+            L"import csv,sys\n"
+            L"rows=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig',newline=''),delimiter=sys.argv[3]))\n"
+            L"want=[r.split('\\x1f') for r in open(sys.argv[2],encoding='utf-8',newline='').read().split('\\x1e')]\n"
+            L"print('OK' if rows==want else repr(rows))";
+        const THostResult read = RunOnHost({L"python3", L"-c", reader, HostPathOfWindowsPath(csv),
+                                            HostPathOfWindowsPath(expectedFile), german ? L";" : L","});
         EXPECT_EQ(read.Output, "OK\n") << (german ? "German: " : "English: ") << read.Output;
     }
 }
