@@ -1,6 +1,7 @@
 #include "app/results/ResultDataPool.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -33,7 +34,8 @@ std::wstring_view TResultDataPool::StoreName(std::u16string_view pName)
         fCharactersUsed = 0;
     }
     wchar_t* text = fNameBlocks[fNameBlock].Text.get() + fCharactersUsed;
-    std::copy(pName.begin(), pName.end(), text);
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    std::memcpy(text, pName.data(), pName.size() * sizeof(wchar_t));
     fCharactersUsed += pName.size();
     return {text, pName.size()};
 }

@@ -113,6 +113,9 @@ void TSearchResultListViewPresenter::AddSearchResults(ISearchMftImageWorkItem& p
                 fPool.Free(static_cast<TBLFileSystemData*>(data));
         });
         for (size_t index = results.size(); index-- > 0;) {
+            // The names lie apart from the items; fetching them ahead keeps the walk from waiting for each.
+            if (index >= 16)
+                __builtin_prefetch(results[index - 16].Name().data());
             step.push_back(fPool.Create(image, results[index]));
             if (index % cProgressInterval == 0) {
                 fVirtualTree.Add(step);
