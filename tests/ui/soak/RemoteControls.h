@@ -2,6 +2,7 @@
 // pointer get it in a buffer of the other process's own memory.
 #pragma once
 
+#include "e2e/WindowFinder.h"
 #include "platform/runtime/Handle.h"
 
 #include <commctrl.h>
@@ -92,33 +93,12 @@ inline int ItemCount(HWND pList)
     return static_cast<int>(count);
 }
 
+using e2e::ChildrenOfClass;
+
 /// The text of a window of any process; '' when it does not answer within five seconds.
 inline std::wstring WindowText(HWND pWindow)
 {
-    wchar_t text[1024] = {};
-    SendMessageTimeoutW(pWindow, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, nullptr);
-    return text;
-}
-
-/// The child windows of a class anywhere below pParent, in z-order.
-inline std::vector<HWND> ChildrenOfClass(HWND pParent, std::wstring_view pClass)
-{
-    struct TSearch {
-        std::wstring_view Class;
-        std::vector<HWND> Found;
-    } search{pClass, {}};
-    EnumChildWindows(
-        pParent,
-        [](HWND pWindow, LPARAM pSearch) -> BOOL {
-            auto& s = *reinterpret_cast<TSearch*>(pSearch);
-            wchar_t name[64] = {};
-            GetClassNameW(pWindow, name, 64);
-            if (s.Class == name)
-                s.Found.push_back(pWindow);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
+    return e2e::TextOf(pWindow);
 }
 
 /// The visible top-level windows of a process, with their class names.
