@@ -424,33 +424,9 @@ TImageMatcher::TLaidOutSearch TImageMatcher::SearchLaidOut(const TFileDictionary
             return TLaidOutSearch::lsStopped;
         const TFileItem item = pFiles.ItemAt(place);
         if (Accepts(AsWideText(item.Name()), false, pFolderPath))
-            Take(item, pList.Parent, pResults);
+            pResults.push_back(item.ToItemData(pList.Parent));
     }
     return TLaidOutSearch::lsSearched;
-}
-
-void TImageMatcher::Take(const TFileItem& pItem, int64_t pParent, std::vector<TMftItemData>& pResults)
-{
-    if (fMatchesAll)
-        pResults.push_back(pItem.ToItemData(pParent));
-    else
-        fTaken.push_back({pItem, pParent});
-}
-
-void TImageMatcher::CopyOutTaken(std::vector<TMftItemData>& pResults)
-{
-    pResults.reserve(pResults.size() + fTaken.size());
-    // The entries, and then their names, are fetched a few results ahead of their copy.
-    constexpr size_t entriesAhead = 8;
-    constexpr size_t namesAhead = 4;
-    for (size_t i = 0; i < fTaken.size(); ++i) {
-        if (i + entriesAhead < fTaken.size())
-            fTaken[i + entriesAhead].first.Prefetch();
-        if (i + namesAhead < fTaken.size())
-            _mm_prefetch(reinterpret_cast<const char*>(fTaken[i + namesAhead].first.Name().data()), _MM_HINT_T0);
-        pResults.push_back(fTaken[i].first.ToItemData(fTaken[i].second));
-    }
-    fTaken.clear();
 }
 
 bool TImageMatcher::SearchListed(const TFileListView& pList, int64_t pParent, TFolderPath& pFolderPath,
@@ -472,7 +448,7 @@ bool TImageMatcher::SearchListed(const TFileListView& pList, int64_t pParent, TF
         if (++taken % cStopCheckInterval == 0 && pStopped())
             return false;
         if (Accepts(fNames[i], false, pFolderPath))
-            Take(fItems[i], pParent, pResults);
+            pResults.push_back(fItems[i].ToItemData(pParent));
     }
     return true;
 }
@@ -520,7 +496,6 @@ bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& p
                 completed = false;
                 break;
             }
-    CopyOutTaken(pResults);
     fCounters.Searched.fetch_add(searched, std::memory_order_relaxed);
     return completed;
 }

@@ -61,10 +61,6 @@ private:
     static const std::wstring* RequiredNameRun(TPrepared& pPattern, TFolderPath& pFolderPath);
     /// Marks in fMarks the files of fNames that an include may match; True when every one may.
     bool MarkCandidates(TFolderPath& pFolderPath);
-    /// Keeps an accepted file for the results: at once when the includes take everything (and the results have room
-    /// for it), else to be copied out at the end of the pass, when the results can take all at once.
-    void Take(const TFileItem& pItem, int64_t pParent, std::vector<TMftItemData>& pResults);
-    void CopyOutTaken(std::vector<TMftItemData>& pResults);
     /// One folder's files, visited one by one; False when stopped.
     bool SearchListed(const TFileListView& pList, int64_t pParent, TFolderPath& pFolderPath, const TStopped& pStopped,
                       std::vector<TMftItemData>& pResults);
@@ -91,7 +87,6 @@ private:
     /// whose names hold one.
     std::vector<const wchar_t*> fPlaces;
     std::vector<uint32_t> fCandidates;
-    std::vector<std::pair<TFileItem, int64_t>> fTaken;
 };
 
 } // namespace zub

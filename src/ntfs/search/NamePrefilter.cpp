@@ -228,15 +228,6 @@ private:
     const wchar_t* fNameEnd;
 };
 
-/// Where a character of the text may be pLower or its upper case, eight characters at a time: a letter is sought
-/// with its case bit set, which also lets through a few characters that are no letters.
-__m128i EitherCase(__m128i pText, wchar_t pLower) noexcept
-{
-    if (pLower >= L'a' && pLower <= L'z')
-        return _mm_cmpeq_epi16(_mm_or_si128(pText, _mm_set1_epi16(0x20)), _mm_set1_epi16(static_cast<short>(pLower)));
-    return _mm_cmpeq_epi16(pText, _mm_set1_epi16(static_cast<short>(pLower)));
-}
-
 /// Whether a character outside ASCII may stand for a character of the run: the four that fold to ASCII are the
 /// partners of i, k and s only.
 bool FoldsIntoRun(std::wstring_view pLowerRun) noexcept
@@ -251,16 +242,18 @@ bool FoldsIntoRun(std::wstring_view pLowerRun) noexcept
 class TPlaceFinder {
 public:
     TPlaceFinder(std::wstring_view pLowerRun, bool pFolds) noexcept
-        : fFirst(pLowerRun.front()), fSecond(pLowerRun.size() > 1 ? pLowerRun[1] : 0), fFolds(pFolds)
+        : fFirst(pLowerRun.front()), fFirstCase(CaseBit(fFirst)), fFirstValue(Spread(fFirst)),
+          // Without a second character every place passes its test: all bits set stay all set.
+          fSecondCase(pLowerRun.size() > 1 ? CaseBit(pLowerRun[1]) : _mm_set1_epi16(-1)),
+          fSecondValue(pLowerRun.size() > 1 ? Spread(pLowerRun[1]) : _mm_set1_epi16(-1)), fFolds(pFolds)
     {
     }
     uint32_t At(const wchar_t* pAt) const noexcept
     {
         const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pAt));
-        __m128i found = EitherCase(text, fFirst);
-        if (fSecond != 0)
-            found =
-                _mm_and_si128(found, EitherCase(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pAt + 1)), fSecond));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pAt + 1));
+        __m128i found = _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(text, fFirstCase), fFirstValue),
+                                      _mm_cmpeq_epi16(_mm_or_si128(next, fSecondCase), fSecondValue));
         // The four characters that fold to ASCII lie from U+0130 on, which most vectors of a name lack.
         if (fFolds && _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(text, _mm_set1_epi16(0x12F)),
                                                         _mm_setzero_si128())) != 0xFFFF) {
@@ -279,8 +272,18 @@ public:
     }
 
 private:
+    /// A letter is sought with its case bit set, which also lets through a few characters that are no letters.
+    static __m128i CaseBit(wchar_t pLower) noexcept
+    {
+        return _mm_set1_epi16(pLower >= L'a' && pLower <= L'z' ? 0x20 : 0);
+    }
+    static __m128i Spread(wchar_t pCharacter) noexcept { return _mm_set1_epi16(static_cast<short>(pCharacter)); }
+
     wchar_t fFirst;
-    wchar_t fSecond;
+    __m128i fFirstCase;
+    __m128i fFirstValue;
+    __m128i fSecondCase;
+    __m128i fSecondValue;
     bool fFolds;
 };
 
