@@ -142,9 +142,9 @@ struct TMeasured {
 TMeasured Measure(bool pEveryTouchedFolder)
 {
     using enum TDirectoryChangeAction;
-    TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(pEveryTouchedFolder);
     TMeasured measured;
     auto image = FilledImage(L"M:\\");
+    image->SetReadTouchedFoldersAgain(pEveryTouchedFolder);
     measured.Entries = static_cast<size_t>(image->FilledItemsCount());
     const std::vector<TFile> files = Sample(*image, cChanges);
     std::array<double, 3>& times = measured.Times;
@@ -187,7 +187,6 @@ TMeasured Measure(bool pEveryTouchedFolder)
     if (image->GetFiles()->FileCount() + files.size() + image->GetFolders()->Count() > measured.Entries + 16)
         std::fprintf(stderr, "the removals did not all apply\n");
     measured.FoldersRead = disk.FoldersRead;
-    TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(false);
     return measured;
 }
 

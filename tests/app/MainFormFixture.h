@@ -62,7 +62,7 @@ protected:
             return std::make_unique<TNtfsStandInDevice>(std::make_unique<TImageVolumeDevice>(image, 512, fLog));
         });
         fImages = std::make_unique<TMftImages>();
-        fImages->SetOpenFoldersAfterFill(false);
+        fImages->SetMonitorNeedsFoldersOpened(false);
         fImages->SetItemAmount(&fCounts);
         fSearch = std::make_unique<TMftImageSearch>([this] { return fImages->Images(); });
     }

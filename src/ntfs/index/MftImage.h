@@ -143,6 +143,9 @@ public:
     virtual TFolderRenameHistory& FolderRenames() = 0;
     /// The index of the folders that the change work items keep across batches; none makes each batch build one.
     virtual TFolderNameIndex* FolderIndex() { return nullptr; }
+    /// Whether the change work items read again every folder a batch touched, and not only those of changes that
+    /// did not find what they expected: for a monitor that misses changes. Any thread.
+    virtual bool ReadTouchedFoldersAgain() const { return false; }
 };
 
 /// The item counts per drive root through which progress is estimated, read and written on the main thread.
@@ -197,6 +200,9 @@ public:
     TImageReadLock LockForReading() const override { return TImageReadLock(fLock); }
     TFolderRenameHistory& FolderRenames() override { return fFolderRenames; }
     TFolderNameIndex* FolderIndex() override { return &fFolderIndex; }
+    bool ReadTouchedFoldersAgain() const override { return fReadTouchedFoldersAgain; }
+    /// Off until set: the collection sets it after each fill from what the volume answers (MonitorNeedsFoldersOpened).
+    void SetReadTouchedFoldersAgain(bool pValue) noexcept { fReadTouchedFoldersAgain = pValue; }
 
     /// Entries stored by the running or last fill; any thread.
     int FilledItemsCount() const noexcept { return fFilledItemsCount; }
@@ -237,6 +243,7 @@ private:
     TSlimLock fFillLock;
     mutable TImageLock fLock;
     std::atomic<bool> fProcessFileChangeMonitorEvents = false;
+    std::atomic<bool> fReadTouchedFoldersAgain = false;
     TFileChangeMonitorList fFileChangeMonitorList;
     TFolderRenameHistory fFolderRenames;
     TFolderNameIndex fFolderIndex;

@@ -22,8 +22,6 @@ constexpr int64_t cFirstUserRecord = 16;
 
 constexpr std::wstring_view cProcessingFailed = L"Processing filechanges on drive '%s' failed: %s";
 
-std::atomic<bool> gReadTouchedFoldersAgain = false;
-
 bool IsDeletion(TDirectoryChangeAction pEvent) noexcept
 {
     return pEvent == dcFileDelete || pEvent == dcFolderDelete;
@@ -101,6 +99,7 @@ TFileChangeMonitorWorkItem::TFileChangeMonitorWorkItem(const std::wstring& pDriv
     : fImage(std::move(pImage)), fLastIndex(pLastIndex)
 {
     fFolderIndex = fImage ? fImage->FolderIndex() : nullptr;
+    fReadTouchedFoldersAgain = fImage && fImage->ReadTouchedFoldersAgain();
     if (!fFolderIndex) {
         fOwnFolderIndex = std::make_unique<TFolderNameIndex>();
         fFolderIndex = fOwnFolderIndex.get();
@@ -108,16 +107,6 @@ TFileChangeMonitorWorkItem::TFileChangeMonitorWorkItem(const std::wstring& pDriv
     if (!pDrive.empty())
         SetTag(static_cast<TWorkItemTag>(pDrive.front()));
     SetOnWorkDone(std::move(pWorkDone));
-}
-
-void TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(bool pValue) noexcept
-{
-    gReadTouchedFoldersAgain = pValue;
-}
-
-bool TFileChangeMonitorWorkItem::ReadTouchedFoldersAgain() noexcept
-{
-    return gReadTouchedFoldersAgain;
 }
 
 int64_t TFileChangeMonitorWorkItem::RecordNumberOf(const std::wstring& pPath) const
@@ -366,7 +355,7 @@ void TFileChangeMonitorWorkItem::Apply()
             // coalescing could not place or under a path gone by then, is caught by reading its folders again; so
             // is one that a monitor which misses changes may have left incomplete.
             const auto& data = change.FileChangeMonitorData;
-            if ((!placed || gReadTouchedFoldersAgain) && image == fImage) {
+            if ((!placed || fReadTouchedFoldersAgain) && image == fImage) {
                 ResyncLater(data.Newpath, change.NewParentMftRecordNumber);
                 if (!data.OldPath.empty() && change.OldParentMftRecordNumber > 0)
                     fResync.emplace(change.OldParentMftRecordNumber, FolderPart(data.OldPath));

@@ -101,10 +101,8 @@ public:
                                std::function<void()> pWorkDone);
 
     /// Whether every folder a batch touched is read again, and not only those of changes that did not find in the
-    /// image what they expected: for a monitor that misses changes, as one does in a folder new to its watch where
-    /// the NTFS control codes are not answered (Wine). Any thread; off until the collection finds such a system.
-    static void SetReadTouchedFoldersAgain(bool pValue) noexcept;
-    static bool ReadTouchedFoldersAgain() noexcept;
+    /// image what they expected: as the image says when the item is made (IMftImage::ReadTouchedFoldersAgain).
+    bool ReadTouchedFoldersAgain() const noexcept { return fReadTouchedFoldersAgain; }
     /// Holds the folder index while it runs; the two phases called on their own are for tests on one thread.
     void DoWork() override;
     /// Phase 1 on a list of changes: the pending set, one change per new path. Exposed for tests.
@@ -151,6 +149,7 @@ private:
 
     IMftImageRef fImage;
     int fLastIndex;
+    bool fReadTouchedFoldersAgain = false;
     /// Keys compared exactly. Each path has one change, so the order of application carries no meaning beyond
     /// removals first.
     std::unordered_map<std::wstring, TMftImageChangeData> fNewItems;

@@ -83,21 +83,17 @@ bool MonitorNeedsFoldersOpened(IVolumeDevice& pVolume)
     return answer == ERROR_NOT_SUPPORTED || answer == ERROR_INVALID_FUNCTION;
 }
 
-bool TMftImages::OpenFoldersAfterFill(const std::wstring& pDriveName) const
+bool TMftImages::NeedsFoldersOpened(const std::wstring& pDriveName) const
 {
-    if (fOpenFoldersAfterFill)
-        return *fOpenFoldersAfterFill;
-    bool needed = false;
+    if (fMonitorNeedsFoldersOpened)
+        return *fMonitorNeedsFoldersOpened;
     try {
         // The volume itself, without the stand-in that answers the NTFS control codes where the system does not.
-        needed = MonitorNeedsFoldersOpened(*OpenWindowsVolumeDevice(pDriveName));
+        return MonitorNeedsFoldersOpened(*OpenWindowsVolumeDevice(pDriveName));
     } catch (const EOSError&) {
         // A volume that cannot be opened here was filled by no reader of ours either.
+        return false;
     }
-    // The same monitor misses some changes in folders new to it: change items read every folder they touch again.
-    if (needed)
-        TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(true);
-    return needed;
 }
 
 TMftImages::~TMftImages()
@@ -258,7 +254,13 @@ void TMftImages::ImageFillDone(const IMftImageRef& pImage)
     const bool stillThere = Find(drive) == pImage;
     for (const auto& listener : fOnAfterFill)
         listener(*this);
-    if (stillThere && pImage->GetState() == TStorageState::ssFilled && OpenFoldersAfterFill(drive))
+    if (!stillThere || pImage->GetState() != TStorageState::ssFilled)
+        return;
+    const bool needed = NeedsFoldersOpened(drive);
+    // The same monitor misses some changes in folders new to it: its change items read every folder they touch.
+    if (const auto image = Find(drive))
+        image->SetReadTouchedFoldersAgain(needed);
+    if (fOpenFoldersAfterFill.value_or(needed))
         OpenFoldersInBackground(pImage);
 }
 

@@ -100,9 +100,11 @@ public:
     /// The pool on which fills and change items run: the global pool unless a test sets another.
     static TWorkerThreadPool& Pool();
     static void SetPool(TWorkerThreadPool* pPool) noexcept;
-    /// Where the monitor hears of an older folder only after it was opened once (MonitorNeedsFoldersOpened), the
-    /// folders of a filled image are opened in the background, parents first. Unless this is set, each drive's
-    /// volume is asked after its fill.
+    /// What each drive's volume answers to MonitorNeedsFoldersOpened, asked after each fill that ended in ssFilled
+    /// unless this is set (tests of volumes that the system does not know). Where it is true, the image's change
+    /// items read every folder they touch again, and its folders are opened in the background, parents first.
+    void SetMonitorNeedsFoldersOpened(bool pValue) noexcept { fMonitorNeedsFoldersOpened = pValue; }
+    /// Overrides only whether the folders of a filled image are opened, whatever the volume answers.
     void SetOpenFoldersAfterFill(bool pValue) noexcept { fOpenFoldersAfterFill = pValue; }
     /// Whether the folders of the drive's last fill have all been opened (true when there was nothing to open).
     bool FoldersOpened(std::wstring_view pDriveName) const;
@@ -121,7 +123,7 @@ private:
     void RefillAfterOverflow(const std::wstring& pDriveName);
     void OpenFoldersInBackground(const IMftImageRef& pImage);
     /// As set, else as the drive's volume answers.
-    bool OpenFoldersAfterFill(const std::wstring& pDriveName) const;
+    bool NeedsFoldersOpened(const std::wstring& pDriveName) const;
     std::shared_ptr<TMftImage> Find(std::wstring_view pKey) const;
     /// The monitor thread's copy of the images; main thread.
     void PublishImages();
@@ -146,6 +148,7 @@ private:
     std::vector<TMftImagesNotifyEvent> fOnAfterFill;
     TStringList fDrivesAsStringList;
     std::atomic<int> fCurrentlyFilling = 0;
+    std::optional<bool> fMonitorNeedsFoldersOpened;
     std::optional<bool> fOpenFoldersAfterFill;
     /// Main-thread calls queued from other threads are dropped with the collection.
     TQueueTarget fQueue;

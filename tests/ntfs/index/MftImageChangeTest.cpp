@@ -255,7 +255,7 @@ TEST_F(MftImageChangeTest, FoldersAreReadAgainForChangesThatMissedOrWhenTheMonit
     for (const bool everyTouched : {false, true}) {
         auto image = TMftImage::Create(L"N:\\");
         FillOnWorker(*image);
-        TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(everyTouched);
+        image->SetReadTouchedFoldersAgain(everyTouched);
         TFileChangeMonitorWorkItem item(L"N:\\", image, static_cast<int>(events.size()) - 1, {});
         item.SetRecordNumberOfPath([&](const std::wstring& pPath) -> int64_t {
             const auto found = disk.find(pPath);
@@ -268,7 +268,6 @@ TEST_F(MftImageChangeTest, FoldersAreReadAgainForChangesThatMissedOrWhenTheMonit
         });
         item.Coalesce(events);
         item.Apply();
-        TFileChangeMonitorWorkItem::SetReadTouchedFoldersAgain(false);
 
         const auto listing = ImageListing(*image);
         EXPECT_TRUE(listing.contains(L"N:\\c.txt"));

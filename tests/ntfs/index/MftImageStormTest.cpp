@@ -297,8 +297,7 @@ TEST_F(MftImageStormTest, AfterAStormTheImageEqualsAFreshFillAlsoWhenItsEventsAr
     }
 
     // The system's answer to the NTFS control codes chose whether the change items read every touched folder.
-    EXPECT_EQ(TFileChangeMonitorWorkItem::ReadTouchedFoldersAgain(),
-              MonitorNeedsFoldersOpened(*OpenWindowsVolumeDevice(fRoot)));
+    EXPECT_EQ(Image()->ReadTouchedFoldersAgain(), MonitorNeedsFoldersOpened(*OpenWindowsVolumeDevice(fRoot)));
 
     Storm(20261229, 2000, false);
     Settle();

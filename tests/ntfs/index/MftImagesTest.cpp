@@ -35,7 +35,8 @@ public:
             return std::make_unique<TNtfsStandInDevice>(std::make_unique<TImageVolumeDevice>(image, 512, fLog));
         });
         fImages = std::make_unique<TMftImages>();
-        fImages->SetOpenFoldersAfterFill(false);
+        // The drives are images of our own: what the system's volume of the same letter answers says nothing.
+        fImages->SetMonitorNeedsFoldersOpened(false);
         fImages->SetItemAmount(&fCounts);
         fImages->SetOnAfterFill([this](TMftImages&) { ++fFillsDone; });
     }
@@ -186,6 +187,27 @@ TEST_F(MftImagesTest, RemovingADriveOrTheCollectionDuringAFillIsSafe)
     ASSERT_TRUE(fImages->Add(L"M:\\", true));
     fImages.reset();
     PumpFor(std::chrono::milliseconds(500));
+}
+
+// Each image keeps the answer of its own volume, whatever decides the opening of its folders and whatever other
+// collections were told: a change item takes it from its image.
+TEST_F(MftImagesTest, EachImageKeepsItsVolumesAnswerForItsChangeItems)
+{
+    TMftImages missing;
+    missing.SetMonitorNeedsFoldersOpened(true);
+    missing.SetOpenFoldersAfterFill(false);
+    ASSERT_TRUE(missing.Add(L"M:\\", true));
+    ASSERT_TRUE(fImages->Add(L"N:\\", true));
+    ASSERT_TRUE(PumpUntil([&] { return !fImages->IsCurrentlyFilling() && !missing.IsCurrentlyFilling(); }));
+    const auto image = std::dynamic_pointer_cast<TMftImage>(missing.GetImage(L"M:\\"));
+    const auto other = std::dynamic_pointer_cast<TMftImage>(fImages->GetImage(L"N:\\"));
+    ASSERT_TRUE(image && other);
+    ASSERT_EQ(image->GetState(), TStorageState::ssFilled);
+    EXPECT_TRUE(image->ReadTouchedFoldersAgain()) << "also with the folder opening overridden";
+    EXPECT_TRUE(missing.FoldersOpened(L"M:\\")) << "no folder was to be opened";
+    EXPECT_FALSE(other->ReadTouchedFoldersAgain());
+    EXPECT_TRUE(TFileChangeMonitorWorkItem(L"M:\\", image, 0, {}).ReadTouchedFoldersAgain());
+    EXPECT_FALSE(TFileChangeMonitorWorkItem(L"N:\\", other, 0, {}).ReadTouchedFoldersAgain());
 }
 
 TEST_F(MftImagesTest, ARemovedImageGoesAlsoWithQueuedChangesAndAChangeItemThatNeverRan)
