@@ -40,15 +40,6 @@ TMenuBar* MenuBarOf(const TCoolBar::TBand& pBand)
     return dynamic_cast<TMenuBar*>(pBand.Control);
 }
 
-COLORREF ListColor(TColor pColor)
-{
-    if (pColor == cColorNone)
-        return CLR_NONE;
-    if (pColor == cColorDefault)
-        return CLR_DEFAULT;
-    return ColorToRgb(pColor);
-}
-
 } // namespace
 
 const TCoolBar::TBand* TZubCoolBar::GetBandByName(std::wstring_view pName) const
@@ -107,29 +98,6 @@ void TZubCoolBar::AlignControls(RECT& pRect)
             if (!(menuBar->Font() == menuFont))
                 menuBar->SetFont(menuFont);
         }
-}
-
-void TZubImageList::Draw(HDC pDc, int pX, int pY, int pIndex, bool pEnabled, UINT pStyle) const
-{
-    if (pEnabled || ColorDepth() != 32) {
-        TImageList::Draw(pDc, pX, pY, pIndex, pEnabled, pStyle);
-        return;
-    }
-    if (!Handle() || pIndex < 0)
-        return;
-    IMAGELISTDRAWPARAMS params{};
-    params.cbSize = sizeof(params);
-    params.himl = Handle();
-    params.i = pIndex;
-    params.hdcDst = pDc;
-    params.x = pX;
-    params.y = pY;
-    params.rgbBk = ListColor(fBkColor);
-    params.rgbFg = ListColor(fBlendColor);
-    params.fStyle = pStyle;
-    params.dwRop = 0;
-    params.fState = ILS_SATURATE;
-    ImageList_DrawIndirect(&params);
 }
 
 } // namespace zub

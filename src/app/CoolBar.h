@@ -1,11 +1,9 @@
 // The main window's band bar, which finds its bands by the name of their control, keeps menu bars in the system's
-// look and stores the user's arrangement of bands in the options; and the window's action image list, which draws
-// disabled images greyed from their own colours.
+// look and stores the user's arrangement of bands in the options.
 #pragma once
 
 #include "foundation/core/OptionsReaderWriter.h"
 #include "platform/runtime/Persistent.h"
-#include "platform/widgets/ImageList.h"
 #include "platform/widgets/MenuBar.h"
 
 namespace zub {
@@ -30,24 +28,6 @@ public:
 
 protected:
     void AlignControls(RECT& pRect) override;
-};
-
-/// A 32-bit list draws a disabled image greyed (ILS_SATURATE) over its background and blend colours.
-class TZubImageList : public TImageList {
-public:
-    using TImageList::TImageList;
-
-    /// cColorNone draws transparently, cColorDefault in the list's own colour.
-    TColor BkColor() const noexcept { return fBkColor; }
-    void SetBkColor(TColor pColor) noexcept { fBkColor = pColor; }
-    TColor BlendColor() const noexcept { return fBlendColor; }
-    void SetBlendColor(TColor pColor) noexcept { fBlendColor = pColor; }
-
-    void Draw(HDC pDc, int pX, int pY, int pIndex, bool pEnabled = true, UINT pStyle = ILD_NORMAL) const override;
-
-private:
-    TColor fBkColor = cColorNone;
-    TColor fBlendColor = cColorDefault;
 };
 
 } // namespace zub

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/CoolBar.h"
+#include "app/ToolBarImages.h"
 #include "platform/runtime/Timer.h"
 #include "platform/widgets/Action.h"
 #include "platform/widgets/PopupMenu.h"

@@ -140,7 +140,26 @@ std::uint8_t Channel(float pValue)
     return static_cast<std::uint8_t>(std::lround(std::clamp(pValue, 0.0f, 1.0f) * 255));
 }
 
+/// An image list's colour, with none and default as the list knows them.
+COLORREF ListColor(TColor pColor)
+{
+    if (pColor == cColorNone)
+        return CLR_NONE;
+    if (pColor == cColorDefault)
+        return CLR_DEFAULT;
+    return ColorToRgb(pColor);
+}
+
 } // namespace
+
+void TZubImageList::Draw(HDC pDc, int pX, int pY, int pIndex, bool pEnabled, UINT pStyle) const
+{
+    if (pEnabled || ColorDepth() != 32) {
+        TImageList::Draw(pDc, pX, pY, pIndex, pEnabled, pStyle);
+        return;
+    }
+    DrawGreyed(pDc, pX, pY, pIndex, pStyle, ListColor(fBkColor), ListColor(fBlendColor));
+}
 
 int ToolBarImageSize(int pDpi) noexcept
 {

@@ -1,11 +1,31 @@
 // The images of the main window's actions and menus: icons of our own drawing, whose sources are the SVG files of
-// res/icons, drawn here at the size that suits the window's resolution so that they stay crisp at every scale.
+// res/icons, drawn here at the size that suits the window's resolution so that they stay crisp at every scale, and
+// the image list that holds them, which draws disabled images greyed from their own colours.
 #pragma once
 
-#include "app/CoolBar.h"
+#include "platform/widgets/ImageList.h"
 #include "platform/widgets/Picture.h"
+#include "platform/widgets/WidgetTypes.h"
 
 namespace zub {
+
+/// A 32-bit list draws a disabled image greyed (ILS_SATURATE) over its background and blend colours.
+class TZubImageList : public TImageList {
+public:
+    using TImageList::TImageList;
+
+    /// cColorNone draws transparently, cColorDefault in the list's own colour.
+    TColor BkColor() const noexcept { return fBkColor; }
+    void SetBkColor(TColor pColor) noexcept { fBkColor = pColor; }
+    TColor BlendColor() const noexcept { return fBlendColor; }
+    void SetBlendColor(TColor pColor) noexcept { fBlendColor = pColor; }
+
+    void Draw(HDC pDc, int pX, int pY, int pIndex, bool pEnabled = true, UINT pStyle = ILD_NORMAL) const override;
+
+private:
+    TColor fBkColor = cColorNone;
+    TColor fBlendColor = cColorDefault;
+};
 
 /// The icons in the order of the image list; res/icons/order.txt names them in the same order.
 enum class TToolBarImage : int {

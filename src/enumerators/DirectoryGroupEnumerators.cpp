@@ -4,6 +4,7 @@
 #include "foundation/network/Network.h"
 #include "foundation/text/StringTrim.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/runtime/RegEx.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/runtime/Utf.h"
@@ -20,17 +21,6 @@ constexpr std::wstring_view cGroupFilter = L"(&(objectClass=group)(sAMAccountNam
 constexpr std::wstring_view cNotInDomain =
     L"Unable to get user groups because this machine is not part of the domain %s:";
 constexpr std::wstring_view cCategory = L"DirectoryGroups";
-
-int HexDigit(wchar_t pChar) noexcept
-{
-    if (pChar >= L'0' && pChar <= L'9')
-        return pChar - L'0';
-    if (pChar >= L'a' && pChar <= L'f')
-        return pChar - L'a' + 10;
-    if (pChar >= L'A' && pChar <= L'F')
-        return pChar - L'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -53,8 +43,8 @@ std::wstring FirstDistinguishedNameValue(std::wstring_view pText)
             value += character;
             continue;
         }
-        const int high = HexDigit(pText[index + 1]);
-        const int low = index + 2 < pText.size() ? HexDigit(pText[index + 2]) : -1;
+        const int high = HexDigitValue(pText[index + 1]);
+        const int low = index + 2 < pText.size() ? HexDigitValue(pText[index + 2]) : -1;
         if (high >= 0 && low >= 0) {
             bytes += static_cast<char>(high * 16 + low);
             index += 2;

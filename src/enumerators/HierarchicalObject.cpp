@@ -5,6 +5,7 @@
 #include "foundation/text/Path.h"
 #include "foundation/text/PathTests.h"
 #include "platform/runtime/TextCase.h"
+#include "platform/runtime/TypeText.h"
 #include "shell/ShellApi.h"
 
 #include <cwctype>
@@ -32,15 +33,6 @@ std::wstring PadByCharacters(std::wstring_view pText, int pSpaces)
 std::wstring PadToHint(std::wstring_view pText)
 {
     return (gHintPadder ? gHintPadder : PadByCharacters)(pText, cHintWidth);
-}
-
-std::wstring_view Trimmed(std::wstring_view pText) noexcept
-{
-    while (!pText.empty() && std::iswspace(pText.front()))
-        pText.remove_prefix(1);
-    while (!pText.empty() && std::iswspace(pText.back()))
-        pText.remove_suffix(1);
-    return pText;
 }
 
 int Sign(double pValue) noexcept
@@ -328,7 +320,8 @@ std::wstring TBaseHierarchicalObjectData::FormatHintLine(std::wstring_view pCapt
         size_t start = 0;
         while (start <= pValue.size()) {
             const size_t end = pValue.find(cHintSeparator, start);
-            const auto part = Trimmed(pValue.substr(start, end == std::wstring_view::npos ? end : end - start));
+            const auto part =
+                type_text::TrimWhiteSpace(pValue.substr(start, end == std::wstring_view::npos ? end : end - start));
             if (!part.empty() || first) {
                 result += PadToHint(first ? std::wstring_view(caption) : std::wstring_view());
                 result += part;

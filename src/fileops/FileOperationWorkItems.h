@@ -1,5 +1,5 @@
 // The work items of the file operations: one object on the operations' pool, and a whole recycle-bin delete on the
-// program's pool; and the replacement of a file by a link to another.
+// program's pool.
 #pragma once
 
 #include "fileops/FileOperationPathList.h"
@@ -64,12 +64,5 @@ private:
     HWND fHandle;
     uint32_t fOperationResult = 0;
 };
-
-/// Replaces the file pPath by a link to pTargetPath (hard link, else symbolic link, else shortcut). The file goes
-/// only once its link exists; the same path is refused (1), as are a missing target and different roots without
-/// pAllowDifferentRoots (2) and access lists that cannot be merged (4). 0 on success.
-uint32_t ReplaceFileByHardLink(const std::wstring& pPath, const std::wstring& pTargetPath, bool pAllowDifferentRoots,
-                               IZubProgressControl* pProgressDialog, TZubFileStream* pLogFile,
-                               TZUBFileOperationProperties* pLogProperties);
 
 } // namespace zub

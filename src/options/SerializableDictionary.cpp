@@ -10,15 +10,4 @@ void TSerializableStringIntDictionary::Assign(const TPersistent& pSource)
         TPersistent::Assign(pSource);
 }
 
-TSerializableStringIntDictionary::TPair TSerializableStringIntDictionary::ReadPair(IOptionsReaderWriter& pReader)
-{
-    return {pReader.ReadString(L"Key", {}), pReader.ReadInteger(L"Value", 0)};
-}
-
-void TSerializableStringIntDictionary::WritePair(IOptionsReaderWriter& pWriter, const TPair& pPair)
-{
-    pWriter.WriteString(L"Key", pPair.first);
-    pWriter.WriteInteger(L"Value", pPair.second);
-}
-
 } // namespace zub

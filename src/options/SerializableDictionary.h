@@ -107,16 +107,39 @@ private:
     std::vector<TPair> fPairs;
 };
 
-/// Text keys (case-sensitive) and 32-bit values, each item holding the values "Key" and "Value".
-class TSerializableStringIntDictionary : public TPersistent, public TSerializableDictionary<std::wstring, int32_t> {
+/// Text keys (case-sensitive) and integer values, each item holding the values "Key" and "Value": a 64-bit value is
+/// stored as one, any other as a 32-bit integer.
+template <class TValueType>
+class TSerializableTextKeyDictionary : public TSerializableDictionary<std::wstring, TValueType> {
+    using TBase = TSerializableDictionary<std::wstring, TValueType>;
+
+protected:
+    typename TBase::TPair ReadPair(IOptionsReaderWriter& pReader) override
+    {
+        std::wstring key = pReader.ReadString(L"Key", {});
+        if constexpr (sizeof(TValueType) == sizeof(int64_t))
+            return {std::move(key), pReader.ReadInt64(L"Value", 0)};
+        else
+            return {std::move(key), static_cast<TValueType>(pReader.ReadInteger(L"Value", 0))};
+    }
+    void WritePair(IOptionsReaderWriter& pWriter, const typename TBase::TPair& pPair) override
+    {
+        pWriter.WriteString(L"Key", pPair.first);
+        if constexpr (sizeof(TValueType) == sizeof(int64_t))
+            pWriter.WriteInt64(L"Value", pPair.second);
+        else
+            pWriter.WriteInteger(L"Value", pPair.second);
+    }
+};
+
+/// Text keys (case-sensitive) and 32-bit values.
+class TSerializableStringIntDictionary : public TPersistent, public TSerializableTextKeyDictionary<int32_t> {
     ZUB_PERSISTENT(TSerializableStringIntDictionary, TPersistent)
 public:
     void Assign(const TPersistent& pSource) override;
 
 protected:
     std::wstring_view StoredClassName() const override { return cClassName; }
-    TPair ReadPair(IOptionsReaderWriter& pReader) override;
-    void WritePair(IOptionsReaderWriter& pWriter, const TPair& pPair) override;
 };
 
 } // namespace zub

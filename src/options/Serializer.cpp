@@ -5,6 +5,7 @@
 #include "foundation/text/StringUtils.h"
 #include "options/SectionScope.h"
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/runtime/PropertyAccess.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/runtime/TypeErrors.h"
@@ -190,9 +191,8 @@ void WriteObjectProperty(TPersistent& pObject, IOptionsReaderWriter& pWriter, co
 
 bool IsHexPairs(std::wstring_view pText) noexcept
 {
-    return pText.size() % 2 == 0 && std::all_of(pText.begin(), pText.end(), [](wchar_t c) {
-               return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f');
-           });
+    return pText.size() % 2 == 0 &&
+           std::all_of(pText.begin(), pText.end(), [](wchar_t c) { return HexDigitValue(c) >= 0; });
 }
 
 } // namespace

@@ -103,34 +103,5 @@ TEST(CoolBarTest, ABandWithoutAControlIsPassedOverByTheLookUp)
     EXPECT_EQ(form.Bar.GetBandByName(L"SearchInputPanel"), nullptr);
 }
 
-TEST(CoolBarTest, ADisabledImageOfA32BitListIsGrey)
-{
-    TZubImageList images(16, 16, 32);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP red = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    for (int i = 0; i < 256; ++i)
-        static_cast<uint32_t*>(bits)[i] = 0xFFFF0000; // opaque red
-    ASSERT_EQ(images.Add(red), 0);
-    DeleteObject(red);
-
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    void* target = nullptr;
-    HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &target, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, canvas);
-    images.Draw(dc, 0, 0, 0, false);
-    GdiFlush();
-    const uint32_t pixel = static_cast<uint32_t*>(target)[8 * 16 + 8];
-    SelectObject(dc, old);
-    DeleteObject(canvas);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-    EXPECT_NEAR(r, g, 8) << std::hex << pixel;
-    EXPECT_NEAR(g, b, 8) << std::hex << pixel;
-}
-
 } // namespace
 } // namespace zub

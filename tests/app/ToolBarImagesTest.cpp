@@ -1,11 +1,13 @@
-// The icons of our own drawing: crisp on the pixel grid at each size, transparent around the drawing, and in the
-// window's menus at the size of its resolution.
+// The icons of our own drawing: crisp on the pixel grid at each size, transparent around the drawing, in the
+// window's menus at the size of its resolution, and greyed from their own colours when disabled.
 #include "app/ToolBarImages.h"
 #include "app/MainCommands.h"
 #include "app/MainWindowFixture.h"
 #include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
 
 namespace zub {
 namespace {
@@ -16,7 +18,7 @@ std::vector<std::uint32_t> Pixels(const TDecodedPicture& pPicture)
     DIBSECTION section{};
     EXPECT_EQ(GetObjectW(pPicture.Bitmap.Get(), sizeof(section), &section), static_cast<int>(sizeof(section)));
     const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
-    return {bits, bits + pPicture.Width * pPicture.Height};
+    return {bits, bits + static_cast<std::ptrdiff_t>(pPicture.Width) * pPicture.Height};
 }
 
 TEST(ToolBarImagesTest, EdgesLieOnThePixelGridAtEverySize)
@@ -107,6 +109,35 @@ TEST_F(ToolBarImagesWindowTest, TheMenusShowTheIconsAtTheWindowsResolution)
         return picture;
     }();
     SavePicture(static_cast<HBITMAP>(sheet.Bitmap.Get()), ScreenshotPath(L"tool-bar-icons.png"));
+}
+
+TEST(ToolBarImagesTest, ADisabledImageOfA32BitListIsGrey)
+{
+    TZubImageList images(16, 16, 32);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP red = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    for (int i = 0; i < 256; ++i)
+        static_cast<uint32_t*>(bits)[i] = 0xFFFF0000; // opaque red
+    ASSERT_EQ(images.Add(red), 0);
+    DeleteObject(red);
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    void* target = nullptr;
+    HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &target, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    images.Draw(dc, 0, 0, 0, false);
+    GdiFlush();
+    const uint32_t pixel = static_cast<uint32_t*>(target)[8 * 16 + 8];
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    EXPECT_NEAR(r, g, 8) << std::hex << pixel;
+    EXPECT_NEAR(g, b, 8) << std::hex << pixel;
 }
 
 } // namespace

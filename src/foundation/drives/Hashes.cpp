@@ -2,6 +2,7 @@
 
 #include "foundation/core/Exceptions.h"
 #include "foundation/drives/HashObject.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/runtime/Stream.h"
 
 #include <algorithm>
@@ -52,17 +53,6 @@ std::wstring HexOf(std::span<const uint8_t> pBytes)
         text += cDigits[byte & 15];
     }
     return text;
-}
-
-int HexDigit(wchar_t pChar) noexcept
-{
-    if (pChar >= L'0' && pChar <= L'9')
-        return pChar - L'0';
-    if (pChar >= L'a' && pChar <= L'f')
-        return pChar - L'a' + 10;
-    if (pChar >= L'A' && pChar <= L'F')
-        return pChar - L'A' + 10;
-    return -1;
 }
 
 std::span<const uint8_t> EmptyDigest(THashType pHashType)
@@ -237,8 +227,8 @@ bool THashUtils::InvalidHash(std::span<const uint8_t> pHash) noexcept
 void THashUtils::StrToHash(std::wstring_view pString, std::span<uint8_t> pHash)
 {
     for (size_t i = 0; i < pHash.size(); ++i) {
-        const int high = 2 * i + 1 < pString.size() ? HexDigit(pString[2 * i]) : -1;
-        const int low = high >= 0 ? HexDigit(pString[2 * i + 1]) : -1;
+        const int high = 2 * i + 1 < pString.size() ? HexDigitValue(pString[2 * i]) : -1;
+        const int low = high >= 0 ? HexDigitValue(pString[2 * i + 1]) : -1;
         if (low < 0)
             throw EConvertError(L"'" + std::wstring(pString) + L"' is not a valid hash value");
         pHash[i] = static_cast<uint8_t>(high * 16 + low);

@@ -26,17 +26,6 @@ private:
     uint32_t fState;
 };
 
-int HexValue(char pDigit) noexcept
-{
-    if (pDigit >= '0' && pDigit <= '9')
-        return pDigit - '0';
-    if (pDigit >= 'A' && pDigit <= 'F')
-        return pDigit - 'A' + 10;
-    if (pDigit >= 'a' && pDigit <= 'f')
-        return pDigit - 'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 bool TryTextToDateTime(std::wstring_view pText, double& pDateTime)
@@ -88,7 +77,8 @@ std::string DecryptFromHex(std::string_view pHexText, uint32_t pKey)
     std::string text;
     text.reserve(pHexText.size() / 2);
     for (size_t i = 0; i < pHexText.size(); i += 2) {
-        const int high = HexValue(pHexText[i]), low = HexValue(pHexText[i + 1]);
+        const int high = HexDigitValue(static_cast<unsigned char>(pHexText[i])),
+                  low = HexDigitValue(static_cast<unsigned char>(pHexText[i + 1]));
         if (high < 0 || low < 0)
             return {};
         const auto scrambled = static_cast<uint8_t>(high << 4 | low);

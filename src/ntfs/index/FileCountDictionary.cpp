@@ -10,15 +10,4 @@ void TFileCountDictionary::Assign(const TPersistent& pSource)
         TPersistent::Assign(pSource);
 }
 
-TFileCountDictionary::TPair TFileCountDictionary::ReadPair(IOptionsReaderWriter& pReader)
-{
-    return {pReader.ReadString(L"Key", {}), pReader.ReadInt64(L"Value", 0)};
-}
-
-void TFileCountDictionary::WritePair(IOptionsReaderWriter& pWriter, const TPair& pPair)
-{
-    pWriter.WriteString(L"Key", pPair.first);
-    pWriter.WriteInt64(L"Value", pPair.second);
-}
-
 } // namespace zub

@@ -11,15 +11,13 @@ namespace zub {
 
 /// Drive root as the image names it ("C:\") to item count; keys compare exactly. Stored as the object type
 /// "TFileCountDictionary" and one section "Item" + n per pair holding "Key" and "Value". Main thread only.
-class TFileCountDictionary : public TPersistent, public TSerializableDictionary<std::wstring, int64_t> {
+class TFileCountDictionary : public TPersistent, public TSerializableTextKeyDictionary<int64_t> {
     ZUB_PERSISTENT(TFileCountDictionary, TPersistent)
 public:
     void Assign(const TPersistent& pSource) override;
 
 protected:
     std::wstring_view StoredClassName() const override { return cClassName; }
-    TPair ReadPair(IOptionsReaderWriter& pReader) override;
-    void WritePair(IOptionsReaderWriter& pWriter, const TPair& pPair) override;
 };
 
 } // namespace zub

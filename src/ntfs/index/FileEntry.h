@@ -70,6 +70,8 @@ public:
     {
         return fEntry->ToItemData(*fNames, pParentMftRecordNumber);
     }
+    /// Asks the processor to fetch the entry ahead of its use.
+    void Prefetch() const noexcept { __builtin_prefetch(fEntry); }
 
 private:
     const TFileEntry* fEntry;

@@ -48,6 +48,18 @@ double StrToFloatDef(std::wstring_view pText, double pDefault);
 double StrToFloatDef(std::wstring_view pText, double pDefault, const TFormatSettings& pSettings);
 
 /// Parses [blanks] [sign] decimal digits, or hexadecimal digits after "$", "0x" or "0X"; nothing else may follow.
+/// The value of a hexadecimal digit of either case, or -1 for any other character.
+constexpr int HexDigitValue(wchar_t pChar) noexcept
+{
+    if (pChar >= L'0' && pChar <= L'9')
+        return pChar - L'0';
+    if (pChar >= L'a' && pChar <= L'f')
+        return pChar - L'a' + 10;
+    if (pChar >= L'A' && pChar <= L'F')
+        return pChar - L'A' + 10;
+    return -1;
+}
+
 std::optional<int32_t> TryStrToInt(std::wstring_view pText);
 std::optional<int64_t> TryStrToInt64(std::wstring_view pText);
 /// As TryStrToInt; raises EConvertError "'%s' is not a valid integer value".

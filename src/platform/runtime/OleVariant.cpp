@@ -1,7 +1,9 @@
 #include "platform/runtime/OleVariant.h"
 
+#include "platform/runtime/TextCase.h"
+#include "platform/runtime/TypeText.h"
+
 #include <cmath>
-#include <cwchar>
 #include <limits>
 
 namespace zub {
@@ -30,35 +32,6 @@ std::wstring CastMessage(std::wstring_view pFrom, std::wstring_view pTo)
     message.replace(first, 2, pFrom);
     message.replace(message.find(L"%s", first + pFrom.size()), 2, pTo);
     return message;
-}
-
-std::wstring_view Trimmed(std::wstring_view pText) noexcept
-{
-    while (!pText.empty() && std::iswspace(pText.front()))
-        pText.remove_prefix(1);
-    while (!pText.empty() && std::iswspace(pText.back()))
-        pText.remove_suffix(1);
-    return pText;
-}
-
-bool EqualsIgnoringCase(std::wstring_view pLeft, std::wstring_view pRight) noexcept
-{
-    return pLeft.size() == pRight.size() &&
-           std::equal(pLeft.begin(), pLeft.end(), pRight.begin(),
-                      [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
-}
-
-std::optional<int64_t> ParseInteger(std::wstring_view pText)
-{
-    const std::wstring text(Trimmed(pText));
-    if (text.empty())
-        return std::nullopt;
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long long value = std::wcstoll(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 int64_t Rounded(double pValue)
@@ -238,10 +211,10 @@ bool TOleVariant::AsBoolean() const
     case TVariantKind::vkDate:
         return AsDouble() != 0;
     case TVariantKind::vkString: {
-        const std::wstring_view text = Trimmed(std::get<std::wstring>(fValue));
-        if (EqualsIgnoringCase(text, L"True"))
+        const std::wstring_view text = type_text::TrimWhiteSpace(std::get<std::wstring>(fValue));
+        if (SameText(text, L"True"))
             return true;
-        if (EqualsIgnoringCase(text, L"False"))
+        if (SameText(text, L"False"))
             return false;
         return AsDouble() != 0;
     }
@@ -266,7 +239,8 @@ int64_t TOleVariant::AsInt64() const
     case TVariantKind::vkDate:
         return Rounded(std::get<TDate>(fValue).Value);
     case TVariantKind::vkString:
-        if (const std::optional<int64_t> number = ParseInteger(std::get<std::wstring>(fValue)))
+        if (const std::optional<int64_t> number =
+                type_text::ParseDecimal(type_text::TrimWhiteSpace(std::get<std::wstring>(fValue))))
             return *number;
         return Rounded(AsDouble());
     default:

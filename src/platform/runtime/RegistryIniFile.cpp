@@ -1,25 +1,12 @@
 #include "platform/runtime/RegistryIniFile.h"
 
-#include <cwchar>
+#include "platform/runtime/TypeText.h"
 
 namespace zub {
 
 namespace {
 
 constexpr std::wstring_view cCreateKeyFailed = L"Failed to create key ";
-
-std::optional<int64_t> ParseInteger(std::wstring_view pText)
-{
-    const std::wstring text(pText);
-    if (text.empty())
-        return std::nullopt;
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long long value = std::wcstoll(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 } // namespace
 
@@ -72,7 +59,7 @@ int64_t TRegistryIniFile::ReadInt64(std::wstring_view pSection, std::wstring_vie
     case TRegDataType::rdInt64:
         return section->ReadInt64(pIdent);
     default:
-        return ParseInteger(section->ReadString(pIdent)).value_or(pDefault);
+        return type_text::ParseDecimal(section->ReadString(pIdent)).value_or(pDefault);
     }
 }
 

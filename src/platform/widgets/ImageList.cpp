@@ -107,6 +107,14 @@ void TImageList::Draw(HDC pDc, int pX, int pY, int pIndex, bool pEnabled, UINT p
                              pStyle | ILD_BLEND50);
         return;
     }
+    DrawGreyed(pDc, pX, pY, pIndex, pStyle);
+}
+
+void TImageList::DrawGreyed(HDC pDc, int pX, int pY, int pIndex, UINT pStyle, COLORREF pBackground,
+                            COLORREF pForeground) const
+{
+    if (pIndex < 0 || !Handle())
+        return;
     IMAGELISTDRAWPARAMS params{};
     params.cbSize = sizeof(params);
     params.himl = Handle();
@@ -114,8 +122,8 @@ void TImageList::Draw(HDC pDc, int pX, int pY, int pIndex, bool pEnabled, UINT p
     params.hdcDst = pDc;
     params.x = pX;
     params.y = pY;
-    params.rgbBk = CLR_NONE;
-    params.rgbFg = CLR_DEFAULT;
+    params.rgbBk = pBackground;
+    params.rgbFg = pForeground;
     params.fStyle = pStyle;
     params.fState = ILS_SATURATE;
     ImageList_DrawIndirect(&params);

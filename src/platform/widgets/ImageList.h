@@ -46,6 +46,12 @@ public:
     /// A new icon of the image, owned by the caller.
     TIconHandle Icon(int pIndex) const;
 
+protected:
+    /// Draws the image greyed from its own colours, which needs a 32-bit list; pBackground and pForeground are the
+    /// image list's colours (CLR_NONE draws transparently, CLR_DEFAULT in the list's own colour).
+    void DrawGreyed(HDC pDc, int pX, int pY, int pIndex, UINT pStyle, COLORREF pBackground = CLR_NONE,
+                    COLORREF pForeground = CLR_DEFAULT) const;
+
 private:
     void Create();
 

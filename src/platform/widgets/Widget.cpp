@@ -5,32 +5,46 @@
 #include "platform/widgets/DispatchStack.h"
 #include "platform/widgets/Form.h"
 
+#include <utility>
+
 namespace zub {
+
+namespace {
+
+/// Runs one step of a widget's teardown: no exception may leave a destructor, so what a step or a handler it
+/// reaches throws is reported, and the teardown goes on.
+template <class TStep>
+void TeardownStep(TStep&& pStep) noexcept
+{
+    try {
+        pStep();
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+    }
+}
+
+} // namespace
 
 TWidget::TWidget() = default;
 
 TWidget::~TWidget()
 {
     auto notices = std::move(fRemovalNotices);
-    for (auto& [key, handler] : notices) {
-        try {
-            handler(*this);
-        } catch (...) {
-            Application().HandleException(std::current_exception());
-        }
-    }
+    for (auto& [key, handler] : notices)
+        TeardownStep([&] { handler(*this); });
     TDispatchStack::Forget(this);
     fAlignDisabled = 1; // no layout while taking things apart
-    DestroyWindowHandle();
+    TeardownStep([this] { DestroyWindowHandle(); });
     while (!fOwned.empty()) {
         std::unique_ptr<TWidget> last = std::move(fOwned.back());
         fOwned.pop_back();
         last.reset();
     }
-    for (TWidget* child : std::vector<TWidget*>(fChildren))
-        child->SetParent(nullptr);
+    // Taken out whole, so that each child leaves even when another one's removal throws.
+    for (TWidget* child : std::exchange(fChildren, {}))
+        TeardownStep([child] { child->SetParent(nullptr); });
     if (fParent)
-        SetParent(nullptr);
+        TeardownStep([this] { SetParent(nullptr); });
     if (fOwner) {
         auto& siblings = fOwner->fOwned;
         const auto found = std::ranges::find_if(siblings, [this](const auto& pOwned) { return pOwned.get() == this; });

@@ -15,6 +15,17 @@ DWORD ReadingEffect(DWORD pOffered) noexcept
     return pOffered & DROPEFFECT_LINK;
 }
 
+/// A drag of pData at the screen point pPoint as the panel's handlers see it: at the panel's client coordinates.
+TPathEditDrag DragAt(const TZubPathEdit& pOwner, IDataObject* pData, POINTL pPoint) noexcept
+{
+    TPathEditDrag drag;
+    drag.Data = pData;
+    drag.Point = {pPoint.x, pPoint.y};
+    if (HWND panel = pOwner.HandleIfAllocated())
+        ::ScreenToClient(panel, &drag.Point);
+    return drag;
+}
+
 } // namespace
 
 void TZubPathEdit::ChildAdded(TWidget& pChild)
@@ -56,12 +67,8 @@ HRESULT STDMETHODCALLTYPE TZubPathEdit::TDropForwarder::QueryInterface(REFIID pI
 
 DWORD TZubPathEdit::TDropForwarder::Ask(TDragState pState, POINTL pPoint, DWORD pOffered)
 {
-    TPathEditDrag drag;
-    drag.Data = fData;
-    drag.Point = {pPoint.x, pPoint.y};
+    TPathEditDrag drag = DragAt(fOwner, fData, pPoint);
     drag.State = pState;
-    if (HWND panel = fOwner.HandleIfAllocated())
-        ::ScreenToClient(panel, &drag.Point);
     try {
         if (fOwner.OnDragOver)
             fOwner.OnDragOver(fOwner, drag);
@@ -109,12 +116,8 @@ HRESULT STDMETHODCALLTYPE TZubPathEdit::TDropForwarder::Drop(IDataObject* pDataO
     fData = pDataObject;
     const bool accepted = fAccepted;
     const DWORD effect = accepted ? ReadingEffect(*pEffect) : DROPEFFECT_NONE;
-    TPathEditDrag drag;
-    drag.Data = pDataObject;
-    drag.Point = {pPoint.x, pPoint.y};
+    TPathEditDrag drag = DragAt(fOwner, pDataObject, pPoint);
     drag.Accept = accepted;
-    if (HWND panel = fOwner.HandleIfAllocated())
-        ::ScreenToClient(panel, &drag.Point);
     fData = nullptr;
     fAccepted = false;
     *pEffect = DROPEFFECT_NONE;
