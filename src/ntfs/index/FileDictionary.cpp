@@ -299,6 +299,8 @@ bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
     const auto found = fLists.find(pParentMftRecordNumber);
     if (found == fLists.end())
         return false;
+    // An empty list releases no entry, yet it is named among the laid-out lists all the same.
+    EndLaidOut();
     for (uint32_t index = found->second.First; index != TFileEntry::cNone;) {
         const uint32_t next = Entry(index).fNext;
         Release(index);
