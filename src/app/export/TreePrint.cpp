@@ -320,7 +320,8 @@ bool TVirtualStringTreePrintAction::RunDialog(TVirtualStringTree* pTree)
 {
     try {
         // The dialog belongs to the tree's own window, which stays disabled while it is open.
-        const HWND owner = pTree ? GetAncestor(pTree->Handle(), GA_ROOT) : nullptr;
+        const HWND owner =
+            pTree && pTree->HandleIfAllocated() ? GetAncestor(pTree->HandleIfAllocated(), GA_ROOT) : nullptr;
         if (fRunDialog ? !fRunDialog(*fDialog) : !TPrintDialog(*fDialog).Execute(owner))
             return false;
         // The program prints on its one printer: it takes the dialog's choice, with the settings made there.
