@@ -51,10 +51,16 @@ void ApplyOrientation(HDC pDc, const std::wstring& pPrinter, TPrinterOrientation
 }
 
 /// The device name a device mode names (at most 32 characters, not always terminated).
-std::wstring ModeDeviceName(const DEVMODEW& pMode)
+std::wstring_view ModeDeviceName(const DEVMODEW& pMode) noexcept
 {
     const std::wstring_view name(pMode.dmDeviceName, std::size(pMode.dmDeviceName));
-    return std::wstring(name.substr(0, name.find(L'\0')));
+    return name.substr(0, name.find(L'\0'));
+}
+
+/// Whether pMode was made for pPrinter, whose name the mode holds cut to its field.
+bool ModeIsFor(const DEVMODEW& pMode, std::wstring_view pPrinter) noexcept
+{
+    return ModeDeviceName(pMode) == pPrinter.substr(0, std::size(pMode.dmDeviceName) - 1);
 }
 
 TPrinter* gInstalled = nullptr;
@@ -146,7 +152,7 @@ void TPrinter::BeginDoc()
     // The dialog's settings hold for the printer they were chosen for, with the orientation set since.
     std::vector<std::byte> chosen = fDeviceMode;
     auto* mode = reinterpret_cast<DEVMODEW*>(chosen.data());
-    if (!chosen.empty() && ModeDeviceName(*mode) == canvas->Printer().substr(0, std::size(mode->dmDeviceName) - 1)) {
+    if (!chosen.empty() && ModeIsFor(*mode, canvas->Printer())) {
         mode->dmFields |= DM_ORIENTATION;
         mode->dmOrientation = fOrientation == TPrinterOrientation::poLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
         if (!fSource.ResetDc(canvas->Handle(), *mode))

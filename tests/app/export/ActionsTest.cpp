@@ -4,6 +4,7 @@
 #include "app/results/VirtualStringTreeEx.h"
 #include "foundation/dialogs/Dialog.h"
 #include "platform/runtime/ScratchFolder.h"
+#include "platform/widgets/Dialogs.h"
 #include "support/FakeClipboard.h"
 #include "support/FakePrinterDcSource.h"
 #include "support/TextSettings.h"
