@@ -4,7 +4,8 @@
 // model of the disk made from the image itself, so that only the image's own work is measured; records are re-read
 // from the volume. The folder index that the change items keep is built once per fill, by the first batch that
 // needs it: that is measured apart. The targets hold where the monitor reports every change (Windows); where it
-// misses some (Wine), every folder a batch touched is read again, and those figures are shown beside them.
+// misses some (Wine), every folder a batch touched is read again, and those figures are shown beside them. Each
+// figure is the fastest of three rounds, the two volumes taking turns.
 //
 // Usage: bench_ntfs_changes [LARGE-IMAGE SMALL-IMAGE]     without images, on generated volumes
 #include "ntfs/index/ChangePaths.h"
@@ -190,6 +191,14 @@ TMeasured Measure(bool pEveryTouchedFolder)
     return measured;
 }
 
+/// pInto keeps the faster figure of each kind.
+void KeepFaster(TMeasured& pInto, const TMeasured& pMeasured)
+{
+    for (size_t kind = 0; kind < pInto.Times.size(); ++kind)
+        pInto.Times[kind] = std::min(pInto.Times[kind], pMeasured.Times[kind]);
+    pInto.IndexBuild = std::min(pInto.IndexBuild, pMeasured.IndexBuild);
+}
+
 /// Makes the readers open pImage, or a generated volume of pEntries when there is no image.
 void UseVolume(const wchar_t* pImage, uint64_t pEntries)
 {
@@ -208,10 +217,22 @@ int Run(int pArgc, wchar_t** pArgv)
 {
     const char* kinds[] = {"10,000 creations", "10,000 renames", "10,000 removals"};
     for (const bool everyTouched : {false, true}) {
-        UseVolume(pArgc == 3 ? pArgv[2] : nullptr, 20'000);
-        const TMeasured small = Measure(everyTouched);
-        UseVolume(pArgc == 3 ? pArgv[1] : nullptr, 1'000'000);
-        const TMeasured large = Measure(everyTouched);
+        // Three rounds on each volume, taking turns so that both meet the same load of a shared machine, each on
+        // a fresh fill; the fastest of each kind counts.
+        TMeasured small;
+        TMeasured large;
+        for (int round = 0; round < 3; ++round) {
+            UseVolume(pArgc == 3 ? pArgv[2] : nullptr, 20'000);
+            const TMeasured smallRound = Measure(everyTouched);
+            UseVolume(pArgc == 3 ? pArgv[1] : nullptr, 1'000'000);
+            const TMeasured largeRound = Measure(everyTouched);
+            if (round == 0) {
+                small = smallRound;
+                large = largeRound;
+            }
+            KeepFaster(small, smallRound);
+            KeepFaster(large, largeRound);
+        }
         SetVolumeDeviceOpener(nullptr);
         if (!everyTouched) {
             std::printf("%zu changes of each kind; volumes of %zu and %zu entries\n", cChanges, large.Entries,

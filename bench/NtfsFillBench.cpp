@@ -1,7 +1,7 @@
 // Reading a volume's file table: the raw reader, the storage fill and the image fill that the search uses, beside
 // their yardstick, reading the table's bytes alone in 256 KiB chunks through the same device; and what the filled
 // image holds in memory, per entry and at its peak while filling. Warm: every time is the best of three after a
-// first round.
+// first round; the image fill is the best of five, each round in turn with one of the yardstick that it is held to.
 //
 // Usage: bench_ntfs_fill [IMAGE]     without an image, on a generated volume of a million entries
 #include "ntfs/index/MftImage.h"
@@ -74,13 +74,25 @@ int Run(int pArgc, wchar_t** pArgv)
         if (storage->GetState() != TStorageState::ssFilled)
             std::fprintf(stderr, "the storage did not fill\n");
     });
-    // The image fill, as the search has it; no owner, so nobody on a main thread is told.
-    const double imageFill = BestOfThree([&] {
+    // The image fill, as the search has it; no owner, so nobody on a main thread is told. Its rounds take turns
+    // with rounds of the yardstick, so that both meet the same load of a shared machine.
+    const auto fillImage = [] {
         const auto image = TMftImage::Create(L"M:\\");
         image->Fill(nullptr);
         if (image->GetState() != TStorageState::ssFilled)
             std::fprintf(stderr, "the image did not fill\n");
-    });
+    };
+    fillImage();
+    double imageFill = 1e300;
+    double besideFill = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        ReadTableAlone();
+        besideFill = std::min(besideFill, MillisecondsSince(start));
+        start = std::chrono::steady_clock::now();
+        fillImage();
+        imageFill = std::min(imageFill, MillisecondsSince(start));
+    }
 
     // Memory: the bytes that the filled image holds, and the most that its fill held at once.
     const size_t before = HeapFigures().Live;
@@ -100,7 +112,8 @@ int Run(int pArgc, wchar_t** pArgv)
         table.Note("read the table alone in 256 KiB chunks", yardstick, 0);
         table.Note("raw reader, every name", rawReader, yardstick);
         table.Note("storage fill (dictionaries, sub-folders)", storageFill, yardstick);
-        table.AtMost("image fill (the search's dictionaries)", imageFill, yardstick, 2.5);
+        table.Note("read the table alone, in turn with the fill", besideFill, 0);
+        table.AtMost("image fill (the search's dictionaries)", imageFill, besideFill, 2.5);
     }
     TTargetTable memory("Memory of the filled image (bytes)");
     memory.Bound("held per entry", held / filledEntries, 128, "bytes");

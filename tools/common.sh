@@ -123,16 +123,22 @@ zub_display_start() {
         zub_say "ending the display that an earlier run left"
         kill "$old" 2>/dev/null || true
     fi
+    # The number file of the last run is removed first: the background server truncates it only once it runs, and
+    # the number left in it could be read before that and be gone when used.
+    rm -f "$fd_file"
     Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp >"$fd_file" 2>"$ZUB_STATE/xvfb.log" &
     ZUB_XVFB_PID=$!
     echo "$ZUB_XVFB_PID" >"$pid_file"
-    local i
-    for i in $(seq 100); do
-        [ -s "$fd_file" ] && break
+    local i number=
+    for i in $(seq 200); do
+        # The server writes its number and a line end in one go, once it listens.
+        number="$(head -1 "$fd_file" 2>/dev/null || true)"
+        [[ "$number" =~ ^[0-9]+$ ]] && break
+        number=
         sleep 0.05
     done
-    [ -s "$fd_file" ] || zub_die "Xvfb did not start (see $ZUB_STATE/xvfb.log)"
-    export DISPLAY=":$(head -1 "$fd_file")"
+    [ -n "$number" ] || zub_die "Xvfb did not start (see $ZUB_STATE/xvfb.log)"
+    export DISPLAY=":$number"
 }
 
 zub_display_stop() {

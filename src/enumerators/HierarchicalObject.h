@@ -87,7 +87,7 @@ public:
     TZubFileTime GetLastAccessDate() override { return fLastAccessDate; }
     TZubFileTime GetLastChangeDate() override { return fLastChangeDate; }
     virtual void Clear();
-    std::wstring GetName();
+    virtual std::wstring GetName();
     /// The full path then combines the new name with the folder.
     virtual void SetName(std::wstring_view pValue);
     /// False while nobody determined it.

@@ -97,6 +97,7 @@ void TXmlOptionsReaderWriter::ResetDocument()
     fXmlFileLastChange = 0;
     fLastXmlParseError.clear();
     fUnreadableFile.reset();
+    fKeepDamagedFile = false;
     fXmlStream.Reset();
 }
 
@@ -144,6 +145,11 @@ void TXmlOptionsReaderWriter::LoadDocument()
     }
     try {
         fLastXmlParseError = TZubXmlDomElement::LoadFromBytes(fXmlDomDocument, bytes);
+        // A damaged file reads as empty; it is said, and it stays as a backup when the next save replaces it.
+        if (!fLastXmlParseError.empty() && !bytes.empty()) {
+            fKeepDamagedFile = true;
+            WriteXmlEventLog(TXmlEventType::etWarning, WithPath(cOpenError, fXmlFileName) + L" " + fLastXmlParseError);
+        }
     } catch (const std::exception& error) {
         // The file was read but the parser failed: as good as unread, so no save replaces it.
         fUnreadableFile = ExceptionMessage(error);
@@ -383,8 +389,9 @@ void TXmlOptionsReaderWriter::EnsureWriteSettings(bool pBackUpIfNeeded)
         return;
     }
     try {
-        if (pBackUpIfNeeded && fNumberOfBackupFiles > 0)
-            RotateBackupFiles(fXmlFileName, fNumberOfBackupFiles);
+        if ((pBackUpIfNeeded && fNumberOfBackupFiles > 0) || fKeepDamagedFile)
+            RotateBackupFiles(fXmlFileName, std::max(fNumberOfBackupFiles, 1));
+        fKeepDamagedFile = false;
         ReplaceFileBytes(fXmlFileName, bytes, TReplaceMode::rmAtomicRename);
     } catch (const std::exception& error) {
         ReportSaveError(ExceptionMessage(error), FailureCode(error));

@@ -139,6 +139,8 @@ private:
     bool fRaiseFileWriteError;
     /// The file existed but could not be read: it must not be replaced by what little this store knows.
     std::optional<std::wstring> fUnreadableFile;
+    /// The file did not parse: the next save keeps it as a backup before replacing it.
+    bool fKeepDamagedFile = false;
     double fLastReadAppVersion = 0;
 };
 

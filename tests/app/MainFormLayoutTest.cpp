@@ -33,6 +33,30 @@ void ExpectInside(const TWidget& pParent, int pPpi)
     }
 }
 
+/// Every item of a list's header wide enough for its whole caption, with the header's margins and sort arrow.
+void ExpectHeaderFits(HWND pList, int pPpi)
+{
+    const HWND header = ListView_GetHeader(pList);
+    ASSERT_NE(header, nullptr);
+    HDC dc = GetDC(header);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0)));
+    for (int i = 0; i < Header_GetItemCount(header); ++i) {
+        wchar_t caption[260]{};
+        HDITEMW item{};
+        item.mask = HDI_TEXT | HDI_WIDTH;
+        item.pszText = caption;
+        item.cchTextMax = 260;
+        Header_GetItem(header, i, &item);
+        if (item.cxy <= 1 || !caption[0])
+            continue;
+        SIZE text{};
+        GetTextExtentPoint32W(dc, caption, static_cast<int>(wcslen(caption)), &text);
+        EXPECT_GE(item.cxy, text.cx + MulDiv(24, pPpi, 96)) << pPpi << " dpi: " << ToUtf8(caption);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(header, dc);
+}
+
 TEST_F(MainFormLayoutTest, NothingIsClippedAt96And144Dpi)
 {
     const struct {
@@ -61,6 +85,8 @@ TEST_F(MainFormLayoutTest, NothingIsClippedAt96And144Dpi)
         }
         ExpectInside(*c.SearchInputPanel, ppi);
         ExpectInside(*c.OptionsPanel, ppi);
+        ExpectHeaderFits(c.DriveList->HandleIfAllocated(), ppi);
+        ExpectHeaderFits(c.ResultTree->HandleIfAllocated(), ppi);
         SaveWindowPicture(form.Handle(), ScreenshotPath(picture));
         CloseAndForget();
     }

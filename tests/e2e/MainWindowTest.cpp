@@ -1,6 +1,7 @@
 // The main road through the real program: a folder of the command line ticks its drive, the fill ends, the rows
 // appear; typing into the search box searches again after the delay; a picture of each state is taken.
 #include "e2e/ProductProcess.h"
+#include "e2e/WindowFinder.h"
 #include "foundation/files/SpecialFolders.h"
 #include "platform/runtime/Utf.h"
 #include "support/HostCommand.h"
@@ -14,26 +15,7 @@
 namespace zub {
 namespace {
 
-/// The child windows of pParent of a class, in z-order.
-std::vector<HWND> ChildrenOfClass(HWND pParent, std::wstring_view pClass)
-{
-    struct TSearch {
-        std::wstring_view Class;
-        std::vector<HWND> Found;
-    } search{pClass, {}};
-    EnumChildWindows(
-        pParent,
-        [](HWND pWindow, LPARAM pSearch) -> BOOL {
-            auto& s = *reinterpret_cast<TSearch*>(pSearch);
-            wchar_t name[64] = {};
-            GetClassNameW(pWindow, name, 64);
-            if (s.Class == name)
-                s.Found.push_back(pWindow);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
+using e2e::ChildrenOfClass;
 
 /// The top-level windows of a process of a class, shown or not.
 std::vector<HWND> WindowsOfProcess(DWORD pProcessId, std::wstring_view pClass)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zub::e2e {
@@ -16,6 +17,27 @@ inline std::wstring TextOf(HWND pWindow)
     wchar_t text[1024] = {};
     SendMessageTimeoutW(pWindow, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, nullptr);
     return text;
+}
+
+/// The child windows of the class pClass anywhere below pParent, shown or not, in z-order.
+inline std::vector<HWND> ChildrenOfClass(HWND pParent, std::wstring_view pClass)
+{
+    struct TSearch {
+        std::wstring_view Class;
+        std::vector<HWND> Found;
+    } search{pClass, {}};
+    EnumChildWindows(
+        pParent,
+        [](HWND pWindow, LPARAM pSearch) -> BOOL {
+            auto& s = *reinterpret_cast<TSearch*>(pSearch);
+            wchar_t name[64] = {};
+            GetClassNameW(pWindow, name, 64);
+            if (s.Class == name)
+                s.Found.push_back(pWindow);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
 }
 
 /// The visible top-level window of pProcessId with the caption pCaption, or null.

@@ -13,7 +13,7 @@ namespace {
 
 class TFullDriveTest : public TDriveTest {
 protected:
-    TFullDriveTest() : TDriveTest(L"tiny") {}
+    TFullDriveTest() : TDriveTest(L"tiny", TDriveNeed::Mount, TDriveUse::Alone) {}
 };
 
 /// Distinct bytes per file that no compression shrinks, so that a file cut short or mixed up shows.

@@ -3,6 +3,7 @@
 #include "options/XmlStoreFactory.h"
 
 #include "XmlFixture.h"
+#include "foundation/files/FileLinks.h"
 #include "foundation/files/PathChecks.h"
 #include "platform/runtime/StringList.h"
 
@@ -270,15 +271,26 @@ TEST_F(XmlOptionsStoreTest, ADocumentTypeIsRefusedBeforeEntitiesExpand)
     EXPECT_EQ(harmless->ReadString(L"A", L""), L"<!DOCTYPE y>");
 }
 
-TEST_F(XmlOptionsStoreTest, AFileThatDoesNotParseIsOverwrittenByTheNextSave)
+TEST_F(XmlOptionsStoreTest, AFileThatDoesNotParseIsSaidKeptAsABackupAndOverwrittenByTheNextSave)
 {
-    WriteFileText(fFile, "<GlobalOptions><Broken></GlobalOptions>");
+    const std::string damaged = "<GlobalOptions><Broken></GlobalOptions>";
+    WriteFileText(fFile, damaged);
     auto store = OpenStore(fFile);
     EXPECT_NE(store->LastXMLParseError(), L"");
+    ASSERT_EQ(fServices.fEntries.size(), 1u);
+    EXPECT_EQ(fServices.fEntries[0].fType, TXmlEventType::etWarning);
+    EXPECT_TRUE(fServices.fEntries[0].fText.starts_with(L"An error occurred while opening file \"" + fFile))
+        << ToUtf8(fServices.fEntries[0].fText);
     EXPECT_EQ(store->ReadInteger(L"Broken", 4), 4);
     store->WriteInteger(L"Fresh", 1);
     store->EnsureWriteSettings(false);
     EXPECT_EQ(OpenStore(fFile)->ReadInteger(L"Fresh", 0), 1);
+    // The damaged file is kept once: a second save leaves that backup alone.
+    const std::wstring backup = BackupFileName(fFile, 0);
+    EXPECT_EQ(FileText(backup), damaged);
+    store->WriteInteger(L"Fresh", 2);
+    store->EnsureWriteSettings(false);
+    EXPECT_EQ(FileText(backup), damaged);
 }
 
 TEST_F(XmlOptionsStoreTest, ALockedFileOrAFailedSaveLeavesTheOldBytes)

@@ -16,8 +16,20 @@ using enum TZubSelectionState;
 using TClock = std::chrono::steady_clock;
 
 constexpr int cFileCount = 3000;
-/// Generous: the work takes a fraction of it on a busy machine, while a quadratic cost takes many times it.
+/// Generous: the work takes a fraction of it, while a quadratic cost takes many times it.
 constexpr std::chrono::milliseconds cBound{5000};
+
+/// The processor time this thread has used: unlike the clock on the wall, it does not grow when the tests beside it
+/// keep the processors busy (at a load of 30 on 15 cores, 3,000 entries took 9 s by the wall).
+std::chrono::milliseconds ThreadTime()
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    const auto ticks = [](const FILETIME& pTime) {
+        return (static_cast<uint64_t>(pTime.dwHighDateTime) << 32) | pTime.dwLowDateTime;
+    };
+    return std::chrono::milliseconds((ticks(kernel) + ticks(user)) / 10000);
+}
 
 /// root\f0000 .. root\f2999 beside other.txt, so that checking every file completes root and nothing above it.
 struct TSelectionSpeedTest : testing::Test {
@@ -38,9 +50,12 @@ struct TSelectionSpeedTest : testing::Test {
     static std::chrono::milliseconds Timed(const char* pWhat, TWork pWork)
     {
         const TClock::time_point start = TClock::now();
+        const std::chrono::milliseconds used = ThreadTime();
         pWork();
-        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
-        std::printf("%d x %s: %lld ms\n", cFileCount, pWhat, static_cast<long long>(spent.count()));
+        const auto spent = ThreadTime() - used;
+        const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
+        std::printf("%d x %s: %lld ms of processor time, %lld ms by the wall\n", cFileCount, pWhat,
+                    static_cast<long long>(spent.count()), static_cast<long long>(wall.count()));
         return spent;
     }
 

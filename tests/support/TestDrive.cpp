@@ -103,10 +103,22 @@ std::wstring TTestDrive::RawDevice() const
     return L"\\\\.\\" + std::wstring{fLetter} + L":";
 }
 
-TDriveTest::TDriveTest(std::wstring pName, TDriveNeed pNeed) : fName(std::move(pName)), fNeed(pNeed) {}
+TDriveTest::TDriveTest(std::wstring pName, TDriveNeed pNeed, TDriveUse pUse)
+    : fName(std::move(pName)), fNeed(pNeed), fUse(pUse)
+{
+}
 
 void TDriveTest::SetUp()
 {
+    if (fUse == TDriveUse::Alone) {
+        // A holder that died leaves the mutex abandoned, which hands it on all the same.
+        fAlone.Reset(CreateMutexW(nullptr, FALSE, (L"Local\\ZubTestsDrive-" + fName).c_str()));
+        const DWORD wait = fAlone ? WaitForSingleObject(fAlone.Get(), 100000) : WAIT_FAILED;
+        if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
+            fAlone.Reset();
+            FAIL() << "the drive " << ToUtf8(fName) << " stayed taken by another test";
+        }
+    }
     std::string whyNot;
     fDrive = TTestDrive::Find(fName, fNeed, &whyNot);
     if (!fDrive) {
@@ -129,6 +141,10 @@ void TDriveTest::TearDown()
     // Only a folder below the drive's own "tests" folder is ever removed.
     if (fDrive && !fScratch.empty() && fScratch.starts_with(fDrive->Root() + L"tests\\"))
         RemoveTree(fScratch);
+    if (fAlone) {
+        ReleaseMutex(fAlone.Get());
+        fAlone.Reset();
+    }
 }
 
 } // namespace zub

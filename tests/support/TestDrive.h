@@ -1,6 +1,8 @@
 // Gives a test one of the real NTFS drives that ./test makes from the descriptions in tests/drives/.
 #pragma once
 
+#include "platform/runtime/Handle.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,6 +12,9 @@ namespace zub {
 
 /// What a test needs of its drive: the raw volume alone, or also its files through a mount.
 enum class TDriveNeed { Raw, Mount };
+/// Whether a test shares its drive with the tests that run beside it, or needs it alone: one that fills the drive
+/// up would fail a neighbour's writes.
+enum class TDriveUse { Shared, Alone };
 
 /// One drive attached to the test prefix: a letter whose raw device reads the image and, where FUSE exists, whose
 /// root is the image mounted through ntfs-3g. Writes through the mount are in the image at once.
@@ -39,7 +44,8 @@ private:
 /// there, and is skipped elsewhere; both say why.
 class TDriveTest : public testing::Test {
 protected:
-    explicit TDriveTest(std::wstring pName = L"basic", TDriveNeed pNeed = TDriveNeed::Mount);
+    explicit TDriveTest(std::wstring pName = L"basic", TDriveNeed pNeed = TDriveNeed::Mount,
+                        TDriveUse pUse = TDriveUse::Shared);
     void SetUp() override;
     void TearDown() override;
 
@@ -50,6 +56,9 @@ protected:
 private:
     std::wstring fName;
     TDriveNeed fNeed;
+    TDriveUse fUse;
+    /// Held from SetUp to TearDown by a test that needs the drive alone, across the test programs.
+    TKernelHandle fAlone;
     std::optional<TTestDrive> fDrive;
     std::wstring fScratch;
 };

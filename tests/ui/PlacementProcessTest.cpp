@@ -2,6 +2,7 @@
 // maximised or minimised, and a second run of it opens the form again, with the options file or the registry value.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/ScratchFolder.h"
 #include "support/ChildProgram.h"
@@ -46,13 +47,36 @@ std::optional<TReopened> Reopen(const TScratchFolder& pFolder, const std::wstrin
     return reopened;
 }
 
-/// Removes the child's registry key when the test ends.
-struct TChildKey {
+/// The child's registry key to this test alone, removed when the test ends. The tests run side by side in separate
+/// processes, and the key is one for all: one test's removal or foreign value would reach the other's child.
+class TChildKey {
+public:
+    TChildKey() : fMutex(CreateMutexW(nullptr, FALSE, L"Local\\ZubTestsPlacementChildKey"))
+    {
+        // A holder that died leaves the mutex abandoned, which hands it on all the same.
+        const DWORD wait = fMutex ? WaitForSingleObject(fMutex.Get(), 120000) : WAIT_FAILED;
+        fHeld = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+        EXPECT_TRUE(fHeld) << "the child's key stayed taken";
+        DeleteKey();
+    }
+    TChildKey(const TChildKey&) = delete;
+    TChildKey& operator=(const TChildKey&) = delete;
     ~TChildKey()
+    {
+        DeleteKey();
+        if (fHeld)
+            ReleaseMutex(fMutex.Get());
+    }
+
+private:
+    static void DeleteKey()
     {
         TRegistry registry(HKEY_CURRENT_USER, KEY_ALL_ACCESS);
         registry.DeleteKey(cChildKey);
     }
+
+    TKernelHandle fMutex;
+    bool fHeld = false;
 };
 
 constexpr RECT cMoved{150, 120, 150 + 420, 120 + 310};

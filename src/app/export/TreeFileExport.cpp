@@ -9,7 +9,9 @@
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgressControl.h"
 #include "options/CommandLineParser.h"
+#include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/Stream.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/runtime/TextWriter.h"
@@ -79,6 +81,64 @@ uint32_t WriteTextFile(TVirtualStringTree& pTree, const std::wstring& pFileName,
     return pProgressForm && pProgressForm->IsCancelled() ? ERROR_CANCELLED : ERROR_INVALID_PARAMETER;
 }
 
+/// Where an export writes, so that a file that stood there keeps every byte until the export is complete (a full
+/// disk, say): a new content goes to a draft beside it that takes its place at Commit, and text added to the end of
+/// a file is cut off again unless committed. A workbook keeps its sheets by itself, as the markup files keep their
+/// closing texts; a read-only file is written in place, where it is refused.
+class TExportTarget {
+public:
+    TExportTarget(const std::wstring& pPath, bool pAppend, TFileKind pKind) : fPath(pPath)
+    {
+        const DWORD attributes = GetFileAttributesW(ExtendedLengthPath(pPath).c_str());
+        const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+        if (!pAppend && pKind != TFileKind::fkSheet && !(exists && (attributes & FILE_ATTRIBUTE_READONLY))) {
+            // The draft keeps the extension, which chooses the format.
+            const size_t dot = pPath.find_last_of(L".\\/");
+            const size_t stem = dot != std::wstring::npos && pPath[dot] == L'.' ? dot : pPath.size();
+            fDraft = pPath.substr(0, stem) + L".~" + std::to_wstring(GetCurrentProcessId()) + pPath.substr(stem);
+            fReplaces = exists;
+        } else if (pAppend && exists && (pKind == TFileKind::fkText || pKind == TFileKind::fkCsv)) {
+            fAppendedAt = GetFileSizeLong(pPath);
+        }
+    }
+    TExportTarget(const TExportTarget&) = delete;
+    TExportTarget& operator=(const TExportTarget&) = delete;
+    ~TExportTarget()
+    {
+        if (fCommitted)
+            return;
+        if (!fDraft.empty()) {
+            DeleteFileW(ExtendedLengthPath(fDraft).c_str());
+        } else if (fAppendedAt >= 0) {
+            const TFileHandle file(
+                CreateFileW(ExtendedLengthPath(fPath).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            LARGE_INTEGER size{};
+            size.QuadPart = fAppendedAt;
+            if (file && SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN))
+                SetEndOfFile(file.Get());
+        }
+    }
+    const std::wstring& Path() const noexcept { return fDraft.empty() ? fPath : fDraft; }
+    /// Puts the draft in the file's place, keeping an earlier file's attributes and security. Raises EOSError.
+    void Commit()
+    {
+        if (!fDraft.empty()) {
+            const std::wstring target = ExtendedLengthPath(fPath), draft = ExtendedLengthPath(fDraft);
+            if (!(fReplaces && ReplaceFileW(target.c_str(), draft.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                            nullptr, nullptr)))
+                EOSError::Check(
+                    MoveFileExW(draft.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH),
+                    fPath);
+        }
+        fCommitted = true;
+    }
+
+private:
+    std::wstring fPath, fDraft;
+    bool fReplaces = false, fCommitted = false;
+    int64_t fAppendedAt = -1;
+};
+
 } // namespace
 
 std::wstring SingleLine(std::wstring_view pText)
@@ -111,15 +171,17 @@ uint32_t ExportTreeToFile(TVirtualStringTree& pTree, const std::wstring& pFileNa
     const bool displayErrors = !TCommandLineParser::FindSwitch(L"NOGUI");
     uint32_t result = ERROR_SUCCESS;
     try {
+        TExportTarget target(pFileName, pAppend, kind);
         switch (kind) {
         case TFileKind::fkSheet:
-            SaveToExcelFile(pTree, pFileName, pIncludeHeader, pSelectedOnly, pExpandedOnly, pProgressForm,
+            SaveToExcelFile(pTree, target.Path(), pIncludeHeader, pSelectedOnly, pExpandedOnly, pProgressForm,
                             displayErrors, false, pCheckedOnly, 2, 0, pTitle, &result);
             break;
         case TFileKind::fkHtml:
         case TFileKind::fkRtf:
-            switch (kind == TFileKind::fkHtml ? WriteHtmlFile(pTree, pFileName, pAppend, mode, pTitle, pProgressForm)
-                                              : WriteRtfFile(pTree, pFileName, pAppend, mode, pProgressForm)) {
+            switch (kind == TFileKind::fkHtml
+                        ? WriteHtmlFile(pTree, target.Path(), pAppend, mode, pTitle, pProgressForm)
+                        : WriteRtfFile(pTree, target.Path(), pAppend, mode, pProgressForm)) {
             case TMarkupWrite::mwComplete:
                 break;
             case TMarkupWrite::mwCancelled:
@@ -132,9 +194,11 @@ uint32_t ExportTreeToFile(TVirtualStringTree& pTree, const std::wstring& pFileNa
             }
             break;
         default:
-            result = WriteTextFile(pTree, pFileName, pAppend, pIncludeHeader, separator, quote, source, pExpandedOnly,
-                                   pProgressForm, pIndentString, pTitle, existed, kind == TFileKind::fkCsv);
+            result =
+                WriteTextFile(pTree, target.Path(), pAppend, pIncludeHeader, separator, quote, source, pExpandedOnly,
+                              pProgressForm, pIndentString, pTitle, existed, kind == TFileKind::fkCsv);
         }
+        target.Commit();
     } catch (const EOSError& error) {
         result = error.Code() != ERROR_SUCCESS ? error.Code() : ERROR_WRITE_FAULT;
         ShowWriteError(error.Message());

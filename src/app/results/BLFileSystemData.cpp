@@ -2,6 +2,8 @@
 
 #include "foundation/text/Path.h"
 
+#include <algorithm>
+
 namespace zub {
 
 namespace {
@@ -28,12 +30,20 @@ bool KnownWithoutFile(TViewType pViewType) noexcept
 } // namespace
 
 TBLFileSystemData::TBLFileSystemData(IMftImageRef pImage, const TMftItemData& pMftItemData)
-    : fParentMftRecordNumber(pMftItemData.ParentMftRecordNumber()), fHardlinks(pMftItemData.NumberOfHardlinks),
+    : TBLFileSystemData(std::move(pImage), pMftItemData, std::wstring_view())
+{
+    const std::u16string& name = pMftItemData.Name();
+    fName.assign(name.begin(), name.end());
+}
+
+TBLFileSystemData::TBLFileSystemData(IMftImageRef pImage, const TMftItemData& pMftItemData,
+                                     std::wstring_view pStoredName) noexcept
+    : fParentMftRecordNumber(pMftItemData.ParentMftRecordNumber()),
+      fStoredName(pStoredName.empty() ? nullptr : pStoredName.data()), fHardlinks(pMftItemData.NumberOfHardlinks),
+      fStoredNameLength(static_cast<uint16_t>(std::min<size_t>(pStoredName.size(), UINT16_MAX))),
       fImage(std::move(pImage))
 {
-    const TMftHardlinkData& link = pMftItemData.MftHardlinkData;
-    fName.assign(link.MftUniqueHardlinkData.Name.begin(), link.MftUniqueHardlinkData.Name.end());
-    const TMftCommonHardlinkData& common = link.MftCommonHardlinkData;
+    const TMftCommonHardlinkData& common = pMftItemData.MftHardlinkData.MftCommonHardlinkData;
     fCreationDate = TZubFileTime(static_cast<int64_t>(common.CreationDate));
     fLastChangeDate = TZubFileTime(static_cast<int64_t>(common.LastChangeDate));
     fLastAccessDate = TZubFileTime(static_cast<int64_t>(common.LastAccessDate));
@@ -41,8 +51,25 @@ TBLFileSystemData::TBLFileSystemData(IMftImageRef pImage, const TMftItemData& pM
     fSize = pMftItemData.MftFileSizeData.Size;
 }
 
+void TBLFileSystemData::TakeStoredName()
+{
+    if (!fStoredName)
+        return;
+    fName.assign(fStoredName, fStoredNameLength);
+    fStoredName = nullptr;
+}
+
+void TBLFileSystemData::Clear()
+{
+    fStoredName = nullptr;
+    TFileSystemData::Clear();
+}
+
 std::wstring TBLFileSystemData::GetPath()
 {
+    // Whoever asks for the folder may set a new name next (the base's SetName does), which the stored one must not
+    // overwrite later.
+    TakeStoredName();
     if (fPath.Empty()) {
         std::wstring path = fImage ? fImage->GetPath(fParentMftRecordNumber) : std::wstring();
         fOrphan = path.empty();
@@ -59,11 +86,13 @@ bool TBLFileSystemData::IsOrphan()
 
 std::wstring TBLFileSystemData::GetFullPath()
 {
+    TakeStoredName();
     return IsOrphan() ? std::wstring() : TFileSystemData::GetFullPath();
 }
 
 int TBLFileSystemData::GetImageIndex()
 {
+    TakeStoredName();
     if (fImageIndex < 0 && IsOrphan())
         fImageIndex = GetIcon(true);
     return TFileSystemData::GetImageIndex();
@@ -71,6 +100,7 @@ int TBLFileSystemData::GetImageIndex()
 
 std::wstring TBLFileSystemData::GetFormattedString(TViewType pViewType, const TSizeFormat& pSizeFormat)
 {
+    TakeStoredName();
     if (pViewType == TViewType::vt_Size)
         return IsFolder() ? std::wstring() : TFileSystemData::GetFormattedString(pViewType, pSizeFormat, -1);
     return GetFormattedString(pViewType);
@@ -78,6 +108,7 @@ std::wstring TBLFileSystemData::GetFormattedString(TViewType pViewType, const TS
 
 std::wstring TBLFileSystemData::GetFormattedString(TViewType pViewType)
 {
+    TakeStoredName();
     if (pViewType == TViewType::vt_Hardlinks)
         return std::to_wstring(fHardlinks);
     // From the name alone: a name without one (every folder) must not go to the file's metadata, which a sort of

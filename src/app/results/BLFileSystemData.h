@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zub {
 
@@ -17,6 +18,11 @@ public:
     static constexpr std::wstring_view cClassName = L"TBLFileSystemData";
 
     TBLFileSystemData(IMftImageRef pImage, const TMftItemData& pMftItemData);
+    /// The same with the name already stored elsewhere, in storage that outlives the object (the rows' pool): it is
+    /// copied into a string only when one is asked for, so that making a row allocates nothing.
+    TBLFileSystemData(IMftImageRef pImage, const TMftItemData& pMftItemData, std::wstring_view pStoredName) noexcept;
+    TBLFileSystemData(const TBLFileSystemData&) = delete;
+    TBLFileSystemData& operator=(const TBLFileSystemData&) = delete;
 
     /// The image's path of the parent folder with a trailing delimiter, kept; a lone "\" when the image no longer
     /// leads from the parent to the root (an orphan).
@@ -38,8 +44,14 @@ public:
     TZubFileTime GetLastChangeDate() override { return fLastChangeDate; }
     /// The icon by the name's extension for an orphan, which has no file of its own to ask.
     int GetImageIndex() override;
-    /// The name as stored, without a copy.
-    const std::wstring& Name() const noexcept { return fName; }
+    /// The name as a string, kept.
+    const std::wstring& Name()
+    {
+        TakeStoredName();
+        return fName;
+    }
+    std::wstring GetName() override { return Name(); }
+    void Clear() override;
     int32_t Hardlinks() const noexcept { return fHardlinks; }
     int64_t ParentMftRecordNumber() const noexcept { return fParentMftRecordNumber; }
     const IMftImageRef& Image() const noexcept { return fImage; }
@@ -52,8 +64,15 @@ public:
     using TFileSystemData::GetFormattedString;
 
 private:
+    /// Before anything of the base reads the name: a stored name becomes the name string.
+    void TakeStoredName();
+
     int64_t fParentMftRecordNumber;
+    /// The name while it is only stored; null once it is the name string.
+    const wchar_t* fStoredName = nullptr;
     int32_t fHardlinks;
+    /// NTFS names have at most 255 characters.
+    uint16_t fStoredNameLength = 0;
     /// Set when the folder path was looked up and the image did not know it.
     bool fOrphan = false;
     IMftImageRef fImage;

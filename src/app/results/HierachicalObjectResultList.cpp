@@ -261,10 +261,36 @@ TBaseHierarchicalObjectData* THierachicalObjectResultList::GetObjectAt(int pX, i
 TResultListItem THierachicalObjectResultList::Add(TBaseHierarchicalObjectData* pObject, TResultListItem pParent)
 {
     const TVirtualNode node = Model().AddChild(pParent.IsValid() ? pParent.Node() : TVirtualNode(), pObject);
-    if (node.Slot() >= fSerials.size())
-        fSerials.resize(std::max<size_t>(node.Slot() + 1, fSerials.size() * 2));
-    fSerials[node.Slot()] = ++fLastSerial;
+    Number(node);
     return {this, node};
+}
+
+void THierachicalObjectResultList::Add(std::span<TBaseHierarchicalObjectData* const> pObjects, TResultListItem pParent)
+{
+    if (pObjects.empty())
+        return;
+    const std::vector<void*> data(pObjects.begin(), pObjects.end());
+    std::vector<TVirtualNode> nodes(pObjects.size());
+    // The numbers' room grows once here rather than with the slots one by one.
+    const size_t slots = Model().TotalCount() + pObjects.size() + 1;
+    if (slots > fSerials.size())
+        fSerials.resize(slots <= fSerials.capacity() ? slots : std::max(slots, fSerials.size() * 2));
+    Model().AddChildren(pParent.IsValid() ? pParent.Node() : TVirtualNode(), data, nodes);
+    for (const TVirtualNode node : nodes)
+        Number(node);
+}
+
+void THierachicalObjectResultList::Reserve(size_t pCount)
+{
+    Model().Reserve(pCount);
+    fSerials.reserve(Model().TotalCount() + pCount + 1);
+}
+
+void THierachicalObjectResultList::Number(TVirtualNode pNode)
+{
+    if (pNode.Slot() >= fSerials.size())
+        fSerials.resize(std::max<size_t>(pNode.Slot() + 1, fSerials.size() * 2));
+    fSerials[pNode.Slot()] = ++fLastSerial;
 }
 
 void THierachicalObjectResultList::TakeFreeNode(TVirtualNode pNode)

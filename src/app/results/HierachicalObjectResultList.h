@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,11 @@ public:
     TBaseHierarchicalObjectData* GetObjectAt(int pX, int pY) const;
     /// Appends a top-level node (or a child of pParent) carrying pObject.
     TResultListItem Add(TBaseHierarchicalObjectData* pObject, TResultListItem pParent = {});
+    /// Appends a node for each of pObjects, in order, as Add would, with one growth of the tree for them all.
+    /// Nothing is added when the tree refuses them.
+    void Add(std::span<TBaseHierarchicalObjectData* const> pObjects, TResultListItem pParent = {});
+    /// Makes room for pCount more nodes, so that adding them grows nothing further.
+    void Reserve(size_t pCount);
     /// Deletes every node.
     void Clear() { Model().Clear(); }
 
@@ -156,6 +162,8 @@ public:
 
 private:
     void TakeFreeNode(TVirtualNode pNode);
+    /// Gives the node a number that no earlier node in its slot had.
+    void Number(TVirtualNode pNode);
 
     TVirtualNode fNextItemForIterateItems;
     /// By node slot: four bytes a row, so that a handle can tell its node from a later one in the same slot.

@@ -12,6 +12,9 @@
 #include "ui/ComboBox.h"
 #include "ui/progress/ProgressControls.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace zub {
 
 using namespace results_texts;
@@ -52,6 +55,8 @@ TSearchResultListViewPresenter::TSearchResultListViewPresenter(THierachicalObjec
         if (!alive.expired())
             AddSearchResults(pSender);
     });
+    // Each search empties the list and fills it again: the memory of the last one's rows is kept for the next.
+    fVirtualTree.Model().SetKeepsMemory(true);
     fVirtualTree.OnBeforeSort = [this](int) { PrepareSort(); };
     fVirtualTree.OnAfterSort = [this] { EndSort(); };
     fVirtualTree.Model().OnGetSortKey = [this](TVirtualNode pNode, int pColumn, TVirtualTreeModel::TSortKey& pKey) {
@@ -65,6 +70,13 @@ TSearchResultListViewPresenter::~TSearchResultListViewPresenter()
     fVirtualTree.OnAfterSort = nullptr;
     fVirtualTree.Model().OnGetSortKey = nullptr;
     fVirtualTree.Model().OnCompareSortTexts = nullptr;
+    fVirtualTree.Model().SetKeepsMemory(false);
+    if (fPool.Count() > 0) {
+        // Rows still shown carry objects of the pool, which goes with the presenter.
+        auto owner = std::exchange(fVirtualTree.OnFreeNode, [this](TResultListItem pItem) { FreeNode(pItem); });
+        fVirtualTree.Clear();
+        fVirtualTree.OnFreeNode = std::move(owner);
+    }
 }
 
 TBLFileSystemData* TSearchResultListViewPresenter::DataOf(TResultListItem pItem) const
@@ -91,12 +103,27 @@ void TSearchResultListViewPresenter::AddSearchResults(ISearchMftImageWorkItem& p
         });
         const std::vector<TMftItemData>& results = pSender.GetSearchResultList();
         const IMftImageRef& image = pSender.GetImage();
+        // Room for all rows at once; the objects of one progress step then wait here and go into the list
+        // together, and those not added when something fails are freed.
+        fVirtualTree.Reserve(results.size());
+        std::vector<TBaseHierarchicalObjectData*> step;
+        step.reserve(std::min<size_t>(results.size(), cProgressInterval));
+        TScopeGuard unadded([this, &step] {
+            for (TBaseHierarchicalObjectData* data : step)
+                fPool.Free(static_cast<TBLFileSystemData*>(data));
+        });
         for (size_t index = results.size(); index-- > 0;) {
-            auto data = std::make_unique<TBLFileSystemData>(image, results[index]);
-            fVirtualTree.Add(data.get());
-            (void)data.release(); // the node owns it now; FreeNode frees it
-            if (index % cProgressInterval == 0)
-                fProgressBar.SetPosition(fServices.SearchProgress());
+            // The names lie apart from the items; fetching them ahead keeps the walk from waiting for each.
+            if (index >= 16)
+                __builtin_prefetch(results[index - 16].Name().data());
+            step.push_back(fPool.Create(image, results[index]));
+            if (index % cProgressInterval == 0) {
+                fVirtualTree.Add(step);
+                step.clear();
+                // The bar and its taskbar mirror are told only of a change: each telling costs a repaint.
+                if (const int progress = fServices.SearchProgress(); progress != fProgressBar.Position())
+                    fProgressBar.SetPosition(progress);
+            }
         }
         fExcludedItems += pSender.GetExcludedItems();
         if (fServices.Options->AutoSort())
@@ -236,7 +263,7 @@ void TSearchResultListViewPresenter::DragOver(TDragOverInfo& pInfo)
 void TSearchResultListViewPresenter::FreeNode(TResultListItem pNode)
 {
     // Each row's object was made for its node and goes with it.
-    std::unique_ptr<TBLFileSystemData> owned(DataOf(pNode));
+    fPool.Free(DataOf(pNode));
 }
 
 } // namespace zub

@@ -6,6 +6,7 @@
 
 #include "app/results/BLFileSystemData.h"
 #include "app/results/HierachicalObjectResultList.h"
+#include "app/results/ResultDataPool.h"
 #include "app/results/ResultOptions.h"
 #include "app/results/ResultShell.h"
 #include "foundation/columns/ViewType.h"
@@ -63,7 +64,8 @@ public:
     TSearchResultListViewPresenter(const TSearchResultListViewPresenter&) = delete;
     TSearchResultListViewPresenter& operator=(const TSearchResultListViewPresenter&) = delete;
 
-    /// The after-search event of one finished search item: its matches become rows, in reverse order.
+    /// The after-search event of one finished search item: its matches become rows, in reverse order, added to the
+    /// list a progress step (cProgressInterval rows) at a time inside one update.
     void AddSearchResults(ISearchMftImageWorkItem& pSender);
 
     std::wstring GetSearchMessage() const;
@@ -83,6 +85,7 @@ public:
     void DeleteFiles(const std::vector<TResultListItem>& pRows, bool pDeleteFromFileSystem, bool pDelShift);
     void DoubleClick();
     void DragOver(TDragOverInfo& pInfo);
+    /// Frees the row's object; every object of the list is one that AddSearchResults made.
     void FreeNode(TResultListItem pNode);
     void GetImageIndex(TResultListItem pNode, TImageKind pKind, int pColumn, int& pImageIndex);
     std::wstring GetStatusTextAt(int pXCoord, int pYCoord);
@@ -125,6 +128,8 @@ private:
     TZubProgressBar& fProgressBar;
     TServices fServices;
     std::unique_ptr<IResultShell> fShell;
+    /// The rows' objects; declared before the state that refers to rows, so that it goes last.
+    TResultDataPool fPool;
     bool fTreeIsFilling = false;
     int fExcludedItems = 0;
     /// Tells the search's listener, which outlives the presenter, that the presenter is gone.

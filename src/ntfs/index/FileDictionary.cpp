@@ -3,6 +3,7 @@
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/TextCase.h"
 
+#include <atomic>
 #include <new>
 
 namespace zub {
@@ -39,14 +40,22 @@ uint32_t TFileDictionary::Allocate()
 
 void TFileDictionary::Release(uint32_t pIndex) noexcept
 {
+    EndLaidOut();
     TFileEntry& entry = Entry(pIndex);
     fNames.Release(entry.fName, entry.fNameLength);
     entry.fNext = fFreeSlots;
     fFreeSlots = pIndex;
 }
 
+uint64_t TFileDictionary::NewSerial() noexcept
+{
+    static std::atomic<uint64_t> serials = 0;
+    return ++serials;
+}
+
 void TFileDictionary::Append(TListHead& pHead, uint32_t pIndex) noexcept
 {
+    EndLaidOut();
     Entry(pIndex).fNext = TFileEntry::cNone;
     if (pHead.Last == TFileEntry::cNone)
         pHead.First = pIndex;
@@ -54,6 +63,20 @@ void TFileDictionary::Append(TListHead& pHead, uint32_t pIndex) noexcept
         Entry(pHead.Last).fNext = pIndex;
     pHead.Last = pIndex;
     ++pHead.Count;
+    Touch(pHead);
+}
+
+void TFileDictionary::UnlinkAfter(TListHead& pHead, uint32_t pPrevious, uint32_t pIndex) noexcept
+{
+    const uint32_t next = Entry(pIndex).fNext;
+    if (pPrevious == TFileEntry::cNone)
+        pHead.First = next;
+    else
+        Entry(pPrevious).fNext = next;
+    if (pHead.Last == pIndex)
+        pHead.Last = pPrevious;
+    --pHead.Count;
+    Touch(pHead);
 }
 
 uint32_t TFileDictionary::Unlink(TListHead& pHead, int pFileIndex)
@@ -66,15 +89,28 @@ uint32_t TFileDictionary::Unlink(TListHead& pHead, int pFileIndex)
         previous = current;
         current = Entry(current).fNext;
     }
-    const uint32_t next = Entry(current).fNext;
-    if (previous == TFileEntry::cNone)
-        pHead.First = next;
-    else
-        Entry(previous).fNext = next;
-    if (pHead.Last == current)
-        pHead.Last = previous;
-    --pHead.Count;
+    UnlinkAfter(pHead, previous, current);
     return current;
+}
+
+bool TFileDictionary::Search(const TListHead& pHead, std::u16string_view pName, uint32_t& pSlot, uint32_t& pPrevious,
+                             int& pPosition) const
+{
+    // Names equal ignoring ASCII case have the same length: the entry's length is compared before its name is read.
+    const std::wstring_view name = AsWideText(pName);
+    uint32_t previous = TFileEntry::cNone;
+    int position = 0;
+    for (uint32_t index = pHead.First; index != TFileEntry::cNone; index = Entry(index).fNext, ++position) {
+        const TFileEntry& entry = Entry(index);
+        if (entry.fNameLength == name.size() && SameText(AsWideText(entry.Name(fNames)), name)) {
+            pSlot = index;
+            pPrevious = previous;
+            pPosition = position;
+            return true;
+        }
+        previous = index;
+    }
+    return false;
 }
 
 void TFileDictionary::Add(const TMftItemData& pMftItemData)
@@ -96,12 +132,25 @@ void TFileDictionary::AddOrSetValue(const TMftItemData& pMftItemData)
 uint32_t TFileDictionary::FindSlot(int64_t pParentMftRecordNumber, std::u16string_view pName) const
 {
     const auto found = fLists.find(pParentMftRecordNumber);
-    if (found == fLists.end())
-        return TFileEntry::cNone;
-    for (uint32_t index = found->second.First; index != TFileEntry::cNone; index = Entry(index).fNext)
-        if (SameText(AsWideText(Entry(index).Name(fNames)), AsWideText(pName)))
-            return index;
-    return TFileEntry::cNone;
+    uint32_t slot = TFileEntry::cNone;
+    uint32_t previous;
+    int position;
+    if (found != fLists.end())
+        Search(found->second, pName, slot, previous, position);
+    return slot;
+}
+
+TFilePlace TFileDictionary::Locate(int64_t pParentMftRecordNumber, std::u16string_view pName) const
+{
+    TFilePlace place;
+    const auto found = fLists.find(pParentMftRecordNumber);
+    int position;
+    if (found != fLists.end() && Search(found->second, pName, place.Slot, place.Previous, position)) {
+        place.Dictionary = fSerial;
+        place.Stamp = found->second.Stamp;
+        place.MftRecordNumber = Entry(place.Slot).MftRecordNumber();
+    }
+    return place;
 }
 
 void TFileDictionary::SetName(TFileEntry& pEntry, std::u16string_view pName)
@@ -109,6 +158,7 @@ void TFileDictionary::SetName(TFileEntry& pEntry, std::u16string_view pName)
     if (pEntry.Name(fNames) == pName)
         return;
     const uint32_t name = fNames.Store(pName);
+    EndLaidOut();
     fNames.Release(pEntry.fName, pEntry.fNameLength);
     pEntry.fName = name;
     pEntry.fNameLength = static_cast<uint16_t>(pName.size());
@@ -116,11 +166,15 @@ void TFileDictionary::SetName(TFileEntry& pEntry, std::u16string_view pName)
 
 void TFileDictionary::AddOrReplace(const TMftItemData& pMftItemData)
 {
-    const uint32_t index = FindSlot(pMftItemData.ParentMftRecordNumber(), pMftItemData.Name());
-    if (index == TFileEntry::cNone) {
+    const auto found = fLists.find(pMftItemData.ParentMftRecordNumber());
+    uint32_t index = TFileEntry::cNone;
+    uint32_t previous;
+    int position;
+    if (found == fLists.end() || !Search(found->second, pMftItemData.Name(), index, previous, position)) {
         Add(pMftItemData);
         return;
     }
+    Touch(found->second);
     TFileEntry& entry = Entry(index);
     SetName(entry, pMftItemData.Name());
     const TFileEntry replaced(pMftItemData, entry.fName);
@@ -132,10 +186,14 @@ void TFileDictionary::AddOrReplace(const TMftItemData& pMftItemData)
 bool TFileDictionary::RenameFile(int64_t pParentMftRecordNumber, std::u16string_view pOldName,
                                  std::u16string_view pNewName)
 {
-    const uint32_t index = FindSlot(pParentMftRecordNumber, pOldName);
-    if (index == TFileEntry::cNone)
+    const auto found = fLists.find(pParentMftRecordNumber);
+    uint32_t index = TFileEntry::cNone;
+    uint32_t previous;
+    int position;
+    if (found == fLists.end() || !Search(found->second, pOldName, index, previous, position))
         return false;
     SetName(Entry(index), pNewName);
+    Touch(found->second);
     return true;
 }
 
@@ -150,17 +208,13 @@ int TFileDictionary::GetFileIndex(int64_t pParentMftRecordNumber, std::u16string
 {
     pMftRecordNumber = -1;
     const auto found = fLists.find(pParentMftRecordNumber);
-    if (found == fLists.end())
+    uint32_t slot;
+    uint32_t previous;
+    int position;
+    if (found == fLists.end() || !Search(found->second, pName, slot, previous, position))
         return -1;
-    int position = 0;
-    for (uint32_t index = found->second.First; index != TFileEntry::cNone; index = Entry(index).fNext, ++position) {
-        const TFileEntry& entry = Entry(index);
-        if (SameText(AsWideText(entry.Name(fNames)), AsWideText(pName))) {
-            pMftRecordNumber = entry.MftRecordNumber();
-            return position;
-        }
-    }
-    return -1;
+    pMftRecordNumber = Entry(slot).MftRecordNumber();
+    return position;
 }
 
 bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, int pFileIndex, bool pRemoveEmptyFileLists)
@@ -178,19 +232,51 @@ bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, int pFileIndex,
 bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_view pFileName,
                                  bool pRemoveEmptyFileLists)
 {
-    return RemoveFile(pParentMftRecordNumber, GetFileIndex(pParentMftRecordNumber, pFileName), pRemoveEmptyFileLists);
+    return RemoveFile(pParentMftRecordNumber, pFileName, TFilePlace{}, pRemoveEmptyFileLists);
+}
+
+bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_view pFileName,
+                                 const TFilePlace& pPlace, bool pRemoveEmptyFileLists)
+{
+    const auto found = fLists.find(pParentMftRecordNumber);
+    if (found == fLists.end())
+        return false;
+    TListHead& head = found->second;
+    uint32_t slot = TFileEntry::cNone;
+    uint32_t previous = TFileEntry::cNone;
+    int position;
+    // A place from an unchanged list still holds the entry it found; the name and record are checked all the same.
+    const bool placed = pPlace.Found() && pPlace.Dictionary == fSerial && pPlace.Stamp == head.Stamp &&
+                        pPlace.Slot < fUsed && Entry(pPlace.Slot).MftRecordNumber() == pPlace.MftRecordNumber &&
+                        Entry(pPlace.Slot).fNameLength == pFileName.size() &&
+                        SameText(AsWideText(Entry(pPlace.Slot).Name(fNames)), AsWideText(pFileName));
+    if (placed) {
+        slot = pPlace.Slot;
+        previous = pPlace.Previous;
+    } else if (!Search(head, pFileName, slot, previous, position))
+        return false;
+    UnlinkAfter(head, previous, slot);
+    Release(slot);
+    if (pRemoveEmptyFileLists && head.Count == 0)
+        fLists.erase(found);
+    --fFileCount;
+    return true;
 }
 
 void TFileDictionary::MoveFile(int64_t pOldParentMftRecordNumber, int64_t pNewParentMftRecordNumber,
                                std::u16string_view pName, std::u16string_view pNewName)
 {
-    const int position = GetFileIndex(pOldParentMftRecordNumber, pName);
-    if (position < 0)
+    const auto found = fLists.find(pOldParentMftRecordNumber);
+    uint32_t index;
+    uint32_t previous;
+    int position;
+    if (found == fLists.end() || !Search(found->second, pName, index, previous, position))
         return;
     // Store the new name first: should that fail, the entry has not moved.
     const uint32_t newName = pNewName.empty() ? 0 : fNames.Store(pNewName);
     TListHead& newHead = fLists[pNewParentMftRecordNumber];
-    const uint32_t index = Unlink(fLists.at(pOldParentMftRecordNumber), position);
+    // The old list's node stays where it is while another is added.
+    UnlinkAfter(fLists.at(pOldParentMftRecordNumber), previous, index);
     TFileEntry& entry = Entry(index);
     if (!pNewName.empty()) {
         fNames.Release(entry.fName, entry.fNameLength);
@@ -225,12 +311,14 @@ bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
 
 void TFileDictionary::Clear() noexcept
 {
+    EndLaidOut();
     fLists.clear();
     fBlocks.clear();
     fUsed = 0;
     fFreeSlots = TFileEntry::cNone;
     fNames.Clear();
     fFileCount = 0;
+    Renumber();
 }
 
 void TFileDictionary::Compact()
@@ -266,7 +354,28 @@ void TFileDictionary::Compact()
         TFileEntry& entry = Entry(index);
         entry.fName = names.Store(entry.Name(fNames));
     }
+    NoteLaidOut(names);
     fNames = std::move(names);
+    Renumber();
+}
+
+void TFileDictionary::NoteLaidOut(const TNameBlocks& pNames)
+{
+    std::vector<TLaidOutList> lists;
+    lists.reserve(fLists.size());
+    for (const auto& [parent, head] : fLists) {
+        TLaidOutList list{parent, head.First, head.Count, {}};
+        if (head.Count != 0) {
+            const TFileEntry& first = Entry(head.First);
+            const TFileEntry& last = Entry(head.Last);
+            if (first.fNameLength != 0 && last.fNameLength != 0 && last.fName >= first.fName &&
+                (first.fName >> pNames.BlockBits()) == (last.fName >> pNames.BlockBits()))
+                list.Names =
+                    AsWideText({first.Name(pNames).data(), last.fName - first.fName + size_t{last.fNameLength}});
+        }
+        lists.push_back(list);
+    }
+    fLaidOutLists = std::move(lists);
 }
 
 size_t TFileDictionary::AllocatedBytes() const noexcept
@@ -274,7 +383,8 @@ size_t TFileDictionary::AllocatedBytes() const noexcept
     // A node of the standard hash map: the pair, the link and the cached hash, plus one bucket pointer.
     constexpr size_t nodeBytes = sizeof(TLists::value_type) + 2 * sizeof(void*);
     return fNames.AllocatedBytes() + fBlocks.size() * cBlockSize * sizeof(TFileEntry) +
-           fLists.bucket_count() * sizeof(void*) + fLists.size() * nodeBytes;
+           fLaidOutLists.capacity() * sizeof(TLaidOutList) + fLists.bucket_count() * sizeof(void*) +
+           fLists.size() * nodeBytes;
 }
 
 bool TFileDictionary::SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes)
@@ -286,6 +396,7 @@ bool TFileDictionary::SetFileAttributes(int64_t pParentMftRecordNumber, int pFil
     for (int step = 0; step < pFileIndex; ++step)
         current = Entry(current).fNext;
     Entry(current).fAttributes = pAttributes;
+    Touch(list->second);
     return true;
 }
 

@@ -17,6 +17,21 @@ namespace zub {
 
 class TFileDictionary;
 
+/// Where a look-up found an entry: enough to remove it later without looking for it again, as long as its list and
+/// the dictionary's layout have not changed since. A place that has gone stale is noticed, never followed.
+struct TFilePlace {
+    /// The dictionary that answered, by its serial number; 0 for no place.
+    uint64_t Dictionary = 0;
+    uint32_t Slot = TFileEntry::cNone;
+    /// The slot before it in its list, or cNone when it came first.
+    uint32_t Previous = TFileEntry::cNone;
+    /// The list's stamp when the place was taken.
+    uint32_t Stamp = 0;
+    int64_t MftRecordNumber = -1;
+
+    bool Found() const noexcept { return Dictionary != 0; }
+};
+
 /// One folder's files in the order they were added; valid until the dictionary changes.
 class TFileListView {
 public:
@@ -72,6 +87,8 @@ public:
         uint32_t First = TFileEntry::cNone;
         uint32_t Last = TFileEntry::cNone;
         uint32_t Count = 0;
+        /// Changes with every change of the list's entries, so that a place taken in it can tell it is stale.
+        uint32_t Stamp = 0;
     };
     using TLists = std::unordered_map<int64_t, TListHead>;
 
@@ -118,6 +135,8 @@ public:
     int GetFileIndex(int64_t pParentMftRecordNumber, std::u16string_view pName) const;
     /// The same, with the entry's record number (-1 when none).
     int GetFileIndex(int64_t pParentMftRecordNumber, std::u16string_view pName, int64_t& pMftRecordNumber) const;
+    /// Where the first entry of that name lies in the parent's list; not Found when there is none.
+    TFilePlace Locate(int64_t pParentMftRecordNumber, std::u16string_view pName) const;
     bool ContainsFile(int64_t pParentMftRecordNumber, std::u16string_view pName) const
     {
         return GetFileIndex(pParentMftRecordNumber, pName) >= 0;
@@ -126,6 +145,10 @@ public:
     /// the list. With pRemoveEmptyFileLists a list that loses its last entry goes too.
     bool RemoveFile(int64_t pParentMftRecordNumber, int pFileIndex, bool pRemoveEmptyFileLists);
     bool RemoveFile(int64_t pParentMftRecordNumber, std::u16string_view pFileName, bool pRemoveEmptyFileLists);
+    /// The same, straight at pPlace when Locate gave it for this name in this dictionary and the list has not changed
+    /// since; else by the name.
+    bool RemoveFile(int64_t pParentMftRecordNumber, std::u16string_view pFileName, const TFilePlace& pPlace,
+                    bool pRemoveEmptyFileLists);
     /// Moves the first entry of that name to the end of the new parent's list, renamed unless pNewName is empty.
     /// The old list stays, even when empty.
     void MoveFile(int64_t pOldParentMftRecordNumber, int64_t pNewParentMftRecordNumber, std::u16string_view pName,
@@ -151,6 +174,24 @@ public:
     /// Bytes held by entries, lists and names.
     size_t AllocatedBytes() const noexcept;
     const TNameBlocks& Names() const noexcept { return fNames; }
+    /// One list of a dictionary whose names are laid out.
+    struct TLaidOutList {
+        int64_t Parent;
+        uint32_t First;
+        uint32_t Count;
+        /// The list's names one after the other; empty when they do not share one name block or an end is empty.
+        std::wstring_view Names;
+    };
+    /// While every list's entries lie at the places from its first on, in list order, and each name follows the one
+    /// before it in memory unless a name block ended there, as a fill or Compact leaves them: every list, in the
+    /// order of begin() to end(). Empty once an entry is added, renamed, replaced under a new name, moved or removed,
+    /// or a list dropped.
+    const std::vector<TLaidOutList>& LaidOutLists() const noexcept { return fLaidOutLists; }
+    bool NamesLaidOut() const noexcept { return !fLaidOutLists.empty(); }
+    /// The entry at a place of the blocks; only places that a list holds.
+    TFileItem ItemAt(uint32_t pPlace) const noexcept { return {Entry(pPlace), fNames}; }
+    /// Asks the processor to fetch the entry at a place that a list holds, ahead of its use.
+    void PrefetchPlace(uint32_t pPlace) const noexcept { __builtin_prefetch(&Entry(pPlace)); }
     /// Sets the attribute word of the entry at pFileIndex of the folder's list; False when there is none.
     bool SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes);
 
@@ -173,10 +214,28 @@ private:
     void Append(TListHead& pHead, uint32_t pIndex) noexcept;
     /// Takes the entry at pFileIndex out of its list and returns it; the slot is still held.
     uint32_t Unlink(TListHead& pHead, int pFileIndex);
+    /// Takes pIndex, which follows pPrevious (cNone: it comes first), out of its list; the slot is still held.
+    void UnlinkAfter(TListHead& pHead, uint32_t pPrevious, uint32_t pIndex) noexcept;
+    /// The slot of the first entry of that name in the list, its predecessor and its position; false when none.
+    bool Search(const TListHead& pHead, std::u16string_view pName, uint32_t& pSlot, uint32_t& pPrevious,
+                int& pPosition) const;
     /// The slot of the first entry of that name in the parent's list, or cNone.
     uint32_t FindSlot(int64_t pParentMftRecordNumber, std::u16string_view pName) const;
+    /// Marks the list changed.
+    void Touch(TListHead& pHead) noexcept { pHead.Stamp = ++fStamp; }
+    /// Gives the dictionary a new serial number: every place taken before is stale.
+    void Renumber() noexcept { fSerial = NewSerial(); }
+    static uint64_t NewSerial() noexcept;
     /// Gives the entry the name pName, storing it first so that a failure leaves the old name.
     void SetName(TFileEntry& pEntry, std::u16string_view pName);
+    /// Notes every list as laid out, as a fill or Compact leaves them, with its names in pNames (which may be about
+    /// to become the dictionary's).
+    void NoteLaidOut(const TNameBlocks& pNames);
+    void EndLaidOut() noexcept
+    {
+        if (!fLaidOutLists.empty())
+            fLaidOutLists = {};
+    }
 
     TLists fLists;
     std::vector<std::unique_ptr<TFileEntry[]>> fBlocks;
@@ -184,8 +243,12 @@ private:
     uint32_t fUsed = 0;
     /// Slots given back, chained through their next index.
     uint32_t fFreeSlots = TFileEntry::cNone;
+    std::vector<TLaidOutList> fLaidOutLists;
     TNameBlocks fNames;
     uint64_t fFileCount = 0;
+    uint64_t fSerial = NewSerial();
+    /// The last stamp given to a list.
+    uint32_t fStamp = 0;
 };
 
 inline TFileItem TFileListView::iterator::operator*() const noexcept

@@ -242,6 +242,7 @@ std::unique_ptr<TFileDictionary> TFileDictionaryBuilder::Finish(const std::funct
         files->Entry(head.Last).fNext = TFileEntry::cNone;
     files->fUsed = count;
     files->fFileCount = count;
+    files->NoteLaidOut(files->fNames);
     return files;
 }
 

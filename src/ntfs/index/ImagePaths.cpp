@@ -72,6 +72,12 @@ TImagePathCache::TImagePathCache(const TFolderDictionary& pFolders, std::wstring
 {
 }
 
+void TImagePathCache::NoteLargestFolder(int64_t pRecord)
+{
+    if (fSlotOfRecord.empty())
+        fSlotOfRecord.assign(static_cast<size_t>(std::max(pRecord, cRootMftRecordNumber)) + 1, 0);
+}
+
 uint32_t& TImagePathCache::SlotEntry(int64_t pRecord)
 {
     if (fSlotOfRecord.empty()) {
@@ -79,7 +85,7 @@ uint32_t& TImagePathCache::SlotEntry(int64_t pRecord)
         int64_t largest = cRootMftRecordNumber;
         for (const auto& [record, folder] : fFolders)
             largest = std::max(largest, record);
-        fSlotOfRecord.assign(static_cast<size_t>(largest) + 1, 0);
+        NoteLargestFolder(largest);
     }
     if (pRecord < 0 || static_cast<uint64_t>(pRecord) >= fSlotOfRecord.size())
         return fOtherSlots[pRecord];

@@ -49,6 +49,9 @@ public:
     TImagePathCache(const TImagePathCache&) = delete;
     TImagePathCache& operator=(const TImagePathCache&) = delete;
 
+    /// The largest record of a folder, from a caller that has walked the folders anyway: spares the cache its own
+    /// walk. Only before the first Slot.
+    void NoteLargestFolder(int64_t pRecord);
     /// The slot of the folder's path; the same record always gets the same slot.
     uint32_t Slot(int64_t pFolder);
     /// The path: GetImagePath(pFolders, pDriveName, pFolder) of the slot's folder. Kept while the cache lives, or

@@ -184,6 +184,12 @@ bool TMftImage::RemoveFileEntry(int64_t pParentMftRecordNumber, std::u16string_v
     return fFiles && fFiles->RemoveFile(pParentMftRecordNumber, pName, true);
 }
 
+bool TMftImage::RemoveFileEntryAt(int64_t pParentMftRecordNumber, std::u16string_view pName, const TFilePlace& pPlace)
+{
+    const TImageWriteLock writing(fLock);
+    return fFiles && fFiles->RemoveFile(pParentMftRecordNumber, pName, pPlace, true);
+}
+
 bool TMftImage::RemoveFolderEntry(int64_t pMftRecordNumber)
 {
     const TImageWriteLock writing(fLock);

@@ -132,6 +132,11 @@ public:
                                    std::u16string_view pNewName) = 0;
     /// Removes the first file of that name from the folder, and the folder's list when it becomes empty.
     virtual bool RemoveFileEntry(int64_t pParentMftRecordNumber, std::u16string_view pName) = 0;
+    /// The same, straight at pPlace when a look-up of that name in GetFiles gave it and its list has not changed.
+    virtual bool RemoveFileEntryAt(int64_t pParentMftRecordNumber, std::u16string_view pName, const TFilePlace&)
+    {
+        return RemoveFileEntry(pParentMftRecordNumber, pName);
+    }
     /// Removes the folder with the list of its files.
     virtual bool RemoveFolderEntry(int64_t pMftRecordNumber) = 0;
     /// Filled entries against the expected total, in percent; may exceed 100. Main thread.
@@ -195,6 +200,8 @@ public:
     bool RenameFolderEntry(int64_t pMftRecordNumber, std::u16string_view pOldName,
                            std::u16string_view pNewName) override;
     bool RemoveFileEntry(int64_t pParentMftRecordNumber, std::u16string_view pName) override;
+    bool RemoveFileEntryAt(int64_t pParentMftRecordNumber, std::u16string_view pName,
+                           const TFilePlace& pPlace) override;
     bool RemoveFolderEntry(int64_t pMftRecordNumber) override;
     int GetFillProgressPercentage() override;
     TImageReadLock LockForReading() const override { return TImageReadLock(fLock); }

@@ -232,6 +232,7 @@ void TFileChangeMonitorWorkItem::CoalesceOne(TMftImageChangeData pChange)
         return;
     pChange.MftRecordNumber = location.MftRecordNumber;
     pChange.NewParentMftRecordNumber = location.ParentMftRecordNumber;
+    pChange.FilePlace = location.FilePlace;
     data.Event = location.IsFile ? dcFileDelete : dcFolderDelete;
     // The name to remove is the one the image has.
     if (renamed)
@@ -435,7 +436,7 @@ bool TFileChangeMonitorWorkItem::ApplyImageChange(IMftImage& pImage, const TMftI
         folderFiled(pImage.AddFolder(record));
         return false;
     case dcFileDelete:
-        return pImage.RemoveFileEntry(parent, oldName);
+        return pImage.RemoveFileEntryAt(parent, oldName, pChange.FilePlace);
     case dcFolderDelete: {
         const bool removed = pImage.RemoveFolderEntry(record);
         Noted(pImage, record);
@@ -588,10 +589,10 @@ TMftItemLocation TFileChangeMonitorWorkItem::FindIn(const TFolderDictionary& pFo
         location.IsFile = false;
         return location;
     }
-    int64_t file = -1;
     const std::u16string_view name16(reinterpret_cast<const char16_t*>(pName.data()), pName.size());
-    if (pFiles.GetFileIndex(pParentMftRecordNumber, name16, file) >= 0) {
-        location.MftRecordNumber = file;
+    if (const TFilePlace place = pFiles.Locate(pParentMftRecordNumber, name16); place.Found()) {
+        location.MftRecordNumber = place.MftRecordNumber;
+        location.FilePlace = place;
         location.ParentMftRecordNumber = pParentMftRecordNumber;
         location.IsFile = true;
     }

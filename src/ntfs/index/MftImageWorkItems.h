@@ -74,6 +74,8 @@ struct TMftImageChangeData {
     /// For a move, and a rename across folders: the folder that held it before.
     int64_t OldParentMftRecordNumber = -1;
     TFileChangeMonitorData FileChangeMonitorData;
+    /// For a file's removal: where the image held it when the change was placed.
+    TFilePlace FilePlace;
 
     void SetInvalid() noexcept { MftRecordNumber = NewParentMftRecordNumber = OldParentMftRecordNumber = -1; }
 };
@@ -83,6 +85,8 @@ struct TMftItemLocation {
     int64_t MftRecordNumber = -1;
     int64_t ParentMftRecordNumber = -1;
     bool IsFile = false;
+    /// A file's place in the image's file dictionary.
+    TFilePlace FilePlace;
 
     void SetInvalid() noexcept { MftRecordNumber = ParentMftRecordNumber = -1; }
     bool IsInvalid() const noexcept { return MftRecordNumber == -1 && ParentMftRecordNumber == -1; }

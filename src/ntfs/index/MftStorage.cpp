@@ -5,6 +5,7 @@
 #include "ntfs/volume/BaseMftEnumerator.h"
 #include "ntfs/volume/ReadFileMftEnumerator.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <cmath>
 #include <memory>
@@ -59,10 +60,22 @@ bool TMftStorage::HasPool()
 bool TMftStorage::FillPending() const
 {
     std::lock_guard<TSlimLock> lock(fLock);
+    return FillPendingLocked();
+}
+
+bool TMftStorage::FillPendingLocked() const
+{
     if (fFillRunning)
         return true;
+    // Terminated() would wait here while the item is paused.
     const auto item = fWorkItem.lock();
-    return item && !item->Terminated();
+    return item && !item->TerminateRequested() && !item->Finished();
+}
+
+std::shared_ptr<TMftStorageWorkItem> TMftStorage::FillItem() const
+{
+    std::lock_guard<TSlimLock> lock(fLock);
+    return fWorkItem.lock();
 }
 
 void TMftStorage::FinalizePool()
@@ -138,6 +151,10 @@ void TMftStorage::Fill(bool pAsync)
     auto item = std::make_shared<TMftStorageWorkItem>(shared_from_this());
     {
         std::lock_guard<TSlimLock> lock(fLock);
+        // The fill that is queued or running already fills this storage; a second one would file every item twice,
+        // from another thread at the same time.
+        if (FillPendingLocked())
+            return;
         fWorkItem = item;
     }
     if (pAsync)
@@ -179,7 +196,7 @@ void TMftStorage::SetState(TStorageState pValue)
 bool TMftStorage::BeginFill(const TMftStorageWorkItem& pItem)
 {
     std::lock_guard<TSlimLock> lock(fLock);
-    if (fWorkItem.lock().get() != &pItem || !fFolders)
+    if (fFillRunning || fWorkItem.lock().get() != &pItem || !fFolders)
         return false;
     fFillRunning = true;
     return true;
@@ -231,8 +248,11 @@ void TMftStorageWorkItem::Terminate()
 
 bool TMftStorageWorkItem::Stopped(const TMftStorage& pStorage) const
 {
+    // Terminated() first waits in steps of 100 ms while the item is paused and not terminated.
+    if (Terminated())
+        return true;
     const TStorageState state = pStorage.GetState();
-    return Terminated() || state == TStorageState::ssNone || state == TStorageState::ssFailed;
+    return state == TStorageState::ssNone || state == TStorageState::ssFailed;
 }
 
 bool TMftStorageWorkItem::FillFrom(TMftStorage& pStorage)
@@ -262,6 +282,7 @@ bool TMftStorageWorkItem::FillFrom(TMftStorage& pStorage)
 
 void TMftStorageWorkItem::DoWork()
 {
+    const TScopeGuard finished([this] { fFinished = true; });
     // The fill holds its own reference: Terminate may drop the item's while it runs.
     const auto storage = Storage();
     if (!storage || Terminated() || !storage->BeginFill(*this))
@@ -284,6 +305,7 @@ void TMftStorageWorkItem::DoWork()
     } else if (storage->GetState() != TStorageState::ssNone) {
         storage->SetState(TStorageState::ssFailed);
     }
+    fFinished = true;
     storage->EndFill();
 }
 

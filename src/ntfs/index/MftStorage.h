@@ -40,6 +40,7 @@ public:
     virtual std::optional<TFileListView> GetFiles(int64_t pParentMftRecordNumber) const = 0;
     /// The volume's last used record number when the storage was made.
     virtual int64_t GetTotalMftItemCount() const = 0;
+    /// Refused while a fill of this storage is queued or running: two fills would write the same dictionaries.
     virtual void Fill(bool pAsync) = 0;
     /// Stops a running fill, empties the storage and fills it again.
     virtual void Refresh(bool pAsync) = 0;
@@ -73,8 +74,10 @@ public:
     THierarchicalEnumeratorFlags GetOptions() const override { return fOptions; }
     const std::wstring& GetDrive() const override { return fDrive; }
 
-    /// A fill of this storage is queued or running; false once a queued one was cancelled.
+    /// A fill of this storage is queued or running; false once a queued one was cancelled. Never waits.
     bool FillPending() const;
+    /// The work item of the latest fill; null once it is gone.
+    std::shared_ptr<TMftStorageWorkItem> FillItem() const;
 
     /// The pool shared by all storages, made on first use.
     static TWorkerThreadPool& Pool();
@@ -87,7 +90,9 @@ private:
     friend class TMftStorageWorkItem;
     TMftStorage(std::wstring pDrive, THierarchicalEnumeratorFlags pOptions, int64_t pTotalMftItemCount);
     void CreateDictionaries();
-    /// Called by the work item when its fill starts and ends.
+    bool FillPendingLocked() const;
+    /// Called by the work item when its fill starts and ends; false when the item is not the storage's own, or
+    /// another fill runs.
     bool BeginFill(const TMftStorageWorkItem& pItem);
     void EndFill();
 
@@ -113,10 +118,13 @@ public:
     /// ssNone once the reference to the storage was dropped.
     TStorageState StorageState() const;
     void SetStorageState(TStorageState pValue);
+    /// Waits in steps of 100 ms while the item is paused, before each name and each sub-folder entry.
     void DoWork() override;
     /// Stops the fill and drops the reference; a running fill keeps its own until it ends.
     void Terminate() override;
     uint64_t ItemCount() const noexcept { return fItemCount; }
+    /// DoWork has returned, whether it filled or not.
+    bool Finished() const noexcept { return fFinished; }
 
 private:
     std::shared_ptr<TMftStorage> Storage() const;
@@ -127,6 +135,7 @@ private:
     mutable TSlimLock fLock;
     std::shared_ptr<TMftStorage> fStorage;
     std::atomic<uint64_t> fItemCount = 0;
+    std::atomic<bool> fFinished = false;
 };
 
 } // namespace zub

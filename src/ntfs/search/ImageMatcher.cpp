@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <xmmintrin.h>
 
 namespace zub {
 
@@ -38,6 +40,50 @@ const TValue& ValueOfKept(std::vector<TValue>& pValues, std::vector<uint32_t>& p
         pValues[*slot] = pFrom(link.Parent == TImagePathCache::cNoSlot ? nullptr : &pValues[link.Parent], link.Own);
     }
     return pValues[pSlot];
+}
+
+/// Calls pVisit with every folder's record and entry until it answers False; False then. The folders lie wherever
+/// they were stored: the next one's name and the one after it are fetched while one is visited.
+template <class TVisit>
+bool ForEachFolder(const TFolderDictionary& pFolders, TVisit&& pVisit)
+{
+    const auto end = pFolders.end();
+    for (auto position = pFolders.begin(); position != end; ++position) {
+        if (const auto next = std::next(position); next != end) {
+            _mm_prefetch(reinterpret_cast<const char*>(next->second.Name().data()), _MM_HINT_T0);
+            if (const auto after = std::next(next); after != end)
+                _mm_prefetch(reinterpret_cast<const char*>(&*after), _MM_HINT_T0);
+        }
+        if (!pVisit(position->first, position->second))
+            return false;
+    }
+    return true;
+}
+
+/// The place in [pLow, pHigh], of a dictionary whose names are laid out, whose name holds pAt; pLow when none does.
+uint32_t NameHolding(const TFileDictionary& pFiles, uint32_t pLow, uint32_t pHigh, const wchar_t* pAt) noexcept
+{
+    const auto holds = [&](uint32_t pPlace) {
+        const std::wstring_view name = AsWideText(pFiles.ItemAt(pPlace).Name());
+        return !name.empty() && name.data() <= pAt && pAt < name.data() + name.size();
+    };
+    for (int64_t low = pLow, high = pHigh; low <= high;) {
+        const auto middle = static_cast<uint32_t>(low + (high - low) / 2);
+        const std::wstring_view name = AsWideText(pFiles.ItemAt(middle).Name());
+        // An empty name lies nowhere: the names are walked instead.
+        if (name.empty())
+            break;
+        if (pAt < name.data())
+            high = int64_t{middle} - 1;
+        else if (pAt >= name.data() + name.size())
+            low = int64_t{middle} + 1;
+        else
+            return middle;
+    }
+    for (uint32_t place = pLow; place <= pHigh; ++place)
+        if (holds(place))
+            return place;
+    return pLow;
 }
 
 } // namespace
@@ -217,9 +263,15 @@ void TImageMatcher::FindRunsNoPathHolds(std::wstring_view pDriveName)
     std::vector<uint64_t> held(onPath.size());
     for (size_t i = 0; i < onPath.size(); ++i)
         held[i] = onPath[i]->Filter.RunsIn(pDriveName);
-    for (const auto& [record, folder] : fFolders)
+    // The walk also tells the path cache the largest folder, which it would walk the folders for.
+    int64_t largest = 0;
+    ForEachFolder(fFolders, [&](int64_t pRecord, const TFolderEntry& pFolder) {
+        largest = std::max(largest, pRecord);
         for (size_t i = 0; i < onPath.size(); ++i)
-            held[i] |= onPath[i]->Filter.RunsIn(AsWideText(folder.Name()));
+            held[i] |= onPath[i]->Filter.RunsIn(AsWideText(pFolder.Name()));
+        return true;
+    });
+    fPaths.NoteLargestFolder(largest);
     for (size_t i = 0; i < onPath.size(); ++i)
         onPath[i]->NoPathRuns = ((uint64_t{1} << onPath[i]->Filter.Runs().size()) - 1) & ~held[i];
 }
@@ -325,44 +377,127 @@ bool TImageMatcher::MarkCandidates(TFolderPath& pFolderPath)
     return false;
 }
 
+TImageMatcher::TLaidOutSearch TImageMatcher::SearchLaidOut(const TFileDictionary& pFiles,
+                                                           const TFileDictionary::TLaidOutList& pList,
+                                                           TFolderPath& pFolderPath, const TStopped& pStopped,
+                                                           std::vector<TMftItemData>& pResults)
+{
+    if (pList.Names.empty())
+        return TLaidOutSearch::lsNotSearched;
+    const uint32_t first = pList.First;
+    const uint32_t last = first + pList.Count - 1;
+    fCandidates.clear();
+    bool fetched = false;
+    for (TPrepared& pattern : fIncludes) {
+        // A file is never a folder.
+        if (pattern.Never || pattern.Target == TPatternTarget::ptaFolderName)
+            continue;
+        const std::wstring* run = RequiredNameRun(pattern, pFolderPath);
+        if (!run)
+            return TLaidOutSearch::lsNotSearched;
+        fPlaces.clear();
+        TNamePrefilter::FindPlaces(pList.Names, *run, fPlaces);
+        // The names that hold the places are sought among the folder's entries, which are fetched together
+        // instead of one after the other.
+        if (!fPlaces.empty() && !fetched) {
+            for (uint32_t place = first; place <= last; ++place)
+                pFiles.PrefetchPlace(place);
+            fetched = true;
+        }
+        // The places come front to back, and so do the names that hold them.
+        uint32_t low = first;
+        for (const wchar_t* place : fPlaces) {
+            low = NameHolding(pFiles, low, last, place);
+            const std::wstring_view name = AsWideText(pFiles.ItemAt(low).Name());
+            // A run that goes on into the next name is no hit; a character that folds to ASCII may be one.
+            if (*place >= 0x80 || place + run->size() <= name.data() + name.size())
+                if (fCandidates.empty() || fCandidates.back() != low)
+                    fCandidates.push_back(low);
+        }
+    }
+    // Each folder's entries are taken from its last to its first.
+    std::sort(fCandidates.begin(), fCandidates.end(), std::greater<>());
+    fCandidates.erase(std::unique(fCandidates.begin(), fCandidates.end()), fCandidates.end());
+    size_t taken = 0;
+    for (const uint32_t place : fCandidates) {
+        if (++taken % cStopCheckInterval == 0 && pStopped())
+            return TLaidOutSearch::lsStopped;
+        const TFileItem item = pFiles.ItemAt(place);
+        if (Accepts(AsWideText(item.Name()), false, pFolderPath))
+            pResults.push_back(item.ToItemData(pList.Parent));
+    }
+    return TLaidOutSearch::lsSearched;
+}
+
+bool TImageMatcher::SearchListed(const TFileListView& pList, int64_t pParent, TFolderPath& pFolderPath,
+                                 const TStopped& pStopped, std::vector<TMftItemData>& pResults)
+{
+    fItems.clear();
+    fNames.resize(pList.size());
+    for (auto name = fNames.begin(); const TFileItem entry : pList) {
+        fItems.push_back(entry);
+        *name++ = AsWideText(entry.Name());
+    }
+    const bool all = MarkCandidates(pFolderPath);
+    if (!all && std::memchr(fMarks.data(), 1, fMarks.size()) == nullptr)
+        return true;
+    // Each folder's entries are taken from its last to its first.
+    for (size_t i = fItems.size(), taken = 0; i-- > 0;) {
+        if (!all && fMarks[i] == 0)
+            continue;
+        if (++taken % cStopCheckInterval == 0 && pStopped())
+            return false;
+        if (Accepts(fNames[i], false, pFolderPath))
+            pResults.push_back(fItems[i].ToItemData(pParent));
+    }
+    return true;
+}
+
 bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& pStopped,
                                 std::vector<TMftItemData>& pResults)
 {
+    // Counted for the progress a few hundred at a time, when asked whether to stop.
     int untilCheck = 0;
+    int searched = 0;
     const auto stopped = [&](size_t pEntries) {
         untilCheck -= static_cast<int>(std::min<size_t>(pEntries, cStopCheckInterval));
         if (untilCheck >= 0)
             return false;
         untilCheck = cStopCheckInterval;
+        fCounters.Searched.fetch_add(std::exchange(searched, 0), std::memory_order_relaxed);
         return pStopped();
     };
-    for (const auto& [parent, list] : pFiles) {
-        if (stopped(list.size()))
+    // False when stopped.
+    const auto searchFolder = [&](int64_t pParent, const TFileListView& pList,
+                                  const TFileDictionary::TLaidOutList* pLaidOut) {
+        if (stopped(pList.size()))
             return false;
-        fItems.clear();
-        fNames.resize(list.size());
-        for (auto name = fNames.begin(); const TFileItem entry : list) {
-            fItems.push_back(entry);
-            *name++ = AsWideText(entry.Name());
-        }
-        TFolderPath folderPath(fPaths, parent, ++fFolderCount);
-        const bool all = MarkCandidates(folderPath);
-        if (!all && std::memchr(fMarks.data(), 1, fMarks.size()) == nullptr) {
-            fCounters.Searched.fetch_add(static_cast<int>(list.size()), std::memory_order_relaxed);
-            continue;
-        }
-        // Each folder's entries are taken from its last to its first.
-        for (size_t i = fItems.size(), taken = 0; i-- > 0;) {
-            if (!all && fMarks[i] == 0)
-                continue;
-            if (++taken % cStopCheckInterval == 0 && pStopped())
-                return false;
-            if (Accepts(fNames[i], false, folderPath))
-                pResults.push_back(fItems[i].ToItemData(parent));
-        }
-        fCounters.Searched.fetch_add(static_cast<int>(list.size()), std::memory_order_relaxed);
-    }
-    return true;
+        TFolderPath folderPath(fPaths, pParent, ++fFolderCount);
+        const TLaidOutSearch search =
+            pLaidOut ? SearchLaidOut(pFiles, *pLaidOut, folderPath, pStopped, pResults) : TLaidOutSearch::lsNotSearched;
+        if (search == TLaidOutSearch::lsStopped ||
+            (search == TLaidOutSearch::lsNotSearched && !SearchListed(pList, pParent, folderPath, pStopped, pResults)))
+            return false;
+        searched += static_cast<int>(pList.size());
+        return true;
+    };
+    // Laid out, the lists are read front to back, in the dictionary's own order, and their entries only where a
+    // name may match; else each list is walked.
+    bool completed = true;
+    if (!fMatchesAll && pFiles.NamesLaidOut()) {
+        for (const TFileDictionary::TLaidOutList& list : pFiles.LaidOutLists())
+            if (!searchFolder(list.Parent, TFileListView(pFiles, list.First, list.Count), &list)) {
+                completed = false;
+                break;
+            }
+    } else
+        for (const auto& [parent, list] : pFiles)
+            if (!searchFolder(parent, list, nullptr)) {
+                completed = false;
+                break;
+            }
+    fCounters.Searched.fetch_add(searched, std::memory_order_relaxed);
+    return completed;
 }
 
 bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItemData>& pResults)
@@ -370,7 +505,7 @@ bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItem
     int untilCheck = 0;
     // Counted for the progress a few hundred at a time.
     int searched = 0;
-    for (const auto& [record, folder] : fFolders) {
+    const bool completed = ForEachFolder(fFolders, [&](int64_t pRecord, const TFolderEntry& pFolder) {
         if (--untilCheck < 0) {
             fCounters.Searched.fetch_add(std::exchange(searched, 0), std::memory_order_relaxed);
             if (pStopped())
@@ -378,16 +513,17 @@ bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItem
             untilCheck = cStopCheckInterval;
         }
         ++searched;
-        TFolderPath folderPath(fPaths, folder.ParentMftRecordNumber(), ++fFolderCount);
-        if (!Accepts(AsWideText(folder.Name()), true, folderPath))
-            continue;
-        TMftItemData item;
-        item.MftHardlinkData = folder.ToHardlinkData(record);
-        item.NumberOfHardlinks = 1;
-        pResults.push_back(std::move(item));
-    }
+        TFolderPath folderPath(fPaths, pFolder.ParentMftRecordNumber(), ++fFolderCount);
+        if (Accepts(AsWideText(pFolder.Name()), true, folderPath)) {
+            TMftItemData item;
+            item.MftHardlinkData = pFolder.ToHardlinkData(pRecord);
+            item.NumberOfHardlinks = 1;
+            pResults.push_back(std::move(item));
+        }
+        return true;
+    });
     fCounters.Searched.fetch_add(searched, std::memory_order_relaxed);
-    return true;
+    return completed;
 }
 
 } // namespace zub

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zub {
@@ -25,7 +26,8 @@ struct TMatchCounters {
 /// Reads the dictionaries only: the caller keeps writers off them for the whole pass. The patterns are tried in
 /// the order of the search text; the first include that matches decides, then any exclude vetoes. A folder's path is
 /// built once in a pass, from its parent's, and only when a pattern needs it. A folder's names are first scanned
-/// together for the plain characters that the includes need, and only the names that hold them are matched.
+/// together for the plain characters that the includes need, and only the names that hold them are matched; where
+/// the dictionary's names are laid out, the other entries of the folder are not even read.
 class TImageMatcher {
 public:
     /// pIncludes in the reverse order of the search text (the last is tried first); pExcludes may be null.
@@ -59,6 +61,15 @@ private:
     static const std::wstring* RequiredNameRun(TPrepared& pPattern, TFolderPath& pFolderPath);
     /// Marks in fMarks the files of fNames that an include may match; True when every one may.
     bool MarkCandidates(TFolderPath& pFolderPath);
+    /// One folder's files, visited one by one; False when stopped.
+    bool SearchListed(const TFileListView& pList, int64_t pParent, TFolderPath& pFolderPath, const TStopped& pStopped,
+                      std::vector<TMftItemData>& pResults);
+    enum class TLaidOutSearch { lsSearched, lsStopped, lsNotSearched };
+    /// One folder's files, from the places in its laid-out names where the includes' runs stand, without a visit
+    /// of the other entries; lsNotSearched when the names do not lie together or every name may match.
+    TLaidOutSearch SearchLaidOut(const TFileDictionary& pFiles, const TFileDictionary::TLaidOutList& pList,
+                                 TFolderPath& pFolderPath, const TStopped& pStopped,
+                                 std::vector<TMftItemData>& pResults);
 
     const TFolderDictionary& fFolders;
     TImagePathCache fPaths;
@@ -72,6 +83,10 @@ private:
     std::vector<TFileItem> fItems;
     std::vector<std::wstring_view> fNames;
     std::vector<uint8_t> fMarks;
+    /// For a folder whose names are laid out: the places where a run may stand, and the places of the entries
+    /// whose names hold one.
+    std::vector<const wchar_t*> fPlaces;
+    std::vector<uint32_t> fCandidates;
 };
 
 } // namespace zub

@@ -137,17 +137,6 @@ void TNamePrefilter::TakeRunsOfExpression(std::wstring_view pExpression)
     endRun();
 }
 
-bool TNamePrefilter::HoldsOrUnsure(std::wstring_view pText, std::wstring_view pLowerRun) noexcept
-{
-    if (pText.empty())
-        return false;
-    if (pLowerRun.empty())
-        return std::any_of(pText.begin(), pText.end(), FoldsToAscii);
-    uint8_t holds = 0;
-    MarkHolders(&pText, 1, pLowerRun, &holds);
-    return holds != 0;
-}
-
 bool TNamePrefilter::MayMatch(std::wstring_view pText) const noexcept
 {
     for (const auto& run : fRuns)
@@ -184,6 +173,17 @@ const std::wstring* TNamePrefilter::LongestRun(uint64_t pSkipped) const noexcept
 
 namespace {
 
+/// The run stands at pAt, all of it before pEnd.
+bool RunAt(const wchar_t* pAt, const wchar_t* pEnd, std::wstring_view pLowerRun) noexcept
+{
+    if (static_cast<size_t>(pEnd - pAt) < pLowerRun.size())
+        return false;
+    for (size_t j = 0; j < pLowerRun.size(); ++j)
+        if (AsciiLower(pAt[j]) != pLowerRun[j])
+            return false;
+    return true;
+}
+
 /// Marks the names of one text in which the names lie one after the other.
 class TGroupScan {
 public:
@@ -193,7 +193,8 @@ public:
     {
     }
 
-    /// A place where the run's first character, in either case, or a character that folds to ASCII may stand.
+    /// A place where the run's first character, in either case, or a character that folds to one of the run's may
+    /// stand.
     void Visit(const wchar_t* pAt) noexcept
     {
         while (pAt >= fNameEnd) {
@@ -203,16 +204,11 @@ public:
         if (fMarks[fName])
             return;
         if (*pAt >= 0x80) {
-            if (FoldsToAscii(*pAt))
-                Mark();
+            Mark();
             return;
         }
-        if (AsciiLower(*pAt) != fRun[0] || static_cast<size_t>(fNameEnd - pAt) < fRun.size())
-            return;
-        for (size_t j = 1; j < fRun.size(); ++j)
-            if (AsciiLower(pAt[j]) != fRun[j])
-                return;
-        Mark();
+        if (RunAt(pAt, fNameEnd, fRun))
+            Mark();
     }
     /// Every name is marked: the rest of the text need not be read.
     bool Done() const noexcept { return fUnmarked == 0; }
@@ -232,52 +228,145 @@ private:
     const wchar_t* fNameEnd;
 };
 
-/// Where a character of the text may be pLower or its upper case, eight characters at a time: a letter is sought
-/// with its case bit set, which also lets through a few characters that are no letters.
-__m128i EitherCase(__m128i pText, wchar_t pLower) noexcept
+/// Whether a character outside ASCII may stand for a character of the run: the four that fold to ASCII are the
+/// partners of i, k and s only.
+bool FoldsIntoRun(std::wstring_view pLowerRun) noexcept
 {
-    if (pLower >= L'a' && pLower <= L'z')
-        return _mm_cmpeq_epi16(_mm_or_si128(pText, _mm_set1_epi16(0x20)), _mm_set1_epi16(static_cast<short>(pLower)));
-    return _mm_cmpeq_epi16(pText, _mm_set1_epi16(static_cast<short>(pLower)));
+    return std::any_of(pLowerRun.begin(), pLowerRun.end(), [](wchar_t pCharacter) {
+        return pCharacter == L'i' || pCharacter == L'k' || pCharacter == L's';
+    });
+}
+
+/// The places among the eight from pAt on where the run's first two characters may stand (or, with pFolds, a
+/// character that folds to ASCII), two bits of the mask per place. Reads nine characters (eight without a second).
+class TPlaceFinder {
+public:
+    TPlaceFinder(std::wstring_view pLowerRun, bool pFolds) noexcept
+        : fFirst(pLowerRun.front()), fFirstCase(CaseBit(fFirst)), fFirstValue(Spread(fFirst)),
+          // Without a second character every place passes its test: all bits set stay all set.
+          fSecondCase(pLowerRun.size() > 1 ? CaseBit(pLowerRun[1]) : _mm_set1_epi16(-1)),
+          fSecondValue(pLowerRun.size() > 1 ? Spread(pLowerRun[1]) : _mm_set1_epi16(-1)), fFolds(pFolds)
+    {
+    }
+    uint32_t At(const wchar_t* pAt) const noexcept
+    {
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pAt));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pAt + 1));
+        __m128i found = _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(text, fFirstCase), fFirstValue),
+                                      _mm_cmpeq_epi16(_mm_or_si128(next, fSecondCase), fSecondValue));
+        // The four characters that fold to ASCII lie from U+0130 on, which most vectors of a name lack.
+        if (fFolds && _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(text, _mm_set1_epi16(0x12F)),
+                                                        _mm_setzero_si128())) != 0xFFFF) {
+            const __m128i dotted = _mm_cmpeq_epi16(text, _mm_set1_epi16(0x130));
+            const __m128i dotless = _mm_cmpeq_epi16(text, _mm_set1_epi16(0x131));
+            const __m128i longS = _mm_cmpeq_epi16(text, _mm_set1_epi16(0x17F));
+            const __m128i kelvin = _mm_cmpeq_epi16(text, _mm_set1_epi16(0x212A));
+            found = _mm_or_si128(found, _mm_or_si128(_mm_or_si128(dotted, dotless), _mm_or_si128(longS, kelvin)));
+        }
+        return static_cast<uint32_t>(_mm_movemask_epi8(found));
+    }
+    /// The same for the one place pAt.
+    bool IsPlace(const wchar_t* pAt) const noexcept
+    {
+        return AsciiLower(*pAt) == fFirst || (fFolds && FoldsToAscii(*pAt));
+    }
+
+private:
+    /// A letter is sought with its case bit set, which also lets through a few characters that are no letters.
+    static __m128i CaseBit(wchar_t pLower) noexcept
+    {
+        return _mm_set1_epi16(pLower >= L'a' && pLower <= L'z' ? 0x20 : 0);
+    }
+    static __m128i Spread(wchar_t pCharacter) noexcept { return _mm_set1_epi16(static_cast<short>(pCharacter)); }
+
+    wchar_t fFirst;
+    __m128i fFirstCase;
+    __m128i fFirstValue;
+    __m128i fSecondCase;
+    __m128i fSecondValue;
+    bool fFolds;
+};
+
+/// Calls pVisit with every place of [pAt, pEnd) where the run's first character, in either case, or a character that
+/// folds to one of the run's may stand, front to back, until it answers False. Places that the run would pass pEnd
+/// are left to pVisit to rule out.
+template <class TVisit>
+void ForEachPlace(const wchar_t* pAt, const wchar_t* pEnd, std::wstring_view pLowerRun, TVisit&& pVisit) noexcept
+{
+    const TPlaceFinder finder(pLowerRun, FoldsIntoRun(pLowerRun));
+    // Visits the places of a mask of two bits per place from pFrom on; False when pVisit said to end.
+    const auto visit = [&pVisit](const wchar_t* pFrom, uint32_t pPlaces) {
+        while (pPlaces != 0) {
+            const int bit = __builtin_ctz(pPlaces);
+            if (!pVisit(pFrom + bit / 2))
+                return false;
+            pPlaces &= ~(uint32_t{3} << bit);
+        }
+        return true;
+    };
+    const wchar_t* at = pAt;
+    for (; pEnd - at >= 17; at += 16)
+        if (const uint32_t places = finder.At(at) | (finder.At(at + 8) << 16); places != 0 && !visit(at, places))
+            return;
+    if (pEnd - at >= 9) {
+        if (!visit(at, finder.At(at)))
+            return;
+        at += 8;
+    }
+    if (at == pEnd)
+        return;
+    if (pEnd - pAt >= 9) {
+        // The last eight places but one, of which those before at were visited; then the last place.
+        const wchar_t* last = pEnd - 9;
+        const auto seen = static_cast<uint32_t>(at - last);
+        if (!visit(last, finder.At(last) & ~((uint32_t{1} << (2 * seen)) - 1)))
+            return;
+        at = pEnd - 1;
+    }
+    for (; at < pEnd; ++at)
+        if (finder.IsPlace(at) && !pVisit(at))
+            return;
 }
 
 void ScanGroup(const std::wstring_view* pNames, size_t pCount, std::wstring_view pLowerRun, uint8_t* pMarks) noexcept
 {
-    const wchar_t* at = pNames[0].data();
-    const wchar_t* const end = pNames[pCount - 1].data() + pNames[pCount - 1].size();
-    const wchar_t first = pLowerRun.front();
-    // The first two characters of the run are sought together, so that few places are looked at more closely.
-    const wchar_t second = pLowerRun.size() > 1 ? pLowerRun[1] : 0;
     TGroupScan scan(pNames, pCount, pLowerRun, pMarks);
-    // The four characters that fold to ASCII lie from U+0130 on, which most vectors of a name lack.
-    const __m128i belowFolding = _mm_set1_epi16(0x12F);
-    const __m128i dottedI = _mm_set1_epi16(0x130);
-    const __m128i dotlessI = _mm_set1_epi16(0x131);
-    const __m128i longS = _mm_set1_epi16(0x17F);
-    const __m128i kelvin = _mm_set1_epi16(0x212A);
-    for (; end - at >= 9 && !scan.Done(); at += 8) {
-        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        __m128i found = EitherCase(text, first);
-        if (second != 0)
-            found = _mm_and_si128(found, EitherCase(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), second));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(text, belowFolding), _mm_setzero_si128())) != 0xFFFF)
-            found = _mm_or_si128(
-                found, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(text, dottedI), _mm_cmpeq_epi16(text, dotlessI)),
-                                    _mm_or_si128(_mm_cmpeq_epi16(text, longS), _mm_cmpeq_epi16(text, kelvin))));
-        // Two bits of the mask per character.
-        auto places = static_cast<uint32_t>(_mm_movemask_epi8(found));
-        while (places != 0) {
-            const int bit = __builtin_ctz(places);
-            scan.Visit(at + bit / 2);
-            places &= ~(uint32_t{3} << bit);
-        }
-    }
-    for (; at < end && !scan.Done(); ++at)
-        if (AsciiLower(*at) == first || FoldsToAscii(*at))
-            scan.Visit(at);
+    ForEachPlace(pNames[0].data(), pNames[pCount - 1].data() + pNames[pCount - 1].size(), pLowerRun,
+                 [&scan](const wchar_t* pAt) {
+                     scan.Visit(pAt);
+                     return !scan.Done();
+                 });
 }
 
 } // namespace
+
+bool TNamePrefilter::HoldsOrUnsure(std::wstring_view pText, std::wstring_view pLowerRun) noexcept
+{
+    if (pText.empty())
+        return false;
+    if (pLowerRun.empty())
+        return std::any_of(pText.begin(), pText.end(), FoldsToAscii);
+    const wchar_t* const end = pText.data() + pText.size();
+    bool holds = false;
+    ForEachPlace(pText.data(), end, pLowerRun, [&](const wchar_t* pAt) {
+        holds = *pAt >= 0x80 || RunAt(pAt, end, pLowerRun);
+        return !holds;
+    });
+    return holds;
+}
+
+void TNamePrefilter::FindPlaces(std::wstring_view pText, std::wstring_view pLowerRun,
+                                std::vector<const wchar_t*>& pPlaces)
+{
+    if (pText.empty() || pLowerRun.empty())
+        return;
+    const wchar_t* const end = pText.data() + pText.size();
+    ForEachPlace(pText.data(), end, pLowerRun, [&](const wchar_t* pAt) {
+        if (*pAt >= 0x80 || RunAt(pAt, end, pLowerRun))
+            pPlaces.push_back(pAt);
+        return true;
+    });
+}
 
 void TNamePrefilter::MarkHolders(const std::wstring_view* pNames, size_t pCount, std::wstring_view pLowerRun,
                                  uint8_t* pMarks) noexcept

@@ -103,6 +103,7 @@ bool TDeviceIOMftEnumerator::ReadFileRecord()
 {
     if (!Device() || !IsInitialized())
         return false;
+    fRecordReadFailed = true;
     const DWORD error = FetchRecord(fInputMftData, fReturnedMftRecordNumber, fRecord);
     if (error != 0) {
         SetLastErrorCode(error);
@@ -111,7 +112,9 @@ bool TDeviceIOMftEnumerator::ReadFileRecord()
     // The file system hands records out already fixed up. An extension that could not be read leaves the item
     // without some of its names or sizes, so the item as a whole fails.
     fExtensionReadFailed = false;
-    return Parser().ParseItem(TByteView(fRecord), fReturnedMftRecordNumber, *this) && !fExtensionReadFailed;
+    const bool parsed = Parser().ParseItem(TByteView(fRecord), fReturnedMftRecordNumber, *this);
+    fRecordReadFailed = fExtensionReadFailed;
+    return parsed && !fExtensionReadFailed;
 }
 
 bool TDeviceIOMftEnumerator::ReadClusters(int64_t pLcn, std::span<uint8_t> pBuffer)
@@ -212,11 +215,16 @@ bool TDeviceIOMftEnumerator::Next()
         return found;
     }
     // A record freed since the enumeration listed it is answered with a lower neighbour, which was or will be
-    // listed itself: such an entry is passed over.
+    // listed itself: such an entry is passed over, as is a damaged record. A record the file system does not give
+    // ends the enumeration with its error.
     while (NextUsnEntry()) {
         const int64_t listed = fInputMftData;
-        if (ReadFileRecord() && fReturnedMftRecordNumber == listed)
-            return true;
+        if (ReadFileRecord()) {
+            if (fReturnedMftRecordNumber == listed)
+                return true;
+        } else if (fRecordReadFailed) {
+            return false;
+        }
     }
     return false;
 }

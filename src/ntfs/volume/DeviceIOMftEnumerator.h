@@ -21,7 +21,8 @@ public:
     ~TDeviceIOMftEnumerator() override;
 
     /// The next entry of the volume's file list: with includeHardlinks read in full from its record, else only
-    /// name, parent, attributes and record number from the enumeration.
+    /// name, parent, attributes and record number from the enumeration. False at the end, and when the file
+    /// system fails a record's read (its error is then the last error code).
     bool Next() override;
     int64_t GetCurrentMftRecordNumber() const override;
     /// The item of record pMftRecordNumber; the file system answers a record not in use with the nearest one in use
@@ -55,6 +56,8 @@ private:
     int64_t fInputMftData = -1;
     int64_t fReturnedMftRecordNumber = -1;
     bool fExtensionReadFailed = false;
+    /// The last ReadFileRecord failed on the file system's answer, not on the record's content.
+    bool fRecordReadFailed = false;
     std::vector<uint8_t> fOutputMftData;
     std::vector<uint8_t> fRecord;
 };

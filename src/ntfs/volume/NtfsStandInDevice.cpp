@@ -17,15 +17,16 @@ bool IsNotSupported(DWORD pError) noexcept
     return pError == ERROR_NOT_SUPPORTED || pError == ERROR_INVALID_FUNCTION;
 }
 
-/// The unnamed $DATA extents of a record, with the record numbers its attribute list names for more of them.
-void CollectDataExtents(TByteView pRecord, std::vector<std::pair<TNonResidentHeader, std::vector<TDataRun>>>& pExtents,
-                        std::vector<int64_t>* pListedRecords, TByteView* pListValue)
+using TDataExtents = std::vector<std::pair<TNonResidentHeader, std::vector<TDataRun>>>;
+
+/// The unnamed $DATA extents of a record, and its attribute list: the value when resident, else the attribute.
+void CollectDataExtents(TByteView pRecord, TDataExtents& pExtents, TAttributeRef* pList)
 {
     TAttributeWalker walker(pRecord);
     TAttributeRef attribute;
     while (walker.Next(attribute)) {
-        if (attribute.Type == TAttributeType::AttributeList && pListValue && !attribute.NonResident)
-            *pListValue = attribute.Value;
+        if (attribute.Type == TAttributeType::AttributeList && pList)
+            *pList = attribute;
         if (attribute.Type != TAttributeType::Data || !attribute.NonResident || attribute.NameLength != 0)
             continue;
         const auto header = ReadNonResidentHeader(attribute.Bytes);
@@ -34,17 +35,66 @@ void CollectDataExtents(TByteView pRecord, std::vector<std::pair<TNonResidentHea
         if (header && !damaged)
             pExtents.emplace_back(*header, std::move(runs));
     }
-    if (pListedRecords && pListValue) {
-        const TByteView list = *pListValue;
-        for (uint64_t position = 0; list.Contains(position, 0x18);) {
-            const uint16_t length = list.U16(position + 4);
-            if (length < 0x18)
-                break;
-            if (list.U32(position) == static_cast<uint32_t>(TAttributeType::Data) && list.U8(position + 6) == 0)
-                pListedRecords->push_back(MftReferenceToRecordNumber(list.U64(position + 0x10)));
-            position += length;
-        }
+}
+
+/// The content of a non-resident attribute, read through its runs: 0 or the Windows error.
+DWORD ReadNonResidentValue(IVolumeDevice& pDevice, const TMftGeometry& pGeometry, TByteView pAttribute,
+                           std::vector<uint8_t>& pValue)
+{
+    const auto header = ReadNonResidentHeader(pAttribute);
+    bool damaged = false;
+    const auto runs = DecodeDataRuns(pAttribute, &damaged);
+    if (!header || damaged || header->FirstVcn != 0 || header->DataSize < 0 ||
+        static_cast<uint64_t>(header->DataSize) > TFileRecordParser::cMaxAttributeListSize)
+        return ERROR_FILE_CORRUPT;
+    const auto size = static_cast<uint64_t>(header->DataSize);
+    const auto extents = MapContentRange(runs, pGeometry.BytesPerCluster, 0, size);
+    if (size > 0 && extents.empty())
+        return ERROR_FILE_CORRUPT;
+    pValue.resize(size);
+    size_t done = 0;
+    for (const auto& extent : extents) {
+        const auto part = std::span(pValue).subspan(done, static_cast<size_t>(extent.Length));
+        if (const DWORD error = ReadUnaligned(pDevice, pGeometry.BytesPerSector, extent.Offset, part))
+            return error;
+        done += part.size();
     }
+    return 0;
+}
+
+/// The records that an attribute list names for unnamed $DATA, each once, in ascending order.
+std::vector<int64_t> ListedDataRecords(TByteView pList)
+{
+    std::vector<int64_t> listed;
+    for (uint64_t position = 0; pList.Contains(position, 0x18);) {
+        const uint16_t length = pList.U16(position + 4);
+        if (length < 0x18)
+            break;
+        if (pList.U32(position) == static_cast<uint32_t>(TAttributeType::Data) && pList.U8(position + 6) == 0)
+            listed.push_back(MftReferenceToRecordNumber(pList.U64(position + 0x10)));
+        position += length;
+    }
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    return listed;
+}
+
+/// The runs of the extents that follow on from VCN 0 without a gap; pValidDataLength from the first extent.
+std::vector<TDataRun> ChainedRuns(TDataExtents& pExtents, int64_t* pValidDataLength)
+{
+    std::sort(pExtents.begin(), pExtents.end(),
+              [](const auto& pLeft, const auto& pRight) { return pLeft.first.FirstVcn < pRight.first.FirstVcn; });
+    std::vector<TDataRun> runs;
+    int64_t nextVcn = 0;
+    for (const auto& [header, extentRuns] : pExtents) {
+        if (header.FirstVcn != nextVcn)
+            continue;
+        runs.insert(runs.end(), extentRuns.begin(), extentRuns.end());
+        nextVcn = header.LastVcn + 1;
+        if (header.FirstVcn == 0 && pValidDataLength)
+            *pValidDataLength = header.ValidDataLength;
+    }
+    return runs;
 }
 
 } // namespace
@@ -160,43 +210,43 @@ DWORD TNtfsStandInDevice::LoadTable()
         return error;
     if (!IsValidFileRecord(TByteView(record)) || !FixupFileRecord(record))
         return ERROR_FILE_CORRUPT;
-    std::vector<std::pair<TNonResidentHeader, std::vector<TDataRun>>> extents;
-    std::vector<int64_t> listed;
-    TByteView listValue;
-    CollectDataExtents(TByteView(record), extents, &listed, &listValue);
-    auto firstRuns = [&] {
-        std::vector<TDataRun> runs;
-        for (const auto& [header, extentRuns] : extents)
-            if (header.FirstVcn == 0)
-                runs = extentRuns;
-        return runs;
-    }();
-    if (firstRuns.empty())
+    TDataExtents extents;
+    TAttributeRef list;
+    CollectDataExtents(TByteView(record), extents, &list);
+    // A table in thousands of pieces keeps its attribute list outside the record.
+    std::vector<uint8_t> listContent;
+    TByteView listValue = list.Value;
+    if (list.NonResident) {
+        if (const DWORD error = ReadNonResidentValue(*fInner, geometry, list.Bytes, listContent))
+            return error;
+        listValue = TByteView(listContent);
+    }
+    auto bootstrap = std::make_unique<TMftTable>(*fInner, geometry, ChainedRuns(extents, nullptr));
+    if (bootstrap->Runs().empty())
         return ERROR_FILE_CORRUPT;
-    TMftTable bootstrap(*fInner, geometry, firstRuns);
-    std::sort(listed.begin(), listed.end());
-    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-    for (const int64_t number : listed) {
+    for (const int64_t number : ListedDataRecords(listValue)) {
         if (number == 0)
             continue;
         std::vector<uint8_t> extension;
-        if (bootstrap.ReadRecord(number, extension) == 0 && IsFileRecord(TByteView(extension)))
-            CollectDataExtents(TByteView(extension), extents, nullptr, nullptr);
+        DWORD error = bootstrap->ReadRecord(number, extension);
+        if (error == ERROR_INVALID_PARAMETER) {
+            // The record lies in a run that an extension read before it named.
+            bootstrap = std::make_unique<TMftTable>(*fInner, geometry, ChainedRuns(extents, nullptr));
+            error = bootstrap->ReadRecord(number, extension);
+        }
+        if (error != 0 && error != ERROR_INVALID_PARAMETER)
+            return error;
+        if (error == 0 && IsFileRecord(TByteView(extension)))
+            CollectDataExtents(TByteView(extension), extents, nullptr);
     }
-    std::sort(extents.begin(), extents.end(),
-              [](const auto& pLeft, const auto& pRight) { return pLeft.first.FirstVcn < pRight.first.FirstVcn; });
-    std::vector<TDataRun> runs;
-    int64_t nextVcn = 0;
-    for (const auto& [header, extentRuns] : extents) {
-        if (header.FirstVcn != nextVcn)
-            continue;
-        runs.insert(runs.end(), extentRuns.begin(), extentRuns.end());
-        nextVcn = header.LastVcn + 1;
-        if (header.FirstVcn == 0)
-            fMftValidDataLength = header.ValidDataLength;
-    }
-    fTable = std::make_unique<TMftTable>(*fInner, geometry, std::move(runs));
-    fMftValidDataLength = std::min<int64_t>(fMftValidDataLength, static_cast<int64_t>(fTable->CoveredBytes()));
+    int64_t validDataLength = 0;
+    auto table = std::make_unique<TMftTable>(*fInner, geometry, ChainedRuns(extents, &validDataLength));
+    // Runs that end before the valid data mean a lost or damaged extent: the load fails rather than leave out the
+    // records beyond them.
+    if (validDataLength < 0 || static_cast<uint64_t>(validDataLength) > table->CoveredBytes())
+        return ERROR_FILE_CORRUPT;
+    fTable = std::move(table);
+    fMftValidDataLength = validDataLength;
     return 0;
 }
 

@@ -24,10 +24,13 @@ TReadFileMftEnumerator::TReadFileMftEnumerator(std::wstring pDrive, std::unique_
         return;
     fTable = std::make_unique<TMftTable>(
         *Device(), TMftGeometry{BytesPerSector(), BytesPerCluster(), BytesPerFileRecordSegment()}, std::move(runs));
-    // The runs bound what can be read, whatever the volume data say.
-    const uint64_t readable =
-        std::min<uint64_t>(static_cast<uint64_t>(std::max<int64_t>(MftValidDataLength(), 0)), fTable->CoveredBytes());
-    fValidLength = readable / BytesPerFileRecordSegment() * BytesPerFileRecordSegment();
+    // Runs that end before the records in use would leave those records out of the fill unseen.
+    const auto valid = static_cast<uint64_t>(std::max<int64_t>(MftValidDataLength(), 0));
+    if (fTable->CoveredBytes() < valid) {
+        SetLastErrorCode(ERROR_FILE_CORRUPT);
+        return;
+    }
+    fValidLength = valid / BytesPerFileRecordSegment() * BytesPerFileRecordSegment();
     const size_t processors = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4);
     fRing.resize(std::min<size_t>(processors, fValidLength / cChunkSize + 1));
     for (auto& slot : fRing)

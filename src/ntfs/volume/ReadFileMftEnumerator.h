@@ -56,7 +56,7 @@ private:
     uint64_t fCurrentOverlappedBufferProcessed = 0;
     uint64_t fValidOverlappedBufferLength = 0;
     bool fConsuming = false;
-    /// Bytes of the table to read: whole records up to the last in use, within the runs.
+    /// Bytes of the table to read: whole records up to the last in use, all of them within the runs.
     uint64_t fValidLength = 0;
 };
 

@@ -5,6 +5,8 @@
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/ScopeGuard.h"
 
+#include <algorithm>
+
 namespace zub {
 
 TVirtualTreeModel::TVirtualTreeModel()
@@ -117,22 +119,68 @@ TVirtualNode TVirtualTreeModel::AddChild(TVirtualNode pParent, void* pData)
         At(pParent);
     const uint32_t slot = Allocate(pData);
     Link(parent, slot, false);
+    ChildrenLinked(parent, slot);
+    return TVirtualNode(slot);
+}
+
+void TVirtualTreeModel::AddChildren(TVirtualNode pParent, std::span<void* const> pData, std::span<TVirtualNode> pNodes)
+{
+    const uint32_t parent = Slot(pParent);
+    if (pParent)
+        At(pParent);
+    if (!pNodes.empty() && pNodes.size() != pData.size())
+        throw EListError(L"The tree was given a wrong number of places for new nodes.");
+    if (pData.empty())
+        return;
+    if (fNodes.size() + pData.size() >= UINT32_MAX - 1)
+        throw EListError(L"The tree cannot hold more nodes.");
+    const auto grow = [count = pData.size()](auto& pVector) {
+        const size_t needed = pVector.size() + count;
+        if (needed > pVector.capacity())
+            pVector.reserve(std::max(needed, pVector.capacity() + pVector.capacity() / 2));
+    };
+    grow(fNodes);
+    grow(fRows);
+    uint32_t first = cNone;
+    for (size_t index = 0; index < pData.size(); ++index) {
+        const uint32_t slot = Allocate(pData[index]);
+        Link(parent, slot, false);
+        if (first == cNone)
+            first = slot;
+        if (!pNodes.empty())
+            pNodes[index] = TVirtualNode(slot);
+    }
+    ChildrenLinked(parent, first);
+}
+
+void TVirtualTreeModel::Reserve(size_t pCount)
+{
+    if (fNodes.size() + pCount >= UINT32_MAX - 1)
+        throw EListError(L"The tree cannot hold more nodes.");
+    fNodes.reserve(fNodes.size() + pCount);
+    if (fRowsValid)
+        fRows.reserve(fRows.size() + pCount);
+}
+
+void TVirtualTreeModel::ChildrenLinked(uint32_t pParent, uint32_t pFirst)
+{
     // The common case, rows appended at the end of what is shown, keeps the rows valid without a rebuild.
-    bool appendsRow = fRowsValid && ShownUnder(parent);
-    for (uint32_t s = parent; appendsRow && s != cNone; s = Node(s).fParent)
-        appendsRow = Node(s).fNext == cNone;
-    if (appendsRow) {
-        Node(slot).fRow = static_cast<uint32_t>(fRows.size());
-        fRows.push_back(slot);
+    bool appendsRows = fRowsValid && ShownUnder(pParent);
+    for (uint32_t s = pParent; appendsRows && s != cNone; s = Node(s).fParent)
+        appendsRows = Node(s).fNext == cNone;
+    if (appendsRows) {
+        for (uint32_t slot = pFirst; slot != cNone; slot = Node(slot).fNext) {
+            Node(slot).fRow = static_cast<uint32_t>(fRows.size());
+            fRows.push_back(slot);
+        }
         fPendingAppend = true;
         Deliver();
-    } else if (ShownUnder(parent)) {
+    } else if (ShownUnder(pParent)) {
         RowsDirty();
-    } else if (parent != cNone) {
+    } else if (pParent != cNone) {
         // A collapsed parent's expander may appear.
-        NodeChanged(pParent);
+        NodeChanged(TVirtualNode(pParent));
     }
-    return TVirtualNode(slot);
 }
 
 TVirtualNode TVirtualTreeModel::InsertFirstChild(TVirtualNode pParent, void* pData)
@@ -231,12 +279,14 @@ void TVirtualTreeModel::Clear()
     TScopeGuard end([this] { EndUpdate(); });
     while (Node(0).fLastChild != cNone)
         FreeSubtree(Node(0).fLastChild);
-    // Give a large tree's memory back.
+    // Give a large tree's memory back, unless it is kept for the next nodes.
     fNodes.resize(1);
-    fNodes.shrink_to_fit();
     fFreeList = cNone;
     fRows.clear();
-    fRows.shrink_to_fit();
+    if (!fKeepsMemory) {
+        fNodes.shrink_to_fit();
+        fRows.shrink_to_fit();
+    }
     RowsDirty();
     SelectionDone({});
 }

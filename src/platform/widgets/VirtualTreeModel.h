@@ -84,6 +84,13 @@ public:
     // Structure
     /// Appends a node as the last child of pParent (the top level for an empty handle).
     TVirtualNode AddChild(TVirtualNode pParent, void* pData = nullptr);
+    /// Appends one node for each of pData as the last children of pParent, in order, as many AddChild calls would,
+    /// but with one growth of the node storage for them all. pNodes, when given, must be as long as pData and
+    /// receives the new nodes. EListError, before anything changes, for a bad parent or too many nodes.
+    void AddChildren(TVirtualNode pParent, std::span<void* const> pData, std::span<TVirtualNode> pNodes = {});
+    /// Makes room for pCount more nodes and their rows, so that adding them grows nothing further. Without it each
+    /// AddChildren grows by at least half, which keeps adding in batches linear.
+    void Reserve(size_t pCount);
     /// Inserts a node as the first child of pParent.
     TVirtualNode InsertFirstChild(TVirtualNode pParent, void* pData = nullptr);
     /// Deletes the node and its subtree; OnFreeNode is raised for each, children first.
@@ -93,6 +100,10 @@ public:
     void DeleteSelectedNodes();
     /// Deletes all nodes, raising OnFreeNode for each.
     void Clear();
+    /// Whether Clear keeps the memory of the nodes for the next ones, which then need no fresh memory: for a tree
+    /// that is emptied to be filled again at once, as a list of search results. Off by default.
+    bool KeepsMemory() const noexcept { return fKeepsMemory; }
+    void SetKeepsMemory(bool pValue) noexcept { fKeepsMemory = pValue; }
     bool IsValid(TVirtualNode pNode) const noexcept;
 
     void* GetNodeData(TVirtualNode pNode) const;
@@ -221,6 +232,9 @@ private:
     const TNode& Node(uint32_t pSlot) const;
     uint32_t Slot(TVirtualNode pNode) const noexcept { return pNode ? pNode.Slot() : 0; }
     uint32_t Allocate(void* pData);
+    /// After new last children of pParent were linked, pFirst the first of them: their rows are appended where
+    /// they come after every row shown, else the rows are rebuilt when next asked for.
+    void ChildrenLinked(uint32_t pParent, uint32_t pFirst);
     void Link(uint32_t pParent, uint32_t pSlot, bool pFirst);
     void Unlink(uint32_t pSlot);
     void FreeSubtree(uint32_t pSlot);
@@ -247,6 +261,7 @@ private:
     bool fMultiSelect = true;
     bool fSelectionLocked = false;
     bool fAlwaysSelectNode = false;
+    bool fKeepsMemory = false;
     bool fInSelectionDone = false;
     // Changes waiting for the observer.
     bool fPendingRows = false;

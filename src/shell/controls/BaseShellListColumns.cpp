@@ -15,6 +15,8 @@ namespace zub {
 namespace {
 
 constexpr int cMinAutoSizeWidth = 80;
+// What a header item needs beside its text at 96 dpi: a margin on either side and the sort arrow.
+constexpr int cHeaderTextRoom = 32;
 constexpr DWORD cSecondaryUi = 0x80;
 
 } // namespace
@@ -159,6 +161,26 @@ TZubShellListColumn& TZubBaseShellListView::AddShellColumn(int pShellNumber, int
     SetColumnWidthEntry(pShellNumber, 0);
     fColumns.EndUpdate();
     return column;
+}
+
+TZubShellListColumn& TZubBaseShellListView::AddDefaultShellColumn(int pShellNumber, int pWidthAt96)
+{
+    // Width 0 binds at the folder's default width, which the binding fits already. The caption is known once the
+    // column is bound; inside the update the width is not yet the list view's.
+    fColumns.BeginUpdate();
+    TScopeGuard end([this] { fColumns.EndUpdate(); });
+    TZubShellListColumn& column = AddShellColumn(pShellNumber, pWidthAt96 > 0 ? ScaleForPpi(pWidthAt96) : 0);
+    if (pWidthAt96 > 0)
+        column.SetWidthDirect(std::max(column.Width(), FittingColumnWidth(0, column.Caption())));
+    return column;
+}
+
+int TZubBaseShellListView::FittingColumnWidth(int pWidthAt96, const std::wstring& pCaption) const
+{
+    const int scaled = ScaleForPpi(pWidthAt96);
+    if (pCaption.empty())
+        return scaled;
+    return std::max(scaled, static_cast<int>(MeasureText(pCaption).cx) + ScaleForPpi(cHeaderTextRoom));
 }
 
 void TZubBaseShellListView::ResetColumnWidths()

@@ -137,6 +137,12 @@ public:
     int GetMaxColumnNumber();
     void SetMaxColumnNumber(int pValue);
     TZubShellListColumn& AddShellColumn(int pShellNumber, int pWidth);
+    /// A column shown for the first time: pWidthAt96 (0: the folder's own default) scaled to the window's
+    /// resolution, widened to its caption.
+    TZubShellListColumn& AddDefaultShellColumn(int pShellNumber, int pWidthAt96);
+    /// pWidthAt96 scaled to the window's resolution, and no narrower than the header needs to show pCaption
+    /// whole, with its margins and room for the sort arrow.
+    int FittingColumnWidth(int pWidthAt96, const std::wstring& pCaption) const;
     void ResetColumnWidths();
     void ClearColumns(bool pResetWidths);
     int GetSubItemIndex(int pIndex) const;

@@ -82,18 +82,17 @@ void TZubDriveList::CreateColumns()
                 continue;
             if (!Details() && number > 0)
                 break;
-            int width = ColumnWidthEntry(number);
             if (first) {
-                if (number == 0) {
-                    width = fShowShellObjectNames ? cNameWidthWithNames : cNameWidthWithPaths;
-                } else {
+                int width = fShowShellObjectNames ? cNameWidthWithNames : cNameWidthWithPaths;
+                if (number > 0) {
                     int defaultWidth = 0;
                     browser.GetColumnInfo(number, defaultWidth);
                     // A column narrower than 20 by default keeps its default width (0 asks for it).
                     width = std::max(defaultWidth - 20, 0);
                 }
-            }
-            AddShellColumn(number, width);
+                AddDefaultShellColumn(number, width);
+            } else
+                AddShellColumn(number, ColumnWidthEntry(number));
             highest = number;
         }
         if (!percentageAdded && Details())

@@ -105,7 +105,7 @@ void TZubShellListColumn::BindToShellColumn(TCairnviewColumns& pBrowser, bool pF
     if (fOwner.Owner().ColumnWidthEntry(pShellNumber) != TZubBaseShellListView::cHiddenWidth && pWidth != 0)
         fWidth = pWidth;
     else
-        fWidth = defaultWidth > 0 ? defaultWidth : 100;
+        fWidth = fOwner.Owner().FittingColumnWidth(defaultWidth > 0 ? defaultWidth : 100, fCaption);
     fTag = pShellNumber;
     fOwner.Changed();
     fOwner.EndUpdate();

@@ -126,7 +126,10 @@ void TZubShellList::CreateColumns()
                     break;
             }
             if (shown) {
-                AddShellColumn(n, width);
+                if (firstTime)
+                    AddDefaultShellColumn(n, width);
+                else
+                    AddShellColumn(n, width);
                 lastShown = n;
                 if (!Details())
                     break;

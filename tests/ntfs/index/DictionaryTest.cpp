@@ -112,6 +112,55 @@ TEST(FileDictionaryTest, MovesAndRenamesEntries)
     EXPECT_EQ(Names(files, 9), (std::vector<std::u16string>{u"c", u"d"}));
 }
 
+TEST(FileDictionaryTest, RemovesAtAPlaceOnlyWhileItHoldsThatEntry)
+{
+    // Each case takes the place of "c" in a b c d, changes the dictionary as given, then removes "c" there: a stale
+    // place must fall back to the name, never unlink whatever lies in its slot now.
+    const struct {
+        const char* change;
+        void (*apply)(TFileDictionary&);
+        std::vector<std::u16string> left;
+    } cases[] = {
+        {"nothing", [](TFileDictionary&) {}, {u"a", u"b", u"d"}},
+        {"the entry before it removed", [](TFileDictionary& p) { p.RemoveFile(5, u"b", true); }, {u"a", u"d"}},
+        {"the entry itself removed and its slot reused",
+         [](TFileDictionary& p) {
+             p.RemoveFile(5, u"c", true);
+             p.Add(Item(5, u"e", 9));
+         },
+         {u"a", u"b", u"d", u"e"}},
+        {"renamed in place", [](TFileDictionary& p) { p.RenameFile(5, u"c", u"x"); }, {u"a", u"b", u"x", u"d"}},
+        {"the first entry moved to the end",
+         [](TFileDictionary& p) { p.MoveFile(5, 5, u"a", u""); },
+         {u"b", u"d", u"a"}},
+        {"laid out anew", [](TFileDictionary& p) { p.Compact(); }, {u"a", u"b", u"d"}},
+    };
+    for (const auto& [change, apply, left] : cases) {
+        TFileDictionary files;
+        files.Add(Item(6, u"other", 20));
+        for (const auto& [name, record] : {std::pair{u"a", 1}, {u"b", 2}, {u"c", 3}, {u"d", 4}})
+            files.Add(Item(5, name, record));
+        const TFilePlace place = files.Locate(5, u"C");
+        ASSERT_TRUE(place.Found());
+        EXPECT_EQ(place.MftRecordNumber, 3);
+        apply(files);
+        const bool present = files.ContainsFile(5, u"c");
+        EXPECT_EQ(files.RemoveFile(5, u"c", place, true), present) << change;
+        EXPECT_EQ(Names(files, 5), left) << change;
+        EXPECT_EQ(Names(files, 6), std::vector<std::u16string>{u"other"}) << change;
+        EXPECT_EQ(files.FileCount(), left.size() + 1) << change;
+    }
+    TFileDictionary files, another;
+    files.Add(Item(5, u"a", 1));
+    another.Add(Item(5, u"a", 1));
+    another.Add(Item(5, u"b", 2));
+    EXPECT_FALSE(files.Locate(5, u"b").Found());
+    EXPECT_FALSE(files.Locate(7, u"a").Found());
+    EXPECT_TRUE(files.RemoveFile(5, u"b", another.Locate(5, u"b"), true) == false)
+        << "a place of another dictionary is not taken";
+    EXPECT_EQ(files.FileCount(), 1u);
+}
+
 TEST(FileDictionaryTest, CompactKeepsEveryListAndItsOrder)
 {
     std::mt19937 random(7);

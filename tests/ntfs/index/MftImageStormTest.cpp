@@ -1,5 +1,6 @@
 // A seeded storm of real changes on a mounted test drive: afterwards the image that followed it equals a fresh fill,
-// also when its events are replayed late, in Windows' form of a move, or after changes were lost.
+// also when its events are replayed late, in Windows' form of a move, or after changes were lost; and so does an
+// image that followed the storm's own log as Windows reports it, with only the folders of missed changes read again.
 #include "ntfs/index/ChangePaths.h"
 #include "ntfs/index/MftImages.h"
 #include "ntfs/volume/VolumeDevice.h"
@@ -24,7 +25,8 @@ using namespace test;
 using enum TDirectoryChangeAction;
 
 /// Creations, renames, moves, links, replacements and removals of files and folders below one folder, drawn from
-/// a seed. Only what succeeded is remembered.
+/// a seed. Only what succeeded is remembered, and logged as the changes that Windows reports for it: a move between
+/// folders as the removal, then the creation; a replaced file as its removal first.
 class TStorm {
 public:
     /// pFolderRenames: folders are renamed and moved too.
@@ -33,15 +35,17 @@ public:
     {
     }
 
-    void Run(int pOperations, const std::function<void(int)>& pEach = {})
+    void Run(int pOperations, const std::function<void(int, const TStorm&)>& pEach = {})
     {
         for (int index = 0; index < pOperations; ++index) {
             Step();
             if (pEach)
-                pEach(index);
+                pEach(index, *this);
         }
     }
     int Succeeded() const noexcept { return fSucceeded; }
+    /// The changes of the operations run so far; read it on the storm's thread, or after the storm.
+    const std::vector<TFileChangeMonitorData>& Log() const noexcept { return fLog; }
 
 private:
     size_t Pick(size_t pCount) { return std::uniform_int_distribution<size_t>(0, pCount - 1)(fRandom); }
@@ -64,6 +68,21 @@ private:
         return true;
     }
 
+    void Logged(TDirectoryChangeAction pEvent, const std::wstring& pPath, const std::wstring& pOldPath = {})
+    {
+        fLog.push_back({pPath, pOldPath, pEvent, nullptr});
+    }
+    /// pFrom became pTo, a file or a folder.
+    void LoggedMove(const std::wstring& pFrom, const std::wstring& pTo, bool pFolder)
+    {
+        if (FolderPart(pFrom) == FolderPart(pTo))
+            Logged(pFolder ? dcFolderRename : dcFileRename, pTo, pFrom);
+        else {
+            Logged(dcDelete, pFrom);
+            Logged(pFolder ? dcFolderCreate : dcFileCreate, pTo);
+        }
+    }
+
     void Step()
     {
         const int kind = static_cast<int>(Pick(100));
@@ -76,52 +95,75 @@ private:
                 WriteFile(file, "storm", 5, &written, nullptr);
                 CloseHandle(file);
                 fFiles.push_back(path);
+                Logged(dcFileCreate, path);
             }
         } else if (kind < 36) {
             const std::wstring path = AnyFolder() + L"\\" + NewName(L"d");
-            if ((done = CreateDirectoryW(path.c_str(), nullptr)))
+            if ((done = CreateDirectoryW(path.c_str(), nullptr))) {
                 fFolders.push_back(path);
+                Logged(dcFolderCreate, path);
+            }
         } else if (kind < 48) {
             std::wstring& file = fFiles[Pick(fFiles.size())];
             const std::wstring target = FolderPart(file) + NewName(L"r") + L".txt";
-            if ((done = MoveFileW(file.c_str(), target.c_str())))
+            if ((done = MoveFileW(file.c_str(), target.c_str()))) {
+                LoggedMove(file, target, false);
                 file = target;
+            }
         } else if (kind < 60) {
             std::wstring& file = fFiles[Pick(fFiles.size())];
             const std::wstring target = AnyFolder() + L"\\" + Name(file);
-            if ((done = MoveFileW(file.c_str(), target.c_str())))
+            if (target != file && (done = MoveFileW(file.c_str(), target.c_str()))) {
+                LoggedMove(file, target, false);
                 file = target;
+            }
         } else if (kind < 66) {
             const std::wstring& file = fFiles[Pick(fFiles.size())];
             const std::wstring link = AnyFolder() + L"\\" + NewName(L"l") + L".txt";
-            if ((done = CreateHardLinkW(link.c_str(), file.c_str(), nullptr)))
+            if ((done = CreateHardLinkW(link.c_str(), file.c_str(), nullptr))) {
                 fFiles.push_back(link);
+                Logged(dcFileCreate, link);
+            }
         } else if (kind < 72) {
             const size_t from = Pick(fFiles.size()), to = Pick(fFiles.size());
-            if (from != to && (done = MoveFileExW(fFiles[from].c_str(), fFiles[to].c_str(), MOVEFILE_REPLACE_EXISTING)))
+            if (from != to &&
+                (done = MoveFileExW(fFiles[from].c_str(), fFiles[to].c_str(), MOVEFILE_REPLACE_EXISTING)) &&
+                // Two links of one file: the host's rename then leaves both as they were.
+                GetFileAttributesW(fFiles[from].c_str()) == INVALID_FILE_ATTRIBUTES) {
+                Logged(dcDelete, fFiles[to]);
+                LoggedMove(fFiles[from], fFiles[to], false);
                 fFiles.erase(fFiles.begin() + static_cast<std::ptrdiff_t>(from));
+            }
         } else if (kind < 88) {
             const size_t index = Pick(fFiles.size());
-            if ((done = DeleteFileW(fFiles[index].c_str())))
+            if ((done = DeleteFileW(fFiles[index].c_str()))) {
+                Logged(dcDelete, fFiles[index]);
                 fFiles.erase(fFiles.begin() + static_cast<std::ptrdiff_t>(index));
+            }
         } else if (!fFolders.empty() && kind < 96 && !fFolderRenames) {
             done = true;
         } else if (!fFolders.empty() && kind < 93) {
             const std::wstring folder = fFolders[Pick(fFolders.size())];
             const std::wstring target = ExcludeDelimiter(FolderPart(folder)) + L"\\" + NewName(L"g");
-            if ((done = MoveFileW(folder.c_str(), target.c_str())))
+            if ((done = MoveFileW(folder.c_str(), target.c_str()))) {
+                LoggedMove(folder, target, true);
                 Reroot(folder, target);
+            }
         } else if (!fFolders.empty() && kind < 96) {
             const std::wstring folder = fFolders[Pick(fFolders.size())];
             const std::wstring into = AnyFolder();
             const std::wstring target = into + L"\\" + Name(folder);
-            if (into != folder && !into.starts_with(folder + L"\\") &&
-                (done = MoveFileW(folder.c_str(), target.c_str())))
+            if (into != folder && !into.starts_with(folder + L"\\") && target != folder &&
+                (done = MoveFileW(folder.c_str(), target.c_str()))) {
+                LoggedMove(folder, target, true);
                 Reroot(folder, target);
+            }
         } else if (!fFolders.empty()) {
             const size_t index = Pick(fFolders.size());
-            if (Empty(fFolders[index]) && (done = RemoveDirectoryW(fFolders[index].c_str())))
+            if (Empty(fFolders[index]) && (done = RemoveDirectoryW(fFolders[index].c_str()))) {
+                Logged(dcDelete, fFolders[index]);
                 fFolders.erase(fFolders.begin() + static_cast<std::ptrdiff_t>(index));
+            }
         }
         fSucceeded += done ? 1 : 0;
     }
@@ -129,6 +171,7 @@ private:
     std::wstring fBase;
     std::mt19937 fRandom;
     std::vector<std::wstring> fFiles, fFolders;
+    std::vector<TFileChangeMonitorData> fLog;
     bool fFolderRenames;
     int fCounter = 0;
     int fSucceeded = 0;
@@ -185,11 +228,12 @@ std::vector<TFileChangeMonitorData> InWindowsForm(const std::vector<TFileChangeM
     return events;
 }
 
-/// Applies the events to the image in batches, long after they happened.
-void Replay(const IMftImageRef& pImage, const std::vector<TFileChangeMonitorData>& pEvents, size_t pBatch)
+/// Applies the events from pFirst on to the image in batches, long after they happened.
+void Replay(const IMftImageRef& pImage, const std::vector<TFileChangeMonitorData>& pEvents, size_t pBatch,
+            size_t pFirst = 0)
 {
     auto& list = pImage->GetFileChangeMonitorList();
-    for (size_t first = 0; first < pEvents.size(); first += pBatch) {
+    for (size_t first = pFirst; first < pEvents.size(); first += pBatch) {
         const size_t count = std::min(pBatch, pEvents.size() - first);
         for (size_t index = first; index < first + count; ++index)
             list.Add(pEvents[index]);
@@ -198,6 +242,29 @@ void Replay(const IMftImageRef& pImage, const std::vector<TFileChangeMonitorData
         list.DeleteFirst(static_cast<int>(count));
     }
 }
+
+/// Follows a storm by its log, a batch every pEvery operations on the storm's thread, as a monitor that misses
+/// nothing and a change item that keeps up would.
+class TInStep {
+public:
+    TInStep(std::shared_ptr<TMftImage> pImage, int pEvery) : fImage(std::move(pImage)), fEvery(pEvery) {}
+    void operator()(int pIndex, const TStorm& pStorm)
+    {
+        if (pIndex % fEvery == fEvery - 1)
+            CatchUp(pStorm.Log());
+    }
+    void CatchUp(const std::vector<TFileChangeMonitorData>& pLog)
+    {
+        Replay(fImage, pLog, pLog.size() + 1, fApplied);
+        fApplied = pLog.size();
+    }
+    const TMftImage& Image() const noexcept { return *fImage; }
+
+private:
+    std::shared_ptr<TMftImage> fImage;
+    int fEvery;
+    size_t fApplied = 0;
+};
 
 std::string Differences(const std::map<std::wstring, int64_t>& pOurs, const std::map<std::wstring, int64_t>& pFresh)
 {
@@ -245,8 +312,9 @@ protected:
         TDriveTest::TearDown();
     }
     std::shared_ptr<TMftImage> Image() const { return std::dynamic_pointer_cast<TMftImage>(fImages->GetImage(fRoot)); }
-    /// Runs the storm on a thread of its own while the main thread serves the timers.
-    void Storm(unsigned pSeed, int pOperations, bool pFolderRenames, const std::function<void(int)>& pEach = {})
+    /// Runs the storm on a thread of its own while the main thread serves the timers; gives the storm's log.
+    std::vector<TFileChangeMonitorData> Storm(unsigned pSeed, int pOperations, bool pFolderRenames,
+                                              const std::function<void(int, const TStorm&)>& pEach = {})
     {
         std::atomic<bool> done = false;
         TStorm storm(fBase, pSeed, pFolderRenames);
@@ -257,6 +325,16 @@ protected:
         PumpUntil([&] { return done.load(); }, std::chrono::milliseconds(100000));
         writer.join();
         EXPECT_GT(storm.Succeeded(), pOperations * 3 / 4);
+        return storm.Log();
+    }
+    /// An image as the drive was before the storm, whose change items read again only the folders of changes that
+    /// did not find what they expected, as they do where the monitor misses nothing (Windows).
+    std::shared_ptr<TMftImage> Before() const
+    {
+        auto image = TMftImage::Create(fRoot);
+        FillOnWorker(*image);
+        image->SetReadTouchedFoldersAgain(false);
+        return image;
     }
     /// Waits until the monitor has been quiet and every queued change is applied.
     void Settle()
@@ -289,17 +367,18 @@ protected:
 // under Wine the monitor goes on reporting the changes inside a renamed folder under its old path, and misses some.
 TEST_F(MftImageStormTest, AfterAStormTheImageEqualsAFreshFillAlsoWhenItsEventsAreReplayed)
 {
-    // Two images as they were before the storm, for the replays.
-    std::vector<IMftImageRef> before;
-    for (int copy = 0; copy < 2; ++copy) {
-        before.push_back(TMftImage::Create(fRoot));
-        FillOnWorker(*before.back());
-    }
-
     // The system's answer to the NTFS control codes chose whether the change items read every touched folder.
     EXPECT_EQ(Image()->ReadTouchedFoldersAgain(), MonitorNeedsFoldersOpened(*OpenWindowsVolumeDevice(fRoot)));
 
-    Storm(20261229, 2000, false);
+    // Images as they were before the storm: two for replays of what the monitor reported, whose change items read
+    // folders again as the followed image's do, and one for the storm's own log.
+    std::vector<std::shared_ptr<TMftImage>> before;
+    for (int copy = 0; copy < 3; ++copy)
+        before.push_back(Before());
+    for (int copy = 0; copy < 2; ++copy)
+        before[copy]->SetReadTouchedFoldersAgain(Image()->ReadTouchedFoldersAgain());
+
+    const auto log = Storm(20261229, 2000, false);
     Settle();
     EXPECT_EQ(fRecorder.Lost(), 0) << "no change was lost on the way";
     fRecorderMonitor.SetEnabled(false);
@@ -316,6 +395,46 @@ TEST_F(MftImageStormTest, AfterAStormTheImageEqualsAFreshFillAlsoWhenItsEventsAr
     Replay(before[1], InWindowsForm(events), 300);
     const auto windows = ImageRecords(*before[1], fBase + L"\\");
     EXPECT_TRUE(windows == fresh) << "in Windows' form\n" << Differences(windows, fresh);
+
+    // The monitor here misses changes in folders new to it, so the path that change items take where it misses
+    // nothing is shown with what the storm did, as Windows reports it.
+    Replay(before[2], log, 300);
+    const auto logged = ImageRecords(*before[2], fBase + L"\\");
+    EXPECT_TRUE(logged == fresh) << "the storm's log replayed late\n" << Differences(logged, fresh);
+}
+
+// Where the monitor misses nothing (Windows), a change item reads a folder again only for a change that did not find
+// what it expected, so every other change must leave the image as a fresh fill has it: reused records, renames that
+// replace a file, hard links, and moves of files and folders in Windows' form, also below renamed folders. The
+// storm's own log stands in for that monitor, which this system lacks; it is followed change by change, in batches
+// as the image's timer makes them, and late.
+TEST_F(MftImageStormTest, FollowingTheStormAsWindowsReportsItGivesAFreshFillAlsoWithFolderRenames)
+{
+    // The image of the collection, and the recorder, would only follow the same changes through this system's
+    // monitor, which loses track of renamed folders.
+    fImages->Remove(fRoot);
+    fRecorderMonitor.SetEnabled(false);
+    TInStep eachChange(Before(), 1), batched(Before(), 25);
+    const auto late = Before();
+    const auto log = Storm(4242, 1500, true, [&](int pIndex, const TStorm& pStorm) {
+        eachChange(pIndex, pStorm);
+        batched(pIndex, pStorm);
+    });
+    eachChange.CatchUp(log);
+    batched.CatchUp(log);
+    Replay(late, log, 300);
+    const auto fresh = Fresh();
+    EXPECT_GT(fresh.size(), 150u);
+    const struct {
+        const char* how;
+        const IMftImage& image;
+    } followers[] = {{"change by change", eachChange.Image()},
+                     {"in batches of 25", batched.Image()},
+                     {"late, in batches of 300", *late}};
+    for (const auto& [how, image] : followers) {
+        const auto followed = ImageRecords(image, fBase + L"\\");
+        EXPECT_TRUE(followed == fresh) << how << "\n" << Differences(followed, fresh);
+    }
 }
 
 TEST_F(MftImageStormTest, AfterLostChangesTheRefilledImageEqualsAFreshFill)
@@ -323,7 +442,7 @@ TEST_F(MftImageStormTest, AfterLostChangesTheRefilledImageEqualsAFreshFill)
     // The changes handed to the image stop for a while, as when the monitor's buffer overflowed.
     const auto image = Image();
     ASSERT_TRUE(image);
-    Storm(7, 1500, false, [&](int pIndex) {
+    Storm(7, 1500, false, [&](int pIndex, const TStorm&) {
         if (pIndex == 700)
             image->SetProcessFileChangeMonitorEvents(false);
     });
@@ -387,7 +506,7 @@ TEST_F(MftImageStormTest, TickingAnotherDriveKeepsThisDrivesWatch)
 
 TEST_F(MftImageStormTest, RemovingTheDriveWhileChangesAreAppliedIsSafe)
 {
-    Storm(99, 300, true, [&](int pIndex) {
+    Storm(99, 300, true, [&](int pIndex, const TStorm&) {
         if (pIndex == 250)
             fImages->FileChangeMonitorOnChange(dcFolderModified, fRoot, {});
     });

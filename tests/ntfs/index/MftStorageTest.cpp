@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -15,26 +16,32 @@ namespace {
 
 using namespace test;
 
-/// A device whose reads of the table wait at a gate once the first chunk was read, so that a test can act while a
-/// fill runs.
+/// Where the fills of a test meet: each fill's device waits at the gate once the first chunk was read, so that a
+/// test can act while fills run.
+struct TGate {
+    TKernelHandle Reached{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    TKernelHandle Open{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    std::atomic<int> Arrived = 0;
+};
+
 class TGatedDevice : public TNtfsStandInDevice {
 public:
-    TGatedDevice(std::unique_ptr<IVolumeDevice> pInner, HANDLE pReached, HANDLE pOpen)
-        : TNtfsStandInDevice(std::move(pInner)), fReached(pReached), fOpen(pOpen)
+    TGatedDevice(std::unique_ptr<IVolumeDevice> pInner, TGate& pGate)
+        : TNtfsStandInDevice(std::move(pInner)), fGate(pGate)
     {
     }
     std::unique_ptr<IPendingRead> BeginRead(uint64_t pOffset, std::span<uint8_t> pBuffer) override
     {
         if (++fReads == 2) {
-            SetEvent(fReached);
-            WaitForSingleObject(fOpen, 10000);
+            ++fGate.Arrived;
+            SetEvent(fGate.Reached.Get());
+            WaitForSingleObject(fGate.Open.Get(), 10000);
         }
         return TNtfsStandInDevice::BeginRead(pOffset, pBuffer);
     }
 
 private:
-    HANDLE fReached;
-    HANDLE fOpen;
+    TGate& fGate;
     int fReads = 0;
 };
 
@@ -54,15 +61,44 @@ protected:
         SetVolumeDeviceOpener([image, this](std::wstring_view) -> std::unique_ptr<IVolumeDevice> {
             auto inner = std::make_unique<TImageVolumeDevice>(image, 512, fLog);
             if (fGated)
-                return std::make_unique<TGatedDevice>(std::move(inner), fReached.Get(), fOpen.Get());
+                return std::make_unique<TGatedDevice>(std::move(inner), fGate);
             return std::make_unique<TNtfsStandInDevice>(std::move(inner));
         });
     }
     void TearDown() override
     {
-        SetEvent(fOpen.Get());
+        SetEvent(fGate.Open.Get());
         WaitForPool();
         SetVolumeDeviceOpener(nullptr);
+    }
+    /// A storage whose fill was started and stops at the gate.
+    std::shared_ptr<TMftStorage> GatedFill()
+    {
+        fGated = true;
+        auto storage = TMftStorage::Create(L"N:\\", {});
+        storage->Fill(true);
+        return storage;
+    }
+    /// Waits until pCount fills stand at the gate.
+    bool AtGate(int pCount)
+    {
+        for (int i = 0; i < 200 && fGate.Arrived < pCount; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return fGate.Arrived >= pCount;
+    }
+    /// Folders and files of a storage.
+    static std::pair<size_t, uint64_t> CountsOf(TMftStorage& pStorage)
+    {
+        if (!pStorage.GetFolderDictionary() || !pStorage.GetFileDictionary())
+            return {};
+        return {pStorage.GetFolderDictionary()->Count(), pStorage.GetFileDictionary()->FileCount()};
+    }
+    /// What one fill alone files of the volume.
+    static std::pair<size_t, uint64_t> FreshCounts()
+    {
+        auto storage = TMftStorage::Create(L"N:\\", {});
+        storage->Fill(false);
+        return CountsOf(*storage);
     }
     static void WaitForPool()
     {
@@ -73,8 +109,7 @@ protected:
     static inline std::unique_ptr<THostVolume> fVolume;
     std::shared_ptr<TImageDeviceLog> fLog = std::make_shared<TImageDeviceLog>();
     bool fGated = false;
-    TKernelHandle fReached{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    TKernelHandle fOpen{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    TGate fGate;
 };
 
 TEST_F(MftStorageTest, AFillFilesEveryFolderWithItsSubFoldersAndFiles)
@@ -106,13 +141,11 @@ TEST_F(MftStorageTest, AFillFilesEveryFolderWithItsSubFoldersAndFiles)
 
 TEST_F(MftStorageTest, ANoneStateStopsARunningFillAndARefreshFillsAfresh)
 {
-    fGated = true;
-    auto storage = TMftStorage::Create(L"N:\\", {});
-    storage->Fill(true);
-    ASSERT_EQ(WaitForSingleObject(fReached.Get(), 10000), WAIT_OBJECT_0);
+    auto storage = GatedFill();
+    ASSERT_TRUE(AtGate(1));
     EXPECT_EQ(storage->GetState(), TStorageState::ssFilling);
     storage->SetState(TStorageState::ssNone);
-    SetEvent(fOpen.Get());
+    SetEvent(fGate.Open.Get());
     WaitForPool();
     EXPECT_EQ(storage->GetState(), TStorageState::ssNone);
 
@@ -135,6 +168,116 @@ TEST_F(MftStorageTest, AReadErrorFailsTheFillAndARefreshAfterwardsWorks)
     storage->Refresh(false);
     EXPECT_EQ(storage->GetState(), TStorageState::ssFilled);
     EXPECT_NE(storage->GetFolderDictionary(), nullptr);
+}
+
+TEST_F(MftStorageTest, TerminatingTheRunningItemFailsTheFillWhileTheFillKeepsTheStorage)
+{
+    for (const bool callerKeepsIt : {true, false}) {
+        ResetEvent(fGate.Open.Get());
+        fGate.Arrived = 0;
+        auto storage = GatedFill();
+        ASSERT_TRUE(AtGate(1));
+        const auto item = storage->FillItem();
+        ASSERT_TRUE(item);
+        // As the pool terminates a running item of the drive.
+        item->Terminate();
+        EXPECT_EQ(item->StorageState(), TStorageState::ssNone) << "the item dropped its reference";
+        const std::weak_ptr<TMftStorage> weak = storage;
+        if (!callerKeepsIt) {
+            storage.reset();
+            EXPECT_FALSE(weak.expired()) << "the running fill holds the storage";
+        }
+        SetEvent(fGate.Open.Get());
+        WaitForPool();
+        if (callerKeepsIt) {
+            EXPECT_EQ(storage->GetState(), TStorageState::ssFailed) << "a terminated fill never stays in ssFilling";
+            EXPECT_EQ(storage->GetFolderDictionary(), nullptr);
+            EXPECT_FALSE(storage->FillPending());
+        } else {
+            EXPECT_TRUE(weak.expired()) << "the fill let the storage go when it ended";
+        }
+    }
+}
+
+TEST_F(MftStorageTest, ARefreshDuringAFillWaitsForItAndFillsAfresh)
+{
+    const auto fresh = FreshCounts();
+    auto storage = GatedFill();
+    ASSERT_TRUE(AtGate(1));
+    const auto first = storage->FillItem();
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SetEvent(fGate.Open.Get());
+    });
+    storage->Refresh(false);
+    opener.join();
+    EXPECT_TRUE(first->TerminateRequested());
+    EXPECT_TRUE(first->Finished()) << "the refresh went on before the running fill ended";
+    EXPECT_EQ(storage->GetState(), TStorageState::ssFilled);
+    EXPECT_EQ(CountsOf(*storage), fresh) << "the first fill's items are gone with its dictionaries";
+}
+
+TEST_F(MftStorageTest, AFailedStorageStopsOnlyItsOwnFillNotANewerOneOfTheDrive)
+{
+    const auto fresh = FreshCounts();
+    auto old = GatedFill();
+    auto newer = GatedFill();
+    ASSERT_TRUE(AtGate(2));
+    old->SetState(TStorageState::ssFailed);
+    EXPECT_TRUE(newer->FillPending());
+    SetEvent(fGate.Open.Get());
+    WaitForPool();
+    EXPECT_EQ(old->GetState(), TStorageState::ssFailed);
+    EXPECT_EQ(old->GetFolderDictionary(), nullptr);
+    EXPECT_EQ(newer->GetState(), TStorageState::ssFilled);
+    EXPECT_EQ(CountsOf(*newer), fresh);
+}
+
+TEST_F(MftStorageTest, APausedFillWaitsGoesOnWhenResumedAndEndsWhenTerminated)
+{
+    auto resumed = GatedFill();
+    auto ended = GatedFill();
+    ASSERT_TRUE(AtGate(2));
+    const auto resumedItem = resumed->FillItem();
+    const auto endedItem = ended->FillItem();
+    resumedItem->SetPause(true);
+    endedItem->SetPause(true);
+    SetEvent(fGate.Open.Get());
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const uint64_t paused = resumedItem->ItemCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(resumedItem->ItemCount(), paused) << "a paused fill does not advance";
+    EXPECT_EQ(resumed->GetState(), TStorageState::ssFilling);
+    EXPECT_TRUE(resumed->FillPending()) << "asking never waits for a paused item";
+
+    resumedItem->SetPause(false);
+    endedItem->Terminate();
+    WaitForPool();
+    EXPECT_EQ(resumed->GetState(), TStorageState::ssFilled);
+    EXPECT_GT(resumedItem->ItemCount(), paused);
+    EXPECT_EQ(ended->GetState(), TStorageState::ssFailed) << "a terminate ends a paused fill";
+    EXPECT_TRUE(endedItem->Finished());
+}
+
+TEST_F(MftStorageTest, AFillWhileOneRunsIsRefusedSoNoItemIsFiledTwice)
+{
+    const auto fresh = FreshCounts();
+    auto storage = GatedFill();
+    ASSERT_TRUE(AtGate(1));
+    const auto running = storage->FillItem();
+    storage->Fill(true);
+    storage->Fill(false);
+    EXPECT_EQ(storage->FillItem(), running) << "the running fill stays the storage's own";
+    SetEvent(fGate.Open.Get());
+    WaitForPool();
+    EXPECT_EQ(fGate.Arrived, 1) << "no second fill started";
+    EXPECT_EQ(storage->GetState(), TStorageState::ssFilled);
+    EXPECT_EQ(CountsOf(*storage), fresh);
+
+    // Once the fill ended, a new one may start (a Refresh empties the storage first).
+    storage->Refresh(false);
+    EXPECT_EQ(CountsOf(*storage), fresh);
 }
 
 } // namespace

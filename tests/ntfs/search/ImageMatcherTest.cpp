@@ -1,5 +1,6 @@
 #include "ntfs/search/ImageMatcher.h"
 
+#include "ntfs/index/FileDictionaryBuilder.h"
 #include "ntfs/index/NameBlocks.h"
 #include "platform/runtime/WinApi.h"
 
@@ -11,6 +12,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <tuple>
 
 namespace zub {
 namespace {
@@ -293,6 +295,97 @@ TEST_F(ImageMatcherTest, StopsWhenAskedAndKeepsEachFoldersOrderReversed)
     for (const TFileItem item : *root)
         expected.insert(expected.begin(), std::u16string(item.Name()));
     EXPECT_EQ(rootNames, expected);
+}
+
+TEST(ImageMatcherLaidOutTest, FindsWhatEachNameGivesInTheSameOrderAsFilledAndAfterAChange)
+{
+    // Folder 5 lies in one name block; folder 6 holds more names than a block of the fill holds, so they are split.
+    // "xbud" and "get1.txt" stand side by side in memory: "budget" across them is no hit. A long s and a Kelvin
+    // sign fold to ASCII letters, "ÄRGER" only outside ASCII.
+    const std::vector<std::u16string> small = {
+        u"xbud",      u"get1.txt",      u"budget2.txt",  u"", u"BUDGET3", u"ſetup.log", u"\u212Aey.log",
+        u"ÄRGER.log", u"notes.log.txt", u"budgetbudget", u"b"};
+    TFileDictionaryBuilder builder;
+    TFolderDictionary folders;
+    int64_t record = 100;
+    const auto add = [&](int64_t pParent, const std::u16string& pName) {
+        TMftItemData item;
+        item.MftHardlinkData.MftUniqueHardlinkData = {pParent, pName};
+        item.MftHardlinkData.MftCommonHardlinkData.MftRecordNumber = ++record;
+        item.NumberOfHardlinks = 1;
+        builder.Add(item);
+    };
+    for (const auto& [folder, parent, name] : {std::tuple{5, 0, u"N:"}, {6, 5, u"many"}}) {
+        TMftHardlinkData data;
+        data.MftUniqueHardlinkData = {parent, name};
+        data.MftCommonHardlinkData.MftRecordNumber = folder;
+        data.MftCommonHardlinkData.Attributes = 0x10;
+        folders.Add(data);
+    }
+    for (const auto& name : small)
+        add(5, name);
+    for (int i = 0; i < 6000; ++i) {
+        const std::u16string number(u"0123456789"[i % 10], 1 + i % 7);
+        add(6, (i % 97 == 0 ? u"budget" : u"notes") + number + (i % 3 == 0 ? u".log" : u".txt"));
+    }
+    const std::unique_ptr<TFileDictionary> files = builder.Finish();
+    ASSERT_TRUE(files->NamesLaidOut());
+    for (const auto& list : files->LaidOutLists())
+        EXPECT_EQ(list.Names.empty(), list.Parent == 6) << list.Parent;
+
+    const auto search = [&](const TPatternList& pIncludes) {
+        TMatchCounters counters;
+        TImageMatcher matcher(folders, L"N:\\", pIncludes, nullptr, counters);
+        std::vector<TMftItemData> results;
+        EXPECT_TRUE(matcher.SearchFiles(
+            *files, [] { return false; }, results));
+        std::vector<std::pair<int64_t, std::u16string>> found;
+        for (const auto& item : results)
+            found.emplace_back(item.ParentMftRecordNumber(), item.Name());
+        return found;
+    };
+    // Every list from its last entry to its first, tried with the pattern's own test.
+    const auto expected = [&](const IPattern& pPattern) {
+        std::vector<std::pair<int64_t, std::u16string>> found;
+        for (const auto& [parent, list] : *files) {
+            std::vector<std::u16string> names;
+            for (const TFileItem item : list)
+                names.emplace_back(item.Name());
+            for (auto name = names.rbegin(); name != names.rend(); ++name)
+                if (!name->empty() && pPattern.MatchesString(AsWideText(*name)))
+                    found.emplace_back(parent, *name);
+        }
+        return found;
+    };
+    const struct {
+        const wchar_t* text;
+        TPatternClass patternClass;
+        size_t atLeast;
+    } cases[] = {
+        {L"budget", TPatternClass::pcWildcard, 3 + 62}, {L"get1", TPatternClass::pcWildcard, 1},
+        {L"setup", TPatternClass::pcWildcard, 0},       {L"*.log", TPatternClass::pcWildcard, 2000},
+        {L"key", TPatternClass::pcWildcard, 0},         {L"ärger", TPatternClass::pcWildcard, 1},
+        {L"budget\\d", TPatternClass::pcRegEx, 1},      {L"b", TPatternClass::pcWildcard, 60},
+        {L"xbudget", TPatternClass::pcWildcard, 0},
+    };
+    for (const bool changed : {false, true}) {
+        if (changed) {
+            // A rename ends the layout, and a removal alone does too.
+            ASSERT_TRUE(files->RenameFile(5, u"get1.txt", u"budget1.txt"));
+            EXPECT_FALSE(files->NamesLaidOut());
+            files->Compact();
+            ASSERT_TRUE(files->NamesLaidOut());
+            ASSERT_TRUE(files->RemoveFile(5, u"BUDGET3", true));
+            EXPECT_FALSE(files->NamesLaidOut());
+        }
+        for (const auto& [text, patternClass, atLeast] : cases) {
+            TPatternList includes(true, TPatternType::ptyInclude);
+            includes.Add(text, TPatternTarget::ptaObjectName, TPatternType::ptyInclude, patternClass);
+            const auto found = search(includes);
+            EXPECT_EQ(found, expected(*includes.Item(0))) << text << " changed " << changed;
+            EXPECT_GE(found.size(), atLeast) << text;
+        }
+    }
 }
 
 } // namespace

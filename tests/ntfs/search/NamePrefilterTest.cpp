@@ -42,9 +42,20 @@ TEST(NamePrefilterTest, MarksTheNamesThatHoldTheRunAndNoRunAcrossTwoNames)
                 {0, 0, 1, 1, 0, 0, 0, 1});
     ExpectMarks({L"x.log", L"report.LOG.txt", L"log", L"catalogue of things.doc", L"lo", L"g"}, L"log",
                 {1, 1, 1, 1, 0, 0});
-    // A dotless i, a long s and the Kelvin sign fold to ASCII letters: such a name may hold any run.
+    // A dotless i, a long s and the Kelvin sign fold to i, s and k: such a name may hold a run with that letter,
+    // and only such a run.
     ExpectMarks({L"\u0131mg_1.jpg", L"\u017Fetup", L"\u212Aey", L"\u0130stanbul", L"\u0131", L"plain name here"}, L"zz",
-                {1, 1, 1, 1, 1, 0});
+                {0, 0, 0, 0, 0, 0});
+    ExpectMarks({L"\u0131mg_1.jpg", L"\u017Fetup", L"\u212Aey", L"\u0130stanbul", L"\u0131", L"plain name here"},
+                L"ask", {1, 1, 1, 1, 1, 0});
+    ExpectMarks({L"budget 2021 final \u212Aey.txt", L"x", L"a long name of notes for the year 2021 \u017F"}, L"budget",
+                {1, 0, 0});
+    // Long texts are read sixteen characters at a time, then eight, then by the last eight but one and the last.
+    ExpectMarks({L"0123456789abcdefghijklmnopqrstuvwxyz budget", L"budget at the start of a long name", L"x",
+                 L"0123456789abcdefghijklmnopqrstuvwxyz budge"},
+                L"budget", {1, 1, 0, 0});
+    ExpectMarks({L"abcdefghijklmnopqrsu_t", L"t", L"abcdefghijklmnopqrsuvwxyz", L"0123456789abcdefghijklmnopqrsu_T"},
+                L"t", {1, 1, 0, 1});
     // Other characters outside ASCII hold nothing, and a character of a run is found in either case only for letters.
     ExpectMarks({L"Документы budget", L"写真写真写真写真写真", L"_notes", L"\x7Fnotes"}, L"_n", {0, 0, 1, 0});
     ExpectMarks({L"Документы budget", L"写真写真写真写真写真"}, L"budget", {1, 0});

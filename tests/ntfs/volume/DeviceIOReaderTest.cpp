@@ -25,6 +25,9 @@ public:
     /// Wants more room for a record however much it is given, as a broken or hostile driver may.
     bool AlwaysMoreData = false;
     size_t LargestOutput = 0;
+    /// The volume's file list as the USN enumeration gives it, record number to name, two entries an answer.
+    std::map<int64_t, std::u16string> Listed;
+    int EnumerationAnswers = 0;
 
     DWORD Read(uint64_t, std::span<uint8_t>) override { return ERROR_NOT_SUPPORTED; }
     std::unique_ptr<IPendingRead> BeginRead(uint64_t, std::span<uint8_t>) override
@@ -50,6 +53,8 @@ public:
             pReturned = TNtfsVolumeData::cSize;
             return 0;
         }
+        if (pCode == fsctl::cEnumUsnData)
+            return Enumerate(pInput, pOutput, pReturned);
         if (pCode != fsctl::cGetNtfsFileRecord)
             return ERROR_INVALID_FUNCTION;
         LargestOutput = std::max(LargestOutput, pOutput.size());
@@ -75,7 +80,38 @@ public:
         pReturned = static_cast<DWORD>(12 + found->second.size());
         return 0;
     }
+
+private:
+    DWORD Enumerate(std::span<const uint8_t> pInput, std::span<uint8_t> pOutput, DWORD& pReturned)
+    {
+        const auto request = TMftEnumData::Decode(TByteView(pInput));
+        if (!request)
+            return ERROR_INVALID_PARAMETER;
+        auto entry = Listed.lower_bound(MftReferenceToRecordNumber(request->StartFileReferenceNumber));
+        if (entry == Listed.end())
+            return ERROR_HANDLE_EOF;
+        ++EnumerationAnswers;
+        size_t used = 8;
+        for (int i = 0; i < 2 && entry != Listed.end(); ++i, ++entry) {
+            TUsnRecord usn;
+            usn.FileReferenceNumber = static_cast<uint64_t>(entry->first) | uint64_t{1} << 48;
+            usn.ParentFileReferenceNumber = 5;
+            usn.FileAttributes = 0x20;
+            usn.FileName = entry->second;
+            usn.Encode(pOutput.subspan(used));
+            used += usn.EncodedLength();
+        }
+        PutLittleEndian(pOutput, 0, entry == Listed.end() ? uint64_t{1} << 40 : static_cast<uint64_t>(entry->first));
+        pReturned = static_cast<DWORD>(used);
+        return 0;
+    }
 };
+
+std::u16string ToU16(int64_t pNumber)
+{
+    const std::string text = std::to_string(pNumber);
+    return std::u16string(text.begin(), text.end());
+}
 
 std::vector<uint8_t> FixedUp(std::vector<uint8_t> pRecord)
 {
@@ -189,6 +225,54 @@ TEST(DeviceIOReaderTest, AnExtensionThatCannotBeReadFailsTheItemAndAFreedOneIsSk
     EXPECT_EQ(reader.GetLastErrorCode(), static_cast<uint32_t>(ERROR_ACCESS_DENIED));
     records.FailingRecords.clear();
     EXPECT_TRUE(reader.GetMFTEntry(70, item)) << "the next item starts afresh";
+}
+
+TEST(DeviceIOReaderTest, TheFileListPassesOverFreedAndDamagedRecordsAndEndsOnARecordNotGiven)
+{
+    auto device = std::make_unique<TRecordDevice>();
+    TRecordDevice& records = *device;
+    records.Records[5] = FixedUp(TRecordBuilder(1024, 3).StandardInformation(0x16).FileName(5, u".").Build());
+    for (const int64_t number : {30, 40, 50})
+        records.Records[number] =
+            FixedUp(TRecordBuilder().StandardInformation(0x20).FileName(5, u"file" + ToU16(number)).Build());
+    // Record 45's first attribute runs past the record.
+    records.Records[45] = FixedUp(TRecordBuilder().StandardInformation(0x20).FileName(5, u"broken").Build());
+    PutLittleEndian(std::span(records.Records[45]), 0x38 + 4, uint32_t{0xFFFF});
+    records.FailingRecords[47] = ERROR_ACCESS_DENIED;
+    // 35 was freed after the list was made: its request answers 30.
+    for (const int64_t number : {5, 30, 35, 40, 45, 47, 50})
+        records.Listed[number] = number == 5 ? u"." : u"file" + ToU16(number);
+    SetVolumeDeviceOpener([](std::wstring_view) { return std::make_unique<TRecordDevice>(); });
+    TDeviceIOMftEnumerator full(L"C:\\", {.includeHardlinks = true}, std::move(device));
+    auto listingDevice = std::make_unique<TRecordDevice>();
+    const TRecordDevice& listingRecords = *listingDevice;
+    listingDevice->Records = records.Records;
+    listingDevice->Listed = records.Listed;
+    listingDevice->FailingRecords = records.FailingRecords;
+    TDeviceIOMftEnumerator listing(L"C:\\", {}, std::move(listingDevice));
+    SetVolumeDeviceOpener(nullptr);
+    ASSERT_TRUE(full.IsInitialized());
+    ASSERT_TRUE(listing.IsInitialized());
+
+    std::vector<int64_t> read;
+    while (full.Next())
+        read.push_back(full.GetCurrentMftRecordNumber());
+    EXPECT_EQ(read, (std::vector<int64_t>{5, 30, 40})) << "35 answered by 30 and 45 damaged: passed over; 47 ends it";
+    EXPECT_EQ(full.GetLastErrorCode(), static_cast<uint32_t>(ERROR_ACCESS_DENIED));
+
+    // The list alone reads no record: every entry, with what the enumeration says of it, across several answers.
+    std::vector<std::pair<int64_t, std::u16string>> listed;
+    while (listing.Next()) {
+        ASSERT_EQ(listing.GetNumberOfHardlinks(), 1);
+        const PMftItemData item = listing.GetItemEntry(0);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->MftRecordNumber(), listing.GetCurrentMftRecordNumber());
+        EXPECT_EQ(item->ParentMftRecordNumber(), 5);
+        EXPECT_EQ(item->MftHardlinkData.MftCommonHardlinkData.Attributes, 0x20u);
+        listed.emplace_back(item->MftRecordNumber(), item->Name());
+    }
+    EXPECT_EQ(listed, (std::vector<std::pair<int64_t, std::u16string>>(records.Listed.begin(), records.Listed.end())));
+    EXPECT_EQ(listingRecords.EnumerationAnswers, 4) << "two entries an answer";
 }
 
 } // namespace

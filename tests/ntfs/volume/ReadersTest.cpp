@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace zub {
 namespace {
@@ -74,6 +76,30 @@ size_t ExpectReadersAgreeWithNtfsLs(const THostVolume& pVolume, const char* pWha
                                     : ", first control record " + std::to_string(onlyControl[0].Record) + " size " +
                                           std::to_string(onlyControl[0].Size) + " compressed " +
                                           std::to_string(onlyControl[0].CompressedSize));
+
+        // The file list alone: one name a record, as the enumeration gives it, across many answers.
+        TDeviceIOMftEnumerator listing(L"N:\\", {}, ImageDevice(pVolume.WindowsPath(), log));
+        ASSERT_TRUE(listing.IsInitialized()) << pWhat;
+        std::set<std::tuple<int64_t, int64_t, std::u16string, bool>> names;
+        std::set<int64_t> rawRecords, listedRecords;
+        for (const auto& item : rawItems) {
+            names.emplace(item.Record, item.Parent, item.Name, item.Folder);
+            rawRecords.insert(item.Record);
+        }
+        while (listing.Next()) {
+            const PMftItemData item = listing.GetItemEntry(0);
+            ASSERT_TRUE(item && listing.GetNumberOfHardlinks() == 1) << pWhat;
+            const int64_t record = listing.GetCurrentMftRecordNumber();
+            EXPECT_EQ(item->MftRecordNumber(), record) << pWhat;
+            listedRecords.insert(record);
+            if (record == 5)
+                EXPECT_EQ(item->Name(), u".") << pWhat << ": the root as the file system lists it";
+            else
+                EXPECT_TRUE(names.contains({record, item->ParentMftRecordNumber(), item->Name(), item->IsFolder()}))
+                    << pWhat << ": record " << record << " listed as "
+                    << ToUtf8(std::wstring(item->Name().begin(), item->Name().end()));
+        }
+        EXPECT_EQ(listedRecords, rawRecords) << pWhat;
 
         // Single records: every item comes back under its own number, and a freed number answers a lower neighbour.
         for (size_t i = 0; i < rawItems.size(); i += std::max<size_t>(1, rawItems.size() / 40)) {
@@ -204,6 +230,9 @@ TEST_F(ReadersOnDriveTest, TheDrivesOwnDeviceReadsAsItsImage)
     EXPECT_GT(last, 100);
     EXPECT_FALSE(TMft::GetLastUsedMftRecordNumber(L"Q:\\", last));
     EXPECT_EQ(last, -1);
+
+    TDeviceIOMftEnumerator listing(Drive().Root(), {});
+    EXPECT_EQ(MftReferenceToRecordNumber(listing.GetRootFRN()), cRootMftRecordNumber);
 }
 
 /// The volume data as the device answers it.
@@ -231,12 +260,20 @@ class GrowingTableTest : public TDriveTest {};
 
 TEST_F(GrowingTableTest, AFileCreatedAfterTheTableGrewIsAnswered)
 {
-    const auto device = OpenVolumeDevice(Drive().Root());
-    const TNtfsVolumeData known = VolumeDataOf(*device);
+    // Other tests write on the drive meanwhile, so its table may grow between the two questions: a device that
+    // sees it grow is asked again.
+    std::unique_ptr<IVolumeDevice> device;
+    TNtfsVolumeData known;
+    bool shorter = false;
+    for (int attempt = 0; attempt < 10 && !shorter; ++attempt) {
+        device = OpenVolumeDevice(Drive().Root());
+        known = VolumeDataOf(*device);
+        ASSERT_GT(known.MftValidDataLength, 0);
+        ASSERT_GT(known.BytesPerFileRecordSegment, 0u);
+        shorter = HighestRecordInUse(*device) < known.MftValidDataLength / known.BytesPerFileRecordSegment;
+    }
+    ASSERT_TRUE(shorter) << "the records in use lie within the table the device knows";
     const int64_t knownLength = known.MftValidDataLength;
-    ASSERT_GT(knownLength, 0);
-    ASSERT_GT(known.BytesPerFileRecordSegment, 0u);
-    ASSERT_LT(HighestRecordInUse(*device), knownLength / known.BytesPerFileRecordSegment);
 
     // Creates files until a fresh look at the volume shows a longer table.
     int64_t grownLength = knownLength;

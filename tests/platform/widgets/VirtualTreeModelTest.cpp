@@ -326,6 +326,71 @@ TEST(VirtualTreeModelTest, NestedUpdatesTellTheViewOnceAtTheEnd)
     EXPECT_EQ(observer.appended, 1) << "a row at the end needs no re-reading of the selection";
 }
 
+TEST(VirtualTreeModelTest, AddingManyAtOnceIsAddingThemOneByOne)
+{
+    // At the end of the rows, under a middle node, under a collapsed one, and into slots that a deletion freed.
+    TSmallTree t;
+    auto& m = t.model;
+    m.SetExpanded(t.a, true);
+    m.SetExpanded(t.b, true);
+    EXPECT_EQ(t.Rows(), "a b c d e ");
+    TRecordingObserver observer;
+    m.SetObserver(&observer);
+    std::string names[] = {"x", "y", "z"};
+    void* const data[] = {&names[0], &names[1], &names[2]};
+    TVirtualNode nodes[3];
+    m.AddChildren({}, data, nodes);
+    EXPECT_EQ(t.Rows(), "a b c d e x y z ");
+    EXPECT_EQ(observer.appended, 1) << "rows at the end are appended, told once";
+    EXPECT_EQ(observer.rowsChanged, 0);
+    EXPECT_EQ(t.Name(nodes[0]) + t.Name(nodes[2]), "xz");
+    EXPECT_EQ(m.RowOf(nodes[1]), 6u);
+
+    m.AddChildren(t.b, std::span(data, 2));
+    EXPECT_EQ(t.Rows(), "a b c x y d e x y z ");
+    EXPECT_EQ(m.ChildCount(t.b), 3u);
+    m.SetExpanded(t.b, false);
+    m.AddChildren(t.b, std::span(data, 1));
+    EXPECT_EQ(t.Rows(), "a b d e x y z ");
+    EXPECT_EQ(t.TreeOrder(), "a b c x y x d e x y z ");
+
+    m.DeleteNode(t.e);
+    const uint32_t total = m.TotalCount();
+    m.AddChildren({}, data, nodes);
+    EXPECT_EQ(m.TotalCount(), total + 3);
+    EXPECT_TRUE(nodes[0].Slot() == t.e.Slot() || nodes[1].Slot() == t.e.Slot() || nodes[2].Slot() == t.e.Slot())
+        << "a freed slot is taken again";
+    EXPECT_EQ(t.Rows(), "a b d x y z x y z ");
+
+    // A wrong number of places for the nodes, or a parent that is gone: refused before anything changes.
+    TVirtualNode two[2];
+    EXPECT_THROW(m.AddChildren({}, data, two), EListError);
+    EXPECT_THROW(m.AddChildren(TVirtualNode(9999), data), EListError);
+    EXPECT_EQ(m.TotalCount(), total + 3);
+    m.AddChildren({}, {});
+    EXPECT_EQ(m.TotalCount(), total + 3);
+}
+
+TEST(VirtualTreeModelTest, ATreeThatKeepsItsMemoryIsStillEmptiedByClear)
+{
+    TNamedTree t;
+    auto& m = t.model;
+    m.SetKeepsMemory(true);
+    m.Reserve(1000);
+    for (int i = 0; i < 10; ++i)
+        t.Add({}, "n");
+    int freed = 0;
+    m.OnFreeNode = [&](TVirtualNode) { ++freed; };
+    m.Clear();
+    EXPECT_EQ(freed, 10);
+    EXPECT_EQ(m.TotalCount(), 0u);
+    EXPECT_EQ(m.RowCount(), 0u);
+    EXPECT_FALSE(m.GetFirst());
+    const TVirtualNode again = t.Add({}, "again");
+    EXPECT_EQ(again.Slot(), 1u) << "the slots start over";
+    EXPECT_EQ(t.Rows(), "again ");
+}
+
 TEST(VirtualTreeModelTest, CheckStateRaisesOnlyOnChange)
 {
     TNamedTree tree;
