@@ -1,6 +1,7 @@
 // Names kept together in large blocks, so that a volume's million names cost no allocation each.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,7 @@ private:
     std::vector<TBlock> fBlocks;
     std::vector<TBlock> fSpare;
     /// Handles of given-back names by length (up to NTFS's 255 characters).
-    std::vector<uint32_t> fFree[256];
+    std::array<std::vector<uint32_t>, 256> fFree;
     size_t fUsedInLast;
     size_t fStored = 0;
     size_t fReleased = 0;

@@ -20,13 +20,11 @@ std::wstring ConvertFullPath(std::wstring_view pText)
     if (converted.starts_with(L'*'))
         return converted;
     const bool rooted = TPath::IsRooted(converted);
-    if (!converted.ends_with(L';')) {
-        if (rooted && converted.find(L'*') == std::wstring::npos)
-            converted += L'*';
-        else if ((converted.ends_with(L'\\') || !HasMaskWildcards(TPath::ExtractFileName(converted))) &&
-                 !converted.ends_with(L'*'))
-            converted += L'*';
-    }
+    if (!converted.ends_with(L';') &&
+        ((rooted && converted.find(L'*') == std::wstring::npos) ||
+         ((converted.ends_with(L'\\') || !HasMaskWildcards(TPath::ExtractFileName(converted))) &&
+          !converted.ends_with(L'*'))))
+        converted += L'*';
     if (!rooted && !converted.starts_with(L';'))
         converted.insert(0, 1, L'*');
     return converted;

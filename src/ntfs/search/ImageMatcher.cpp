@@ -240,8 +240,8 @@ private:
     TFolderPath& fFolderPath;
 };
 
-TImageMatcher::TImageMatcher(const TFolderDictionary& pFolders, std::wstring pDriveName, const TPatternList& pIncludes,
-                             const TPatternList* pExcludes, TMatchCounters& pCounters)
+TImageMatcher::TImageMatcher(const TFolderDictionary& pFolders, const std::wstring& pDriveName,
+                             const TPatternList& pIncludes, const TPatternList* pExcludes, TMatchCounters& pCounters)
     : fFolders(pFolders), fPaths(pFolders, pDriveName), fIncludes(Prepare(pIncludes, true)),
       fExcludes(pExcludes ? Prepare(*pExcludes, true) : std::vector<TPrepared>{}), fCounters(pCounters)
 {

@@ -31,7 +31,7 @@ struct TMatchCounters {
 class TImageMatcher {
 public:
     /// pIncludes in the reverse order of the search text (the last is tried first); pExcludes may be null.
-    TImageMatcher(const TFolderDictionary& pFolders, std::wstring pDriveName, const TPatternList& pIncludes,
+    TImageMatcher(const TFolderDictionary& pFolders, const std::wstring& pDriveName, const TPatternList& pIncludes,
                   const TPatternList* pExcludes, TMatchCounters& pCounters);
     ~TImageMatcher();
 

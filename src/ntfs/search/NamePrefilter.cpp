@@ -25,6 +25,14 @@ bool IsRunCharacter(wchar_t pCharacter) noexcept
            pCharacter != L'\\' && pCharacter != L'/' && pCharacter != L'"';
 }
 
+/// Keeps pRun as a run to seek while there is room for one, and starts the next.
+void EndRun(std::vector<std::wstring>& pRuns, std::wstring& pRun)
+{
+    if (!pRun.empty() && pRuns.size() < cMaximumRuns)
+        pRuns.push_back(pRun);
+    pRun.clear();
+}
+
 } // namespace
 
 TNamePrefilter::TNamePrefilter(const IPattern& pPattern)
@@ -61,11 +69,7 @@ void TNamePrefilter::TakeRunsOfMask(std::wstring_view pMask)
     if (pMask.find_first_of(L";[]%<>") != std::wstring_view::npos)
         return;
     std::wstring run;
-    const auto endRun = [&] {
-        if (!run.empty() && fRuns.size() < cMaximumRuns)
-            fRuns.push_back(run);
-        run.clear();
-    };
+    const auto endRun = [&] { EndRun(fRuns, run); };
     for (const wchar_t character : pMask) {
         if (character >= 0x80) {
             fRuns.clear();
@@ -85,11 +89,7 @@ void TNamePrefilter::TakeRunsOfExpression(std::wstring_view pExpression)
     if (pExpression.find_first_of(L"|()") != std::wstring_view::npos)
         return;
     std::wstring run;
-    const auto endRun = [&] {
-        if (!run.empty() && fRuns.size() < cMaximumRuns)
-            fRuns.push_back(run);
-        run.clear();
-    };
+    const auto endRun = [&] { EndRun(fRuns, run); };
     for (size_t i = 0; i < pExpression.size(); ++i) {
         const wchar_t character = pExpression[i];
         if (character >= 0x80) {

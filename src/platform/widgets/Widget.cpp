@@ -30,8 +30,8 @@ TWidget::TWidget() = default;
 TWidget::~TWidget()
 {
     auto notices = std::move(fRemovalNotices);
-    for (auto& [key, handler] : notices)
-        TeardownStep([&] { handler(*this); });
+    for (auto& notice : notices)
+        TeardownStep([&] { notice.second(*this); });
     TDispatchStack::Forget(this);
     fAlignDisabled = 1; // no layout while taking things apart
     TeardownStep([this] { DestroyWindowHandle(); });

@@ -26,7 +26,7 @@ void FillUpTo(const std::wstring& pFolder, uint64_t pLeft)
     const std::wstring filler = pFolder + L"filler.bin";
     const HANDLE file = CreateFileW(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    std::vector<char> block(64 * 1024, 'f');
+    std::vector<char> block(size_t{64} * 1024, 'f');
     for (uint64_t left = free.QuadPart - pLeft; left > 0;) {
         const DWORD size = static_cast<DWORD>(std::min<uint64_t>(left, block.size()));
         DWORD written = 0;
@@ -51,7 +51,7 @@ TEST_F(FullDiskExportTest, AFullDiskIsReportedAndTheEarlierFileKeepsEveryByte)
     TTextTree list({L"Name", L"Path"}, std::move(rows));
     TTextTree small({L"Name", L"Path"}, {{L"kept.txt", L"T:\\"}});
     const std::wstring folder = Scratch() + L"\\";
-    FillUpTo(folder, 256 * 1024);
+    FillUpTo(folder, uint64_t{256} * 1024);
     for (const wchar_t* name : {L"list.txt", L"list.csv", L"list.htm", L"list.rtf", L"list.xlsx"}) {
         const std::wstring path = folder + name;
         for (const bool append : {false, true}) {

@@ -202,7 +202,7 @@ TEST(FileRecordParserTest, ANonResidentListIsReadThroughItsRunsAndASparseRunStay
     // One cluster at 0x30, then a sparse cluster, for a list of 2 clusters.
     const auto parsed = Parse(TRecordBuilder()
                                   .StandardInformation(0x20)
-                                  .NonResident(0x20, u"", 0, 1, 2 * cCluster, {0x11, 0x01, 0x30, 0x01, 0x01})
+                                  .NonResident(0x20, u"", 0, 1, int64_t{2} * cCluster, {0x11, 0x01, 0x30, 0x01, 0x01})
                                   .FileName(5, u"first")
                                   .Build(),
                               40, source);
@@ -313,7 +313,7 @@ TEST(FileRecordParserTest, AttributeListsAndTheirExtensionRecordsAreCapped)
     const auto listOf = [](int pEntries, int64_t pDataSize, TFakeSource& pSource) {
         std::vector<uint8_t> list(static_cast<size_t>(pEntries) * 0x20);
         for (int index = 0; index < pEntries; ++index) {
-            PutLittleEndian(std::span(list), index * 0x20, uint32_t{0x30});
+            PutLittleEndian(std::span(list), static_cast<size_t>(index) * 0x20, uint32_t{0x30});
             PutLittleEndian(std::span(list), index * 0x20 + 4, uint16_t{0x20});
             PutLittleEndian(std::span(list), index * 0x20 + 0x10, uint64_t(41 + index));
         }
@@ -335,8 +335,8 @@ TEST(FileRecordParserTest, AttributeListsAndTheirExtensionRecordsAreCapped)
         int64_t dataSize;
         int reads;
     } cases[] = {
-        {"every record of a long list is read once", 3000, 3000 * 0x20, 3000},
-        {"past the cap on extension records none is followed", 5000, 5000 * 0x20,
+        {"every record of a long list is read once", 3000, int64_t{3000} * 0x20, 3000},
+        {"past the cap on extension records none is followed", 5000, int64_t{5000} * 0x20,
          static_cast<int>(TFileRecordParser::cMaxExtensionRecords)},
         {"a list above the cap on its size is not read", 100,
          static_cast<int64_t>(TFileRecordParser::cMaxAttributeListSize) + cCluster, 0},

@@ -252,9 +252,9 @@ TEST(HierarchicalMftEnumeratorLinkTest, FollowsOnlyLinksThatLeadOutOfTheWalk)
         std::vector<bool> enter;
         while (root->Next()) {
             const auto child = root->GetChildHierachicalEnumerator();
-            kinds.push_back(!child                                                         ? "none"
-                            : std::dynamic_pointer_cast<THierarchicalMftEnumerator>(child) ? "table"
-                                                                                           : "file system");
+            kinds.emplace_back(!child                                                         ? "none"
+                               : std::dynamic_pointer_cast<THierarchicalMftEnumerator>(child) ? "table"
+                                                                                              : "file system");
             enter.push_back(root->CanEnterFolder());
         }
         EXPECT_EQ(kinds, children);

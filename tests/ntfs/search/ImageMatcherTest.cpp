@@ -134,13 +134,13 @@ protected:
 
 TEST_F(ImageMatcherTest, FindsWhatABruteForceScanOfTheSameNamesFinds)
 {
-    const auto name = [](std::wstring pMask) {
+    const auto name = [](const std::wstring& pMask) {
         return [pMask](const TEntry& e) { return ShellMatches(e.Name, pMask); };
     };
-    const auto path = [](std::wstring pMask) {
+    const auto path = [](const std::wstring& pMask) {
         return [pMask](const TEntry& e) { return ShellMatches(e.FullPath, pMask); };
     };
-    const auto expression = [](std::wstring pExpression, bool pPath) {
+    const auto expression = [](const std::wstring& pExpression, bool pPath) {
         const std::wregex regex(pExpression, std::regex::icase | std::regex::ECMAScript);
         return [regex, pPath](const TEntry& e) { return std::regex_search(pPath ? e.FullPath : e.Name, regex); };
     };
@@ -216,9 +216,8 @@ TEST_F(ImageMatcherTest, FindsWhatThePatternsOwnTestFindsOnEveryEntry)
         TPatternList includes(true, TPatternType::ptyInclude);
         includes.Add(text, target, TPatternType::ptyInclude, patternClass);
         const IPatternRef& pattern = includes.Item(0);
-        const auto own = [&](const TEntry& e) {
-            return pattern->MatchesString(target == TPatternTarget::ptaFullPath ? e.FullPath : e.Name);
-        };
+        const bool fullPath = target == TPatternTarget::ptaFullPath;
+        const auto own = [&](const TEntry& e) { return pattern->MatchesString(fullPath ? e.FullPath : e.Name); };
         const auto found = Search(includes, nullptr, true, true);
         EXPECT_EQ(found, Oracle(own, true, true)) << text;
         EXPECT_EQ(found.empty(), patternClass == TPatternClass::pcRegEx && text[0] == L'(') << text;

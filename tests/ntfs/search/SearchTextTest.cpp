@@ -17,7 +17,7 @@ struct TExpectedPattern {
 TEST(SearchTextTest, SplitsTheTextIntoIncludePatternsAndTheDrivesTheyAskFor)
 {
     const std::vector<std::wstring> images = {L"C:\\", L"D:\\", L"N:\\"};
-    const std::vector<std::wstring> all = images;
+    const std::vector<std::wstring>& all = images;
     const struct {
         const wchar_t* text;
         std::vector<TExpectedPattern> patterns;

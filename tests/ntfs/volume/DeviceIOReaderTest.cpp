@@ -47,7 +47,7 @@ public:
             data.BytesPerSector = 512;
             data.BytesPerCluster = 4096;
             data.BytesPerFileRecordSegment = 1024;
-            data.MftValidDataLength = 128 * 1024;
+            data.MftValidDataLength = int64_t{128} * 1024;
             data.MftStartLcn = 4;
             data.Encode(pOutput);
             pReturned = TNtfsVolumeData::cSize;

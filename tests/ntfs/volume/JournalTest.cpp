@@ -81,9 +81,13 @@ public:
         case fsctl::cQueryUsnJournal: {
             if (fScript->State != 0)
                 return fScript->State;
-            TUsnJournalData data{
-                cJournalId,     0, fScript->NextUsn(), fScript->LowestValidUsn, 0x7FFFFFFFFFFF0000, 32 * 1024 * 1024,
-                8 * 1024 * 1024};
+            TUsnJournalData data{cJournalId,
+                                 0,
+                                 fScript->NextUsn(),
+                                 fScript->LowestValidUsn,
+                                 0x7FFFFFFFFFFF0000,
+                                 uint64_t{32} * 1024 * 1024,
+                                 uint64_t{8} * 1024 * 1024};
             data.Encode(pOutput);
             pReturned = TUsnJournalData::cSize;
             return 0;

@@ -68,7 +68,7 @@ TEST(MftReadAheadTest, AReadErrorArrivesAfterTheItemsReadBeforeIt)
         const auto reader = Reader(*volume, log);
         ASSERT_TRUE(reader->IsInitialized());
         log->FailFrom =
-            static_cast<uint64_t>(reader->MftDataRuns().front().Lcn) * reader->BytesPerCluster() + 600 * 1024;
+            static_cast<uint64_t>(reader->MftDataRuns().front().Lcn) * reader->BytesPerCluster() + uint64_t{600} * 1024;
         TMftReadAhead items(*reader);
         size_t handedOut = 0;
         try {

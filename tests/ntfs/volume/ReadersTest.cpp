@@ -32,7 +32,9 @@ class TImageOpener {
 public:
     TImageOpener(std::wstring pImage, std::shared_ptr<TImageDeviceLog> pLog)
     {
-        SetVolumeDeviceOpener([pImage, pLog](std::wstring_view) { return ImageDevice(pImage, pLog); });
+        SetVolumeDeviceOpener([pImage = std::move(pImage), pLog = std::move(pLog)](std::wstring_view) {
+            return ImageDevice(pImage, pLog);
+        });
     }
     ~TImageOpener() { SetVolumeDeviceOpener(nullptr); }
 };
@@ -178,7 +180,7 @@ TEST(ReadersTest, AReadErrorMidFillFailsTheReadAndATruncatedImageEndsIt)
         TReadFileMftEnumerator raw(L"N:\\", ImageDevice(volume->WindowsPath(), log));
         ASSERT_TRUE(raw.IsInitialized());
         const auto runs = raw.MftDataRuns();
-        log->FailFrom = static_cast<uint64_t>(runs.front().Lcn) * raw.BytesPerCluster() + 600 * 1024;
+        log->FailFrom = static_cast<uint64_t>(runs.front().Lcn) * raw.BytesPerCluster() + uint64_t{600} * 1024;
         EXPECT_THROW(ReadAll(raw), EOSError);
     }
     EXPECT_EQ(log->Outstanding, 0) << "reads outstanding when the reader went";
@@ -187,7 +189,8 @@ TEST(ReadersTest, AReadErrorMidFillFailsTheReadAndATruncatedImageEndsIt)
     const auto truncated = THostVolume::Generate(L"truncated", L"-c 4096", "random 3000 seed=6\n");
     TReadFileMftEnumerator probe(L"N:\\", ImageDevice(truncated->WindowsPath(), std::make_shared<TImageDeviceLog>()));
     ASSERT_TRUE(probe.IsInitialized());
-    const uint64_t cut = static_cast<uint64_t>(probe.MftDataRuns().front().Lcn) * probe.BytesPerCluster() + 200 * 1024;
+    const uint64_t cut =
+        static_cast<uint64_t>(probe.MftDataRuns().front().Lcn) * probe.BytesPerCluster() + uint64_t{200} * 1024;
     ASSERT_EQ(RunOnHost({L"/usr/bin/truncate", L"-s", std::to_wstring(cut), truncated->HostPath()}).ExitCode, 0u);
     TReadFileMftEnumerator cutReader(L"N:\\",
                                      ImageDevice(truncated->WindowsPath(), std::make_shared<TImageDeviceLog>()));
@@ -245,7 +248,7 @@ TNtfsVolumeData VolumeDataOf(IVolumeDevice& pDevice)
 /// The number of the highest record in use, as the device answers a request far past the table's end.
 int64_t HighestRecordInUse(IVolumeDevice& pDevice)
 {
-    std::vector<uint8_t> input(8), output(file_record_output::cHeaderSize + 64 * 1024);
+    std::vector<uint8_t> input(8), output(file_record_output::cHeaderSize + size_t{64} * 1024);
     PutLittleEndian(input, 0, int64_t{1} << 40);
     DWORD returned = 0;
     if (pDevice.Control(fsctl::cGetNtfsFileRecord, input, output, returned) != 0)

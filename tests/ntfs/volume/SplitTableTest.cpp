@@ -254,15 +254,15 @@ TEST(SplitTableTest, AContentRangeMapsOntoThePiecesOfItsRuns)
         uint64_t offset, length;
         std::vector<TVolumeExtent> extents;
     } cases[] = {
-        {0, 1024, {{100 * 512, 1024}}},
+        {0, 1024, {{uint64_t{100} * 512, 1024}}},
         // A record of 1024 bytes from byte 1024: half in the first run, half in the second.
-        {1024, 1024, {{100 * 512 + 1024, 512}, {50 * 512, 512}}},
+        {1024, 1024, {{100 * 512 + 1024, 512}, {uint64_t{50} * 512, 512}}},
         {1024, 512, {{100 * 512 + 1024, 512}}},
-        {1536, 512, {{50 * 512, 512}}},
+        {1536, 512, {{uint64_t{50} * 512, 512}}},
         // Sparse, or past the last run: nothing.
         {2048, 512, {}},
         {1536, 1024, {}},
-        {3072, 2560, {{200 * 512, 2560}}},
+        {3072, 2560, {{uint64_t{200} * 512, 2560}}},
         {3072, 3072, {}},
     };
     for (const auto& [offset, length, extents] : cases)

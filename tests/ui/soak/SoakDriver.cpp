@@ -171,8 +171,9 @@ private:
     void CheckForMessages()
     {
         for (const auto& [window, name] : TopWindowsOf(fProcessId)) {
+            const std::wstring& className = name;
             if (window == fWindow ||
-                std::ranges::any_of(cHarmlessClasses, [&](const wchar_t* pClass) { return name == pClass; }))
+                std::ranges::any_of(cHarmlessClasses, [&](const wchar_t* pClass) { return className == pClass; }))
                 continue;
             std::wstring text = WindowText(window);
             for (HWND child : ChildrenOfClass(window, L"Static"))
