@@ -3,6 +3,7 @@
 
 #include "app/ExcludePatternOptionForm.h"
 #include "ntfs/patterns/WildcardPattern.h"
+#include "platform/widgets/Application.h"
 #include "settings/SettingsFixture.h"
 
 namespace zub {
@@ -83,6 +84,27 @@ TEST_F(ExcludePatternOptionFormTest, WithTheFilterOffOkAppliesTheListAndCancelOn
     auto form = Open();
     form->Close();
     EXPECT_FALSE(fUse.Checked());
+}
+
+TEST_F(ExcludePatternOptionFormTest, ThePatternColumnTakesTheWidthTheOthersLeaveAt96And144Dpi)
+{
+    for (const int ppi : {96, 144}) {
+        // As the program shows it: the window made at the system's resolution, then at its monitor's.
+        auto form = std::make_unique<TExcludePatternOptionForm>(*fOptions, fUse, [] {});
+        form->Show();
+        form->ScaleToPpi(ppi);
+        Application().ProcessMessages();
+        THeaderScrollBox& box = form->PatternManagerEx().ScrollBox();
+        const THeaderControl& header = box.HeaderControl();
+        int others = 0;
+        for (int i = 0; i < header.SectionCount(); ++i)
+            others += i == 2 ? 0 : header.Section(i).Width;
+        EXPECT_EQ(header.Section(1).Width, 1) << ppi << " dpi: the hidden action column stays hidden";
+        EXPECT_EQ(header.Section(2).Width, std::max(box.ClientWidth() - 1 - others, header.Section(2).MinWidth))
+            << ppi << " dpi";
+        EXPECT_LE(box.HorzRange(), box.ClientWidth()) << ppi << " dpi: the two rows need no scrolling sideways";
+        form->Close();
+    }
 }
 
 } // namespace

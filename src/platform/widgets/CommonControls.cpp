@@ -84,8 +84,11 @@ int THeaderControl::SectionsWidth() const
 void THeaderControl::ChangeScale(int pMultiplier, int pDivisor)
 {
     for (TSection& section : fSections) {
-        section.Width = MulDiv(section.Width, pMultiplier, pDivisor);
-        section.MinWidth = MulDiv(section.MinWidth, pMultiplier, pDivisor);
+        // A section of one pixel is one that its owner hid: it stays so.
+        if (section.Width > 1)
+            section.Width = MulDiv(section.Width, pMultiplier, pDivisor);
+        if (section.MinWidth > 1)
+            section.MinWidth = MulDiv(section.MinWidth, pMultiplier, pDivisor);
     }
     for (int i = 0; i < SectionCount(); ++i)
         PushSection(i, false);

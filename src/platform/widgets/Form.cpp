@@ -139,6 +139,14 @@ void TForm::WindowCreated()
 {
     EnsureCreated();
     ApplyTransparency();
+    // Forms share a window class, which keeps the icon of the first form made: one shown before the program had
+    // set its icon would leave the system's default to all others. A dialog frame shows none.
+    if (HICON icon = fIcon ? fIcon : Application().Icon();
+        icon && fBorderStyle != TBorderStyle::Dialog &&
+        reinterpret_cast<HICON>(GetClassLongPtrW(HandleIfAllocated(), GCLP_HICON)) != icon) {
+        SendMessageW(HandleIfAllocated(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(HandleIfAllocated(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
     // A form scaled to a chosen resolution before it had a window keeps it; others follow their monitor.
     if (fScaled && !ParentWindow() && !fPpiChosen) {
         UINT ppi = GetDpiForWindow(HandleIfAllocated());

@@ -177,6 +177,23 @@ void TPatternGridPanel::PlaceChoice(TWidget& pControl)
     SetCell(pControl);
 }
 
+void TPatternGridPanel::AlignControls(RECT& pRect)
+{
+    TGridPanel::AlignControls(pRect);
+    // A drop-down list is as high as its font makes it, whatever its cell; the edit would fill its cell. With
+    // the padding that grows by whole lines, the two part at other resolutions than 96 dpi: the edit takes the
+    // lists' height and top, so that the fields of a row line up.
+    const HWND list = fPatternTargetComboBox.HandleIfAllocated();
+    if (!list || !fPatternEdit.Visible())
+        return;
+    RECT field{};
+    GetWindowRect(list, &field);
+    const int height = field.bottom - field.top;
+    const RECT edit = fPatternEdit.BoundsRect();
+    if (height > 0 && edit.bottom - edit.top != height)
+        SetChildLayoutBounds(fPatternEdit, {edit.left, edit.top, edit.right, edit.top + height});
+}
+
 int TPatternGridPanel::RowIndex() const
 {
     const auto* grid = dynamic_cast<const TGridPanel*>(Parent());

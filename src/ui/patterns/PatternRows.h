@@ -153,6 +153,8 @@ protected:
     void PatternTargetComboBoxChange(TWidget& pSender);
     void PatternGridPanelDblClick(TWidget& pSender);
     void Paint(HDC pDc, const RECT& pUpdate) override;
+    /// The cells as the grid places them, then the edit as high as the drop-down lists beside it.
+    void AlignControls(RECT& pRect) override;
     void RaiseChange(TWidget& pSender);
     /// The row's place among the grid's rows; -1 outside a grid.
     int RowIndex() const;

@@ -290,9 +290,14 @@ void TPatternScrollBox::ResizeColumns(bool pAdjustPatternColumnWidth)
     if (IsUpdating())
         return;
     THeaderControl& header = HeaderControl();
-    if (pAdjustPatternColumnWidth && header.SectionCount() > 3)
-        header.SetSectionWidth(cPattern, ClientWidth() + HeaderTextWidth(L"Pattern") + fHeaderSectionPadding +
-                                             fAdditionalPatternEditPadding - fMinHeaderControlWidth - 1);
+    if (pAdjustPatternColumnWidth && header.SectionCount() > 3) {
+        // The client width less the other sections and 1, down to the column's least width. Summed from the
+        // sections themselves, so that the sum stays true when a new resolution has scaled them and the font.
+        int others = 0;
+        for (int i = 0; i < header.SectionCount(); ++i)
+            others += i == cPattern ? 0 : header.Section(i).Width;
+        header.SetSectionWidth(cPattern, ClientWidth() - others - 1);
+    }
     const int width = header.Width();
     fMainGridPanel.BeginUpdate();
     fMainGridPanel.SetWidth(width);
@@ -310,6 +315,16 @@ void TPatternScrollBox::ResizeColumns(bool pAdjustPatternColumnWidth)
     });
     fMainGridPanel.EndUpdate();
     Invalidate();
+}
+
+void TPatternScrollBox::ChangeScale(int pMultiplier, int pDivisor)
+{
+    THeaderScrollBox::ChangeScale(pMultiplier, pDivisor);
+    if (pMultiplier == pDivisor || pDivisor == 0)
+        return;
+    for (int* value :
+         {&fHeaderSectionPadding, &fAdditionalComboBoxPadding, &fAdditionalPatternEditPadding, &fMinHeaderControlWidth})
+        *value = MulDiv(*value, pMultiplier, pDivisor);
 }
 
 void TPatternScrollBox::UpdateWidthOfHeaderSections(TOptionalColumns pOptionalColumns,

@@ -66,6 +66,8 @@ protected:
     void HeaderControlResize(TWidget& pSender) override;
     void HeaderSectionResize(THeaderControl& pHeader, int pSection) override;
     void Resize() override;
+    /// The paddings measured in the font follow it, and the pattern column again takes the width left over.
+    void ChangeScale(int pMultiplier, int pDivisor) override;
     /// The wheel is the editor's: it scrolls the rows by its own step.
     void WndProc(TMessage& pMessage) override;
 

@@ -20,9 +20,10 @@ const TPatternTargets cTargets{TPatternTarget::ptaObjectName, TPatternTarget::pt
 
 /// A form with a pattern scroll box and its header sections.
 struct TEditorFixture {
-    explicit TEditorFixture(TPatternTargets pTargets = cTargets) : targets(pTargets)
+    explicit TEditorFixture(TPatternTargets pTargets = cTargets, int pPpi = 96) : targets(pTargets)
     {
         form.SetBounds(40, 40, 640, 400);
+        form.ScaleToPpi(pPpi);
         box = std::make_unique<TPatternScrollBox>(&form, L"Editor");
         box->SetAlign(TAlign::Client);
         for (const wchar_t* caption : {L"Active", L"Action", L"Pattern", L"Match Against", L"Type"})
@@ -214,6 +215,29 @@ TEST(PatternScrollBoxTest, TheGridIsAsHighAsItsRowsAndTheirCellsFollowTheHeader)
     }
     bare.box->SelectPatternEditBelow(5);
     bare.box->SelectPatternEditAbove(0);
+}
+
+TEST(PatternRowTest, TheFieldsOfARowLineUpAt96And144Dpi)
+{
+    const int padding = TPatternGridPanel::RowHeightPadding;
+    // The padding the editor gives with the system font: it grows by whole lines of text.
+    for (const auto& [ppi, rowPadding] : {std::pair{96, 10}, std::pair{144, 20}}) {
+        TPatternGridPanel::RowHeightPadding = rowPadding;
+        TEditorFixture editor(cTargets, ppi);
+        TPatternGridPanel& row = editor.Add();
+        Application().ProcessMessages();
+        const auto screen = [](const TWidget& pControl) {
+            RECT rect{};
+            GetWindowRect(pControl.HandleIfAllocated(), &rect);
+            return rect;
+        };
+        const RECT edit = screen(row.PatternEdit());
+        const RECT list = screen(row.PatternTargetComboBox());
+        EXPECT_EQ(edit.top, list.top) << ppi;
+        EXPECT_EQ(edit.bottom, list.bottom) << ppi;
+        EXPECT_LE(list.bottom, screen(row).bottom) << ppi;
+    }
+    TPatternGridPanel::RowHeightPadding = padding;
 }
 
 } // namespace
