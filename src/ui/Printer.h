@@ -5,6 +5,7 @@
 #include "platform/runtime/EnumInfo.h"
 #include "platform/widgets/PrinterCanvas.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,7 +40,14 @@ public:
     /// EPrinterError while a document is printing.
     void SetOrientation(TPrinterOrientation pOrientation);
 
-    /// Opens the default printer in the chosen orientation and starts a document titled Title.
+    /// The device mode (a DEVMODEW with its driver's bytes) chosen for the chosen printer in the print dialog; its
+    /// orientation becomes Orientation. Empty clears it; choosing another printer does too. EPrinterError while
+    /// printing.
+    void SetDeviceMode(std::vector<std::byte> pMode);
+    const std::vector<std::byte>& DeviceMode() const noexcept { return fDeviceMode; }
+
+    /// Opens the chosen printer with the chosen device mode (the printer's own without one) in the chosen
+    /// orientation and starts a document titled Title.
     void BeginDoc();
     void EndDoc();
     void Abort() noexcept;
@@ -53,6 +61,8 @@ private:
     std::wstring fChosen;
     std::wstring fTitle;
     TPrinterOrientation fOrientation = TPrinterOrientation::poPortrait;
+    /// Empty, or a whole DEVMODEW naming fChosen (or the default printer when fChosen is empty).
+    std::vector<std::byte> fDeviceMode;
     std::unique_ptr<TPrinterCanvas> fCanvas;
 };
 

@@ -54,12 +54,19 @@ public:
         return 1;
     }
     int DeviceCaps(HDC pDc, int pIndex) override { return A4DeviceCaps(pDc, pIndex); }
+    bool ResetDc(HDC, const DEVMODEW& pMode) override
+    {
+        fModes.push_back(pMode);
+        return true;
+    }
 
     std::wstring fDefault = L"Office";
     std::set<std::wstring> fPrinters{L"Office", L"Archive"};
     /// A call whose first word is this answers failure.
     std::wstring fFailing;
     std::vector<std::wstring> fCalls;
+    /// The device modes handed to the device context, in order.
+    std::vector<DEVMODEW> fModes;
 
 private:
     int Record(std::wstring pCall)

@@ -250,6 +250,21 @@ private:
     TGdiObjectHandle fFont;
 };
 
+/// A copy of the device mode chosen in the dialog, driver bytes included; empty when none was chosen.
+std::vector<std::byte> ChosenDeviceMode(const TPrinterSelection& pSelection)
+{
+    const HGLOBAL handle = pSelection.DevModeHandle();
+    if (!handle)
+        return {};
+    const auto* mode = static_cast<const DEVMODEW*>(GlobalLock(handle));
+    if (!mode)
+        return {};
+    const TScopeGuard unlock([handle]() noexcept { GlobalUnlock(handle); });
+    const size_t size = std::min<size_t>(size_t{mode->dmSize} + mode->dmDriverExtra, GlobalSize(handle));
+    const auto* bytes = reinterpret_cast<const std::byte*>(mode);
+    return {bytes, bytes + size};
+}
+
 } // namespace
 
 void PrintTree(TVirtualStringTree& pTree, std::wstring_view pHeading, bool pSelectedOnly, std::wstring_view pSubtitle,
@@ -304,13 +319,17 @@ TVirtualStringTreePrintAction::~TVirtualStringTreePrintAction() = default;
 bool TVirtualStringTreePrintAction::RunDialog(TVirtualStringTree* pTree)
 {
     try {
-        if (fRunDialog ? !fRunDialog(*fDialog) : !TPrintDialog(*fDialog).Execute(nullptr))
+        // The dialog belongs to the tree's own window, which stays disabled while it is open.
+        const HWND owner =
+            pTree && pTree->HandleIfAllocated() ? GetAncestor(pTree->HandleIfAllocated(), GA_ROOT) : nullptr;
+        if (fRunDialog ? !fRunDialog(*fDialog) : !TPrintDialog(*fDialog).Execute(owner))
             return false;
-        // The program prints on its one printer: it takes the dialog's choice.
+        // The program prints on its one printer: it takes the dialog's choice, with the settings made there.
         const std::wstring chosen = fDialog->DeviceName();
         const std::vector<std::wstring> printers = Printer().Printers();
         const auto found = std::find(printers.begin(), printers.end(), chosen);
         Printer().SetPrinterIndex(found == printers.end() ? -1 : static_cast<int>(found - printers.begin()));
+        Printer().SetDeviceMode(ChosenDeviceMode(*fDialog));
         return true;
     } catch (const EPrinterError& error) {
         bool raise = true;

@@ -18,8 +18,8 @@ public:
     static constexpr std::wstring_view cClassName = L"TBLFileSystemData";
 
     TBLFileSystemData(IMftImageRef pImage, const TMftItemData& pMftItemData);
-    /// The same with the name already stored elsewhere, in storage that outlives the object (the rows' pool): it is
-    /// copied into a string only when one is asked for, so that making a row allocates nothing.
+    /// The same with the name already stored elsewhere, followed by a null, in storage that outlives the object (the
+    /// rows' pool): it is copied into a string only when one is asked for, so that making a row allocates nothing.
     TBLFileSystemData(IMftImageRef pImage, const TMftItemData& pMftItemData, std::wstring_view pStoredName) noexcept;
     TBLFileSystemData(const TBLFileSystemData&) = delete;
     TBLFileSystemData& operator=(const TBLFileSystemData&) = delete;
@@ -51,6 +51,8 @@ public:
         return fName;
     }
     std::wstring GetName() override { return Name(); }
+    /// The name, null-terminated, where it lies now: the stored one is not made a string.
+    const wchar_t* NameText() const noexcept { return fStoredName ? fStoredName : fName.c_str(); }
     void Clear() override;
     int32_t Hardlinks() const noexcept { return fHardlinks; }
     int64_t ParentMftRecordNumber() const noexcept { return fParentMftRecordNumber; }

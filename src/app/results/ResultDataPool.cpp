@@ -23,12 +23,14 @@ TResultDataPool::TPlace* TResultDataPool::FreshPlace()
 
 std::wstring_view TResultDataPool::StoreName(std::u16string_view pName)
 {
-    while (fNameBlock < fNameBlocks.size() && fCharactersUsed + pName.size() > fNameBlocks[fNameBlock].Size) {
+    // Each name is followed by a null, so that comparisons can read it as it lies here.
+    const size_t stored = pName.size() + 1;
+    while (fNameBlock < fNameBlocks.size() && fCharactersUsed + stored > fNameBlocks[fNameBlock].Size) {
         ++fNameBlock;
         fCharactersUsed = 0;
     }
     if (fNameBlock == fNameBlocks.size()) {
-        const size_t size = std::max(cCharactersPerBlock, pName.size());
+        const size_t size = std::max(cCharactersPerBlock, stored);
         fNameBlocks.reserve(fNameBlocks.size() + 1);
         fNameBlocks.push_back({std::make_unique_for_overwrite<wchar_t[]>(size), size});
         fCharactersUsed = 0;
@@ -36,7 +38,8 @@ std::wstring_view TResultDataPool::StoreName(std::u16string_view pName)
     wchar_t* text = fNameBlocks[fNameBlock].Text.get() + fCharactersUsed;
     static_assert(sizeof(wchar_t) == sizeof(char16_t));
     std::memcpy(text, pName.data(), pName.size() * sizeof(wchar_t));
-    fCharactersUsed += pName.size();
+    text[pName.size()] = L'\0';
+    fCharactersUsed += stored;
     return {text, pName.size()};
 }
 

@@ -41,7 +41,7 @@ private:
     };
     /// A place never used since the pool was last empty.
     TPlace* FreshPlace();
-    /// A copy of pName that stays until the pool is empty.
+    /// A copy of pName, followed by a null, that stays until the pool is empty.
     std::wstring_view StoreName(std::u16string_view pName);
 
     std::vector<std::unique_ptr<TPlace[]>> fObjectBlocks;

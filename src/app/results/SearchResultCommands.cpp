@@ -27,17 +27,18 @@ bool SameTextIgnoringCase(std::wstring_view pLeft, std::wstring_view pRight)
                                 static_cast<int>(pRight.size()), TRUE) == CSTR_EQUAL;
 }
 
-int Logical(const std::wstring& pLeft, const std::wstring& pRight)
+/// Over null-terminated texts, as they lie: a sort's keys make no strings.
+int Logical(const wchar_t* pLeft, const wchar_t* pRight)
 {
     if (const auto compare = ShellEntryPoints().StrCmpLogicalW) {
-        const int order = compare(pLeft.c_str(), pRight.c_str());
+        const int order = compare(pLeft, pRight);
         return order < 0 ? -1 : (order > 0 ? 1 : 0);
     }
     return CompareLogical(pLeft, pRight);
 }
 
 /// Of two names equal to the logical comparison, the ordinally greater (lower-case) one comes first.
-int NameTieBreak(const std::wstring& pLeft, const std::wstring& pRight)
+int NameTieBreak(std::wstring_view pLeft, std::wstring_view pRight)
 {
     const int order = pLeft.compare(pRight);
     return order < 0 ? 1 : (order > 0 ? -1 : 0);
@@ -63,9 +64,9 @@ void TSearchResultListViewPresenter::CompareNodes(TResultListItem pNode1, TResul
             pResult = key1.Number < key2.Number ? -1 : (key1.Number > key2.Number ? 1 : 0);
             return;
         }
-        pResult = key1.Number != key2.Number ? (key1.Number < key2.Number ? -1 : 1) : Logical(*key1.Text, *key2.Text);
+        pResult = key1.Number != key2.Number ? (key1.Number < key2.Number ? -1 : 1) : Logical(key1.Text, key2.Text);
         if (pResult == 0 && viewType == TViewType::vt_Name)
-            pResult = NameTieBreak(*key1.Text, *key2.Text);
+            pResult = NameTieBreak(key1.Text, key2.Text);
         return;
     }
     TBLFileSystemData* first = DataOf(pNode1);
@@ -98,7 +99,8 @@ void TSearchResultListViewPresenter::PrepareSort()
         TSortKey& key = fSortKeys[node.Slot()];
         switch (viewType) {
         case TViewType::vt_Name:
-            key = {data->IsFolder() ? 0 : 1, &data->Name(), true};
+            // The name where the pool keeps it: a sort of a million rows makes no string of them.
+            key = {data->IsFolder() ? 0 : 1, data->NameText(), true};
             break;
         case TViewType::vt_Size:
             key = {data->GetSize(), nullptr, true};
@@ -115,18 +117,18 @@ void TSearchResultListViewPresenter::PrepareSort()
         case TViewType::vt_FileType:
             // Reserved above: the texts keep their addresses.
             fSortTexts.push_back(data->GetFormattedString(TViewType::vt_Extension));
-            key = {0, &fSortTexts.back(), true};
+            key = {0, fSortTexts.back().c_str(), true};
             break;
         default:
             fSortTexts.push_back(data->GetFormattedString(viewType));
-            key = {0, &fSortTexts.back(), true};
+            key = {0, fSortTexts.back().c_str(), true};
             break;
         }
     }
     fSortKeyColumn = column;
     // The keys order the rows as CompareNodes does, without its calls per comparison.
     if (viewType == TViewType::vt_Name)
-        fVirtualTree.Model().OnCompareSortTexts = [](const std::wstring& pFirst, const std::wstring& pSecond) {
+        fVirtualTree.Model().OnCompareSortTexts = [](const wchar_t* pFirst, const wchar_t* pSecond) {
             const int order = Logical(pFirst, pSecond);
             return order != 0 ? order : NameTieBreak(pFirst, pSecond);
         };

@@ -140,7 +140,8 @@ private:
         /// Compared first: the value, or for names 0 for a folder and 1 for a file.
         int64_t Number = 0;
         /// Compared logically after an equal Number; none for the columns of numbers.
-        const std::wstring* Text = nullptr;
+        /// Null-terminated: the name where the rows' pool keeps it, or one of fSortTexts.
+        const wchar_t* Text = nullptr;
         bool Valid = false;
     };
     std::vector<TSortKey> fSortKeys;

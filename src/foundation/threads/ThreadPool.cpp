@@ -5,6 +5,7 @@
 #include "platform/runtime/ScopeGuard.h"
 
 #include <memory>
+#include <span>
 
 namespace zub {
 
@@ -18,6 +19,21 @@ unsigned ProcessorCount() noexcept
 }
 
 std::unique_ptr<TWorkerThreadPool> gGlobalThreadPool;
+
+/// Waits as WaitForMultipleObjects does (any one of pEvents). A worker in a single-threaded apartment (pPump) goes
+/// on dispatching COM calls and sent messages meanwhile, so that no other apartment or window blocks on it.
+DWORD WaitForWork(std::span<HANDLE> pEvents, DWORD pTimeoutMs, bool pPump)
+{
+    const auto count = static_cast<DWORD>(pEvents.size());
+    if (!pPump)
+        return WaitForMultipleObjects(count, pEvents.data(), FALSE, pTimeoutMs);
+    DWORD index = 0;
+    const HRESULT result = CoWaitForMultipleHandles(COWAIT_DISPATCH_CALLS | COWAIT_DISPATCH_WINDOW_MESSAGES, pTimeoutMs,
+                                                    count, pEvents.data(), &index);
+    if (result == RPC_S_CALLPENDING)
+        return WAIT_TIMEOUT;
+    return SUCCEEDED(result) ? index : WAIT_FAILED;
+}
 
 } // namespace
 
@@ -395,8 +411,8 @@ TWorkItemRef TWorkerThreadPool::FetchNextItem(TWorkerThread& pWorker)
             pWorker.Terminate();
             return nullptr;
         }
-        const HANDLE events[] = {fNewWorkItemEvent.Get(), pWorker.fWakeEvent.Get()};
-        const DWORD wait = WaitForMultipleObjects(pWorker.fWakeEvent ? 2 : 1, events, FALSE, 500);
+        HANDLE events[] = {fNewWorkItemEvent.Get(), pWorker.fWakeEvent.Get()};
+        const DWORD wait = WaitForWork(std::span(events, pWorker.fWakeEvent ? 2 : 1), 500, fInitializeCOM);
         if (wait == WAIT_ABANDONED_0 || wait == WAIT_ABANDONED_0 + 1 || wait == WAIT_FAILED || pWorker.Terminated())
             return nullptr;
         item = dequeue();

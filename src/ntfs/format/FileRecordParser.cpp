@@ -44,6 +44,7 @@ void TFileRecordParser::ResetData()
     fExtensionsSeen.clear();
     fUsingAttributeList = false;
     fBaseMftRecordNumber = -1;
+    fOutsideReadFailed = false;
 }
 
 void TFileRecordParser::BeginItem(int64_t pMftRecordNumber)
@@ -54,6 +55,7 @@ void TFileRecordParser::BeginItem(int64_t pMftRecordNumber)
     fUsingAttributeList = false;
     fExtensionQueue.clear();
     fExtensionsSeen.clear();
+    fOutsideReadFailed = false;
 }
 
 int64_t TFileRecordParser::TakeQueuedExtension()
@@ -66,7 +68,7 @@ int64_t TFileRecordParser::TakeQueuedExtension()
 bool TFileRecordParser::ParseItem(TByteView pRecord, int64_t pMftRecordNumber, IFileRecordSource& pSource)
 {
     BeginItem(pMftRecordNumber);
-    if (!ParseAttributes(pRecord, pSource))
+    if (!ParseAttributes(pRecord, pSource) || fOutsideReadFailed)
         return false;
     while (HasQueuedExtension()) {
         if (!fUsingAttributeList) {
@@ -82,6 +84,8 @@ bool TFileRecordParser::ParseItem(TByteView pRecord, int64_t pMftRecordNumber, I
             MftReferenceToRecordNumber(record.U64(file_record::cBaseFileRecord)) != fBaseMftRecordNumber)
             continue;
         ParseAttributes(record, pSource);
+        if (fOutsideReadFailed)
+            return false;
     }
     return true;
 }
@@ -197,7 +201,13 @@ void TFileRecordParser::ReadAttributeList(const TAttributeRef& pAttribute, IFile
     std::vector<uint8_t> outside;
     TByteView list = pAttribute.Value;
     if (pAttribute.NonResident) {
-        outside = ReadNonResidentAttribute(pAttribute.Bytes, pSource);
+        auto content = ReadNonResidentAttribute(pAttribute.Bytes, pSource);
+        // An unread list would read as zeros and hide the item's other records: the item's parse fails instead.
+        if (!content) {
+            fOutsideReadFailed = true;
+            return;
+        }
+        outside = std::move(*content);
         list = TByteView(outside);
     }
     uint64_t position = 0;
@@ -223,11 +233,12 @@ void TFileRecordParser::QueueExtension(int64_t pMftRecordNumber)
     fExtensionQueue.push_back(pMftRecordNumber);
 }
 
-std::vector<uint8_t> TFileRecordParser::ReadNonResidentAttribute(TByteView pAttribute, IFileRecordSource& pSource)
+std::optional<std::vector<uint8_t>> TFileRecordParser::ReadNonResidentAttribute(TByteView pAttribute,
+                                                                                IFileRecordSource& pSource)
 {
     const auto header = ReadNonResidentHeader(pAttribute);
     if (!header || fBytesPerCluster == 0 || static_cast<uint64_t>(header->DataSize) > cMaxAttributeListSize)
-        return {};
+        return std::vector<uint8_t>{};
     const uint64_t clusters = (static_cast<uint64_t>(header->DataSize) + fBytesPerCluster - 1) / fBytesPerCluster;
     std::vector<uint8_t> content(clusters * fBytesPerCluster);
     int64_t vcn = header->FirstVcn;
@@ -237,9 +248,9 @@ std::vector<uint8_t> TFileRecordParser::ReadNonResidentAttribute(TByteView pAttr
         if (!run)
             break;
         const uint64_t take = std::min<uint64_t>(static_cast<uint64_t>(run->ClustersLeft), clusters - done);
-        if (run->Lcn >= 0)
-            pSource.ReadClusters(run->Lcn,
-                                 std::span(content).subspan(done * fBytesPerCluster, take * fBytesPerCluster));
+        if (run->Lcn >= 0 && !pSource.ReadClusters(run->Lcn, std::span(content).subspan(done * fBytesPerCluster,
+                                                                                        take * fBytesPerCluster)))
+            return std::nullopt;
         done += take;
         vcn += static_cast<int64_t>(take);
     }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace zub {
 class IFileRecordSource {
 public:
     virtual ~IFileRecordSource() = default;
-    /// Fills pBuffer (a whole number of clusters) from cluster pLcn; false when the read failed.
+    /// Fills pBuffer (a whole number of clusters) from cluster pLcn; false when the read failed, which fails the
+    /// item being parsed (an implementation that can tell why throws or keeps the error itself).
     virtual bool ReadClusters(int64_t pLcn, std::span<uint8_t> pBuffer) = 0;
     /// Reads the record pMftRecordNumber into pRecord, fixed up; false when it could not be read.
     virtual bool ReadExtensionRecord(int64_t pMftRecordNumber, std::vector<uint8_t>& pRecord) = 0;
@@ -36,7 +38,8 @@ public:
 
     /// Parses one item: the base record pRecord (fixed up) of number pMftRecordNumber, then every extension record
     /// its attribute lists name, read through pSource. False when the base record is damaged: the item is then to
-    /// be skipped. A damaged extension record is passed over.
+    /// be skipped. A damaged extension record is passed over. False also when the clusters of an attribute list
+    /// could not be read (`OutsideReadFailed`): the item is then incomplete.
     bool ParseItem(TByteView pRecord, int64_t pMftRecordNumber, IFileRecordSource& pSource);
 
     /// The state between items: the item reset, the extension queue cleared.
@@ -52,6 +55,8 @@ public:
     /// Marks that extension records of the current item are being parsed.
     void SetUsingAttributeList(bool pValue) noexcept { fUsingAttributeList = pValue; }
     bool UsingAttributeList() const noexcept { return fUsingAttributeList; }
+    /// Whether the clusters of an attribute list of the current item could not be read.
+    bool OutsideReadFailed() const noexcept { return fOutsideReadFailed; }
 
     int GetNumberOfHardlinks() const noexcept { return fCurrent.NumberOfHardlinks; }
     /// The current item under its name number pPosition; nullptr from GetNumberOfHardlinks on.
@@ -69,7 +74,8 @@ private:
     void ReadFileName(const TAttributeRef& pAttribute);
     void ReadData(const TAttributeRef& pAttribute);
     void ReadAttributeList(const TAttributeRef& pAttribute, IFileRecordSource& pSource);
-    std::vector<uint8_t> ReadNonResidentAttribute(TByteView pAttribute, IFileRecordSource& pSource);
+    /// The content, or nothing when a cluster read failed.
+    std::optional<std::vector<uint8_t>> ReadNonResidentAttribute(TByteView pAttribute, IFileRecordSource& pSource);
     void QueueExtension(int64_t pMftRecordNumber);
 
     std::u16string fDriveName;
@@ -84,6 +90,7 @@ private:
     /// Extension records queued for the current item so far: each is read and parsed once.
     std::vector<int64_t> fExtensionsSeen;
     bool fUsingAttributeList = false;
+    bool fOutsideReadFailed = false;
     std::vector<uint8_t> fExtensionRecord;
 };
 

@@ -299,6 +299,7 @@ bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
     const auto found = fLists.find(pParentMftRecordNumber);
     if (found == fLists.end())
         return false;
+    // Also an empty list, which releases no entry, is no longer laid out.
     EndLaidOut(found->second);
     for (uint32_t index = found->second.First; index != TFileEntry::cNone;) {
         const uint32_t next = Entry(index).fNext;

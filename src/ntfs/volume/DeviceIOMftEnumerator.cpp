@@ -121,7 +121,14 @@ bool TDeviceIOMftEnumerator::ReadClusters(int64_t pLcn, std::span<uint8_t> pBuff
 {
     if (pLcn < 0)
         return false;
-    return ReadUnaligned(*Device(), BytesPerSector(), static_cast<uint64_t>(pLcn) * BytesPerCluster(), pBuffer) == 0;
+    const DWORD error =
+        ReadUnaligned(*Device(), BytesPerSector(), static_cast<uint64_t>(pLcn) * BytesPerCluster(), pBuffer);
+    if (error != 0) {
+        SetLastErrorCode(error);
+        fExtensionReadFailed = true;
+        return false;
+    }
+    return true;
 }
 
 bool TDeviceIOMftEnumerator::ReadExtensionRecord(int64_t pMftRecordNumber, std::vector<uint8_t>& pRecord)

@@ -46,8 +46,11 @@ bool TMftTable::ReadClusters(int64_t pLcn, std::span<uint8_t> pBuffer)
 {
     if (pLcn < 0)
         return false;
-    return ReadUnaligned(fDevice, fGeometry.BytesPerSector, static_cast<uint64_t>(pLcn) * fGeometry.BytesPerCluster,
-                         pBuffer) == 0;
+    const DWORD error = ReadUnaligned(fDevice, fGeometry.BytesPerSector,
+                                      static_cast<uint64_t>(pLcn) * fGeometry.BytesPerCluster, pBuffer);
+    if (error != 0)
+        throw EOSError(error, L"reading an attribute list of the file table");
+    return true;
 }
 
 bool TMftTable::ReadExtensionRecord(int64_t pMftRecordNumber, std::vector<uint8_t>& pRecord)

@@ -86,10 +86,10 @@ public:
         while (!drive.empty() && (drive.back() == L'\\' || drive.back() == L'/'))
             drive.pop_back();
         fRoot = drive + L"\\";
-        fVolume =
-            TFileHandle(CreateFileW((L"\\\\.\\" + drive).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
-        EOSError::Check(fVolume.IsValid(), L"\\\\.\\" + drive);
+        fDevicePath = L"\\\\.\\" + drive;
+        fVolume = TFileHandle(CreateFileW(fDevicePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
+        EOSError::Check(fVolume.IsValid(), fDevicePath);
         EOSError::Check(fCancel.IsValid(), L"CreateEventW");
     }
 
@@ -119,7 +119,7 @@ public:
     {
         if (WaitForSingleObject(fCancel.Get(), 0) == WAIT_OBJECT_0)
             return ERROR_OPERATION_ABORTED;
-        return Issue(fVolume.Get(), pCode, pInput, pOutput, pReturned, fCancel.Get());
+        return Issue(HandleFor(pCode), pCode, pInput, pOutput, pReturned, fCancel.Get());
     }
 
     DWORD ControlMftFile(DWORD pCode, std::span<const uint8_t> pInput, std::span<uint8_t> pOutput,
@@ -138,6 +138,20 @@ public:
     void CancelControl() override { SetEvent(fCancel.Get()); }
 
 private:
+    /// NTFS creates and deletes a change journal only through a handle opened for writing as well; every other
+    /// code, and a volume that refuses writing, goes through the handle for reading (which then gives the error).
+    HANDLE HandleFor(DWORD pCode)
+    {
+        if (pCode != fsctl::cCreateUsnJournal && pCode != fsctl::cDeleteUsnJournal)
+            return fVolume.Get();
+        std::lock_guard<TSlimLock> lock(fWritableLock);
+        if (!fWritable.IsValid())
+            fWritable = TFileHandle(CreateFileW(fDevicePath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                FILE_FLAG_OVERLAPPED, nullptr));
+        return fWritable.IsValid() ? fWritable.Get() : fVolume.Get();
+    }
+
     static DWORD Issue(HANDLE pFile, DWORD pCode, std::span<const uint8_t> pInput, std::span<uint8_t> pOutput,
                        DWORD& pReturned, HANDLE pCancel)
     {
@@ -153,7 +167,11 @@ private:
     }
 
     std::wstring fRoot;
+    std::wstring fDevicePath;
     TFileHandle fVolume;
+    /// Opened on the first journal creation or deletion; guarded, as control codes may come from two threads.
+    TSlimLock fWritableLock;
+    TFileHandle fWritable;
     TFileHandle fMftFile;
     TKernelHandle fCancel;
 };

@@ -25,6 +25,8 @@ public:
     /// A device context for pPrinter, or null. The source deletes it again in DeleteDc.
     virtual HDC CreateDc(const std::wstring& pPrinter) = 0;
     virtual void DeleteDc(HDC pDc) noexcept = 0;
+    /// Hands pMode (paper, orientation, copies, duplex) to pDc before its document starts; false when refused.
+    virtual bool ResetDc(HDC pDc, const DEVMODEW& pMode) { return ResetDCW(pDc, &pMode) != nullptr; }
     /// The system's answers: a job number above zero, or a page call above zero, on success.
     virtual int StartDoc(HDC pDc, const std::wstring& pTitle) = 0;
     virtual int StartPage(HDC pDc) = 0;

@@ -6,6 +6,8 @@
 #include "platform/runtime/ScopeGuard.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace zub {
 
@@ -448,12 +450,42 @@ bool TVirtualTreeModel::SortByKeys(std::vector<uint32_t>& pChildren, int pColumn
     const auto compare = [this](const TSortKey& pFirst, const TSortKey& pSecond) {
         if (pFirst.Number != pSecond.Number)
             return pFirst.Number < pSecond.Number ? -1 : 1;
-        return pFirst.Text && pSecond.Text ? OnCompareSortTexts(*pFirst.Text, *pSecond.Text) : 0;
+        return pFirst.Text && pSecond.Text ? OnCompareSortTexts(pFirst.Text, pSecond.Text) : 0;
     };
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const TKeyed& pFirst, const TKeyed& pSecond) {
+    const auto before = [&](const TKeyed& pFirst, const TKeyed& pSecond) {
         const int result = compare(pFirst.Key, pSecond.Key);
         return pDescending ? result > 0 : result < 0;
-    });
+    };
+    // Many keys are sorted in parts on several threads and merged, each merge keeping the left part's equal keys
+    // first, so that the order is the one stable sort's.
+    constexpr size_t cKeysPerPart = 16384;
+    const size_t parts = std::min<size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), 4, std::max<size_t>(1, keyed.size() / cKeysPerPart)});
+    std::vector<size_t> bounds;
+    for (size_t part = 0; part <= parts; ++part)
+        bounds.push_back(keyed.size() * part / parts);
+    {
+        std::vector<std::exception_ptr> failures(parts);
+        std::vector<std::jthread> helpers;
+        const auto sortPart = [&](size_t pPart) {
+            try {
+                std::stable_sort(keyed.begin() + bounds[pPart], keyed.begin() + bounds[pPart + 1], before);
+            } catch (...) {
+                failures[pPart] = std::current_exception();
+            }
+        };
+        for (size_t part = 1; part < parts; ++part)
+            helpers.emplace_back(sortPart, part);
+        sortPart(0);
+        helpers.clear();
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
+    }
+    for (size_t width = 1; width < parts; width *= 2)
+        for (size_t part = 0; part + width < parts; part += 2 * width)
+            std::inplace_merge(keyed.begin() + bounds[part], keyed.begin() + bounds[part + width],
+                               keyed.begin() + bounds[std::min(part + 2 * width, parts)], before);
     for (size_t i = 0; i < keyed.size(); ++i)
         pChildren[i] = keyed[i].Slot;
     return true;

@@ -211,12 +211,14 @@ public:
     /// A node's key for a sort by a column, when the column has keys: nodes are then ordered by Number, and nodes
     /// of an equal Number by OnCompareSortTexts of their Texts where both have one. Each node is asked once per
     /// sort, which spares the calls of OnCompareNodes; where any sibling answers false, OnCompareNodes orders them.
+    /// OnCompareSortTexts is called on several threads at once for many siblings: it must touch no shared state.
     struct TSortKey {
         int64_t Number = 0;
-        const std::wstring* Text = nullptr;
+        /// Null-terminated; it stays where it is until the sort has ended.
+        const wchar_t* Text = nullptr;
     };
     std::function<bool(TVirtualNode pNode, int pColumn, TSortKey& pKey)> OnGetSortKey;
-    std::function<int(const std::wstring& pFirst, const std::wstring& pSecond)> OnCompareSortTexts;
+    std::function<int(const wchar_t* pFirst, const wchar_t* pSecond)> OnCompareSortTexts;
     TUpdatingEvent OnUpdating;
     /// After the selection changed: the node that changed, or an empty handle for a change of many.
     TNodeEvent OnChange;

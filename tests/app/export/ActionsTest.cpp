@@ -4,6 +4,7 @@
 #include "app/results/VirtualStringTreeEx.h"
 #include "foundation/dialogs/Dialog.h"
 #include "platform/runtime/ScratchFolder.h"
+#include "platform/widgets/Dialogs.h"
 #include "support/FakeClipboard.h"
 #include "support/FakePrinterDcSource.h"
 #include "support/TextSettings.h"
@@ -266,6 +267,27 @@ TEST(ActionsTest, PrintingBreaksPagesAndRepeatsNothingButTheColumnHeader)
     action.Execute();
     EXPECT_EQ(before, 1);
     EXPECT_EQ(std::count(source.fCalls.begin(), source.fCalls.end(), L"StartPage"), 1);
+    EXPECT_TRUE(source.fModes.empty());
+
+    // The settings made in the dialog's preferences are those the list prints with.
+    action.SetDialogRunner([](TPrinterSelection& pSelection) {
+        const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEW) + 8);
+        auto* mode = static_cast<DEVMODEW*>(GlobalLock(block));
+        wcscpy(mode->dmDeviceName, L"Office");
+        mode->dmSize = sizeof(DEVMODEW);
+        mode->dmDriverExtra = 8;
+        mode->dmFields = DM_ORIENTATION | DM_COPIES;
+        mode->dmOrientation = DMORIENT_LANDSCAPE;
+        mode->dmCopies = 2;
+        GlobalUnlock(block);
+        pSelection.Take(block, pSelection.DevNamesHandle());
+        return true;
+    });
+    action.Execute();
+    ASSERT_EQ(source.fModes.size(), 1u);
+    EXPECT_EQ(source.fModes[0].dmCopies, 2);
+    EXPECT_EQ(source.fModes[0].dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(printer.Orientation(), TPrinterOrientation::poLandscape);
 
     SetPrinterErrorDialog(previousDialog);
     InstallPrinter(previous);

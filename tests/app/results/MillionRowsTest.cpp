@@ -206,8 +206,9 @@ TEST_F(MillionRowsTest, OneUpdateAsksOnlyTheVisibleRowsAndTheListStaysUsable)
 
 TEST_F(MillionRowsTest, SortingByKeysBeatsThePlainComparison)
 {
-    // Names with numbers and cases mixed, by the name column: the plain comparison asks each object twice a
-    // comparison, the keyed one reads each name once.
+    // Names with numbers and cases mixed, by the name column, each sort over fresh rows in the order they came, as
+    // a click on the header after a search: the plain comparison asks each object twice a comparison and makes its
+    // name a string, the keyed one reads each name once, where the rows' pool keeps it.
     constexpr int cNames = 100000;
     std::vector<TMftItemData> results;
     results.reserve(cNames);
@@ -217,33 +218,35 @@ TEST_F(MillionRowsTest, SortingByKeysBeatsThePlainComparison)
             name += static_cast<char16_t>(digit);
         results.push_back(Match(name + u".txt", 5, i));
     }
-    TFinishedSearch item(fImage, std::move(results));
-    fPresenter->AddSearchResults(item);
     auto& model = fList.Model();
-    fList.SetSortColumn(0);
-
-    const auto order = [&model] {
-        std::vector<TVirtualNode> nodes;
+    const auto names = [&] {
+        std::vector<std::wstring> texts;
         for (TVirtualNode node = model.GetFirst(); node; node = model.GetNext(node))
-            nodes.push_back(node);
-        return nodes;
+            texts.push_back(static_cast<TBLFileSystemData*>(fList.GetHierachicalObject(node))->Name());
+        return texts;
     };
-    const auto keyed = model.OnCompareNodes;
+    TFinishedSearch keyedItem(fImage, results);
+    fPresenter->AddSearchResults(keyedItem);
+    fList.SetSortColumn(0);
+    fList.SetSortDirection(TSortDirection::sdAscending);
+    const long long fast = Milliseconds([&] { fList.SortTree(); });
+    const std::vector<std::wstring> keyedOrder = names();
+
+    fList.Clear();
+    TFinishedSearch plainItem(fImage, std::move(results));
+    fPresenter->AddSearchResults(plainItem);
+    ASSERT_EQ(model.TotalCount(), static_cast<uint32_t>(cNames));
     model.OnCompareNodes = [this](TVirtualNode pFirst, TVirtualNode pSecond, int) {
         auto* first = static_cast<TBLFileSystemData*>(fList.GetHierachicalObject(pFirst));
         auto* second = static_cast<TBLFileSystemData*>(fList.GetHierachicalObject(pSecond));
         const int result = first->Compare(*second, TViewType::vt_Name);
         return result != 0 ? result : -first->Name().compare(second->Name());
     };
+    model.OnGetSortKey = nullptr;
     const long long plain = Milliseconds([&] { model.SortTree(0, TSortDirection::sdAscending); });
-    const std::vector<TVirtualNode> plainOrder = order();
-    model.SortTree(0, TSortDirection::sdDescending); // away from the order again
-    model.OnCompareNodes = keyed;
-    fList.SetSortDirection(TSortDirection::sdAscending);
-    const long long fast = Milliseconds([&] { fList.SortTree(); });
-    std::printf("[ figures  ] %d names sorted in %lld ms by keys, %lld ms by the plain comparison\n", cNames, fast,
-                plain);
-    EXPECT_EQ(order(), plainOrder);
+    std::printf("[ figures  ] %d names sorted in %lld ms by keys, %lld ms by the plain comparison (%.1f times)\n",
+                cNames, fast, plain, fast > 0 ? static_cast<double>(plain) / fast : 0.0);
+    EXPECT_EQ(keyedOrder, names());
     EXPECT_LT(fast, plain);
 }
 

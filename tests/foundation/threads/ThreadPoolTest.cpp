@@ -483,6 +483,36 @@ TEST(CpuUsageTest, GrowthAboveTheMinimumIsCheckedAtMostEvery400ms)
 namespace zub {
 namespace {
 
+TEST(ThreadPoolTest, AnIdleWorkerOfASingleThreadedApartmentAnswersMessagesSentToIt)
+{
+    TWorkerThreadPool pool(true);
+    pool.SetMinWorkerThreads(1);
+    pool.SetMaxRunningThreads(1);
+    // A window made by an item belongs to its worker, which must answer for it while it waits for more work.
+    std::atomic<HWND> window = nullptr;
+    std::atomic<HRESULT> apartment = E_FAIL;
+    pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) {
+        apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (SUCCEEDED(apartment))
+            CoUninitialize();
+        window = CreateWindowExW(0, L"STATIC", L"idle", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return window != nullptr && !pool.WorkActive(); }));
+    EXPECT_EQ(apartment, S_FALSE) << "the worker is in a single-threaded apartment already";
+    Sleep(50);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        DWORD_PTR answer = 0;
+        EXPECT_TRUE(SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"answered"), SMTO_ABORTIFHUNG,
+                                        2000, &answer))
+            << "attempt " << attempt;
+    }
+    wchar_t text[16] = {};
+    InternalGetWindowText(window, text, 16);
+    EXPECT_STREQ(text, L"answered");
+    pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) { DestroyWindow(window); }));
+    ASSERT_TRUE(PumpUntil([&] { return !pool.WorkActive(); }));
+}
+
 TEST(ThreadPoolTest, NewWorkersAreAnnouncedOnThemselvesAndIdleOnesEndAtOnceOnDestruction)
 {
     std::atomic<int> announced = 0, onWorker = 0;

@@ -23,9 +23,13 @@ public:
     std::map<int64_t, std::vector<uint8_t>> Records;
     std::map<int64_t, std::vector<uint8_t>> Clusters;
     int RecordReads = 0;
+    /// A read that starts at this cluster fails, as a bad sector would.
+    int64_t Unreadable = -1;
 
     bool ReadClusters(int64_t pLcn, std::span<uint8_t> pBuffer) override
     {
+        if (pLcn == Unreadable)
+            return false;
         for (size_t done = 0; done < pBuffer.size(); done += cCluster) {
             const auto found = Clusters.find(pLcn + static_cast<int64_t>(done / cCluster));
             if (found != Clusters.end())
@@ -204,6 +208,39 @@ TEST(FileRecordParserTest, ANonResidentListIsReadThroughItsRunsAndASparseRunStay
                               40, source);
     ASSERT_EQ(parsed.Items.size(), 2u);
     EXPECT_EQ(parsed.Items[1].Name(), u"second");
+}
+
+TEST(FileRecordParserTest, AListWhoseClustersCannotBeReadFailsItsItemInsteadOfReadingAsZeros)
+{
+    TFakeSource source;
+    source.Records[41] = TRecordBuilder().BaseRecord(40).FileName(7, u"second").Build();
+    source.Unreadable = 0x30;
+    auto withList = TRecordBuilder()
+                        .StandardInformation(0x20)
+                        .NonResident(0x20, u"", 0, 0, cCluster, {0x11, 0x01, 0x30})
+                        .FileName(5, u"first")
+                        .Build();
+    TFileRecordParser parser(u"C:", cCluster, 1000);
+    ASSERT_TRUE(FixupFileRecord(withList));
+    EXPECT_FALSE(parser.ParseItem(TByteView(withList), 40, source));
+    EXPECT_TRUE(parser.OutsideReadFailed());
+    EXPECT_EQ(source.RecordReads, 0);
+
+    // The failure belongs to that item alone.
+    auto plain = TRecordBuilder().StandardInformation(0x20).FileName(5, u"next").Build();
+    ASSERT_TRUE(FixupFileRecord(plain));
+    EXPECT_TRUE(parser.ParseItem(TByteView(plain), 42, source));
+    EXPECT_FALSE(parser.OutsideReadFailed());
+
+    // An extension record's own list fails the item the same way.
+    source.Records[41] = TRecordBuilder()
+                             .BaseRecord(40)
+                             .NonResident(0x20, u"", 0, 0, cCluster, {0x11, 0x01, 0x30})
+                             .FileName(7, u"second")
+                             .Build();
+    auto listed = TRecordBuilder().StandardInformation(0x20).AttributeList({{0x30, 41}}).FileName(5, u"first").Build();
+    ASSERT_TRUE(FixupFileRecord(listed));
+    EXPECT_FALSE(parser.ParseItem(TByteView(listed), 40, source));
 }
 
 TEST(FileRecordParserTest, ACheckWordThatDoesNotMatchIsStillFixedUp)

@@ -191,6 +191,22 @@ TEST(FileDictionaryTest, CompactKeepsEveryListAndItsOrder)
     EXPECT_EQ(files.GetFileIndex(3, u"LATE"), static_cast<int>(before[3].size()));
 }
 
+TEST(FileDictionaryTest, DroppingAnEmptyListEndsOnlyItsLayout)
+{
+    TFileDictionary files;
+    files.Add(Item(1, u"a", 10));
+    files.Add(Item(2, u"b", 11));
+    files.RemoveFile(2, 0, false);
+    files.Compact();
+    ASSERT_EQ(files.LaidOutCount(), 2u);
+
+    EXPECT_TRUE(files.Remove(2));
+    EXPECT_EQ(files.LaidOut(2), nullptr) << "a dropped folder is still laid out";
+    ASSERT_NE(files.LaidOut(1), nullptr);
+    EXPECT_EQ(files.LaidOutCount(), 1u);
+    EXPECT_EQ(files.Count(), 1u);
+}
+
 /// Every list with its entries in order, whatever order the lists come in.
 std::map<int64_t, std::vector<TMftItemData>> Lists(const TFileDictionary& pFiles)
 {

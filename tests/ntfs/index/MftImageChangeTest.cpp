@@ -56,15 +56,20 @@ protected:
     }
     void TearDown() override { SetVolumeDeviceOpener(nullptr); }
 
+    /// A disk that holds pDisk (path to the name of a record); pDisk must outlive it.
+    TRecordNumberOfPath OnDisk(const std::map<std::wstring, std::wstring>& pDisk) const
+    {
+        return [&pDisk, this](const std::wstring& pPath) -> int64_t {
+            const auto found = pDisk.find(pPath);
+            return found == pDisk.end() ? -1 : fNames.at(found->second);
+        };
+    }
     /// Coalesces pEvents against a disk that holds pDisk (path to the name of a record) after them.
     std::vector<TExpected> Coalesce(const std::vector<TFileChangeMonitorData>& pEvents,
                                     const std::map<std::wstring, std::wstring>& pDisk)
     {
         TFileChangeMonitorWorkItem item(L"N:\\", fImage, static_cast<int>(pEvents.size()) - 1, {});
-        item.SetRecordNumberOfPath([&](const std::wstring& pPath) -> int64_t {
-            const auto found = pDisk.find(pPath);
-            return found == pDisk.end() ? -1 : fNames.at(found->second);
-        });
+        item.SetRecordNumberOfPath(OnDisk(pDisk));
         item.Coalesce(pEvents);
         std::vector<TExpected> pending;
         for (const auto& [key, change] : item.Pending())
@@ -183,10 +188,7 @@ TEST_F(MftImageChangeTest, AFailingChangeOrFolderCostsOnlyItself)
     const std::map<std::wstring, std::wstring> disk = {
         {moved, L"top"}, {moved + L"\\", L"top"}, {root, L"root"}, {root + L"c.txt", L"b"}};
     TFileChangeMonitorWorkItem item(L"N:\\", fImage, static_cast<int>(events.size()) - 1, {});
-    item.SetRecordNumberOfPath([&](const std::wstring& pPath) -> int64_t {
-        const auto found = disk.find(pPath);
-        return found == disk.end() ? -1 : fNames.at(found->second);
-    });
+    item.SetRecordNumberOfPath(OnDisk(disk));
     // The renamed folder's re-read within its change fails, and so does the drive root's at the end of the batch;
     // the changes after them are applied and the folders after them are still read.
     std::vector<std::wstring> read;
@@ -224,11 +226,10 @@ TEST_F(MftImageChangeTest, AChangeTheDiskCannotAnswerForCostsOnlyItself)
     const std::map<std::wstring, std::wstring> disk = {
         {L"N:\\", L"root"}, {L"N:\\Top\\", L"top"}, {L"N:\\c.txt", L"b"}};
     TFileChangeMonitorWorkItem item(L"N:\\", fImage, 1, {});
-    item.SetRecordNumberOfPath([&](const std::wstring& pPath) -> int64_t {
+    item.SetRecordNumberOfPath([onDisk = OnDisk(disk)](const std::wstring& pPath) -> int64_t {
         if (pPath == L"N:\\Top\\bad.txt")
             throw EOSError(ERROR_IO_DEVICE);
-        const auto found = disk.find(pPath);
-        return found == disk.end() ? -1 : fNames.at(found->second);
+        return onDisk(pPath);
     });
     std::vector<std::wstring> read;
     item.SetDiskFolderReader([&](const std::wstring& pFolder, std::vector<TDiskEntry>&) {
@@ -257,10 +258,7 @@ TEST_F(MftImageChangeTest, FoldersAreReadAgainForChangesThatMissedOrWhenTheMonit
         FillOnWorker(*image);
         image->SetReadTouchedFoldersAgain(everyTouched);
         TFileChangeMonitorWorkItem item(L"N:\\", image, static_cast<int>(events.size()) - 1, {});
-        item.SetRecordNumberOfPath([&](const std::wstring& pPath) -> int64_t {
-            const auto found = disk.find(pPath);
-            return found == disk.end() ? -1 : fNames.at(found->second);
-        });
+        item.SetRecordNumberOfPath(OnDisk(disk));
         std::set<std::wstring> read;
         item.SetDiskFolderReader([&](const std::wstring& pFolder, std::vector<TDiskEntry>&) {
             read.insert(pFolder);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cwchar>
+#include <stdexcept>
 #include <string>
 
 namespace zub {
@@ -222,12 +224,10 @@ TEST(VirtualTreeModelTest, KeysOrderAsTheComparisonDoesAndStepAsideWhereANodeHas
         if (withoutKey && name == "x 0")
             return false;
         texts.push_back(std::make_unique<std::wstring>(name.begin(), name.begin() + 1));
-        pKey = {name[2] - '0', texts.back().get()};
+        pKey = {name[2] - '0', texts.back()->c_str()};
         return true;
     };
-    m.OnCompareSortTexts = [](const std::wstring& pFirst, const std::wstring& pSecond) {
-        return pFirst.compare(pSecond);
-    };
+    m.OnCompareSortTexts = [](const wchar_t* pFirst, const wchar_t* pSecond) { return std::wcscmp(pFirst, pSecond); };
     const auto namesInOrder = [&] {
         std::string text;
         for (TVirtualNode node = m.GetFirst(); node; node = m.GetNext(node))
@@ -247,6 +247,46 @@ TEST(VirtualTreeModelTest, KeysOrderAsTheComparisonDoesAndStepAsideWhereANodeHas
     m.SortTree(0, TSortDirection::sdAscending);
     EXPECT_EQ(namesInOrder(), "a 1,a 2,b 2,b 2,c 2,x 0,") << "the comparison orders them all";
     EXPECT_GT(compared, 0);
+}
+
+TEST(VirtualTreeModelTest, ManyKeysSortedInPartsKeepTheOrderOfEqualOnes)
+{
+    // Enough siblings to be sorted in parts on several threads and merged: equal keys, in either direction, keep
+    // the order they had, and the texts decide between equal numbers.
+    constexpr uint32_t cCount = 70001;
+    TVirtualTreeModel m;
+    std::vector<uint32_t> order(cCount);
+    std::vector<std::wstring> texts = {L"b", L"a"};
+    for (uint32_t i = 0; i < cCount; ++i) {
+        order[i] = i;
+        m.AddChild({}, &order[i]);
+    }
+    m.OnGetSortKey = [&](TVirtualNode pNode, int, TVirtualTreeModel::TSortKey& pKey) {
+        const uint32_t index = *m.Data<uint32_t>(pNode);
+        pKey = {index % 5, texts[index % 2].c_str()};
+        return true;
+    };
+    m.OnCompareSortTexts = [](const wchar_t* pFirst, const wchar_t* pSecond) { return std::wcscmp(pFirst, pSecond); };
+    m.OnCompareNodes = [](TVirtualNode, TVirtualNode, int) -> int { throw std::logic_error("every node has a key"); };
+    for (const TSortDirection direction : {TSortDirection::sdAscending, TSortDirection::sdDescending}) {
+        m.SortTree(0, direction);
+        const bool descending = direction == TSortDirection::sdDescending;
+        const auto rank = [&](uint32_t pIndex) { return (pIndex % 5) * 2 + (pIndex % 2 ? 0 : 1); };
+        uint32_t count = 1;
+        TVirtualNode previous = m.GetFirst();
+        for (TVirtualNode node = m.GetNext(previous); node; previous = node, node = m.GetNext(node), ++count) {
+            const uint32_t before = *m.Data<uint32_t>(previous);
+            const uint32_t after = *m.Data<uint32_t>(node);
+            const uint32_t rankBefore = rank(before), rankAfter = rank(after);
+            ASSERT_TRUE(descending ? rankBefore >= rankAfter : rankBefore <= rankAfter) << before << " " << after;
+            // The first sort starts from the order of adding; the second from the first's, which it reverses by
+            // rank while equal keys keep theirs.
+            if (rankBefore == rankAfter) {
+                ASSERT_LT(before, after) << (descending ? "descending" : "ascending");
+            }
+        }
+        EXPECT_EQ(count, cCount);
+    }
 }
 
 TEST(VirtualTreeModelTest, DeletingFreesEveryNodeOnceAndWalksStayUsable)
