@@ -14,6 +14,7 @@
 #include "SearchBenchSupport.h"
 #include "SyntheticVolume.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <shlwapi.h>
 
@@ -73,31 +74,46 @@ int Run(int pArgc, wchar_t** pArgv)
     };
     TTargetTable table("Searches (ms) beside a loop of PathMatchSpecW over the same names");
     table.Note("a plain scan of the names", plainScan, 0);
-    for (const auto& [text, mask, excludes, faster] : cases) {
-        TPatternList includes(true, TPatternType::ptyInclude);
-        std::vector<std::wstring> drives;
-        ParseSearchText(text, {L"M:\\"}, includes, drives);
-        size_t matches = 0;
-        const auto searchOnce = [&](std::vector<TMftItemData>& results) {
-            TMatchCounters counters;
-            TImageMatcher matcher(folders, L"M:\\", includes, excludes ? &defaultExcludes : nullptr, counters);
-            matcher.ReserveResults(&files, true, results);
-            matcher.SearchFiles(
-                files, [] { return false; }, results);
-            matcher.SearchFolders([] { return false; }, results);
-            matches = results.size();
-        };
-        const double search = BestOfThreeSearches(searchOnce);
-        size_t yardstickMatches = 0;
-        const double yardstick = BestOfThree([&] {
-            yardstickMatches = 0;
-            for (const auto& name : names)
-                yardstickMatches += PathMatchSpecW(name.c_str(), mask) != FALSE;
-        });
-        char work[96];
-        std::snprintf(work, sizeof work, "%ls%s (%zu)", text, excludes ? " + default excludes" : "", matches);
-        table.Faster(work, search, yardstick, faster);
-    }
+    const auto searchAll = [&](const char* pStage) {
+        for (const auto& [text, mask, excludes, faster] : cases) {
+            TPatternList includes(true, TPatternType::ptyInclude);
+            std::vector<std::wstring> drives;
+            ParseSearchText(text, {L"M:\\"}, includes, drives);
+            size_t matches = 0;
+            const auto searchOnce = [&](std::vector<TMftItemData>& results) {
+                TMatchCounters counters;
+                TImageMatcher matcher(folders, L"M:\\", includes, excludes ? &defaultExcludes : nullptr, counters);
+                matcher.ReserveResults(&files, true, results);
+                matcher.SearchFiles(
+                    files, [] { return false; }, results);
+                matcher.SearchFolders([] { return false; }, results);
+                matches = results.size();
+            };
+            const double search = BestOfThreeSearches(searchOnce);
+            size_t yardstickMatches = 0;
+            const double yardstick = BestOfThree([&] {
+                yardstickMatches = 0;
+                for (const auto& name : names)
+                    yardstickMatches += PathMatchSpecW(name.c_str(), mask) != FALSE;
+            });
+            char work[96];
+            std::snprintf(work, sizeof work, "%ls%s%s (%zu)", text, excludes ? " + default excludes" : "", pStage,
+                          matches);
+            table.Faster(work, search, yardstick, faster);
+        }
+    };
+    searchAll("");
+    // A drive in use: 1,000 renames scattered over as many folders, straight in the image, as nothing else runs.
+    std::vector<std::pair<int64_t, std::u16string>> renamed;
+    const size_t every = std::max<size_t>(1, files.Count() / 1000);
+    for (size_t folder = 0; const auto& [parent, list] : files)
+        if (folder++ % every == 0 && !list.empty() && renamed.size() < 1000)
+            renamed.emplace_back(parent, list[0].Name());
+    for (const auto& [parent, name] : renamed)
+        image->GetFiles()->RenameFile(parent, name, name + u"~");
+    std::printf("renamed %zu entries; %zu of %zu folders still laid out\n", renamed.size(), files.LaidOutCount(),
+                files.Count());
+    searchAll(" after 1,000 changes");
     return scanned == ~size_t{0};
 }
 

@@ -40,7 +40,6 @@ uint32_t TFileDictionary::Allocate()
 
 void TFileDictionary::Release(uint32_t pIndex) noexcept
 {
-    EndLaidOut();
     TFileEntry& entry = Entry(pIndex);
     fNames.Release(entry.fName, entry.fNameLength);
     entry.fNext = fFreeSlots;
@@ -55,7 +54,7 @@ uint64_t TFileDictionary::NewSerial() noexcept
 
 void TFileDictionary::Append(TListHead& pHead, uint32_t pIndex) noexcept
 {
-    EndLaidOut();
+    EndLaidOut(pHead);
     Entry(pIndex).fNext = TFileEntry::cNone;
     if (pHead.Last == TFileEntry::cNone)
         pHead.First = pIndex;
@@ -68,6 +67,7 @@ void TFileDictionary::Append(TListHead& pHead, uint32_t pIndex) noexcept
 
 void TFileDictionary::UnlinkAfter(TListHead& pHead, uint32_t pPrevious, uint32_t pIndex) noexcept
 {
+    EndLaidOut(pHead);
     const uint32_t next = Entry(pIndex).fNext;
     if (pPrevious == TFileEntry::cNone)
         pHead.First = next;
@@ -153,12 +153,12 @@ TFilePlace TFileDictionary::Locate(int64_t pParentMftRecordNumber, std::u16strin
     return place;
 }
 
-void TFileDictionary::SetName(TFileEntry& pEntry, std::u16string_view pName)
+void TFileDictionary::SetName(TListHead& pHead, TFileEntry& pEntry, std::u16string_view pName)
 {
     if (pEntry.Name(fNames) == pName)
         return;
     const uint32_t name = fNames.Store(pName);
-    EndLaidOut();
+    EndLaidOut(pHead);
     fNames.Release(pEntry.fName, pEntry.fNameLength);
     pEntry.fName = name;
     pEntry.fNameLength = static_cast<uint16_t>(pName.size());
@@ -176,7 +176,7 @@ void TFileDictionary::AddOrReplace(const TMftItemData& pMftItemData)
     }
     Touch(found->second);
     TFileEntry& entry = Entry(index);
-    SetName(entry, pMftItemData.Name());
+    SetName(found->second, entry, pMftItemData.Name());
     const TFileEntry replaced(pMftItemData, entry.fName);
     const uint32_t next = entry.fNext;
     entry = replaced;
@@ -192,7 +192,7 @@ bool TFileDictionary::RenameFile(int64_t pParentMftRecordNumber, std::u16string_
     int position;
     if (found == fLists.end() || !Search(found->second, pOldName, index, previous, position))
         return false;
-    SetName(Entry(index), pNewName);
+    SetName(found->second, Entry(index), pNewName);
     Touch(found->second);
     return true;
 }
@@ -299,8 +299,8 @@ bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
     const auto found = fLists.find(pParentMftRecordNumber);
     if (found == fLists.end())
         return false;
-    // An empty list releases no entry, yet it is named among the laid-out lists all the same.
-    EndLaidOut();
+    // Also an empty list, which releases no entry, is no longer laid out.
+    EndLaidOut(found->second);
     for (uint32_t index = found->second.First; index != TFileEntry::cNone;) {
         const uint32_t next = Entry(index).fNext;
         Release(index);
@@ -313,8 +313,9 @@ bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
 
 void TFileDictionary::Clear() noexcept
 {
-    EndLaidOut();
     fLists.clear();
+    fLaidOutLists = {};
+    fLaidOutCount = 0;
     fBlocks.clear();
     fUsed = 0;
     fFreeSlots = TFileEntry::cNone;
@@ -365,7 +366,8 @@ void TFileDictionary::NoteLaidOut(const TNameBlocks& pNames)
 {
     std::vector<TLaidOutList> lists;
     lists.reserve(fLists.size());
-    for (const auto& [parent, head] : fLists) {
+    for (auto& [parent, head] : fLists) {
+        head.LaidOut = static_cast<uint32_t>(lists.size());
         TLaidOutList list{parent, head.First, head.Count, {}};
         if (head.Count != 0) {
             const TFileEntry& first = Entry(head.First);
@@ -378,6 +380,13 @@ void TFileDictionary::NoteLaidOut(const TNameBlocks& pNames)
         lists.push_back(list);
     }
     fLaidOutLists = std::move(lists);
+    fLaidOutCount = fLaidOutLists.size();
+}
+
+const TFileDictionary::TLaidOutList* TFileDictionary::LaidOut(int64_t pParentMftRecordNumber) const noexcept
+{
+    const auto found = fLists.find(pParentMftRecordNumber);
+    return found == fLists.end() ? nullptr : LaidOutAt(found->second);
 }
 
 size_t TFileDictionary::AllocatedBytes() const noexcept

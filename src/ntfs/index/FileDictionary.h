@@ -89,8 +89,19 @@ public:
         uint32_t Count = 0;
         /// Changes with every change of the list's entries, so that a place taken in it can tell it is stale.
         uint32_t Stamp = 0;
+        /// The list's place among the laid-out lists while its entries and names lie as a fill or Compact left
+        /// them, else cNone.
+        uint32_t LaidOut = TFileEntry::cNone;
     };
     using TLists = std::unordered_map<int64_t, TListHead>;
+    /// One list of a dictionary whose names are laid out.
+    struct TLaidOutList {
+        int64_t Parent;
+        uint32_t First;
+        uint32_t Count;
+        /// The list's names one after the other; empty when they do not share one name block or an end is empty.
+        std::wstring_view Names;
+    };
 
     class iterator {
     public:
@@ -112,6 +123,8 @@ public:
             return *this;
         }
         bool operator==(const iterator& pOther) const noexcept { return fPosition == pOther.fPosition; }
+        /// The list as it was laid out, while it still is; else null.
+        const TLaidOutList* LaidOut() const noexcept { return fOwner->LaidOutAt(fPosition->second); }
 
     private:
         const TFileDictionary* fOwner;
@@ -174,20 +187,13 @@ public:
     /// Bytes held by entries, lists and names.
     size_t AllocatedBytes() const noexcept;
     const TNameBlocks& Names() const noexcept { return fNames; }
-    /// One list of a dictionary whose names are laid out.
-    struct TLaidOutList {
-        int64_t Parent;
-        uint32_t First;
-        uint32_t Count;
-        /// The list's names one after the other; empty when they do not share one name block or an end is empty.
-        std::wstring_view Names;
-    };
-    /// While every list's entries lie at the places from its first on, in list order, and each name follows the one
-    /// before it in memory unless a name block ended there, as a fill or Compact leaves them: every list, in the
-    /// order of begin() to end(). Empty once an entry is added, renamed, replaced under a new name, moved or removed,
-    /// or a list dropped.
-    const std::vector<TLaidOutList>& LaidOutLists() const noexcept { return fLaidOutLists; }
-    bool NamesLaidOut() const noexcept { return !fLaidOutLists.empty(); }
+    /// The folder's list while its entries lie at the places from its first on, in list order, and each name
+    /// follows the one before it in memory unless a name block ended there, as a fill or Compact leaves them; null
+    /// once an entry of that list is added, renamed, replaced under a new name, moved or removed, or the list
+    /// dropped, and for a list made since. Every other list keeps its layout.
+    const TLaidOutList* LaidOut(int64_t pParentMftRecordNumber) const noexcept;
+    /// The lists that are still laid out.
+    size_t LaidOutCount() const noexcept { return fLaidOutCount; }
     /// The entry at a place of the blocks; only places that a list holds.
     TFileItem ItemAt(uint32_t pPlace) const noexcept { return {Entry(pPlace), fNames}; }
     /// Asks the processor to fetch the entry at a place that a list holds, ahead of its use.
@@ -227,13 +233,21 @@ private:
     void Renumber() noexcept { fSerial = NewSerial(); }
     static uint64_t NewSerial() noexcept;
     /// Gives the entry the name pName, storing it first so that a failure leaves the old name.
-    void SetName(TFileEntry& pEntry, std::u16string_view pName);
+    void SetName(TListHead& pHead, TFileEntry& pEntry, std::u16string_view pName);
     /// Notes every list as laid out, as a fill or Compact leaves them, with its names in pNames (which may be about
     /// to become the dictionary's).
     void NoteLaidOut(const TNameBlocks& pNames);
-    void EndLaidOut() noexcept
+    const TLaidOutList* LaidOutAt(const TListHead& pHead) const noexcept
     {
-        if (!fLaidOutLists.empty())
+        return pHead.LaidOut == TFileEntry::cNone ? nullptr : &fLaidOutLists[pHead.LaidOut];
+    }
+    /// The list's entries or names are about to change: it is no longer laid out; the others stay so.
+    void EndLaidOut(TListHead& pHead) noexcept
+    {
+        if (pHead.LaidOut == TFileEntry::cNone)
+            return;
+        pHead.LaidOut = TFileEntry::cNone;
+        if (--fLaidOutCount == 0)
             fLaidOutLists = {};
     }
 
@@ -243,7 +257,9 @@ private:
     uint32_t fUsed = 0;
     /// Slots given back, chained through their next index.
     uint32_t fFreeSlots = TFileEntry::cNone;
+    /// Indexed by the lists' LaidOut; an entry whose list is no longer laid out is left unused.
     std::vector<TLaidOutList> fLaidOutLists;
+    size_t fLaidOutCount = 0;
     TNameBlocks fNames;
     uint64_t fFileCount = 0;
     uint64_t fSerial = NewSerial();

@@ -481,21 +481,16 @@ bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& p
         searched += static_cast<int>(pList.size());
         return true;
     };
-    // Laid out, the lists are read front to back, in the dictionary's own order, and their entries only where a
-    // name may match; else each list is walked.
+    // A list still laid out is read front to back, and its entries only where a name may match; one changed since
+    // the fill or the last Compact is walked.
     bool completed = true;
-    if (!fMatchesAll && pFiles.NamesLaidOut()) {
-        for (const TFileDictionary::TLaidOutList& list : pFiles.LaidOutLists())
-            if (!searchFolder(list.Parent, TFileListView(pFiles, list.First, list.Count), &list)) {
-                completed = false;
-                break;
-            }
-    } else
-        for (const auto& [parent, list] : pFiles)
-            if (!searchFolder(parent, list, nullptr)) {
-                completed = false;
-                break;
-            }
+    for (auto position = pFiles.begin(); position != pFiles.end(); ++position) {
+        const auto [parent, list] = *position;
+        if (!searchFolder(parent, list, fMatchesAll ? nullptr : position.LaidOut())) {
+            completed = false;
+            break;
+        }
+    }
     fCounters.Searched.fetch_add(searched, std::memory_order_relaxed);
     return completed;
 }

@@ -191,18 +191,19 @@ TEST(FileDictionaryTest, CompactKeepsEveryListAndItsOrder)
     EXPECT_EQ(files.GetFileIndex(3, u"LATE"), static_cast<int>(before[3].size()));
 }
 
-TEST(FileDictionaryTest, DroppingAnEmptyListEndsTheLaidOutLists)
+TEST(FileDictionaryTest, DroppingAnEmptyListEndsOnlyItsLayout)
 {
     TFileDictionary files;
     files.Add(Item(1, u"a", 10));
     files.Add(Item(2, u"b", 11));
     files.RemoveFile(2, 0, false);
     files.Compact();
-    ASSERT_EQ(files.LaidOutLists().size(), 2u);
+    ASSERT_EQ(files.LaidOutCount(), 2u);
 
     EXPECT_TRUE(files.Remove(2));
-    for (const auto& list : files.LaidOutLists())
-        EXPECT_NE(list.Parent, 2) << "a dropped folder is still named";
+    EXPECT_EQ(files.LaidOut(2), nullptr) << "a dropped folder is still laid out";
+    ASSERT_NE(files.LaidOut(1), nullptr);
+    EXPECT_EQ(files.LaidOutCount(), 1u);
     EXPECT_EQ(files.Count(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <regex>
@@ -297,9 +298,10 @@ TEST_F(ImageMatcherTest, StopsWhenAskedAndKeepsEachFoldersOrderReversed)
     EXPECT_EQ(rootNames, expected);
 }
 
-TEST(ImageMatcherLaidOutTest, FindsWhatEachNameGivesInTheSameOrderAsFilledAndAfterAChange)
+TEST(ImageMatcherLaidOutTest, FindsWhatEachNameGivesInTheSameOrderAsFilledAndAfterChanges)
 {
-    // Folder 5 lies in one name block; folder 6 holds more names than a block of the fill holds, so they are split.
+    // Folders 5, 7 and 8 each lie in one name block; folder 6 holds more names than a block of the fill holds, so
+    // they are split.
     // "xbud" and "get1.txt" stand side by side in memory: "budget" across them is no hit. A long s and a Kelvin
     // sign fold to ASCII letters, "ÄRGER" only outside ASCII.
     const std::vector<std::u16string> small = {
@@ -308,14 +310,16 @@ TEST(ImageMatcherLaidOutTest, FindsWhatEachNameGivesInTheSameOrderAsFilledAndAft
     TFileDictionaryBuilder builder;
     TFolderDictionary folders;
     int64_t record = 100;
-    const auto add = [&](int64_t pParent, const std::u16string& pName) {
+    const auto itemOf = [&](int64_t pParent, const std::u16string& pName) {
         TMftItemData item;
         item.MftHardlinkData.MftUniqueHardlinkData = {pParent, pName};
         item.MftHardlinkData.MftCommonHardlinkData.MftRecordNumber = ++record;
         item.NumberOfHardlinks = 1;
-        builder.Add(item);
+        return item;
     };
-    for (const auto& [folder, parent, name] : {std::tuple{5, 0, u"N:"}, {6, 5, u"many"}}) {
+    const auto add = [&](int64_t pParent, const std::u16string& pName) { builder.Add(itemOf(pParent, pName)); };
+    for (const auto& [folder, parent, name] :
+         {std::tuple{5, 0, u"N:"}, {6, 5, u"many"}, {7, 5, u"seven"}, {8, 5, u"eight"}, {9, 5, u"nine"}}) {
         TMftHardlinkData data;
         data.MftUniqueHardlinkData = {parent, name};
         data.MftCommonHardlinkData.MftRecordNumber = folder;
@@ -328,10 +332,23 @@ TEST(ImageMatcherLaidOutTest, FindsWhatEachNameGivesInTheSameOrderAsFilledAndAft
         const std::u16string number(u"0123456789"[i % 10], 1 + i % 7);
         add(6, (i % 97 == 0 ? u"budget" : u"notes") + number + (i % 3 == 0 ? u".log" : u".txt"));
     }
+    for (const int64_t folder : {7, 8})
+        for (const char16_t* name : {u"budget7.log", u"ärger.txt", u"key.log", u"bbudget", u"plain.txt"})
+            add(folder, name);
     const std::unique_ptr<TFileDictionary> files = builder.Finish();
-    ASSERT_TRUE(files->NamesLaidOut());
-    for (const auto& list : files->LaidOutLists())
-        EXPECT_EQ(list.Names.empty(), list.Parent == 6) << list.Parent;
+    ASSERT_EQ(files->LaidOutCount(), 4u);
+    for (const int64_t folder : {5, 6, 7, 8}) {
+        ASSERT_NE(files->LaidOut(folder), nullptr) << folder;
+        EXPECT_EQ(files->LaidOut(folder)->Names.empty(), folder == 6) << folder;
+    }
+    const auto laidOut = [&] {
+        std::vector<int64_t> folders;
+        for (auto position = files->begin(); position != files->end(); ++position)
+            if (position.LaidOut())
+                folders.push_back((*position).first);
+        std::sort(folders.begin(), folders.end());
+        return folders;
+    };
 
     const auto search = [&](const TPatternList& pIncludes) {
         TMatchCounters counters;
@@ -368,21 +385,37 @@ TEST(ImageMatcherLaidOutTest, FindsWhatEachNameGivesInTheSameOrderAsFilledAndAft
         {L"budget\\d", TPatternClass::pcRegEx, 1},      {L"b", TPatternClass::pcWildcard, 60},
         {L"xbudget", TPatternClass::pcWildcard, 0},
     };
-    for (const bool changed : {false, true}) {
-        if (changed) {
-            // A rename ends the layout, and a removal alone does too.
+    // Each change ends the layout of the lists it touches only; Compact lays them all out again.
+    const std::function<void()> stages[] = {
+        [] {},
+        [&] {
             ASSERT_TRUE(files->RenameFile(5, u"get1.txt", u"budget1.txt"));
-            EXPECT_FALSE(files->NamesLaidOut());
-            files->Compact();
-            ASSERT_TRUE(files->NamesLaidOut());
             ASSERT_TRUE(files->RemoveFile(5, u"BUDGET3", true));
-            EXPECT_FALSE(files->NamesLaidOut());
-        }
+            files->Add(itemOf(7, u"budget77.log"));
+            files->AddOrReplace(itemOf(8, u"key.log"));
+            EXPECT_EQ(laidOut(), (std::vector<int64_t>{6, 8}));
+        },
+        [&] {
+            files->Compact();
+            EXPECT_EQ(laidOut(), (std::vector<int64_t>{5, 6, 7, 8}));
+            files->MoveFile(8, 6, u"budget7.log", u"budget8.log");
+            ASSERT_TRUE(files->Remove(7));
+            files->Add(itemOf(9, u"budget9.log"));
+            EXPECT_EQ(laidOut(), (std::vector<int64_t>{5}));
+            EXPECT_EQ(files->LaidOut(9), nullptr);
+        },
+        [&] {
+            ASSERT_TRUE(files->RemoveFile(5, u"budget2.txt", true));
+            EXPECT_EQ(files->LaidOutCount(), 0u);
+        },
+    };
+    for (size_t stage = 0; stage < std::size(stages); ++stage) {
+        stages[stage]();
         for (const auto& [text, patternClass, atLeast] : cases) {
             TPatternList includes(true, TPatternType::ptyInclude);
             includes.Add(text, TPatternTarget::ptaObjectName, TPatternType::ptyInclude, patternClass);
             const auto found = search(includes);
-            EXPECT_EQ(found, expected(*includes.Item(0))) << text << " changed " << changed;
+            EXPECT_EQ(found, expected(*includes.Item(0))) << text << " stage " << stage;
             EXPECT_GE(found.size(), atLeast) << text;
         }
     }
