@@ -165,6 +165,8 @@ int Run(int, wchar_t**)
         table.Note("task after the search once",
                    BestOfThree([&] { run.Form->SearchTask().RequestSearchTask(TBrisklocateTask::csDoAfterSearch); }),
                    0);
+        // A question asked while the bench itself held the thread is answered first: the figure is the search's.
+        PumpFor(std::chrono::milliseconds(50));
         run.Probe->TakeLongest();
         run.EndOfTypingDelay(L"*");
         PumpUntil([&] { return !run.Searching(); }, std::chrono::minutes(1));

@@ -107,8 +107,14 @@ void ChangeListing(TDiskModel& pDisk, const std::wstring& pPath, const std::wstr
         }
 }
 
+/// ms of a batch's two phases: coalescing, which finds in the image what removals take away, and applying.
+struct TPhases {
+    double Coalesce = 0;
+    double Apply = 0;
+};
+
 double Apply(const std::shared_ptr<TMftImage>& pImage, const std::vector<TFileChangeMonitorData>& pEvents,
-             TDiskModel& pDisk)
+             TDiskModel& pDisk, TPhases* pPhases = nullptr)
 {
     const auto start = std::chrono::steady_clock::now();
     TFileChangeMonitorWorkItem item(L"M:\\", pImage, static_cast<int>(pEvents.size()) - 1, {});
@@ -125,8 +131,12 @@ double Apply(const std::shared_ptr<TMftImage>& pImage, const std::vector<TFileCh
         return true;
     });
     item.Coalesce(pEvents);
+    const double coalesced = MillisecondsSince(start);
     item.Apply();
-    return MillisecondsSince(start);
+    const double total = MillisecondsSince(start);
+    if (pPhases)
+        *pPhases = {coalesced, total - coalesced};
+    return total;
 }
 
 /// The figures of one volume.
@@ -137,6 +147,7 @@ struct TMeasured {
     size_t FoldersRead = 0;
     /// ms of the first batch after the fill, which builds the folder index: one change that needs a look-up.
     double IndexBuild = 0;
+    TPhases Removals;
 };
 
 /// The three kinds of change on one volume, each from the image as filled.
@@ -184,7 +195,7 @@ TMeasured Measure(bool pEveryTouchedFolder)
         ChangeListing(disk, file.Path + L".renamed", {});
         events.push_back(Change(file.Path + L".renamed", {}, dcDelete, image));
     }
-    times[2] = Apply(image, events, disk);
+    times[2] = Apply(image, events, disk, &measured.Removals);
     if (image->GetFiles()->FileCount() + files.size() + image->GetFolders()->Count() > measured.Entries + 16)
         std::fprintf(stderr, "the removals did not all apply\n");
     measured.FoldersRead = disk.FoldersRead;
@@ -197,6 +208,8 @@ void KeepFaster(TMeasured& pInto, const TMeasured& pMeasured)
     for (size_t kind = 0; kind < pInto.Times.size(); ++kind)
         pInto.Times[kind] = std::min(pInto.Times[kind], pMeasured.Times[kind]);
     pInto.IndexBuild = std::min(pInto.IndexBuild, pMeasured.IndexBuild);
+    pInto.Removals.Coalesce = std::min(pInto.Removals.Coalesce, pMeasured.Removals.Coalesce);
+    pInto.Removals.Apply = std::min(pInto.Removals.Apply, pMeasured.Removals.Apply);
 }
 
 /// Makes the readers open pImage, or a generated volume of pEntries when there is no image.
@@ -240,6 +253,9 @@ int Run(int pArgc, wchar_t** pArgv)
             std::printf("the folder index, built by the first batch after a fill that needs it: %.1f and %.1f ms\n",
                         large.IndexBuild, small.IndexBuild);
             std::printf("folders read again: %zu and %zu\n", large.FoldersRead, small.FoldersRead);
+            std::printf(
+                "the removals' phases: finding the entries %.1f and %.1f ms, taking them out %.1f and %.1f ms\n",
+                large.Removals.Coalesce, small.Removals.Coalesce, large.Removals.Apply, small.Removals.Apply);
             TTargetTable table("Applying changes (ms) beside the same on a volume of 20,000 entries");
             for (int kind = 0; kind < 3; ++kind)
                 table.AtMost(kinds[kind], large.Times[kind], small.Times[kind], 2);

@@ -83,6 +83,10 @@ endfunction()
 # machine of two cores. They take turns: beside another storm on the drive, Wine's watches now and then lose the
 # changes of a new folder.
 set(ZUB_LONG_TEST_SUITES MftImageStormTest)
+# Tests that make and walk thousands of files, each a call to the one Wine server that all test programs share:
+# quick alone, but on a busy machine their time by the wall grows with every other test's calls to the server,
+# beyond the usual time-out (their own checks measure processor time). FOLDER:FILTER, the longer time-out.
+set(ZUB_SLOW_TESTS "shell:TSelectionSpeedTest.*" "shell/controls:TShellListTest.CheckingThousands*")
 
 # One test program per layer with tests, run by CTest through Wine; each test gets a time-out.
 function(zub_add_layer_tests)
@@ -101,17 +105,35 @@ function(zub_add_layer_tests)
             target_precompile_headers(${target} REUSE_FROM zub_pch)
         endif()
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-        # A suite in ZUB_LONG_TEST_SUITES, found by its file, gets the longer time-out.
+        # A suite in ZUB_LONG_TEST_SUITES, found by its file, gets the longer time-out and takes turns; a filter
+        # of ZUB_SLOW_TESTS for this folder only the longer time-out.
         set(long "")
         foreach(suite IN LISTS ZUB_LONG_TEST_SUITES)
             if(EXISTS ${PROJECT_SOURCE_DIR}/tests/${folder}/${suite}.cpp)
                 list(APPEND long "${suite}.*")
             endif()
         endforeach()
+        set(slow "")
+        foreach(entry IN LISTS ZUB_SLOW_TESTS)
+            string(REGEX MATCH "^[^:]+" entryFolder "${entry}")
+            if(entryFolder STREQUAL folder)
+                string(REGEX REPLACE "^[^:]+:" "" entryFilter "${entry}")
+                list(APPEND slow "${entryFilter}")
+            endif()
+        endforeach()
         if(long)
             list(JOIN long ":" filter)
             gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER ${filter}
                 PROPERTIES TIMEOUT 360 LABELS ${name} RESOURCE_LOCK storm)
+        endif()
+        if(slow)
+            list(JOIN slow ":" filter)
+            gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER ${filter}
+                PROPERTIES TIMEOUT 360 LABELS ${name})
+        endif()
+        set(others ${long} ${slow})
+        if(others)
+            list(JOIN others ":" filter)
             gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER -${filter}
                 PROPERTIES TIMEOUT 120 LABELS ${name})
         else()

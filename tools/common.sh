@@ -101,13 +101,32 @@ zub_wine_prefix() {
 }
 
 # A persistent server with the prefix's background processes already running, so that they don't inherit
-# (and hold open) the output pipe of the first test that CTest starts.
+# (and hold open) the output pipe of the first test that CTest starts. Runs that share a prefix (./test and
+# tools/bench.sh, or two ./test) share its server: each holds a shared lock on it while it runs, and only the last
+# one to end ends the server. Ended under a running program, Wine ends it with status 1 ("wine client error:0:
+# recvmsg: Connection reset by peer"), and one that was just starting within some 30 ms.
 zub_wineserver_start() {
+    # The share is held by a process of its own, whose lock no program of the run inherits; it ends with the run.
+    local lock="$ZUB_STATE/wineserver.lock" ready="$ZUB_STATE/wineserver.$$.held" i
+    rm -f "$ready"
+    flock -s -o "$lock" sh -c 'touch "$1"; exec tail --pid="$2" -f /dev/null' sh "$ready" "$$" </dev/null >/dev/null 2>&1 &
+    ZUB_SERVER_SHARE=$!
+    for i in $(seq 600); do [ -e "$ready" ] && break; sleep 0.1; done
+    rm -f "$ready"
     wineserver -p >/dev/null 2>&1 || true
     wine wineboot.exe </dev/null >/dev/null 2>&1 || true
 }
 zub_wineserver_stop() {
     [ -n "${WINEPREFIX:-}" ] || return 0
+    if [ -n "${ZUB_SERVER_SHARE:-}" ]; then
+        kill "$ZUB_SERVER_SHARE" 2>/dev/null || true
+        wait "$ZUB_SERVER_SHARE" 2>/dev/null || true
+        ZUB_SERVER_SHARE=
+        # Held exclusively while the server ends, so that a run starting meanwhile waits for a new one; not had
+        # while another run still holds its share, and then the server stays for that run.
+        flock -n -x -o "$ZUB_STATE/wineserver.lock" sh -c 'wineserver -k; wineserver -w' >/dev/null 2>&1 || true
+        return 0
+    fi
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
 }

@@ -2,6 +2,7 @@
 
 #include "app/ResourceIds.h"
 #include "foundation/core/Maker.h"
+#include "platform/runtime/PixelBitmap.h"
 
 #include <string>
 
@@ -48,13 +49,11 @@ void Text(HDC pDc, RECT pRect, std::wstring_view pText, int pHeight, int pWeight
 
 TDecodedPicture DrawnPicture(int pWidth, int pHeight, const std::function<void(HDC, RECT)>& pPaint)
 {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), pWidth, -pHeight, 1, 32, BI_RGB};
-    void* bits = nullptr;
     TDecodedPicture picture;
-    picture.Bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bits)
+    TPixelBitmap bitmap = MakePixelBitmap(pWidth, pHeight);
+    if (!bitmap.Pixels)
         return picture;
+    picture.Bitmap = std::move(bitmap.Bitmap);
     picture.Width = pWidth;
     picture.Height = pHeight;
     HDC dc = CreateCompatibleDC(nullptr);
@@ -64,7 +63,7 @@ TDecodedPicture DrawnPicture(int pWidth, int pHeight, const std::function<void(H
     SelectObject(dc, old);
     DeleteDC(dc);
     // GDI leaves the alpha channel at 0: the picture is opaque.
-    auto* pixels = static_cast<std::uint32_t*>(bits);
+    std::uint32_t* pixels = bitmap.Pixels;
     for (int i = 0; i < pWidth * pHeight; ++i)
         pixels[i] |= 0xFF000000u;
     return picture;

@@ -39,7 +39,10 @@ public:
     void SetRenameMenuItem(TMenuItem* pItem) noexcept { fRenameMenuItem = pItem; }
 
     TWidget& Control() override { return fList; }
-    void Clear() override { fList.Clear(); }
+    void Clear() override { fPresenter->ClearRows(false); }
+    void ClearForSearch() override { fPresenter->ClearRows(true); }
+    void ReleaseRowCount() override { fList.ReleaseRowCount(); }
+    bool Filling() const override { return fPresenter->TreeIsFilling(); }
     int RowCount() const override { return static_cast<int>(fList.Model().RootNodeCount()); }
     int SelectedCount() const override { return static_cast<int>(fList.Model().SelectedCount()); }
     void SetEmptyListMessage(std::wstring pText) override;

@@ -19,6 +19,12 @@ public:
     /// The list control, which the window places.
     virtual TWidget& Control() = 0;
     virtual void Clear() = 0;
+    /// Empties the list for the rows of a search that starts now; the list may keep its size until they come.
+    virtual void ClearForSearch() { Clear(); }
+    /// A search cleared for is not adding its rows: the list shows the rows it holds, none after ClearForSearch.
+    virtual void ReleaseRowCount() {}
+    /// The rows of a finished search are being added.
+    virtual bool Filling() const { return false; }
     /// The number of top-level rows.
     virtual int RowCount() const = 0;
     virtual int SelectedCount() const = 0;

@@ -90,18 +90,23 @@ void TSearchTask::RunSearchTask()
     case TBrisklocateTask::csDoSearchAfterImageFill:
         break;
     default:
-        SetSearchTask(TBrisklocateTask::csDoSearch);
+        // The status texts already follow a search asked for.
+        if (fTask != TBrisklocateTask::csDoSearch)
+            SetSearchTask(TBrisklocateTask::csDoSearch);
     }
-    StopSearch();
+    // The list keeps what it shows while the next search clears it; a search that does not follow releases it.
+    fParts.Search.StopSearch();
     if (NothingToSearch()) {
         StopAndClear();
         return;
     }
     ShowProgress();
-    if (fParts.Images.IsCurrentlyFilling())
+    if (fParts.Images.IsCurrentlyFilling()) {
+        fParts.Results.ReleaseRowCount();
         SetSearchTask(TBrisklocateTask::csDoImageFillBeforeSearch);
-    else
+    } else {
         InvokeSearch();
+    }
 }
 
 void TSearchTask::LoadingEnded()
@@ -116,24 +121,37 @@ void TSearchTask::LoadingEnded()
 void TSearchTask::InvokeSearch()
 {
     if (!fParts.LoadingFinished() || SearchText().empty() ||
-        (!fParts.Images.ContainsMftEntries() && fParts.Images.IsCurrentlyFilling()))
+        (!fParts.Images.ContainsMftEntries() && fParts.Images.IsCurrentlyFilling()) ||
+        fParts.Drives.CheckedDrives().empty()) {
+        // No search runs whose rows would end the rows kept by an earlier clearing.
+        fParts.Results.ReleaseRowCount();
         return;
-    if (fParts.Drives.CheckedDrives().empty())
+    }
+    if (!fParts.Images.ContainsMftEntries()) {
+        fParts.Results.Clear();
+        fParts.Results.SetExcludedItems(0);
         return;
-    fParts.Results.Clear();
-    fParts.Results.SetExcludedItems(0);
-    if (!fParts.Images.ContainsMftEntries())
-        return;
-    if (!fParts.Options.AutoSort())
-        fParts.Results.SetSortColumn(-1);
+    }
+    // The search starts first and runs on the pool while the list is emptied here: its rows come on this thread,
+    // after the clearing.
     const TExcludePatternList* excluded =
         fParts.Options.UseExcludeFilter() ? &fParts.Options.ExcludePatterns() : nullptr;
     fParts.Search.Search(SearchText(), excluded);
+    // Without an image of a drive to search no rows follow, and the list shows none at once.
+    if (fParts.Search.Count() == 0)
+        fParts.Results.Clear();
+    else
+        fParts.Results.ClearForSearch();
+    fParts.Results.SetExcludedItems(0);
+    if (!fParts.Options.AutoSort())
+        fParts.Results.SetSortColumn(-1);
 }
 
 void TSearchTask::StopSearch()
 {
     fParts.Search.StopSearch();
+    // Its rows will not come: the list no longer shows the rows it kept for them.
+    fParts.Results.ReleaseRowCount();
 }
 
 void TSearchTask::SearchBoxKeyDown()

@@ -1,5 +1,7 @@
 #include "app/ToolBarImages.h"
 
+#include "platform/runtime/PixelBitmap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -172,18 +174,16 @@ TDecodedPicture ToolBarIconPicture(TToolBarImage pImage, int pSize)
     const int index = static_cast<int>(pImage);
     if (index < 0 || index >= static_cast<int>(std::size(cIcons)) || pSize <= 0)
         return picture;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), pSize, -pSize, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    picture.Bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bits)
+    TPixelBitmap bitmap = MakePixelBitmap(pSize, pSize);
+    if (!bitmap.Pixels)
         return picture;
+    picture.Bitmap = std::move(bitmap.Bitmap);
     picture.Width = pSize;
     picture.Height = pSize;
     picture.HasAlpha = true;
     const float unitsPerPixel = cGrid / static_cast<float>(pSize);
     const std::span<const TIconShape> shapes(cIconShapes + cIcons[index].First, cIcons[index].Count);
-    auto* pixels = static_cast<std::uint32_t*>(bits);
+    std::uint32_t* pixels = bitmap.Pixels;
     for (int y = 0; y < pSize; ++y)
         for (int x = 0; x < pSize; ++x) {
             TPixel pixel;

@@ -44,7 +44,7 @@ TNetResourceRecord Record(const NETRESOURCEW& pResource)
 
 class TSystemNetworkBrowser final : public INetworkBrowser {
 public:
-    DWORD EnumerateServers(DWORD pTypes, std::vector<TServerRecord>& pServers, DWORD& pTotal) override
+    DWORD EnumerateServers(DWORD pTypes, std::vector<TServerFacts>& pServers, DWORD& pTotal) override
     {
         pServers.clear();
         pTotal = 0;

@@ -2,6 +2,7 @@
 // browse tree of the network), behind one narrow interface so that tests can put a working network in its place.
 #pragma once
 
+#include "foundation/files/NetworkShares.h"
 #include "platform/runtime/WinApi.h"
 
 #include <cstdint>
@@ -10,16 +11,6 @@
 #include <vector>
 
 namespace zub {
-
-/// A server as the server listing describes it at level 101.
-struct TServerRecord {
-    DWORD PlatformId = 0;
-    std::wstring Name;
-    DWORD VersionMajor = 0;
-    DWORD VersionMinor = 0;
-    DWORD Type = 0;
-    std::wstring Comment;
-};
 
 /// A share as the share listing describes it at level 2.
 struct TShareRecord {
@@ -51,7 +42,7 @@ public:
     virtual ~INetworkBrowser() = default;
     /// The servers of the machine's own domain whose type has any of pTypes, as far as the first answer holds them;
     /// pTotal is how many the system knows. 234 (more data) also delivers servers.
-    virtual DWORD EnumerateServers(DWORD pTypes, std::vector<TServerRecord>& pServers, DWORD& pTotal) = 0;
+    virtual DWORD EnumerateServers(DWORD pTypes, std::vector<TServerFacts>& pServers, DWORD& pTotal) = 0;
     /// The shares of pServer ("\\name").
     virtual DWORD EnumerateShares(std::wstring_view pServer, std::vector<TShareRecord>& pShares) = 0;
     /// Opens the listing of one container of the browse tree, nullptr = the network root, over the whole network,

@@ -102,14 +102,14 @@ void TDomainComputerEnumerator::UseLocalHostFallback()
     if (fBuffer || fCurrentObjectNumber != 0)
         return;
     WriteDebug(std::wstring(cLocalHostFallback));
-    fBuffer = std::vector<TServerRecord>{{0, L"localhost", 0, 0, cServerTypeNtServer, {}}};
+    fBuffer = std::vector<TServerFacts>{{0, L"localhost", 0, 0, cServerTypeNtServer, {}}};
     fFallBackUsed = true;
     fObjectsRead = 1;
 }
 
 bool TDomainComputerEnumerator::DoApiCall()
 {
-    std::vector<TServerRecord> servers;
+    std::vector<TServerFacts> servers;
     DWORD total = 0;
     const DWORD status = NetworkBrowser().EnumerateServers(fTypeToList, servers, total);
     if ((status != 0 && status != ERROR_MORE_DATA) || total == 0) {
@@ -142,14 +142,14 @@ std::wstring TDomainComputerEnumerator::GetObjectName()
 {
     if (!fBuffer || fCurrentObjectNumber == 0 || fCurrentObjectNumber > fBuffer->size())
         return {};
-    return (*fBuffer)[fCurrentObjectNumber - 1].Name;
+    return (*fBuffer)[fCurrentObjectNumber - 1].fName;
 }
 
 int TDomainComputerEnumerator::GetImageIndex()
 {
     if (!fBuffer || fCurrentObjectNumber == 0 || fCurrentObjectNumber > fBuffer->size())
         return static_cast<int>(TNetworkComputerImages::imgComputer);
-    const DWORD type = (*fBuffer)[fCurrentObjectNumber - 1].Type;
+    const DWORD type = (*fBuffer)[fCurrentObjectNumber - 1].fType;
     constexpr DWORD serverTypes = cServerTypeDomainController | cServerTypeBackupController | cServerTypeNtServer;
     return static_cast<int>((type & serverTypes) != 0 ? TNetworkComputerImages::imgServer
                                                       : TNetworkComputerImages::imgComputer);

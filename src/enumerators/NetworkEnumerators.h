@@ -51,7 +51,7 @@ private:
     void UseLocalHostFallback();
 
     DWORD fTypeToList;
-    std::optional<std::vector<TServerRecord>> fBuffer;
+    std::optional<std::vector<TServerFacts>> fBuffer;
     bool fFallBackUsed = false;
     uint32_t fObjectsRead = 0;
     /// 1 = the first record; 0 = before it.

@@ -208,7 +208,7 @@ uint32_t OperateFile(const TOperationCallRef& pCall, const std::wstring& pSource
     if (moveOrCopy) {
         std::wstring text;
         bool backupFailed = false;
-        if (const uint32_t refused = ResolveCollision(pDestination, call.Collision, text, &backupFailed)) {
+        if (const uint32_t refused = ResolveCollision(call, pDestination, call.Collision, text, &backupFailed)) {
             Record(call, pSource, pDestination, refused, text);
             // A backup that could not be made is shown; the log has its line already.
             if (backupFailed)
@@ -221,6 +221,8 @@ uint32_t OperateFile(const TOperationCallRef& pCall, const std::wstring& pSource
                                               call.Counters.get(), call.Progress.get(), &outcome);
     if (!outcome.Tried)
         return cFoCancelled;
+    if (outcome.Arrived && moveOrCopy)
+        call.NoteFilled(pDestination);
     if (outcome.Arrived && call.Undo)
         call.Undo->AddEntry(pSource, pDestination, call.OperationType, call.Flags);
     LogObject(call, pSource, pDestination, call.OperationType);

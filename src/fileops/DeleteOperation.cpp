@@ -1,6 +1,7 @@
 #include "fileops/OperationSteps.h"
 #include "fileops/Texts.h"
 #include "foundation/dialogs/Dialog.h"
+#include "foundation/files/Files.h"
 #include "foundation/text/Path.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
@@ -47,7 +48,10 @@ uint32_t DeleteSingleObject(const TOperationCallRef& pCall, const std::wstring& 
     uint32_t result =
         OperateSingleFile(pItem, {}, TFileOperationType::foDelete, call.Flags, TFileCollisionBehavior::fcbKeepExisting,
                           call.Counters.get(), call.Progress.get());
-    if (result != 0 && result != cFoNotFound && IsForcedDeletionOffered(call) && !call.Flags.Contains(fofForce) &&
+    // Force helps an object that is still there: not one that is gone, nor the user's own Cancel or No, nor one
+    // that goes at the next restart.
+    const bool forceHelps = !IsDeletionSuccess(result) && result != cFoNotFound && result != cFoCancelled;
+    if (forceHelps && IsForcedDeletionOffered(call) && !call.Flags.Contains(fofForce) &&
         !call.Flags.Contains(fofNoConfirmations)) {
         const TZubDialogResult answer =
             TDialog::Show(fileops_texts::cDeletionErrorTitle,
@@ -72,7 +76,7 @@ uint32_t DeleteSingleObject(const TOperationCallRef& pCall, const std::wstring& 
     if (result == cFoCancelled)
         return result;
     call.RecordFailure(pItem, result);
-    if (result == cFoNotFound || result == 3010 || result == 3011)
+    if (result == cFoNotFound || result == cErrorSuccessRebootRequired || result == cErrorSuccessRestartRequired)
         call.LogLine(Format(fileops_texts::cErrorForObject, pItem) + L" " + SystemErrorMessage(result));
     else
         ShowOperationError(call, result, TFileOperationType::foDelete, pItem, nullptr, call.Flags);

@@ -87,15 +87,6 @@ VARIANT Number(int32_t pNumber)
     return value;
 }
 
-VARIANT Flag(bool pFlag)
-{
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BOOL;
-    value.boolVal = pFlag ? VARIANT_TRUE : VARIANT_FALSE;
-    return value;
-}
-
 /// A borrowed object as an argument: the callee adds its own reference.
 VARIANT Object(IUnknown* pObject, VARTYPE pType)
 {
@@ -313,7 +304,7 @@ public:
     }
     void SetForceMediaToBeClosed(bool pValue) override
     {
-        Call(fObject.Get(), L"ForceMediaToBeClosed", DISPATCH_PROPERTYPUT, {Flag(pValue)});
+        Call(fObject.Get(), L"ForceMediaToBeClosed", DISPATCH_PROPERTYPUT, {BooleanVariant(pValue)});
     }
     void SetOnUpdate(TDiscWriteUpdate pHandler) override
     {
@@ -368,7 +359,8 @@ public:
     }
     void AddTree(const std::wstring& pSourceDirectory, bool pIncludeBaseDirectory) override
     {
-        Call(fObject.Get(), L"AddTree", DISPATCH_METHOD, {Text(pSourceDirectory), Flag(pIncludeBaseDirectory)});
+        Call(fObject.Get(), L"AddTree", DISPATCH_METHOD,
+             {Text(pSourceDirectory), BooleanVariant(pIncludeBaseDirectory)});
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <mutex>
 
@@ -304,10 +305,14 @@ uint32_t TFileOperation::Execute(TZubFileOperationPathList* pSource, const std::
         pFileCollisionBehavior != TFileCollisionBehavior::fcbKeepExisting && pFlags.Contains(fofNoConfirmations);
     call->IgnoreSamePathErrors = pOperationErrors || pFlags.Contains(fofNoConfirmations);
     call->LogMissingObjects = pFlags.Contains(fofNoErrors);
-    if (!pFlags.Contains(fofAsync)) {
+    call->Errors = pOperationErrors;
+    if (!pFlags.Contains(fofAsync))
         call->Counters = std::make_shared<TZUBFileOperationProperties>();
-        call->Errors = pOperationErrors;
-    }
+    // What fails after the call has returned cannot reach the caller's map any more.
+    const TScopeGuard releaseErrors([&call, pFlags] {
+        if (pFlags.Contains(fofAsync))
+            call->ReleaseErrors();
+    });
 
     if (pOperationType == foDelete && pFlags.Contains(fofDeleteToRecycleBin) && pFlags.Contains(fofMultiThreading)) {
         auto item = std::make_shared<TZUBMoveToRecycleBinWorkItem>(
@@ -369,8 +374,14 @@ uint32_t TFileOperation::Execute(TZubFileOperationPathList* pSource, const std::
     try {
         result = RunBranch(call, *pSource, pTotalSizeOfSourceFiles, pProgressTitle);
         if (!pFlags.Contains(fofAsync))
-            while (call->Pending > 0)
+            while (call->Pending > 0) {
                 Delay(50, TProcessMessages::pmDefault);
+                // Cancel in the progress while the pool works: what has not started yet does not start.
+                if (call->Progress && call->Progress->IsCancelled() && !call->Cancelled()) {
+                    call->Cancel();
+                    result = cFoCancelled;
+                }
+            }
     } catch (...) {
         Close(call, result);
         throw;

@@ -45,6 +45,19 @@ TZUBSingleFileOperationWorkItem::~TZUBSingleFileOperationWorkItem()
 
 void TZUBSingleFileOperationWorkItem::DoWork()
 {
+    try {
+        Operate();
+    } catch (const EException& error) {
+        // Raised past the object's own handling: still this object's failure, which its completion reports. An
+        // exception left to the pool would end the worker and the object would count for nothing.
+        const auto* system = dynamic_cast<const EOSError*>(&error);
+        fOperationResult = system && system->Code() != 0 ? system->Code() : ERROR_GEN_FAILURE;
+        fPerformed = true;
+    }
+}
+
+void TZUBSingleFileOperationWorkItem::Operate()
+{
     if (fCall->Cancelled() || Terminated())
         return;
     TSingleFileOutcome outcome;
@@ -56,13 +69,17 @@ void TZUBSingleFileOperationWorkItem::DoWork()
         // The wait for the lock may outlast a cancel: then nothing of this item happens, no backup either.
         if (fCall->Cancelled() || Terminated())
             return;
-        fOperationResult = ResolveCollision(fDestination, fFileCollisionBehavior, fRecordedText, &fBackupFailed);
+        fOperationResult =
+            ResolveCollision(*fCall, fDestination, fFileCollisionBehavior, fRecordedText, &fBackupFailed);
         if (fOperationResult != 0) {
             fPerformed = true;
             return;
         }
         fOperationResult = OperateSingleFile(fSource, fDestination, fOperationType, fFlags, fFileCollisionBehavior,
                                              fCall->Counters.get(), fCall->Progress.get(), &outcome);
+        // Still under the destination's lock: the next item of this name finds the place taken.
+        if (outcome.Arrived)
+            fCall->NoteFilled(fDestination);
     }
     fPerformed = outcome.Tried;
     fArrived = outcome.Arrived;
@@ -73,15 +90,15 @@ void TZUBSingleFileOperationWorkItem::WorkDone()
     if (!fPerformed)
         return;
     const TOperationCall& call = *fCall;
-    // A file that was moved is in the script even when the operation has been cancelled since.
+    // What an item did stays on record when the operation has been cancelled since it ran: a moved file in the
+    // script and the log, a failure in the caller's map. Only the progress and the questions are over.
+    const bool cancelled = call.Cancelled();
     if (fArrived && call.Undo)
         call.Undo->AddEntry(fSource, fDestination, fOperationType, fFlags);
-    if (call.Cancelled())
-        return;
     LogObject(call, fSource, fDestination, fOperationType);
     if (!fRecordedText.empty() && call.Log)
         call.Log->Error(fRecordedText);
-    if (call.Progress && !call.Progress->IsCancelled())
+    if (!cancelled && call.Progress && !call.Progress->IsCancelled())
         call.Progress->StepIt(1, TPath::ExtractFileName(fSource),
                               Format(fileops_texts::cFromTo, ParentName(fSource), ParentName(fDestination)));
     if (fOperationResult == 0) {
@@ -90,6 +107,15 @@ void TZUBSingleFileOperationWorkItem::WorkDone()
         return;
     }
     call.RecordFailure(fSource, fOperationResult);
+    if (cancelled)
+        return;
+    // As without the pool: a delete whose object was gone or goes at the next restart is only logged.
+    if (fOperationType == foDelete &&
+        (fOperationResult == cFoNotFound || fOperationResult == cErrorSuccessRebootRequired ||
+         fOperationResult == cErrorSuccessRestartRequired)) {
+        call.LogLine(Format(fileops_texts::cErrorForObject, fSource) + L" " + SystemErrorMessage(fOperationResult));
+        return;
+    }
     if (fRecordedText.empty())
         ShowOperationError(call, fOperationResult, fOperationType, fOperationType == foExec ? fDestination : fSource,
                            &TFileOperation::FileOperationThreadPool(), fFlags);

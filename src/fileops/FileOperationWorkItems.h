@@ -27,6 +27,7 @@ public:
     uint32_t OperationResult() const noexcept { return fOperationResult; }
 
 private:
+    void Operate();
     void WorkDone();
 
     TOperationCallRef fCall;

@@ -1,5 +1,7 @@
 #include "fileops/OperationCall.h"
 
+#include "platform/runtime/TextCase.h"
+
 namespace zub {
 
 TOperationLog::TOperationLog(std::unique_ptr<TZUBFileOperationLogFileStream> pStream, std::wstring pFileName)
@@ -39,10 +41,15 @@ void TOperationLog::Resume()
 
 void TOperationCall::AddError(const std::wstring& pPath, uint32_t pCode) const
 {
-    if (!Errors)
-        return;
     std::lock_guard lock(*ErrorsLock);
-    (*Errors)[pPath] = static_cast<int>(pCode);
+    if (Errors)
+        (*Errors)[pPath] = static_cast<int>(pCode);
+}
+
+void TOperationCall::ReleaseErrors()
+{
+    std::lock_guard lock(*ErrorsLock);
+    Errors = nullptr;
 }
 
 void TOperationCall::RecordFailure(const std::wstring& pPath, uint32_t pCode) const
@@ -52,6 +59,18 @@ void TOperationCall::RecordFailure(const std::wstring& pPath, uint32_t pCode) co
         Counters->SetLastErrorCode(pCode);
     }
     AddError(pPath, pCode);
+}
+
+bool TOperationCall::FilledEarlier(const std::wstring& pDestination) const
+{
+    std::lock_guard lock(fFilledLock);
+    return fFilled.contains(LocaleUpperCase(pDestination));
+}
+
+void TOperationCall::NoteFilled(const std::wstring& pDestination) const
+{
+    std::lock_guard lock(fFilledLock);
+    fFilled.insert(LocaleUpperCase(pDestination));
 }
 
 } // namespace zub

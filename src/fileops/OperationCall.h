@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -66,7 +67,8 @@ struct TOperationCall {
     std::shared_ptr<IZubProgressControl> Progress;
     /// None with fofAsync.
     std::shared_ptr<TZUBFileOperationProperties> Counters;
-    /// The caller's map; none with fofAsync, whose work items may end after the caller has gone.
+    /// The caller's map. With fofAsync it is let go when Execute returns: work items may end after the caller's map
+    /// has gone. Read under ErrorsLock where a work item may be running.
     TOperationErrors* Errors = nullptr;
     /// Work items of this call not yet released.
     std::atomic<int> Pending = 0;
@@ -86,8 +88,19 @@ struct TOperationCall {
     }
     /// The path's latest code in the caller's map.
     void AddError(const std::wstring& pPath, uint32_t pCode) const;
+    /// From now on nothing reaches the caller's map.
+    void ReleaseErrors();
     /// One more failed object with its code (also as the counters' last code) in the caller's map.
     void RecordFailure(const std::wstring& pPath, uint32_t pCode) const;
+    /// Whether a move or copy of this call has already put a file at pDestination: a later source of the same
+    /// name must not replace it, else the first one is lost.
+    bool FilledEarlier(const std::wstring& pDestination) const;
+    void NoteFilled(const std::wstring& pDestination) const;
+
+private:
+    mutable TSlimLock fFilledLock;
+    /// The destinations filled so far, in upper case.
+    mutable std::set<std::wstring> fFilled;
 };
 using TOperationCallRef = std::shared_ptr<TOperationCall>;
 

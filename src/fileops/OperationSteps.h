@@ -52,9 +52,10 @@ uint32_t OperateSingleFile(const std::wstring& pSource, const std::wstring& pDes
                            TFileCollisionBehavior pFileCollisionBehavior, TZUBFileOperationProperties* pCounters,
                            IZubProgressControl* pProgress, TSingleFileOutcome* pOutcome = nullptr);
 /// The collision rule of a move or copy onto pDestination: 0 to go on, else the code recorded with pText.
-/// pBackupFailed tells a backup that could not be made (that error is shown) from a file that is kept.
-uint32_t ResolveCollision(const std::wstring& pDestination, TFileCollisionBehavior pBehavior, std::wstring& pText,
-                          bool* pBackupFailed = nullptr);
+/// pBackupFailed tells a backup that could not be made (that error is shown) from a file that is kept. A file that
+/// pCall itself put there is never replaced (80), whatever the behaviour.
+uint32_t ResolveCollision(const TOperationCall& pCall, const std::wstring& pDestination,
+                          TFileCollisionBehavior pBehavior, std::wstring& pText, bool* pBackupFailed = nullptr);
 /// Items of one destination run their collision rule and their work one after the other, under this lock: two
 /// sources of one name must not both find the place free.
 std::mutex& DestinationLock(const std::wstring& pDestination);

@@ -51,6 +51,26 @@ bool SameFile(const std::wstring& pPath, const std::wstring& pOther)
            path.VolumeSerialNumber() == other.VolumeSerialNumber() && path.GetFileIndex() == other.GetFileIndex();
 }
 
+/// A move across volumes is a copy: the file it is to replace steps aside under a name of its own first, so that a
+/// move that fails half-way can give it back whole. '' when it stays in place: on one volume the move is a rename,
+/// and a read-only file or a link in the way keeps the move's own answer.
+std::wstring SetAside(const std::wstring& pSource, const std::wstring& pDestination)
+{
+    if (TPath::ShareSameRoot(pSource, pDestination) || !FileExistsLong(pDestination))
+        return {};
+    const DWORD attributes = GetFileAttributesW(TPath::GetUnicodeAPICallPath(pDestination).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return {};
+    std::wstring aside =
+        TProgramFolders::GetUniqueFileName(TPath::ExtractFileName(pDestination) + L".move~",
+                                           TPath::IncludeTrailingPathDelimiter(TPath::ExtractDirectory(pDestination)));
+    if (!MoveFileExW(TPath::GetUnicodeAPICallPath(pDestination).c_str(), TPath::GetUnicodeAPICallPath(aside).c_str(),
+                     0))
+        return {};
+    return aside;
+}
+
 uint32_t MoveOne(const std::wstring& pSource, const std::wstring& pDestination, TFileOperationFlags pFlags,
                  int& pRemovedFolders, bool& pArrived)
 {
@@ -61,11 +81,23 @@ uint32_t MoveOne(const std::wstring& pSource, const std::wstring& pDestination, 
         return result;
     }
     const bool existed = FileExistsLong(pDestination);
+    const std::wstring aside = folder ? std::wstring() : SetAside(pSource, pDestination);
+    // The replaced file goes once the moved one is in its place; else it comes back.
+    const auto settleAside = [&] {
+        if (aside.empty())
+            return;
+        if (pArrived)
+            DeleteFileLong(aside, false);
+        else
+            MoveFileExW(TPath::GetUnicodeAPICallPath(aside).c_str(), TPath::GetUnicodeAPICallPath(pDestination).c_str(),
+                        MOVEFILE_REPLACE_EXISTING);
+    };
     try {
         MoveFileLong(pSource, pDestination, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED, true,
                      pFlags.Contains(fofPreservePermissions), LinkTypeOf(pFlags),
                      pFlags.Contains(fofDeleteEmptyFolders), pRemovedFolders, false, true);
         pArrived = true;
+        settleAside();
         return 0;
     } catch (const EOSError& error) {
         if (folder) {
@@ -73,10 +105,11 @@ uint32_t MoveOne(const std::wstring& pSource, const std::wstring& pDestination, 
         } else if (!FileExistsLong(pSource) || IsReparsePoint(pSource) || SameFile(pSource, pDestination)) {
             // The file went and a later step failed: the destination holds its only copy, and it stays.
             pArrived = FileExistsLong(pDestination);
-        } else if (!existed && FileExistsLong(pDestination) && !IsReparsePoint(pDestination)) {
+        } else if ((!existed || !aside.empty()) && FileExistsLong(pDestination) && !IsReparsePoint(pDestination)) {
             // A move across volumes that failed half-way leaves its partial copy behind; the source is still whole.
             DeleteFileLong(pDestination, false);
         }
+        settleAside();
         return error.Code();
     }
 }
@@ -86,8 +119,17 @@ uint32_t MoveOne(const std::wstring& pSource, const std::wstring& pDestination, 
 uint32_t CopyOne(const std::wstring& pSource, const std::wstring& pDestination, TFileOperationFlags pFlags)
 {
     const bool preserve = pFlags.Contains(fofPreservePermissions);
+    // The times and the security of the source are read before the copy and set after it: a source that went
+    // meanwhile, or an access list that cannot be set, is this object's failure, not the operation's end.
+    const auto copy = [&](const std::wstring& pTarget, bool pFailIfExists) -> uint32_t {
+        try {
+            return CopyFileLong(pSource, pTarget, pFailIfExists, preserve, true);
+        } catch (const EOSError& error) {
+            return error.Code();
+        }
+    };
     if (!FileExistsLong(pDestination)) {
-        const uint32_t result = CopyFileLong(pSource, pDestination, false, preserve, true);
+        const uint32_t result = copy(pDestination, false);
         if (result != 0 && FileExistsLong(pSource))
             DeleteFileLong(pDestination, false);
         return result;
@@ -95,7 +137,7 @@ uint32_t CopyOne(const std::wstring& pSource, const std::wstring& pDestination, 
     const std::wstring draft =
         TProgramFolders::GetUniqueFileName(TPath::ExtractFileName(pDestination) + L".copy~",
                                            TPath::IncludeTrailingPathDelimiter(TPath::ExtractDirectory(pDestination)));
-    uint32_t result = CopyFileLong(pSource, draft, true, preserve, true);
+    uint32_t result = copy(draft, true);
     if (result == 0 && !MoveFileExW(TPath::GetUnicodeAPICallPath(draft).c_str(),
                                     TPath::GetUnicodeAPICallPath(pDestination).c_str(), MOVEFILE_REPLACE_EXISTING))
         result = GetLastError();
@@ -190,15 +232,19 @@ uint32_t OperateSingleFile(const std::wstring& pSource, const std::wstring& pDes
     return result;
 }
 
-uint32_t ResolveCollision(const std::wstring& pDestination, TFileCollisionBehavior pBehavior, std::wstring& pText,
-                          bool* pBackupFailed)
+uint32_t ResolveCollision(const TOperationCall& pCall, const std::wstring& pDestination,
+                          TFileCollisionBehavior pBehavior, std::wstring& pText, bool* pBackupFailed)
 {
-    if (pBehavior == TFileCollisionBehavior::fcbReplaceExisting || !FileExistsLong(pDestination))
+    if (!FileExistsLong(pDestination))
         return 0;
-    if (pBehavior == TFileCollisionBehavior::fcbKeepExisting) {
+    // Replacing what an earlier source of this call brought there would lose that source.
+    if (pBehavior == TFileCollisionBehavior::fcbKeepExisting ||
+        (pBehavior == TFileCollisionBehavior::fcbReplaceExisting && pCall.FilledEarlier(pDestination))) {
         pText = Format(fileops_texts::cFileExists, pDestination);
         return cFoFileExists;
     }
+    if (pBehavior == TFileCollisionBehavior::fcbReplaceExisting)
+        return 0;
     // Without its backup the existing file is not replaced.
     if (const DWORD code = RotateBackupFiles(pDestination, 2147483647)) {
         pText = Format(fileops_texts::cBackupError, pDestination) + L"\r\n" + SystemErrorMessage(code);

@@ -4,6 +4,7 @@
 
 #include "options/XmlServices.h"
 #include "options/XmlText.h"
+#include "platform/runtime/OleVariant.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Utf.h"
 
@@ -16,15 +17,6 @@ constexpr std::wstring_view cDocumentTypeRefused = L"The document declares a doc
 constexpr std::wstring_view cLineBreak = L"\r\n";
 constexpr std::wstring_view cIndentStep = L"  ";
 
-VARIANT BoolVariant(bool pValue)
-{
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BOOL;
-    value.boolVal = pValue ? VARIANT_TRUE : VARIANT_FALSE;
-    return value;
-}
-
 /// Blank text kept exactly, nothing fetched or expanded from outside, and no document type where the parser
 /// knows the switch.
 void MakeSafe(const TXmlDocument& pDocument)
@@ -34,7 +26,7 @@ void MakeSafe(const TXmlDocument& pDocument)
     CheckXml(pDocument->put_resolveExternals(VARIANT_FALSE), L"IXMLDOMDocument.resolveExternals");
     CheckXml(pDocument->put_validateOnParse(VARIANT_FALSE), L"IXMLDOMDocument.validateOnParse");
     // Older parser versions do not know the property; the check before parsing covers them.
-    pDocument->setProperty(MakeBstr(L"ProhibitDTD").Get(), BoolVariant(true));
+    pDocument->setProperty(MakeBstr(L"ProhibitDTD").Get(), BooleanVariant(true));
 }
 
 TXmlDocument NewDocument()

@@ -2,7 +2,6 @@
 // background menu: built, shown, and the chosen entry run.
 #include "shell/Cairnview.h"
 
-#include "foundation/core/OsFlags.h"
 #include "foundation/files/PathChecks.h"
 #include "foundation/text/PathTests.h"
 #include "platform/runtime/DrivePart.h"
@@ -13,8 +12,6 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/PopupMenu.h"
 #include "shell/MenuCopy.h"
-
-#include <uxtheme.h>
 
 namespace zub {
 
@@ -95,6 +92,9 @@ void SetMenuTracker(TMenuTracker pTracker)
 
 std::optional<LRESULT> TCairnview::HandlePopupMessages(UINT pMessage, WPARAM pWParam, LPARAM pLParam)
 {
+    // The program's own entries carry the pictures of its image list, drawn when this window is asked for them.
+    if ((pMessage == WM_MEASUREITEM || pMessage == WM_DRAWITEM) && HandleMenuImage(pMessage, pLParam))
+        return TRUE;
     if (!fActiveContextMenu || Application().Terminated())
         return std::nullopt;
     switch (pMessage) {
@@ -102,7 +102,6 @@ std::optional<LRESULT> TCairnview::HandlePopupMessages(UINT pMessage, WPARAM pWP
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
     case WM_MENUCHAR:
-        // The program's own entries draw themselves with their bitmaps; only the shell's need the shell.
         fActiveContextMenu->HandleMenuMsg(pMessage, pWParam, pLParam);
         break;
     case WM_MENUSELECT: {
@@ -219,8 +218,8 @@ std::wstring TCairnview::ShowContextMenu(POINT pPoint, TPopupMenu* pMenu, TMenuI
     TPopupMenu popup;
     TMenuItem* anchor = nullptr;
     if (pMenu) {
-        if (!(IsVistaOrHigher() && IsThemeActive() && !pShellMenuAnchor))
-            popup.SetImages(pMenu->Images());
+        // Our items draw their pictures from the image list with or without a visual style.
+        popup.SetImages(pMenu->Images());
         anchor = CopyMenuItems(pMenu->Items(), popup.Items(), pShellMenuAnchor);
     }
     std::wstring result = TrackShellContextMenu(pPoint, popup, anchor);

@@ -26,6 +26,24 @@ private:
     bool fWasEnabled;
 };
 
+void TZubLinkedShellControl::SetShellLink(TZubShellLink* pLink)
+{
+    if (pLink == fShellLink)
+        return;
+    LeaveShellLink();
+    fShellLink = pLink;
+    if (fShellLink)
+        fShellLink->RegisterShellControl(this);
+    ShellLinkChanged();
+}
+
+void TZubLinkedShellControl::LeaveShellLink() noexcept
+{
+    if (fShellLink)
+        fShellLink->UnregisterShellControl(this);
+    fShellLink = nullptr;
+}
+
 TZubShellLink::TZubShellLink() : fSelectionList(std::make_unique<TZubSelectionList>(this))
 {
     SetEnabled(true);

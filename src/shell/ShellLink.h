@@ -31,6 +31,30 @@ public:
     virtual bool GoUp() = 0;
 };
 
+/// A shell control's membership of one link: SetShellLink leaves the former link and joins the new one.
+class TZubLinkedShellControl : public IZubShellControl {
+public:
+    TZubLinkedShellControl() = default;
+    /// Leaves the link without calling back into the control.
+    ~TZubLinkedShellControl() override { LeaveShellLink(); }
+    TZubLinkedShellControl(const TZubLinkedShellControl&) = delete;
+    TZubLinkedShellControl& operator=(const TZubLinkedShellControl&) = delete;
+
+    /// Setting the same link again does nothing; otherwise ShellLinkChanged follows.
+    void SetShellLink(TZubShellLink* pLink) final;
+    TZubShellLink* GetShellLink() final { return fShellLink; }
+    TZubShellLink* ShellLink() const noexcept { return fShellLink; }
+
+protected:
+    /// For a destructor that must be off the link before its own members go; ShellLinkChanged is not called.
+    void LeaveShellLink() noexcept;
+    /// After SetShellLink changed the link, the control applies what depends on it.
+    virtual void ShellLinkChanged() {}
+
+private:
+    TZubShellLink* fShellLink = nullptr;
+};
+
 /// The base of the suite's components without a window: an enabled switch and a version text.
 class TZubBaseComponent {
 public:

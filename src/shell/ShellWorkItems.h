@@ -132,6 +132,11 @@ public:
     TZubSelectionState CheckState() const noexcept { return fSelectionState; }
     bool IsSubItemOf() const noexcept { return fIsSubItemOf; }
     const TItemIdListRef& PIDL() const noexcept { return fPIDL; }
+    /// Whether the item answers for pSnapshot, the state of the selection that it reads.
+    bool Reads(const std::shared_ptr<TZubSelectionList>& pSnapshot) const noexcept
+    {
+        return fSelectionList == pSnapshot;
+    }
 
 protected:
     void WorkDone() override;

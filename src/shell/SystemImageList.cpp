@@ -5,6 +5,7 @@
 #include "foundation/files/Directories.h"
 #include "foundation/files/PathChecks.h"
 #include "foundation/text/Path.h"
+#include "platform/runtime/PixelBitmap.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "shell/ShellApi.h"
 #include "shell/ShellPaths.h"
@@ -49,13 +50,7 @@ int ShellListNumber(TZubImageListSize pSize) noexcept
 /// A device-independent bitmap of the system's colour depth for the drawing of icons.
 TGdiObjectHandle NewBitmap(int pWidth, int pHeight)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = pWidth;
-    info.bmiHeader.biHeight = -pHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = IsVistaOrHigher() ? 32 : 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownBitmapInfo(pWidth, pHeight, IsVistaOrHigher() ? 32 : 24);
     void* bits = nullptr;
     return TGdiObjectHandle(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
 }

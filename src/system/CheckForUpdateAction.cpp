@@ -104,6 +104,12 @@ struct TCheckForUpdateAction::TAutoCheckRun {
         }
         return true;
     }
+    /// Whether the action still waits for the check.
+    bool Owned()
+    {
+        const std::lock_guard lock(Lock);
+        return Owner != nullptr;
+    }
     bool Enter()
     {
         const std::lock_guard lock(Lock);
@@ -227,6 +233,10 @@ void TCheckForUpdateAction::RunCheckThread(const std::shared_ptr<TAutoCheckRun>&
     try {
         if (pRun->Sleep(pDelayMs)) {
             const TUpdateQueryResult result = FetchLatestVersion(pOwnVersion);
+            // A check that the action abandoned while the request stalled touches nothing beyond its own state: the
+            // program may already be past the end of its event log.
+            if (pRun->Owned())
+                LogUnusableReply(result);
             TMainThread::Queue(
                 [pRun, result] {
                     if (pRun->Owner)
@@ -270,6 +280,7 @@ std::wstring TCheckForUpdateAction::QueryLatestVersion(TCheckForUpdateAction& pA
         const TAppStartingCursor cursor;
         result = FetchLatestVersion(OwnVersion());
     }
+    LogUnusableReply(result);
     return ApplyQueryResult(pAction, result, pAutomatic, pShowDialogs);
 }
 

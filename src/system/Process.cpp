@@ -9,6 +9,7 @@
 #include "foundation/text/StringUtils.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Handle.h"
+#include "platform/runtime/Locks.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
@@ -139,12 +140,48 @@ struct TPipe {
     }
 };
 
+/// The start-up information of a child that inherits exactly the handles named, and nothing else this process has
+/// marked inheritable: another thread's pipe ends among them, whose reader would then wait for this child too.
+class TInheritedHandles {
+public:
+    explicit TInheritedHandles(std::vector<HANDLE> pHandles) : fHandles(std::move(pHandles))
+    {
+        if (fHandles.empty())
+            return;
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        fBuffer.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(fBuffer.data());
+        EOSError::Check(InitializeProcThreadAttributeList(list, 1, 0, &size), L"InitializeProcThreadAttributeList");
+        fList = list;
+        EOSError::Check(UpdateProcThreadAttribute(fList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, fHandles.data(),
+                                                  fHandles.size() * sizeof(HANDLE), nullptr, nullptr),
+                        L"UpdateProcThreadAttribute");
+    }
+    TInheritedHandles(const TInheritedHandles&) = delete;
+    TInheritedHandles& operator=(const TInheritedHandles&) = delete;
+    ~TInheritedHandles()
+    {
+        if (fList)
+            DeleteProcThreadAttributeList(fList);
+    }
+
+    /// Whether the child inherits anything at all.
+    bool Any() const noexcept { return fList != nullptr; }
+    LPPROC_THREAD_ATTRIBUTE_LIST List() const noexcept { return fList; }
+
+private:
+    std::vector<HANDLE> fHandles;
+    std::vector<std::byte> fBuffer;
+    LPPROC_THREAD_ATTRIBUTE_LIST fList = nullptr;
+};
+
 bool StartThroughShell(SHELLEXECUTEINFOW& pInfo)
 {
     return ShellExecuteExW(&pInfo);
 }
 
-std::mutex gStarterLock;
+TSlimLock gStarterLock;
 TShellStarter& InstalledStarter()
 {
     static TShellStarter starter = StartThroughShell;
@@ -333,16 +370,24 @@ bool TProcess::DirectStart()
             output.Create(false);
         if (fRedirectStandardError)
             error.Create(false);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESHOWWINDOW | (redirected ? STARTF_USESTDHANDLES : 0);
-        startup.wShowWindow = static_cast<WORD>(ShowValue(fWindowStyle));
-        startup.hStdInput = input.Read.Get();
-        startup.hStdOutput = output.Write.Get();
-        startup.hStdError = error.Write.Get();
+        STARTUPINFOEXW startup{};
+        startup.StartupInfo.dwFlags = STARTF_USESHOWWINDOW | (redirected ? STARTF_USESTDHANDLES : 0);
+        startup.StartupInfo.wShowWindow = static_cast<WORD>(ShowValue(fWindowStyle));
+        startup.StartupInfo.hStdInput = input.Read.Get();
+        startup.StartupInfo.hStdOutput = output.Write.Get();
+        startup.StartupInfo.hStdError = error.Write.Get();
+        std::vector<HANDLE> childEnds;
+        for (const HANDLE end : {input.Read.Get(), output.Write.Get(), error.Write.Get()})
+            if (end)
+                childEnds.push_back(end);
+        const TInheritedHandles inherited(std::move(childEnds));
+        startup.lpAttributeList = inherited.List();
+        // The extended size only with the extended flag; without it the system reads the plain record.
+        startup.StartupInfo.cb = inherited.Any() ? sizeof startup : sizeof startup.StartupInfo;
         TCommonMessageManager::WriteDebug(L"%s", {cCreateProcessCall + commandLine});
-        created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr,
-                                 folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+        created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, inherited.Any(),
+                                 NORMAL_PRIORITY_CLASS | (inherited.Any() ? EXTENDED_STARTUPINFO_PRESENT : 0), nullptr,
+                                 folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &process);
     } catch (const std::exception& exception) {
         TCommonMessageManager::Write(exception, {});
     }

@@ -2,6 +2,7 @@
 #include "foundation/process/Privileges.h"
 #include "foundation/text/Path.h"
 #include "platform/runtime/Handle.h"
+#include "platform/runtime/Locks.h"
 #include "platform/runtime/TextCase.h"
 #include "system/Process.h"
 
@@ -85,7 +86,7 @@ TElevationType SystemElevationType(HANDLE pProcessHandle)
     }
 }
 
-std::mutex gElevationLock;
+TSlimLock gElevationLock;
 TElevationTypeReader& ElevationReader()
 {
     static TElevationTypeReader reader = SystemElevationType;

@@ -7,6 +7,7 @@
 #include "foundation/messages/CommonMessageManager.h"
 #include "options/XmlText.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Locks.h"
 #include "platform/runtime/TextCase.h"
 #include "system/Process.h"
 #include "system/SystemAccount.h"
@@ -53,7 +54,7 @@ bool RunSchtasksThroughCmd(std::wstring_view pArguments)
     return TProcess::Start(SystemProgramPath(L"cmd.exe"), L"/S /C \"" + command + L"\"", true, L"", true, L"");
 }
 
-std::mutex gRunnerLock;
+TSlimLock gRunnerLock;
 TSchtasksRunner& Runner()
 {
     static TSchtasksRunner runner = RunSchtasksThroughCmd;
@@ -93,6 +94,18 @@ bool WriteUtf16WithBom(const std::wstring& pPath, const std::wstring& pText)
     return ok;
 }
 
+/// What the short forms of Start set on a process.
+void Prepare(TProcess& pProcess, std::wstring_view pParameters, bool pWait, std::wstring_view pExecutingPath,
+             bool pHideWindow, std::wstring_view pOperation)
+{
+    pProcess.SetArguments(std::wstring(pParameters));
+    pProcess.SetWait(pWait);
+    pProcess.SetWorkingDirectory(std::wstring(pExecutingPath));
+    if (pHideWindow)
+        pProcess.SetWindowStyle(TProcessWindowStyle::pwsHidden);
+    pProcess.SetVerb(std::wstring(pOperation));
+}
+
 } // namespace
 
 void SetSchtasksRunner(TSchtasksRunner pRunner)
@@ -105,12 +118,7 @@ bool TProcess::Start(std::wstring_view pFileName, std::wstring_view pParameters,
                      std::wstring_view pExecutingPath, bool pHideWindow, std::wstring_view pOperation)
 {
     TProcess process(pFileName);
-    process.SetArguments(std::wstring(pParameters));
-    process.SetWait(pWait);
-    process.SetWorkingDirectory(std::wstring(pExecutingPath));
-    if (pHideWindow)
-        process.SetWindowStyle(TProcessWindowStyle::pwsHidden);
-    process.SetVerb(std::wstring(pOperation));
+    Prepare(process, pParameters, pWait, pExecutingPath, pHideWindow, pOperation);
     return process.Start();
 }
 
@@ -135,12 +143,7 @@ bool TProcess::Start(std::wstring_view pFileName, SHELLEXECUTEINFOW& pProcInfo, 
         return false;
     }
     TProcess process(pFileName);
-    process.SetArguments(std::wstring(pParameters));
-    process.SetWait(pWait);
-    process.SetWorkingDirectory(std::wstring(pExecutingPath));
-    if (pHideWindow)
-        process.SetWindowStyle(TProcessWindowStyle::pwsHidden);
-    process.SetVerb(std::wstring(pOperation));
+    Prepare(process, pParameters, pWait, pExecutingPath, pHideWindow, pOperation);
     process.SetKeepHandle(true);
     const bool started = process.Start();
     pProcInfo.hProcess = process.Handle() == INVALID_HANDLE_VALUE ? nullptr : process.Handle();

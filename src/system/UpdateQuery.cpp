@@ -94,12 +94,15 @@ TUpdateQueryResult FetchLatestVersion(const TVersion& pOwnVersion)
     } catch (const std::exception&) {
         reply.clear();
     }
-    TUpdateQueryResult result = JudgeVersionReply(reply, pOwnVersion);
-    if (result.State == TUpdateQueryState::uqNotANumber)
+    return JudgeVersionReply(reply, pOwnVersion);
+}
+
+void LogUnusableReply(const TUpdateQueryResult& pResult)
+{
+    if (pResult.State == TUpdateQueryState::uqNotANumber)
         TWindowsEventLog::LogError(std::wstring(cCheckFailed) + L":\r\n" + std::wstring(cUnableToConnect) + L"\r\n" +
-                                       result.Reply,
+                                       pResult.Reply,
                                    TEventType::etError, 0);
-    return result;
 }
 
 } // namespace zub

@@ -43,8 +43,9 @@ std::wstring DownloadPageUrl(int pProductNumber);
 TVersion VersionOfReply(std::wstring_view pReply);
 /// Judges a reply of the service (surrounding blanks and line ends ignored) against the program's version.
 TUpdateQueryResult JudgeVersionReply(std::wstring_view pReply, const TVersion& pOwnVersion);
-/// Asks the service and judges its reply; a reply that is no number is also written to the Windows event log.
-/// Blocks; any thread.
+/// Asks the service and judges its reply. Blocks; any thread.
 TUpdateQueryResult FetchLatestVersion(const TVersion& pOwnVersion);
+/// Writes a reply that is no number to the Windows event log; other results write nothing. Any thread.
+void LogUnusableReply(const TUpdateQueryResult& pResult);
 
 } // namespace zub

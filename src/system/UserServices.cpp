@@ -1,6 +1,7 @@
 #include "system/UserServices.h"
 
 #include "foundation/network/ADSISearch.h"
+#include "platform/runtime/Locks.h"
 
 #include <lm.h>
 
@@ -16,7 +17,7 @@ constexpr DWORD cUserNameCapacity = 261;
 constexpr DWORD cLogonService = 5;
 constexpr DWORD cDefaultProvider = 0;
 
-std::mutex gGroupsOfLock;
+TSlimLock gGroupsOfLock;
 TGroupsOf& InstalledGroupsOf()
 {
     static TGroupsOf groupsOf;

@@ -1,6 +1,7 @@
 #include "ui/Drawing.h"
 
 #include "foundation/core/OsFlags.h"
+#include "platform/runtime/PixelBitmap.h"
 
 #include <uxtheme.h>
 #include <vsstyle.h>
@@ -127,9 +128,7 @@ TGdiObjectHandle CreateImageListBitmap(const TImageList& pImageList, int pIndex)
     try {
         const int width = pImageList.Width();
         const int height = pImageList.Height();
-        BITMAPINFO info{};
-        info.bmiHeader = {
-            sizeof(BITMAPINFOHEADER), width, -height, 1, static_cast<WORD>(IsVistaOrHigher() ? 32 : 24), BI_RGB};
+        const BITMAPINFO info = TopDownBitmapInfo(width, height, IsVistaOrHigher() ? 32 : 24);
         void* bits = nullptr;
         TGdiObjectHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (!bitmap)

@@ -7,6 +7,7 @@
 #include "foundation/threads/ThreadUtils.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/PixelBitmap.h"
 #include "platform/widgets/Application.h"
 #include "ui/ControlRoutines.h"
 
@@ -70,27 +71,6 @@ void PlaceLabel(TLabel& pLabel, TWidget& pParent, RECT pBounds, const TFont& pFo
     pLabel.SetParent(&pParent);
 }
 
-/// A top-down 32-bit DIB section and its pixels.
-struct TPixelBitmap {
-    TGdiObjectHandle Bitmap;
-    std::uint32_t* Pixels = nullptr;
-};
-
-TPixelBitmap MakePixelBitmap(int pWidth, int pHeight)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = pWidth;
-    info.bmiHeader.biHeight = -pHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    TPixelBitmap result;
-    result.Bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    result.Pixels = static_cast<std::uint32_t*>(bits);
-    return result;
-}
-
 /// A memory device context with pBitmap selected, released again at the end of its scope.
 class TBitmapDc {
 public:
@@ -136,12 +116,7 @@ TIconHandle LoadMainIcon(int pSize)
 std::vector<std::uint32_t> IconBits(HBITMAP pBitmap, int pSize)
 {
     std::vector<std::uint32_t> bits(static_cast<size_t>(pSize) * pSize);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = pSize;
-    info.bmiHeader.biHeight = -pSize;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = TopDownBitmapInfo(pSize, pSize);
     HDC screen = GetDC(nullptr);
     const int rows = GetDIBits(screen, pBitmap, 0, pSize, bits.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);

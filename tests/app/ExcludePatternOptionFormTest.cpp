@@ -103,6 +103,16 @@ TEST_F(ExcludePatternOptionFormTest, ThePatternColumnTakesTheWidthTheOthersLeave
         EXPECT_EQ(header.Section(2).Width, std::max(box.ClientWidth() - 1 - others, header.Section(2).MinWidth))
             << ppi << " dpi";
         EXPECT_LE(box.HorzRange(), box.ClientWidth()) << ppi << " dpi: the two rows need no scrolling sideways";
+        // Narrowed, the other columns give up their paddings before the rows scroll sideways, and get them back.
+        const int wide = header.Section(3).Width;
+        const int width = form->ClientWidth();
+        form->SetClientSize(MulDiv(520, ppi, 96), form->ClientHeight());
+        Application().ProcessMessages();
+        EXPECT_LE(box.HorzRange(), box.ClientWidth()) << ppi << " dpi, narrowed";
+        EXPECT_LT(header.Section(3).Width, wide) << ppi << " dpi, narrowed";
+        form->SetClientSize(width, form->ClientHeight());
+        Application().ProcessMessages();
+        EXPECT_EQ(header.Section(3).Width, wide) << ppi << " dpi, widened again";
         form->Close();
     }
 }

@@ -30,6 +30,8 @@ public:
 
     TWidget& Control() override { return fList; }
     void Clear() override;
+    void ClearForSearch() override;
+    void ReleaseRowCount() override { fList.ReleaseRowCount(); }
     int RowCount() const override { return static_cast<int>(fRows.size()); }
     int SelectedCount() const override;
     void SetEmptyListMessage(std::wstring pText) override;
@@ -130,11 +132,20 @@ inline void TFakeMainFormResults::AddSearchResults(ISearchMftImageWorkItem& pIte
         model.AddChild({}, reinterpret_cast<void*>(static_cast<std::uintptr_t>(fRows.size())));
     }
     fExcludedItems += pItem.GetExcludedItems();
+    fList.ReleaseRowCount();
 }
 
 inline void TFakeMainFormResults::Clear()
 {
     fList.Model().Clear();
+    fList.ReleaseRowCount();
+    fRows.clear();
+}
+
+inline void TFakeMainFormResults::ClearForSearch()
+{
+    // As the window's list: the rows shown stay, blank, until the search's rows come.
+    fList.ClearKeepingRowCount();
     fRows.clear();
 }
 

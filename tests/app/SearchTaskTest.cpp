@@ -138,6 +138,37 @@ TEST_F(SearchTaskTest, TypingDuringAFillSearchesWhenItEnds)
     EXPECT_EQ(fResults->RowCount(), 2);
 }
 
+TEST_F(SearchTaskTest, ASearchStoppedBeforeItsRowsLeavesNoKeptRowsOnScreen)
+{
+    // The list keeps the rows it shows while it is cleared for a search; each road that ends the search before its
+    // rows come must let them go.
+    fDriveList.SetDriveChecked(0, true);
+    ASSERT_TRUE(WaitForFills());
+    const std::function<void()> stops[] = {
+        [&] { fTask->StopSearch(); }, // as the exclude switch does
+        [&] {
+            // A drive's fill must come first: the search waits for it with nothing on screen.
+            fImages->FillImage(fImages->GetImage(L"X:\\"));
+            ASSERT_TRUE(fImages->IsCurrentlyFilling());
+            fTask->RunSearchTask();
+            EXPECT_EQ(fTask->Task(), csDoImageFillBeforeSearch);
+        },
+    };
+    for (size_t road = 0; road < std::size(stops); ++road) {
+        Type(L"alpha", VK_RETURN);
+        ASSERT_TRUE(WaitForSearch());
+        ASSERT_EQ(ListView_GetItemCount(fList.Handle()), 2) << road;
+        fTask->SetSearchTask(csDoSearch);
+        fTask->RunSearchTask(); // cleared for the search; its rows are not yet added
+        ASSERT_EQ(ListView_GetItemCount(fList.Handle()), 2) << road << ": the cleared list keeps its count";
+        stops[road]();
+        EXPECT_EQ(fResults->RowCount(), 0) << road;
+        EXPECT_EQ(ListView_GetItemCount(fList.Handle()), 0) << road;
+        ASSERT_TRUE(WaitForFills());
+        PumpUntil([&] { return fTask->Task() == csDoAfterSearch; }, std::chrono::milliseconds(3000));
+    }
+}
+
 TEST_F(SearchTaskTest, ASearchAskedForWhileTheWindowLoadsRunsWhenTheLoadingEnds)
 {
     // Whether the fill ends before the window has loaded or after, the search runs once, when both are done.

@@ -1,6 +1,7 @@
 // Starts build/Brisklocate.exe on the test display, finds its main window, takes a picture of the screen and
 // closes the program again; started with the debug switch it writes its log, and a crash in it is reported.
 #include "e2e/ProductProcess.h"
+#include "e2e/WindowFinder.h"
 #include "foundation/core/Maker.h"
 #include "foundation/drives/Version.h"
 #include "foundation/files/Files.h"
@@ -10,6 +11,7 @@
 #include "platform/runtime/Utf.h"
 #include "support/HostCommand.h"
 #include "support/PumpUntil.h"
+#include "support/TopWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -86,38 +88,15 @@ TEST(ApplicationTest, TheDebugSwitchWritesTheStartUpLinesToTheDesktop)
 /// Waits for the crash dialog of the process and clicks its button with that caption.
 bool PressCrashDialogButton(DWORD pProcessId, const std::wstring& pCaption)
 {
-    struct TSearch {
-        DWORD ProcessId;
-        const std::wstring& Caption;
-        HWND Button = nullptr;
-    } search{pProcessId, pCaption};
-    for (int i = 0; i < 300 && !search.Button; ++i) {
-        EnumWindows(
-            [](HWND pWindow, LPARAM pSearch) -> BOOL {
-                auto& state = *reinterpret_cast<TSearch*>(pSearch);
-                DWORD process = 0;
-                GetWindowThreadProcessId(pWindow, &process);
-                if (process != state.ProcessId || !IsWindowVisible(pWindow))
-                    return TRUE;
-                for (HWND child = FindWindowExW(pWindow, nullptr, L"Button", nullptr); child;
-                     child = FindWindowExW(pWindow, child, L"Button", nullptr)) {
-                    wchar_t text[128]{};
-                    SendMessageTimeoutW(child, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000,
-                                        nullptr);
-                    if (state.Caption == text) {
-                        state.Button = child;
-                        return FALSE;
-                    }
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (!search.Button)
-            Sleep(100);
+    for (int i = 0; i < 300; ++i) {
+        for (const auto& [window, name] : TopWindowsOf(pProcessId))
+            if (HWND button = e2e::ControlOf(window, L"Button", pCaption.c_str())) {
+                e2e::Click(button);
+                return true;
+            }
+        Sleep(100);
     }
-    if (search.Button)
-        PostMessageW(search.Button, BM_CLICK, 0, 0);
-    return search.Button != nullptr;
+    return false;
 }
 
 TEST(ApplicationTest, ACrashInTheProgramIsWrittenToItsBugReport)

@@ -56,27 +56,11 @@ protected:
     }
     HWND ResultList() const
     {
-        HWND tallest = nullptr;
-        int height = -1;
-        for (HWND list : e2e::ControlsOf(fProduct.Window, L"SysListView32")) {
-            RECT bounds{};
-            GetWindowRect(list, &bounds);
-            if (bounds.bottom - bounds.top > height)
-                height = bounds.bottom - bounds.top, tallest = list;
-        }
-        return tallest;
+        const std::vector<HWND> lists = e2e::ListsByHeight(fProduct.Window);
+        return lists.empty() ? nullptr : lists.front();
     }
-    int RowCount() const
-    {
-        DWORD_PTR count = 0;
-        SendMessageTimeoutW(ResultList(), LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 5000, &count);
-        return static_cast<int>(count);
-    }
-    std::wstring StatusText() const
-    {
-        const std::vector<HWND> bars = e2e::ControlsOf(fProduct.Window, L"msctls_statusbar32");
-        return bars.empty() ? std::wstring() : e2e::TextOf(bars.front());
-    }
+    int RowCount() const { return e2e::ItemCountOf(ResultList()); }
+    std::wstring StatusText() const { return e2e::StatusTextOf(fProduct.Window); }
     /// The number the status bar gives before "Excluded"; -1 while it shows none.
     int ExcludedCount() const
     {

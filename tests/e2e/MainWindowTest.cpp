@@ -6,6 +6,7 @@
 #include "platform/runtime/Utf.h"
 #include "support/HostCommand.h"
 #include "support/TestDrive.h"
+#include "support/TopWindows.h"
 
 #include <commctrl.h>
 #include <filesystem>
@@ -16,36 +17,7 @@ namespace zub {
 namespace {
 
 using e2e::ChildrenOfClass;
-
-/// The top-level windows of a process of a class, shown or not.
-std::vector<HWND> WindowsOfProcess(DWORD pProcessId, std::wstring_view pClass)
-{
-    struct TSearch {
-        DWORD ProcessId;
-        std::wstring_view Class;
-        std::vector<HWND> Found;
-    } search{pProcessId, pClass, {}};
-    EnumWindows(
-        [](HWND pWindow, LPARAM pSearch) -> BOOL {
-            auto& s = *reinterpret_cast<TSearch*>(pSearch);
-            DWORD process = 0;
-            GetWindowThreadProcessId(pWindow, &process);
-            wchar_t name[64] = {};
-            GetClassNameW(pWindow, name, 64);
-            if (process == s.ProcessId && s.Class == name)
-                s.Found.push_back(pWindow);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
-std::wstring WindowText(HWND pWindow)
-{
-    wchar_t text[512] = {};
-    SendMessageTimeoutW(pWindow, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, nullptr);
-    return text;
-}
+using e2e::TextOf;
 
 class MainWindowTest : public TDriveTest {
 protected:
@@ -67,29 +39,11 @@ protected:
     /// The result list: the taller of the window's two lists.
     HWND ResultList() const
     {
-        HWND tallest = nullptr;
-        int height = -1;
-        for (HWND list : ChildrenOfClass(fProduct.Window, L"SysListView32")) {
-            RECT bounds{};
-            GetWindowRect(list, &bounds);
-            if (bounds.bottom - bounds.top > height) {
-                height = bounds.bottom - bounds.top;
-                tallest = list;
-            }
-        }
-        return tallest;
+        const std::vector<HWND> lists = e2e::ListsByHeight(fProduct.Window);
+        return lists.empty() ? nullptr : lists.front();
     }
-    int RowCount() const
-    {
-        DWORD_PTR count = 0;
-        SendMessageTimeoutW(ResultList(), LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 5000, &count);
-        return static_cast<int>(count);
-    }
-    std::wstring StatusText() const
-    {
-        const std::vector<HWND> bars = ChildrenOfClass(fProduct.Window, L"msctls_statusbar32");
-        return bars.empty() ? std::wstring() : WindowText(bars.front());
-    }
+    int RowCount() const { return e2e::ItemCountOf(ResultList()); }
+    std::wstring StatusText() const { return e2e::StatusTextOf(fProduct.Window); }
     void Screenshot(const std::wstring& pName)
     {
         wchar_t folder[MAX_PATH] = {};
@@ -125,7 +79,7 @@ protected:
         HWND menu = nullptr;
         PumpUntil(
             [&] {
-                for (HWND window : WindowsOfProcess(ProcessId(), L"#32768"))
+                for (HWND window : TopWindowsOf(ProcessId(), L"#32768"))
                     if (IsWindowVisible(window))
                         menu = window;
                 return menu != nullptr;
@@ -152,11 +106,11 @@ protected:
     /// Every text that the windows of pDialog show, one line each.
     static std::wstring DialogText(HWND pDialog)
     {
-        std::wstring text = WindowText(pDialog);
+        std::wstring text = TextOf(pDialog);
         EnumChildWindows(
             pDialog,
             [](HWND pChild, LPARAM pText) -> BOOL {
-                *reinterpret_cast<std::wstring*>(pText) += L"\n" + WindowText(pChild);
+                *reinterpret_cast<std::wstring*>(pText) += L"\n" + TextOf(pChild);
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&text));
@@ -178,7 +132,7 @@ TEST_F(MainWindowTest, AFolderOfTheCommandLineAndTypingGiveTheirRows)
     ASSERT_FALSE(boxes.empty());
     const std::vector<HWND> edits = ChildrenOfClass(boxes.front(), L"Edit");
     ASSERT_FALSE(edits.empty());
-    EXPECT_EQ(WindowText(edits.front()), folder + L"\\*");
+    EXPECT_EQ(TextOf(edits.front()), folder + L"\\*");
     Screenshot(L"MainWindowTest-LimitToDir");
 
     // Typing, key by key, over the selected text: the window translates each key into its character.
@@ -192,7 +146,7 @@ TEST_F(MainWindowTest, AFolderOfTheCommandLineAndTypingGiveTheirRows)
     }
     EXPECT_TRUE(PumpUntil([&] { return RowCount() == 1; }, std::chrono::seconds(20))) << RowCount();
     EXPECT_TRUE(StatusText().starts_with(L"Search Results:    1 Files found")) << ToUtf8(StatusText());
-    EXPECT_EQ(WindowText(edits.front()), L"inside");
+    EXPECT_EQ(TextOf(edits.front()), L"inside");
     Screenshot(L"MainWindowTest-Typed");
     EXPECT_EQ(CloseProduct(fProduct), 0u);
     // The ticked drive and the history are kept for the next start.
@@ -247,8 +201,8 @@ TEST_F(MainWindowTest, ASecondStartWhileADialogIsOpenHandsItsFolderToTheMainWind
     ASSERT_FALSE(boxes.empty());
     const std::vector<HWND> edits = ChildrenOfClass(boxes.front(), L"Edit");
     ASSERT_FALSE(edits.empty());
-    EXPECT_TRUE(PumpUntil([&] { return WindowText(edits.front()) == folder + L"\\*"; }, std::chrono::seconds(10)))
-        << ToUtf8(WindowText(edits.front()));
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(edits.front()) == folder + L"\\*"; }, std::chrono::seconds(10)))
+        << ToUtf8(TextOf(edits.front()));
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays open";
     Screenshot(L"MainWindowTest-HandedOverBehindADialog");
     PostMessageW(dialog, WM_CLOSE, 0, 0);
@@ -302,7 +256,7 @@ TEST_F(MainWindowTest, ExitInTheTrayMenuEndsTheProgramAlsoInTrayMode)
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(fProduct.Window); }, std::chrono::seconds(10)));
     // The notification area tells the icon's window of a right click; its menu opens, and "x" chooses "E&xit".
     constexpr UINT cTrayCallback = WM_APP + 0x201;
-    const std::vector<HWND> trays = WindowsOfProcess(ProcessId(), L"TZubMessageWindow");
+    const std::vector<HWND> trays = TopWindowsOf(ProcessId(), L"TZubMessageWindow");
     ASSERT_FALSE(trays.empty());
     for (HWND tray : trays)
         PostMessageW(tray, cTrayCallback, 0, MAKELPARAM(WM_CONTEXTMENU, 1));
@@ -321,7 +275,7 @@ TEST_F(MainWindowTest, AFillThatFailsSaysWhyUnticksItsDriveAndLeavesTheWindowUsa
     HWND dialog = nullptr;
     ASSERT_TRUE(PumpUntil(
         [&] {
-            for (HWND window : WindowsOfProcess(ProcessId(), L"#32770"))
+            for (HWND window : TopWindowsOf(ProcessId(), L"#32770"))
                 if (IsWindowVisible(window) && window != fProduct.Window)
                     dialog = window;
             return dialog != nullptr;

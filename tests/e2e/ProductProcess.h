@@ -3,9 +3,11 @@
 
 #include "platform/runtime/Handle.h"
 #include "support/PumpUntil.h"
+#include "support/TopWindows.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zub {
 
@@ -25,25 +27,8 @@ inline std::wstring ProductPath()
 
 inline HWND FindMainWindow(DWORD pProcessId)
 {
-    struct TSearch {
-        DWORD processId;
-        HWND found;
-    } search{pProcessId, nullptr};
-    EnumWindows(
-        [](HWND pWindow, LPARAM pSearch) -> BOOL {
-            auto& s = *reinterpret_cast<TSearch*>(pSearch);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(pWindow, &owner);
-            wchar_t className[64] = {};
-            GetClassNameW(pWindow, className, 64);
-            if (owner == s.processId && std::wstring_view(className) == cMainWindowClass) {
-                s.found = pWindow;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    const std::vector<HWND> windows = TopWindowsOf(pProcessId, cMainWindowClass);
+    return windows.empty() ? nullptr : windows.front();
 }
 
 /// The product started with pArguments, ended by the guard at the latest when the test leaves.

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "platform/runtime/WinApi.h"
+#include "support/TopWindows.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <string>
@@ -40,15 +43,41 @@ inline std::vector<HWND> ChildrenOfClass(HWND pParent, std::wstring_view pClass)
     return search.Found;
 }
 
+/// The list views anywhere below pWindow, shown or not, the tallest first: in the main window the result list,
+/// then the drive list.
+inline std::vector<HWND> ListsByHeight(HWND pWindow)
+{
+    std::vector<HWND> lists = ChildrenOfClass(pWindow, L"SysListView32");
+    const auto height = [](HWND pList) {
+        RECT bounds{};
+        GetWindowRect(pList, &bounds);
+        return bounds.bottom - bounds.top;
+    };
+    std::ranges::stable_sort(lists, [&](HWND pFirst, HWND pSecond) { return height(pFirst) > height(pSecond); });
+    return lists;
+}
+
+/// The number of items of a list view of any process; 0 when it does not answer within five seconds.
+inline int ItemCountOf(HWND pList)
+{
+    DWORD_PTR count = 0;
+    SendMessageTimeoutW(pList, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 5000, &count);
+    return static_cast<int>(count);
+}
+
+/// The text of the first status bar below pWindow; '' when there is none.
+inline std::wstring StatusTextOf(HWND pWindow)
+{
+    const std::vector<HWND> bars = ChildrenOfClass(pWindow, L"msctls_statusbar32");
+    return bars.empty() ? std::wstring() : TextOf(bars.front());
+}
+
 /// The visible top-level window of pProcessId with the caption pCaption, or null.
 inline HWND TopWindowOf(DWORD pProcessId, const std::wstring& pCaption)
 {
-    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == pProcessId && IsWindowVisible(window) && TextOf(window) == pCaption)
+    for (const auto& [window, name] : TopWindowsOf(pProcessId))
+        if (TextOf(window) == pCaption)
             return window;
-    }
     return nullptr;
 }
 

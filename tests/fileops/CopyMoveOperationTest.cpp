@@ -2,8 +2,11 @@
 
 #include "fileops/OperationSteps.h"
 #include "foundation/files/PathChecks.h"
+#include "foundation/files/ProgressControl.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace zub {
 
@@ -124,7 +127,7 @@ TEST(CopyMoveOperationTest, TwoSourcesOfOneNameLoseNothing)
 {
     for (const TFileOperationType type : {foCopy, foMove})
         for (const TFlags pool : {TFlags{}, TFlags{fofMultiThreading}})
-            for (const TFileCollisionBehavior collision : {fcbKeepExisting, fcbRenameExisting}) {
+            for (const TFileCollisionBehavior collision : {fcbKeepExisting, fcbRenameExisting, fcbReplaceExisting}) {
                 TFileScratch scratch;
                 TScriptedDialogs dialogs;
                 WriteBytes(scratch / L"one\\a.txt", "one");
@@ -140,7 +143,8 @@ TEST(CopyMoveOperationTest, TwoSourcesOfOneNameLoseNothing)
                 const std::string what = ToUtf8(EnumName(type)) + " " + ToUtf8(EnumName(collision));
                 EXPECT_NE(std::find(found.begin(), found.end(), "one"), found.end()) << what;
                 EXPECT_NE(std::find(found.begin(), found.end(), "two"), found.end()) << what;
-                EXPECT_EQ(result, collision == fcbKeepExisting ? 80u : 0u) << what;
+                // Replacing means files that were there before: the second source does not replace the first.
+                EXPECT_EQ(result, collision == fcbRenameExisting ? 0u : 80u) << what;
             }
 }
 
@@ -325,6 +329,74 @@ TEST(CopyMoveOperationTest, AnAsynchronousCopyOutlivesItsCallAndKeepsItsLog)
     EXPECT_EQ(text.find("Affected objects"), std::string::npos);
     EXPECT_NE(text.find("f19.txt"), std::string::npos);
     EXPECT_NE(ReadBytes(scratch / L"async.bat").find("Del "), std::string::npos);
+}
+
+TEST(CopyMoveOperationTest, AnAsynchronousCallReportsWhatItRefusesItself)
+{
+    using enum TFileOperationFlag;
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"A\\x.txt", "x");
+    TPaths list({scratch / L"A\\x.txt", scratch / L"gone.txt"});
+    TOperationErrors errors;
+    EXPECT_EQ(TFileOperation::Execute(&list, scratch / L"A", TFileOperationType::foCopy,
+                                      {fofMultiThreading, fofAsync, fofNoErrors},
+                                      TFileCollisionBehavior::fcbKeepExisting, {}, {}, nullptr, 0, &errors, {}, 0),
+              32u);
+    EXPECT_EQ(errors, (TOperationErrors{{scratch / L"A\\x.txt", 32}, {scratch / L"gone.txt", 2}}));
+    EXPECT_TRUE(dialogs.Asked.empty());
+}
+
+namespace {
+
+/// A progress display whose Cancel is pressed as soon as the first object is done.
+class TCancelAfterFirstStep final : public IZubProgressControl {
+public:
+    std::atomic<bool> Stepped = false;
+    int GetMax() override { return 0; }
+    void SetMax(int) override {}
+    void SetCaption(std::wstring_view) override {}
+    void StepIt() override { Stepped = true; }
+    void StepIt(int, std::wstring_view, std::wstring_view) override { Stepped = true; }
+    void StepBy(int) override { Stepped = true; }
+    void Show() override {}
+    void Close() override {}
+    bool IsCancelled() override { return Stepped; }
+};
+
+} // namespace
+
+TEST(CopyMoveOperationTest, CancelWhileThePoolWorksStopsWhatHasNotStarted)
+{
+    using enum TFileOperationFlag;
+    constexpr int cFiles = 200;
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    auto progress = std::make_shared<TCancelAfterFirstStep>();
+    SetWinProgressDialogFactory([progress](HWND, bool, TCommonAVI) { return progress; });
+    const TScopeGuard uninstall([] { SetWinProgressDialogFactory(nullptr); });
+    TZubFileOperationPathList list;
+    for (int i = 0; i < cFiles; ++i) {
+        WriteBytes(scratch / (L"src\\f" + std::to_wstring(i) + L".txt"), std::to_string(i));
+        list.Add(scratch / (L"src\\f" + std::to_wstring(i) + L".txt"));
+    }
+    ForceDirectoriesLong(scratch / L"dst");
+    const std::wstring log = scratch / L"op.log";
+    EXPECT_EQ(TFileOperation::Execute(&list, scratch / L"dst", TFileOperationType::foMove, {fofMultiThreading},
+                                      TFileCollisionBehavior::fcbKeepExisting, {}, log, nullptr, 0, nullptr, {}, 0),
+              1223u);
+    int moved = 0;
+    for (int i = 0; i < cFiles; ++i) {
+        const std::wstring name = L"f" + std::to_wstring(i) + L".txt";
+        const bool there = FileExistsLong(scratch / (L"dst\\" + name));
+        moved += there ? 1 : 0;
+        // Each file is whole in exactly one place.
+        EXPECT_NE(there, FileExistsLong(scratch / (L"src\\" + name))) << i;
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, cFiles);
+    EXPECT_NE(ReadBytes(log).find("Affected objects: " + std::to_string(moved) + " |"), std::string::npos)
+        << ReadBytes(log);
 }
 
 TEST(CopyMoveOperationTest, DestinationThatCannotBeCreatedGives161)

@@ -6,6 +6,7 @@
 #include "foundation/files/SpecialFolders.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "shell/ShellDialogs.h"
+#include "support/DialogAnswer.h"
 #include "support/TestDrive.h"
 
 #include <shellapi.h>
@@ -42,59 +43,6 @@ TFileHandle HoldOpen(const std::wstring& pPath)
 {
     return CreateFileLong(pPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0);
 }
-
-/// Answers the shell's own confirmation box of this process with No, once it shows, after pBeforeAnswer.
-class TShellBoxAnswerer {
-public:
-    explicit TShellBoxAnswerer(const std::function<void()>& pBeforeAnswer = {})
-        : fThread([this, pBeforeAnswer] {
-              for (int i = 0; i < 400 && !fStop; ++i) {
-                  if (HWND box = FindBox()) {
-                      if (pBeforeAnswer)
-                          pBeforeAnswer();
-                      PostMessageW(box, WM_COMMAND, IDNO, 0);
-                      fAnswered = true;
-                      return;
-                  }
-                  Sleep(25);
-              }
-          })
-    {
-    }
-    ~TShellBoxAnswerer()
-    {
-        fStop = true;
-        fThread.join();
-    }
-    bool Answered() const noexcept { return fAnswered; }
-
-private:
-    static HWND FindBox()
-    {
-        struct TSearch {
-            HWND Found = nullptr;
-        } search;
-        EnumWindows(
-            [](HWND pWindow, LPARAM pParam) -> BOOL {
-                DWORD process = 0;
-                GetWindowThreadProcessId(pWindow, &process);
-                wchar_t className[32]{};
-                GetClassNameW(pWindow, className, 32);
-                if (process == GetCurrentProcessId() && IsWindowVisible(pWindow) && wcscmp(className, L"#32770") == 0 &&
-                    GetDlgItem(pWindow, IDNO)) {
-                    reinterpret_cast<TSearch*>(pParam)->Found = pWindow;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.Found;
-    }
-
-    std::atomic<bool> fStop = false;
-    std::atomic<bool> fAnswered = false;
-    std::thread fThread;
-};
 
 std::string TrashFile(const std::wstring& pName)
 {
@@ -152,7 +100,8 @@ public:
     void StepBy(int pCount) override { Steps += pCount; }
     void Show() override {}
     void Close() override {}
-    bool IsCancelled() override { return false; }
+    bool IsCancelled() override { return Cancelled; }
+    bool Cancelled = false;
 };
 
 } // namespace
@@ -211,6 +160,24 @@ TEST(DeleteOperationTest, TheForcedRetryIsOfferedAfterTheConfirmation)
     EXPECT_TRUE(FileExistsLong(file));
 }
 
+TEST(DeleteOperationTest, ACancelledDeleteIsNotOfferedForce)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    auto progress = std::make_shared<TCountingProgress>();
+    progress->Cancelled = true;
+    SetWinProgressDialogFactory([progress](HWND, bool, TCommonAVI) { return progress; });
+    const TScopeGuard uninstall([] { SetWinProgressDialogFactory(nullptr); });
+    WriteBytes(scratch / L"tree\\a.txt", "a");
+    TPaths list({scratch / L"tree"});
+    dialogs.Answers = {TZubDialogResult::drYes};
+    EXPECT_EQ(Delete(list, {}), 1223u);
+    // Only the confirmation: the user's Cancel is not answered with a question about forcing.
+    ASSERT_EQ(dialogs.Asked.size(), 1u);
+    EXPECT_NE(dialogs.Asked[0].find(L"Are you sure you want to delete permanently"), std::wstring::npos);
+    EXPECT_EQ(ReadBytes(scratch / L"tree\\a.txt"), "a");
+}
+
 TEST(DeleteOperationTest, AFolderLinkIsRemovedWithoutItsTarget)
 {
     TFileScratch scratch;
@@ -239,17 +206,21 @@ TEST(DeleteOperationTest, ArgumentsAreCheckedFirst)
 
 TEST(DeleteOperationTest, AFileGoneBeforeItsTurnIsLoggedNotAsked)
 {
-    TFileScratch scratch;
-    TScriptedDialogs dialogs;
-    Touch(scratch / L"here.txt");
-    TOperationErrors errors;
-    TPaths list({scratch / L"gone.txt", scratch / L"here.txt"});
-    EXPECT_EQ(Delete(list, {fofNoConfirmations}, scratch / L"log.txt", &errors), 2u);
-    EXPECT_EQ(errors, (TOperationErrors{{scratch / L"gone.txt", 2}}));
-    EXPECT_FALSE(FileExistsLong(scratch / L"here.txt"));
-    EXPECT_TRUE(dialogs.Asked.empty());
-    EXPECT_NE(ReadBytes(scratch / L"log.txt").find("Error for object \"" + ToUtf8(scratch / L"gone.txt") + "\": "),
-              std::string::npos);
+    for (const TFlags pool : {TFlags{}, TFlags{fofMultiThreading}}) {
+        TFileScratch scratch;
+        TScriptedDialogs dialogs;
+        Touch(scratch / L"here.txt");
+        TOperationErrors errors;
+        TPaths list({scratch / L"gone.txt", scratch / L"here.txt"});
+        const std::string what = pool.IsEmpty() ? "" : "pooled";
+        EXPECT_EQ(Delete(list, TFlags{fofNoConfirmations} + pool, scratch / L"log.txt", &errors), 2u) << what;
+        EXPECT_EQ(errors, (TOperationErrors{{scratch / L"gone.txt", 2}})) << what;
+        EXPECT_FALSE(FileExistsLong(scratch / L"here.txt")) << what;
+        EXPECT_TRUE(dialogs.Asked.empty()) << what;
+        EXPECT_NE(ReadBytes(scratch / L"log.txt").find("Error for object \"" + ToUtf8(scratch / L"gone.txt") + "\": "),
+                  std::string::npos)
+            << what;
+    }
 }
 
 TEST(RecycleBinTest, FilesAndFoldersReachTheBinWithTheirBytes)
@@ -323,7 +294,7 @@ TEST(RecycleBinTest, NoInTheShellsBoxCancelsAndALongPathReturnsToItsPlace)
     TPaths list({deep, scratch / L"plain.txt"});
     uint32_t result = 0;
     {
-        TShellBoxAnswerer answerer;
+        TDialogAnswer answerer(IDNO);
         result = Delete(list, {fofDeleteToRecycleBin}, {}, &errors);
         EXPECT_TRUE(answerer.Answered());
     }
@@ -346,7 +317,7 @@ TEST(RecycleBinTest, AParkedFileThatCannotGoBackIsReportedWhereItIs)
     uint32_t result = 0;
     {
         // While the shell asks, the parked file is held open, so it cannot be moved back after No.
-        TShellBoxAnswerer answerer([&] { held = HoldOpen(parked); });
+        TDialogAnswer answerer(IDNO, [&] { held = HoldOpen(parked); });
         result = Delete(list, {fofDeleteToRecycleBin}, scratch / L"log.txt", &errors);
         ASSERT_TRUE(answerer.Answered());
     }

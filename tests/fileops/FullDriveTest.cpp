@@ -83,23 +83,43 @@ TEST_F(TFullDriveTest, EveryFileStaysWholeInOnePlaceOrTheOther)
     }
 }
 
-TEST_F(TFullDriveTest, AFileThatACopyWasToReplaceStaysWholeWhenTheCopyFails)
+TEST_F(TFullDriveTest, AFileThatACopyOrMoveWasToReplaceStaysWholeWhenItFails)
 {
-    TFileScratch scratch;
-    TScriptedDialogs dialogs;
-    const std::string old = Pattern(1, size_t{600} * 1024), bigger = Pattern(2, size_t{3500} * 1024);
-    const std::wstring target = Scratch() + L"out";
-    WriteBytes(target + L"\\big.bin", old);
-    WriteBytes(scratch / L"big.bin", bigger);
-    TPaths list({scratch / L"big.bin"});
-    TOperationErrors errors;
-    EXPECT_NE(TFileOperation::Execute(&list, target, foCopy, {fofNoErrors}, TFileCollisionBehavior::fcbReplaceExisting,
-                                      {}, {}, nullptr, 0, &errors, {}, 0),
-              0u);
-    EXPECT_TRUE(HoldsWhole(target + L"\\big.bin", old));
-    EXPECT_TRUE(HoldsWhole(scratch / L"big.bin", bigger));
-    EXPECT_FALSE(FileExistsLong(target + L"\\big.bin.copy~"));
-    DeleteDirectoryTree(target, true);
+    for (const TFileOperationType type : {foCopy, foMove}) {
+        TFileScratch scratch;
+        TScriptedDialogs dialogs;
+        const std::string old = Pattern(1, size_t{600} * 1024), bigger = Pattern(2, size_t{3500} * 1024);
+        const std::wstring target = Scratch() + L"out";
+        WriteBytes(target + L"\\big.bin", old);
+        WriteBytes(scratch / L"big.bin", bigger);
+        TPaths list({scratch / L"big.bin"});
+        TOperationErrors errors;
+        const std::string what = ToUtf8(EnumName(type));
+        EXPECT_NE(TFileOperation::Execute(&list, target, type, {fofNoErrors},
+                                          TFileCollisionBehavior::fcbReplaceExisting, {}, {}, nullptr, 0, &errors, {},
+                                          0),
+                  0u)
+            << what;
+        EXPECT_TRUE(HoldsWhole(target + L"\\big.bin", old)) << what;
+        EXPECT_TRUE(HoldsWhole(scratch / L"big.bin", bigger)) << what;
+        EXPECT_EQ(errors.size(), 1u) << what;
+        // Nothing of the attempt is left beside the file.
+        EXPECT_FALSE(FileExistsLong(target + L"\\big.bin.copy~")) << what;
+        EXPECT_FALSE(FileExistsLong(target + L"\\big.bin.move~")) << what;
+
+        // One that fits replaces the file as asked.
+        const std::string small = Pattern(3, 1000);
+        WriteBytes(scratch / L"big.bin", small);
+        EXPECT_EQ(TFileOperation::Execute(&list, target, type, {fofNoErrors},
+                                          TFileCollisionBehavior::fcbReplaceExisting, {}, {}, nullptr, 0, nullptr, {},
+                                          0),
+                  0u)
+            << what;
+        EXPECT_TRUE(HoldsWhole(target + L"\\big.bin", small)) << what;
+        EXPECT_EQ(FileExistsLong(scratch / L"big.bin"), type == foCopy) << what;
+        EXPECT_FALSE(FileExistsLong(target + L"\\big.bin.move~")) << what;
+        DeleteDirectoryTree(target, true);
+    }
 }
 
 } // namespace zub

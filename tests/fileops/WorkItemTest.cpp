@@ -46,6 +46,35 @@ TEST(SingleFileWorkItemTest, AnItemThatACancelStopsAtItsDestinationLeavesNoTrace
     }
 }
 
+TEST(SingleFileWorkItemTest, WhatRanBeforeACancelStaysOnRecord)
+{
+    TFileScratch scratch;
+    TScriptedDialogs dialogs;
+    WriteBytes(scratch / L"src\\a.txt", "a");
+    ForceDirectoriesLong(scratch / L"dst");
+    auto call = std::make_shared<TOperationCall>();
+    call->OperationType = foCopy;
+    call->Counters = std::make_shared<TZUBFileOperationProperties>();
+    TOperationErrors errors;
+    call->Errors = &errors;
+    auto copied = std::make_shared<TZUBSingleFileOperationWorkItem>(call, scratch / L"src\\a.txt",
+                                                                    scratch / L"dst\\a.txt", foCopy, true);
+    auto failed = std::make_shared<TZUBSingleFileOperationWorkItem>(call, scratch / L"src\\gone.txt",
+                                                                    scratch / L"dst\\gone.txt", foCopy, true);
+    copied->DoWork();
+    failed->DoWork();
+    // Cancel in another item's error message, before these two complete.
+    call->Cancel();
+    copied->GetOnWorkDone()();
+    failed->GetOnWorkDone()();
+    EXPECT_EQ(ReadBytes(scratch / L"dst\\a.txt"), "a");
+    EXPECT_EQ(call->Counters->AffectedFiles(), 1u);
+    EXPECT_EQ(call->Counters->FailedFiles(), 1u);
+    // A source gone before its turn is that item's failure with the system's code.
+    EXPECT_EQ(errors, (TOperationErrors{{scratch / L"src\\gone.txt", 2}}));
+    EXPECT_TRUE(dialogs.Asked.empty()) << "no question after the cancel";
+}
+
 namespace {
 
 std::atomic<bool> gInsideOperation = false;

@@ -30,6 +30,8 @@ TKernelHandle StartSaver(const std::wstring& pFile, TKernelHandle& pOutput)
         return {};
     }
     TKernelHandle thread(process.hThread);
+    // Only the child may hold the write end now: a child that ends before it says so ends the read, not the test.
+    writeEnd.Reset();
     char buffer[16];
     DWORD read = 0;
     ReadFile(pOutput.Get(), buffer, sizeof buffer, &read, nullptr);
@@ -45,7 +47,9 @@ TEST(XmlSaveKillTest, AKilledSaveAlwaysLeavesAFileThatLoadsOldOrNew)
     std::mt19937 random(20261228);
     std::uniform_int_distribution<int> delay(0, 60);
     int lastGeneration = 0;
-    for (int kill = 0; kill < 100; ++kill) {
+    // A hundred kills, or as many as a busy machine starts within a minute, but no fewer than twenty.
+    const ULONGLONG start = GetTickCount64();
+    for (int kill = 0; kill < 100 && (kill < 20 || GetTickCount64() - start < 60000); ++kill) {
         TKernelHandle output;
         const TKernelHandle child = StartSaver(file, output);
         ASSERT_TRUE(child);

@@ -7,22 +7,13 @@ namespace zub {
 namespace {
 
 /// A control that records what the link tells it, and may answer with an announcement of its own.
-class TFakeShellControl : public IZubShellControl {
+class TFakeShellControl : public TZubLinkedShellControl {
 public:
-    void SetShellLink(TZubShellLink* pLink) override
-    {
-        if (fLink)
-            fLink->UnregisterShellControl(this);
-        fLink = pLink;
-        if (fLink)
-            fLink->RegisterShellControl(this);
-    }
-    TZubShellLink* GetShellLink() override { return fLink; }
     void NavigateToFolder(const TItemIdListRef& pPidl) override
     {
         ++fFolders;
-        if (fEchoFolders && fLink)
-            fLink->PathChanged(this, pPidl);
+        if (fEchoFolders && ShellLink())
+            ShellLink()->PathChanged(this, pPidl);
     }
     void NavigateToFile(const TItemIdListRef&, const TItemIdListRef&) override { ++fFiles; }
     void SelectAll() override
@@ -38,8 +29,9 @@ public:
         return fGoesUpForAll;
     }
 
-    TZubShellLink* fLink = nullptr;
-    int fFolders = 0, fFiles = 0, fSelectAlls = 0, fGoUps = 0;
+    void ShellLinkChanged() override { ++fLinkChanges; }
+
+    int fFolders = 0, fFiles = 0, fSelectAlls = 0, fGoUps = 0, fLinkChanges = 0;
     std::vector<TRefreshLevel> fRefreshes;
     bool fEchoFolders = false, fGoesUpForAll = false;
     TFakeShellControl* fDetachOnSelectAll = nullptr; ///< a control that this one's reaction takes off the link
@@ -134,7 +126,29 @@ TEST_F(TLinkFixture, DestroyingTheLinkDetachesEveryControl)
     EXPECT_EQ(link->ControlCount(), 3);
     link.reset();
     for (const TFakeShellControl& control : controls)
-        EXPECT_EQ(control.fLink, nullptr);
+        EXPECT_EQ(control.ShellLink(), nullptr);
+}
+
+TEST_F(TLinkFixture, AControlBelongsToOneLinkAtATime)
+{
+    EXPECT_EQ(controls[0].fLinkChanges, 1);
+    controls[0].SetShellLink(link.get()); // the same link: nothing happens
+    EXPECT_EQ(controls[0].fLinkChanges, 1);
+    TZubShellLink other;
+    controls[0].SetShellLink(&other);
+    EXPECT_EQ(controls[0].fLinkChanges, 2);
+    EXPECT_EQ(link->ControlCount(), 2);
+    EXPECT_EQ(other.ControlCount(), 1);
+    link->SelectAll();
+    EXPECT_EQ(controls[0].fSelectAlls, 0);
+    {
+        TFakeShellControl passing;
+        passing.SetShellLink(&other);
+        EXPECT_EQ(other.ControlCount(), 2);
+    }
+    EXPECT_EQ(other.ControlCount(), 1); // a control destroyed leaves its link
+    controls[0].SetShellLink(nullptr);
+    EXPECT_EQ(other.ControlCount(), 0);
 }
 
 TEST_F(TLinkFixture, TheSharedSelectionRedrawsTheLinkedCheckBoxes)

@@ -5,9 +5,11 @@
 
 #include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ImageList.h"
 #include "platform/widgets/PopupMenu.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeContextMenu.h"
+#include "support/TopWindows.h"
 
 namespace zub {
 
@@ -30,11 +32,23 @@ struct TChoosingTracker {
     std::vector<std::pair<std::wstring, UINT>> fEntries;
     /// The status-line hint of each entry while the user is on it.
     std::vector<std::wstring> fHints;
+    /// The entries with a picture that the menu's owner measured as the image list's size.
+    int fPictures = 0;
 
     UINT operator()(HMENU pMenu, POINT, HWND pOwner)
     {
         fEntries.clear();
         fHints.clear();
+        fPictures = 0;
+        for (int i = 0; i < GetMenuItemCount(pMenu); ++i) {
+            MENUITEMINFOW info{sizeof(info)};
+            info.fMask = MIIM_BITMAP | MIIM_ID | MIIM_DATA;
+            if (!GetMenuItemInfoW(pMenu, static_cast<UINT>(i), TRUE, &info) || info.hbmpItem != HBMMENU_CALLBACK)
+                continue;
+            MEASUREITEMSTRUCT measure{ODT_MENU, 0, info.wID, 0, 0, info.dwItemData};
+            if (SendMessageW(pOwner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)) && measure.itemWidth == 16)
+                ++fPictures;
+        }
         for (int i = 0; i < GetMenuItemCount(pMenu); ++i) {
             SendMessageW(pOwner, WM_MENUSELECT, MAKEWPARAM(GetMenuItemID(pMenu, i), MF_STRING),
                          reinterpret_cast<LPARAM>(pMenu));
@@ -147,11 +161,17 @@ TEST_F(VerbsTest, MergedMenuHoldsBothKindsOfEntryAndRunsTheChosenOne)
     int clicked = 0;
     program.Items().Add(L"Own entry", [&](TMenuItem&) { ++clicked; });
     program.Items().Add(L"Second own entry");
+    // The program's pictures stay beside its entries among the shell's.
+    TImageList images(16, 16);
+    images.AddIcon(LoadIconW(nullptr, IDI_INFORMATION));
+    program.SetImages(&images);
+    program.Items().Item(0).SetImageIndex(0);
 
     browser->SetObjectName(A());
     fTracker.fChoice = L"Own entry";
     EXPECT_EQ(browser->ShowContextMenu({10, 10}, &program), L"");
     EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(fTracker.fPictures, 1);
     EXPECT_TRUE(fTracker.Shows(L"Own entry", false));
     EXPECT_TRUE(fTracker.Shows(L"Copy", true));
 
@@ -236,7 +256,9 @@ public:
     TDialogAnswerer()
         : fThread([this] {
               while (!fStop) {
-                  EnumWindows(&Answer, reinterpret_cast<LPARAM>(this));
+                  for (const auto& [window, name] : TopWindowsOf(GetCurrentProcessId()))
+                      if (name == L"#32770")
+                          PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
                   Sleep(50);
               }
           })
@@ -251,17 +273,6 @@ public:
     }
 
 private:
-    static BOOL CALLBACK Answer(HWND pWindow, LPARAM)
-    {
-        DWORD process = 0;
-        GetWindowThreadProcessId(pWindow, &process);
-        wchar_t className[64] = {};
-        GetClassNameW(pWindow, className, 63);
-        if (process == GetCurrentProcessId() && IsWindowVisible(pWindow) && std::wstring_view(className) == L"#32770")
-            PostMessageW(pWindow, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
-        return TRUE;
-    }
-
     std::atomic<bool> fStop{false};
     std::thread fThread;
 };

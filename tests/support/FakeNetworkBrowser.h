@@ -19,12 +19,12 @@ public:
     TFakeNetworkBrowser(const TFakeNetworkBrowser&) = delete;
     TFakeNetworkBrowser& operator=(const TFakeNetworkBrowser&) = delete;
 
-    DWORD EnumerateServers(DWORD pTypes, std::vector<TServerRecord>& pServers, DWORD& pTotal) override
+    DWORD EnumerateServers(DWORD pTypes, std::vector<TServerFacts>& pServers, DWORD& pTotal) override
     {
         ++fServerListings;
         pServers.clear();
-        for (const TServerRecord& server : fServers)
-            if ((server.Type & pTypes) != 0)
+        for (const TServerFacts& server : fServers)
+            if ((server.fType & pTypes) != 0)
                 pServers.push_back(server);
         pTotal = static_cast<DWORD>(pServers.size());
         return fServerStatus;
@@ -89,7 +89,7 @@ public:
         fTree[std::wstring(pContainer)].push_back(std::move(record));
     }
 
-    std::vector<TServerRecord> fServers;
+    std::vector<TServerFacts> fServers;
     DWORD fServerStatus = 0;
     int fServerListings = 0;
     /// By server name ("\\SRV", upper case).

@@ -65,9 +65,14 @@ std::wstring WriteCertificateFile(std::span<const std::byte> pBytes)
     return path;
 }
 
-DWORD RunChild(const std::wstring& pArguments)
+std::wstring ChildProgram()
 {
-    std::wstring commandLine = L"\"" + TSystem::GetExecutableDir() + L"\\mail_child.exe\" " + pArguments;
+    return TSystem::GetExecutableDir() + L"\\mail_child.exe";
+}
+
+DWORD RunChild(const std::wstring& pArguments, const std::wstring& pProgram = ChildProgram())
+{
+    std::wstring commandLine = L"\"" + pProgram + L"\" " + pArguments;
     STARTUPINFOW startup{sizeof startup};
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
@@ -136,6 +141,38 @@ TEST(CertificateTest, NoCertificateGivesFalseWithoutAWord)
                                                         TCertStore::csTrustedRootCertificationAuthorities),
                  EResNotFound);
     EXPECT_FALSE(TCertificate::InstallDefaultCertificates());
+}
+
+TEST(CertificateTest, TheChainAProgramCarriesLandsEachInItsStore)
+{
+    // A copy of the child program carrying three throw-away certificates under the chain's resource names, as a
+    // build given its signing chain does.
+    const TThrowAwayCertificate chain[3];
+    const std::wstring program =
+        TSystem::GetExecutableDir() + L"\\chain_child " + std::to_wstring(GetCurrentProcessId()) + L".exe";
+    ASSERT_TRUE(CopyFileW(ChildProgram().c_str(), program.c_str(), FALSE));
+    const std::wstring_view names[] = {TCertificate::cRootResource, TCertificate::cIntermediateResource,
+                                       TCertificate::cPublisherResource};
+    HANDLE update = BeginUpdateResourceW(program.c_str(), FALSE);
+    ASSERT_TRUE(update);
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_FALSE(chain[i].Bytes.empty());
+        const std::wstring name(names[i]);
+        EXPECT_TRUE(UpdateResourceW(update, RT_RCDATA, name.c_str(), MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN),
+                                    const_cast<std::byte*>(chain[i].Bytes.data()),
+                                    static_cast<DWORD>(chain[i].Bytes.size())));
+    }
+    ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
+
+    EXPECT_EQ(RunChild(L"installswitch /INSTALLCERTIFICATE", program), 0u);
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t store = 0; store < 3; ++store)
+            EXPECT_EQ(RunChild(L"findcert " + std::wstring(CertStoreName(cStores[store])) + L" " + chain[i].Hash),
+                      i == store ? 0u : 1u)
+                << std::wstring(names[i]) << " in " << std::wstring(CertStoreName(cStores[store]));
+    for (size_t i = 0; i < 3; ++i)
+        RemoveFromStore(cStores[i], chain[i].Bytes);
+    DeleteFileW(program.c_str());
 }
 
 TEST(CertificateTest, TheSwitchEndsTheProgramInAnySpelling)

@@ -238,7 +238,9 @@ TEST_F(CheckForUpdateTest, TheAutomaticCheckComesOnlyAfterTheInterval)
 TEST_F(CheckForUpdateTest, NoAutomaticCheckWithoutAProductNumberOrWhileTheUserSaysNo)
 {
     StoreLastCheck(1.0);
-    SetProductNumber(0);
+    // Read from the version information: this test program's names no number, which counts as none.
+    SetProductNumber(-1);
+    EXPECT_EQ(GetProductNumber(), 0);
     {
         TCheckForUpdateAction action;
         EXPECT_FALSE(action.AutoCheckRunning());
@@ -273,6 +275,20 @@ TEST_F(CheckForUpdateTest, AStalledCheckLetsTheActionGoWithinThreeSeconds)
     // The abandoned request ends with the server and shows nothing.
     fServer.SetReply(200, "9.9");
     PumpFor(300ms);
+    EXPECT_TRUE(fDialogs.Shown().empty());
+}
+
+TEST_F(CheckForUpdateTest, AnAbandonedCheckLeavesTheEventLogAlone)
+{
+    // Abandoned work touches only its own state: the program may be past the end of its event log by then.
+    StoreLastCheck(1.0);
+    fServer.SetBehaviour(TLoopbackHttpServer::TBehaviour::bStall);
+    auto action = std::make_unique<TCheckForUpdateAction>();
+    ASSERT_TRUE(PumpUntil([&] { return !fServer.Requests().empty(); }));
+    action.reset();
+    fServer.SetReply(200, "no number");
+    PumpFor(500ms);
+    EXPECT_TRUE(fEventLog.Written().empty());
     EXPECT_TRUE(fDialogs.Shown().empty());
 }
 

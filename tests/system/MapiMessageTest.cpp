@@ -15,6 +15,7 @@
 #include "platform/runtime/Utf.h"
 #include "platform/widgets/Application.h"
 #include "support/RecordingDialogs.h"
+#include "support/TestMailClient.h"
 #include "system/Process.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,6 @@
 namespace zub {
 
 namespace {
-
-constexpr wchar_t cClientName[] = L"ZubTestMailClient";
 
 std::wstring Executable(std::wstring_view pName)
 {
@@ -48,17 +47,7 @@ class MapiMessageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Clients\\Mail", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                        nullptr);
-        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(cClientName), sizeof cClientName);
-        HKEY client = nullptr;
-        RegCreateKeyExW(key, cClientName, 0, nullptr, 0, KEY_WRITE, nullptr, &client, nullptr);
-        const std::wstring dll = Executable(L"mail_client.dll");
-        RegSetValueExW(client, L"DLLPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
-                       static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(client);
-        RegCloseKey(key);
+        RegisterTestMailClient(Executable(L"mail_client.dll"));
         fFolder = TProgramFolders::GetTempPath() + L"zub mail " + std::to_wstring(GetCurrentProcessId());
         ForceDirectoriesLong(fFolder);
         fRecord = fFolder + L"\\received.txt";

@@ -5,6 +5,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/text/Path.h"
 #include "foundation/text/StringUtils.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/TextCase.h"
 #include "support/HostCommand.h"
 
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace zub {
@@ -161,6 +163,48 @@ TEST(ProcessTest, CapturesBothStreamsWithoutStallAndDecodesOnce)
                                                 L"second line", L"third", L"fourth"};
     EXPECT_EQ(oem.StandardOutput(), expected);
     EXPECT_TRUE(oem.StandardError().empty());
+}
+
+/// How long a read of an inheritable pipe, whose write end this process closes while pStart's child runs, waits for
+/// its end: as long as that child lives when the child inherited a copy of the write end.
+DWORD StrayPipeWait(const std::function<void()>& pStart)
+{
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &inheritable, 0))
+        return INFINITE;
+    const TKernelHandle readEnd(read);
+    TKernelHandle writeEnd(write);
+    std::thread starter(pStart);
+    Sleep(700);
+    const DWORD before = GetTickCount();
+    writeEnd.Reset();
+    char byte = 0;
+    DWORD got = 0;
+    ReadFile(readEnd.Get(), &byte, 1, &got, nullptr);
+    const DWORD waited = GetTickCount() - before;
+    starter.join();
+    return waited;
+}
+
+TEST(ProcessTest, AChildInheritsOnlyItsOwnPipeEnds)
+{
+    // Another thread's capture has an inheritable pipe while our child starts: a child that inherited its write end
+    // would keep that reader waiting for as long as the child runs (some 3.3 s here; a loaded host adds a little).
+    EXPECT_LT(StrayPipeWait([] {
+                  TProcess captured(Child(), L"sleep 4000");
+                  captured.SetUseShellExecute(false);
+                  captured.SetRedirectStandardOutput(true);
+                  captured.Start();
+              }),
+              2500u);
+    EXPECT_LT(StrayPipeWait([] {
+                  TProcess plain(Child(), L"sleep 4000");
+                  plain.SetUseShellExecute(false);
+                  plain.SetWait(true);
+                  plain.Start();
+              }),
+              2500u);
 }
 
 TEST(ProcessTest, TimesOutFindsAndTerminates)

@@ -1,6 +1,6 @@
 # The dialogs the system draws (task, message, error, emulated, save, classic save, crash and the shell's
-# progress dialog) once more at 144 dpi, so that their pictures are taken at both resolutions.
-if(WIN32 AND TARGET tests_ui_dialogs AND TARGET tests_ui_progress)
+# progress dialog) and the pattern preview once more at 144 dpi, so that their pictures are taken at both resolutions.
+if(WIN32 AND TARGET tests_ui_dialogs AND TARGET tests_ui_progress AND TARGET tests_ui_patterns)
     set(zub_high_dpi ${CMAKE_CURRENT_SOURCE_DIR}/ui/high-dpi.sh ${CMAKE_BINARY_DIR}/wine-run)
     add_test(NAME HighDpi.SystemDialogs
         COMMAND ${zub_high_dpi} $<TARGET_FILE:tests_ui_dialogs>
@@ -8,7 +8,10 @@ if(WIN32 AND TARGET tests_ui_dialogs AND TARGET tests_ui_progress)
     add_test(NAME HighDpi.ShellProgressDialog
         COMMAND ${zub_high_dpi} $<TARGET_FILE:tests_ui_progress>
             --gtest_filter=WinProgressDialogTest.ALineSetTwiceWithinTheDelayReachesTheShellOnce)
+    add_test(NAME HighDpi.PatternPreview
+        COMMAND ${zub_high_dpi} $<TARGET_FILE:tests_ui_patterns>
+            --gtest_filter=PatternPreviewTest.TheOneRowEditorFitsItsRowWithoutScrollBarsAtTheScreensResolution)
     # The dpi lives in the prefix's registry, so these must not overlap any other test.
-    set_tests_properties(HighDpi.SystemDialogs HighDpi.ShellProgressDialog
+    set_tests_properties(HighDpi.SystemDialogs HighDpi.ShellProgressDialog HighDpi.PatternPreview
         PROPERTIES TIMEOUT 120 LABELS ui RUN_SERIAL TRUE)
 endif()

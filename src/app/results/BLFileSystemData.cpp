@@ -1,5 +1,6 @@
 #include "app/results/BLFileSystemData.h"
 
+#include "app/results/ResultTypeIcons.h"
 #include "foundation/text/Path.h"
 
 #include <algorithm>
@@ -93,9 +94,14 @@ std::wstring TBLFileSystemData::GetFullPath()
 int TBLFileSystemData::GetImageIndex()
 {
     TakeStoredName();
-    if (fImageIndex < 0 && IsOrphan())
+    if (fImageIndex >= 0)
+        return fImageIndex;
+    if (IsOrphan())
         fImageIndex = GetIcon(true);
-    return TFileSystemData::GetImageIndex();
+    else
+        fImageIndex = TResultTypeIcons::Shared().IconIndex(fName, fAttributes,
+                                                           [this] { return TFileSystemData::GetImageIndex(); });
+    return fImageIndex;
 }
 
 std::wstring TBLFileSystemData::GetFormattedString(TViewType pViewType, const TSizeFormat& pSizeFormat)
@@ -115,6 +121,10 @@ std::wstring TBLFileSystemData::GetFormattedString(TViewType pViewType)
     // a million rows would otherwise ask once per row.
     if (pViewType == TViewType::vt_Extension)
         return TPath::ExtractFileExt(Name());
+    if (pViewType == TViewType::vt_FileType && !IsFolder()) {
+        const std::wstring extension = TPath::ExtractFileExt(Name());
+        return extension + L" (" + TResultTypeIcons::Shared().TypeName(extension) + L")";
+    }
     if (!KnownWithoutFile(pViewType) && IsOrphan())
         return {};
     return TFileSystemData::GetFormattedString(pViewType);

@@ -42,7 +42,8 @@ public:
     TZubFileTime GetCreationDate() override { return fCreationDate; }
     TZubFileTime GetLastAccessDate() override { return fLastAccessDate; }
     TZubFileTime GetLastChangeDate() override { return fLastChangeDate; }
-    /// The icon by the name's extension for an orphan, which has no file of its own to ask.
+    /// The icon by the name's extension for an orphan, which has no file of its own to ask; the type's icon for
+    /// the files and folders that show their type's.
     int GetImageIndex() override;
     /// The name as a string, kept.
     const std::wstring& Name()

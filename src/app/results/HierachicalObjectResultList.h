@@ -142,8 +142,12 @@ public:
     void Add(std::span<TBaseHierarchicalObjectData* const> pObjects, TResultListItem pParent = {});
     /// Makes room for pCount more nodes, so that adding them grows nothing further.
     void Reserve(size_t pCount);
-    /// Deletes every node.
-    void Clear() { Model().Clear(); }
+    /// Deletes every node; the control shows no rows.
+    void Clear()
+    {
+        Model().Clear();
+        ReleaseRowCount();
+    }
 
     /// Calls pProcedureToCall for each node of the mark state in tree order, stepping pProgressBar (a silent one
     /// without); a cancelled display ends the walk. The procedure may delete the node it is given or the next one.

@@ -26,6 +26,15 @@ bool IsBlankSearch(std::wstring_view pText)
 {
     return pText.find_first_not_of(L"\"/;") == std::wstring_view::npos;
 }
+
+/// Lets the main thread answer what other threads and processes send its windows, and nothing else: no input, no
+/// posted message, no paint. Between two steps of a long piece of work on the rows, so that the window is not taken
+/// for hung while a million rows come or go.
+void AnswerSentMessages()
+{
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
 } // namespace
 
 TSearchResultListViewPresenter::TSearchResultListViewPresenter(THierachicalObjectResultList& pVirtualTree,
@@ -108,6 +117,7 @@ void TSearchResultListViewPresenter::AddSearchResults(ISearchMftImageWorkItem& p
         fVirtualTree.Reserve(results.size());
         std::vector<TBaseHierarchicalObjectData*> step;
         step.reserve(std::min<size_t>(results.size(), cProgressInterval));
+        const uint32_t clears = fClears;
         TScopeGuard unadded([this, &step] {
             for (TBaseHierarchicalObjectData* data : step)
                 fPool.Free(static_cast<TBLFileSystemData*>(data));
@@ -123,14 +133,52 @@ void TSearchResultListViewPresenter::AddSearchResults(ISearchMftImageWorkItem& p
                 // The bar and its taskbar mirror are told only of a change: each telling costs a repaint.
                 if (const int progress = fServices.SearchProgress(); progress != fProgressBar.Position())
                     fProgressBar.SetPosition(progress);
+                AnswerSentMessages();
+                // What was answered emptied the list (a new search): these rows are no longer wanted.
+                if (fClears != clears)
+                    return;
             }
         }
         fExcludedItems += pSender.GetExcludedItems();
         if (fServices.Options->AutoSort())
             fVirtualTree.SortTree();
     }
+    // A search that found nothing leaves the list empty also on screen.
+    fVirtualTree.ReleaseRowCount();
     if (fServices.ImageCount() == 0)
         fVirtualTree.Clear();
+}
+
+void TSearchResultListViewPresenter::ClearRows(bool pForNewRows)
+{
+    // A million rows' objects take longer to destroy than a message may wait, and one call per node through the
+    // list's events costs more than the destruction itself: the nodes go first, without their objects, and the
+    // objects then go in one pass that answers sent messages between its steps.
+    ++fClears;
+    // The list of objects is kept for the next clearing: a million rows' worth is not given back and asked for again.
+    // It is taken, not shared, so that a clearing inside one of the answers has its own.
+    std::vector<TBLFileSystemData*> objects = std::exchange(fClearedObjects, {});
+    objects.clear();
+    objects.reserve(fPool.Count());
+    const TVirtualTreeModel& model = fVirtualTree.Model();
+    for (TVirtualNode node = model.GetFirst(); node; node = model.GetNext(node))
+        if (TBLFileSystemData* data = DataOf({&fVirtualTree, node}))
+            objects.push_back(data);
+    {
+        auto owner = std::exchange(fVirtualTree.OnFreeNode, nullptr);
+        const TScopeGuard restore([&] { fVirtualTree.OnFreeNode = std::move(owner); });
+        if (pForNewRows)
+            fVirtualTree.ClearKeepingRowCount();
+        else
+            fVirtualTree.Clear();
+    }
+    for (size_t index = 0; index < objects.size(); ++index) {
+        fPool.Free(objects[index]);
+        if (index % cProgressInterval == cProgressInterval - 1)
+            AnswerSentMessages();
+    }
+    objects.clear();
+    fClearedObjects = std::move(objects);
 }
 
 // ----- Texts -----

@@ -67,6 +67,9 @@ public:
     /// The after-search event of one finished search item: its matches become rows, in reverse order, added to the
     /// list a progress step (cProgressInterval rows) at a time inside one update.
     void AddSearchResults(ISearchMftImageWorkItem& pSender);
+    /// Empties the list, for the rows of a new search with pForNewRows (the list keeps its size until they come).
+    /// The rows' objects are destroyed after the nodes, all at once.
+    void ClearRows(bool pForNewRows);
 
     std::wstring GetSearchMessage() const;
     std::wstring GetResultMessage() const;
@@ -131,6 +134,10 @@ private:
     /// The rows' objects; declared before the state that refers to rows, so that it goes last.
     TResultDataPool fPool;
     bool fTreeIsFilling = false;
+    /// Counts ClearRows, so that a fill learns that the list was emptied while it answered messages.
+    uint32_t fClears = 0;
+    /// The objects of the rows that ClearRows empties, between the nodes' going and their own.
+    std::vector<TBLFileSystemData*> fClearedObjects;
     int fExcludedItems = 0;
     /// Tells the search's listener, which outlives the presenter, that the presenter is gone.
     std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);

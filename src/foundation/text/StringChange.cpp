@@ -8,36 +8,32 @@ namespace zub {
 
 namespace {
 
+/// pText with pNew in place of every occurrence of pOld in pSearched, from the left and without overlap; pSearched
+/// is pText or a form of it of the same length whose positions stand for pText's.
+std::wstring ReplacedIn(std::wstring_view pText, std::wstring_view pSearched, std::wstring_view pOld,
+                        std::wstring_view pNew)
+{
+    if (pOld.empty())
+        return std::wstring(pText);
+    std::wstring result;
+    size_t from = 0;
+    for (size_t at = pSearched.find(pOld); at != std::wstring_view::npos; at = pSearched.find(pOld, from)) {
+        result.append(pText.substr(from, at - from)).append(pNew);
+        from = at + pOld.size();
+    }
+    return result.append(pText.substr(from));
+}
+
 /// Every occurrence of pOld in pText, found in the upper-case forms of both (the locale's where it keeps every
 /// length, else ASCII), replaced by pNew.
 std::wstring ReplacedIgnoringCase(std::wstring_view pText, std::wstring_view pOld, std::wstring_view pNew)
 {
-    if (pOld.empty())
-        return std::wstring(pText);
     std::wstring text = LocaleUpperCase(pText), old = LocaleUpperCase(pOld);
     if (text.size() != pText.size() || old.size() != pOld.size()) {
         text = AsciiUpperCase(pText);
         old = AsciiUpperCase(pOld);
     }
-    std::wstring result;
-    size_t from = 0;
-    for (size_t at = text.find(old); at != std::wstring::npos; at = text.find(old, from)) {
-        result.append(pText.substr(from, at - from)).append(pNew);
-        from = at + old.size();
-    }
-    return result.append(pText.substr(from));
-}
-
-/// Every ordinal occurrence of pOld replaced, from the left, without overlap.
-std::wstring ReplacedOrdinal(std::wstring_view pText, std::wstring_view pOld, std::wstring_view pNew)
-{
-    std::wstring result;
-    size_t from = 0;
-    for (size_t at = pText.find(pOld); at != std::wstring_view::npos; at = pText.find(pOld, from)) {
-        result.append(pText.substr(from, at - from)).append(pNew);
-        from = at + pOld.size();
-    }
-    return result.append(pText.substr(from));
+    return ReplacedIn(pText, text, old, pNew);
 }
 
 } // namespace
@@ -50,6 +46,11 @@ std::wstring ReplaceTextAll(std::wstring_view pText, std::wstring_view pOld, std
 void ReplaceTextInPlace(std::wstring& pText, std::wstring_view pOld, std::wstring_view pNew)
 {
     pText = ReplacedIgnoringCase(pText, pOld, pNew);
+}
+
+std::wstring ReplaceOrdinalAll(std::wstring_view pText, std::wstring_view pOld, std::wstring_view pNew)
+{
+    return ReplacedIn(pText, pText, pOld, pNew);
 }
 
 void ReplaceAllTexts(std::wstring& pText, std::span<const std::wstring_view> pOldTexts, std::wstring_view pNewText)
@@ -71,11 +72,11 @@ void ReplaceTextPairs(std::wstring& pText, std::span<const std::wstring_view> pO
 std::wstring ReplaceLineBreaks(std::wstring_view pText, wchar_t pChar)
 {
     const std::wstring single(1, pChar);
-    std::wstring text = ReplacedOrdinal(pText, L"\r\n", single);
-    text = ReplacedOrdinal(text, L"\r", single);
-    text = ReplacedOrdinal(text, L"\n", single);
+    std::wstring text = ReplaceOrdinalAll(pText, L"\r\n", single);
+    text = ReplaceOrdinalAll(text, L"\r", single);
+    text = ReplaceOrdinalAll(text, L"\n", single);
     if (pChar != L'\0')
-        text = ReplacedOrdinal(text, single + single, single);
+        text = ReplaceOrdinalAll(text, single + single, single);
     return text;
 }
 

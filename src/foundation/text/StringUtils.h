@@ -84,6 +84,8 @@ std::wstring GetRegExGroupValue(std::wstring_view pPattern, std::wstring_view pT
 /// Every occurrence of pOld replaced, ignoring case by the user locale.
 std::wstring ReplaceTextAll(std::wstring_view pText, std::wstring_view pOld, std::wstring_view pNew);
 void ReplaceTextInPlace(std::wstring& pText, std::wstring_view pOld, std::wstring_view pNew);
+/// Every occurrence of pOld replaced, matched character by character, from the left and without overlap.
+std::wstring ReplaceOrdinalAll(std::wstring_view pText, std::wstring_view pOld, std::wstring_view pNew);
 /// Each old text in turn replaced by pNewText.
 void ReplaceAllTexts(std::wstring& pText, std::span<const std::wstring_view> pOldTexts, std::wstring_view pNewText);
 /// Each old text replaced by its partner, in order, each step on the result of the one before. The two lists

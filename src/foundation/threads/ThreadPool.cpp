@@ -205,8 +205,15 @@ void TCustomThreadPool::RemoveThread(TZubThread& pThread)
 {
     TLock lock(*this);
     const auto position = std::find(fThreads.begin(), fThreads.end(), &pThread);
-    if (position != fThreads.end())
-        fThreads.erase(position);
+    if (position == fThreads.end())
+        return;
+    fThreads.erase(position);
+    // The thread frees its object and leaves after this; its handle tells when it is gone.
+    std::erase_if(fEndingThreads,
+                  [](const TKernelHandle& pEnding) { return WaitForSingleObject(pEnding.Get(), 0) == WAIT_OBJECT_0; });
+    HANDLE ending = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), pThread.Handle(), GetCurrentProcess(), &ending, SYNCHRONIZE, FALSE, 0))
+        fEndingThreads.emplace_back(ending);
 }
 
 void TCustomThreadPool::WaitForLeavingThreads()
@@ -215,6 +222,17 @@ void TCustomThreadPool::WaitForLeavingThreads()
     while (fLeavingThreads > 0 && TSystem::TickCount() - start < fMaxTimeUntilHardTerminate) {
         Sleep(1);
         RunPendingOnMainThread();
+    }
+    std::vector<TKernelHandle> ending;
+    {
+        TLock lock(*this);
+        ending.swap(fEndingThreads);
+    }
+    for (const TKernelHandle& thread : ending) {
+        const uint64_t spent = TSystem::TickCount() - start;
+        if (spent >= fMaxTimeUntilHardTerminate)
+            break;
+        TMainThread::WaitFor(thread.Get(), static_cast<DWORD>(fMaxTimeUntilHardTerminate - spent));
     }
 }
 

@@ -57,7 +57,8 @@ protected:
     void SetTerminated(bool pValue) noexcept { fTerminated = pValue; }
     /// On the main thread, runs the pending synchronised calls; their exceptions are swallowed.
     static void RunPendingOnMainThread() noexcept;
-    /// Waits until no ending thread still touches the pool (bounded by MaxTimeUntilHardTerminate).
+    /// Waits until no ending thread still touches the pool and the system threads of those that left have ended,
+    /// bounded by MaxTimeUntilHardTerminate: a process must not end while a thread of it is still on its way out.
     void WaitForLeavingThreads();
 
     /// Guards the thread list; recursive, taken before the queue's lock.
@@ -93,6 +94,8 @@ private:
     /// Threads between the start of their end handling and their last access to the pool.
     std::atomic<int> fLeavingThreads = 0;
     std::vector<TZubThread*> fThreads;
+    /// The system threads that have left the list but may still be running their last steps. Guarded by the lock.
+    std::vector<TKernelHandle> fEndingThreads;
 };
 
 class TWorkerThreadPool;

@@ -20,8 +20,35 @@ TFileItem TFileListView::operator[](size_t pIndex) const
 
 TFileDictionary::TFileDictionary(int pCapacity)
 {
-    if (pCapacity > 0)
+    if (pCapacity > 0) {
         fLists.reserve(static_cast<size_t>(pCapacity));
+        fHeads.Reserve(static_cast<size_t>(pCapacity));
+    }
+}
+
+TFileDictionary::TListHead& TFileDictionary::HeadFor(int64_t pParentMftRecordNumber)
+{
+    if (TListHead* head = Head(pParentMftRecordNumber))
+        return *head;
+    // The table makes its room first, so that a failure leaves the map and the table alike.
+    fHeads.Reserve(fHeads.Size() + 1);
+    TListHead& head = fLists[pParentMftRecordNumber];
+    fHeads.Insert(pParentMftRecordNumber, &head);
+    return head;
+}
+
+void TFileDictionary::EraseHead(int64_t pParentMftRecordNumber) noexcept
+{
+    fHeads.Erase(pParentMftRecordNumber);
+    fLists.erase(pParentMftRecordNumber);
+}
+
+void TFileDictionary::IndexHeads()
+{
+    fHeads.Clear();
+    fHeads.Reserve(fLists.size());
+    for (auto& [parent, head] : fLists)
+        fHeads.Insert(parent, &head);
 }
 
 uint32_t TFileDictionary::Allocate()
@@ -116,7 +143,7 @@ bool TFileDictionary::Search(const TListHead& pHead, std::u16string_view pName, 
 void TFileDictionary::Add(const TMftItemData& pMftItemData)
 {
     const uint32_t name = fNames.Store(pMftItemData.Name());
-    TListHead& head = fLists[pMftItemData.ParentMftRecordNumber()];
+    TListHead& head = HeadFor(pMftItemData.ParentMftRecordNumber());
     const uint32_t index = Allocate();
     Entry(index) = TFileEntry(pMftItemData, name);
     Append(head, index);
@@ -131,23 +158,23 @@ void TFileDictionary::AddOrSetValue(const TMftItemData& pMftItemData)
 
 uint32_t TFileDictionary::FindSlot(int64_t pParentMftRecordNumber, std::u16string_view pName) const
 {
-    const auto found = fLists.find(pParentMftRecordNumber);
+    const TListHead* head = Head(pParentMftRecordNumber);
     uint32_t slot = TFileEntry::cNone;
     uint32_t previous;
     int position;
-    if (found != fLists.end())
-        Search(found->second, pName, slot, previous, position);
+    if (head)
+        Search(*head, pName, slot, previous, position);
     return slot;
 }
 
 TFilePlace TFileDictionary::Locate(int64_t pParentMftRecordNumber, std::u16string_view pName) const
 {
     TFilePlace place;
-    const auto found = fLists.find(pParentMftRecordNumber);
+    const TListHead* head = Head(pParentMftRecordNumber);
     int position;
-    if (found != fLists.end() && Search(found->second, pName, place.Slot, place.Previous, position)) {
+    if (head && Search(*head, pName, place.Slot, place.Previous, position)) {
         place.Dictionary = fSerial;
-        place.Stamp = found->second.Stamp;
+        place.Stamp = head->Stamp;
         place.MftRecordNumber = Entry(place.Slot).MftRecordNumber();
     }
     return place;
@@ -166,17 +193,17 @@ void TFileDictionary::SetName(TListHead& pHead, TFileEntry& pEntry, std::u16stri
 
 void TFileDictionary::AddOrReplace(const TMftItemData& pMftItemData)
 {
-    const auto found = fLists.find(pMftItemData.ParentMftRecordNumber());
+    TListHead* head = Head(pMftItemData.ParentMftRecordNumber());
     uint32_t index = TFileEntry::cNone;
     uint32_t previous;
     int position;
-    if (found == fLists.end() || !Search(found->second, pMftItemData.Name(), index, previous, position)) {
+    if (!head || !Search(*head, pMftItemData.Name(), index, previous, position)) {
         Add(pMftItemData);
         return;
     }
-    Touch(found->second);
+    Touch(*head);
     TFileEntry& entry = Entry(index);
-    SetName(found->second, entry, pMftItemData.Name());
+    SetName(*head, entry, pMftItemData.Name());
     const TFileEntry replaced(pMftItemData, entry.fName);
     const uint32_t next = entry.fNext;
     entry = replaced;
@@ -186,14 +213,14 @@ void TFileDictionary::AddOrReplace(const TMftItemData& pMftItemData)
 bool TFileDictionary::RenameFile(int64_t pParentMftRecordNumber, std::u16string_view pOldName,
                                  std::u16string_view pNewName)
 {
-    const auto found = fLists.find(pParentMftRecordNumber);
+    TListHead* head = Head(pParentMftRecordNumber);
     uint32_t index = TFileEntry::cNone;
     uint32_t previous;
     int position;
-    if (found == fLists.end() || !Search(found->second, pOldName, index, previous, position))
+    if (!head || !Search(*head, pOldName, index, previous, position))
         return false;
-    SetName(found->second, Entry(index), pNewName);
-    Touch(found->second);
+    SetName(*head, Entry(index), pNewName);
+    Touch(*head);
     return true;
 }
 
@@ -207,11 +234,11 @@ int TFileDictionary::GetFileIndex(int64_t pParentMftRecordNumber, std::u16string
                                   int64_t& pMftRecordNumber) const
 {
     pMftRecordNumber = -1;
-    const auto found = fLists.find(pParentMftRecordNumber);
+    const TListHead* head = Head(pParentMftRecordNumber);
     uint32_t slot;
     uint32_t previous;
     int position;
-    if (found == fLists.end() || !Search(found->second, pName, slot, previous, position))
+    if (!head || !Search(*head, pName, slot, previous, position))
         return -1;
     pMftRecordNumber = Entry(slot).MftRecordNumber();
     return position;
@@ -219,12 +246,12 @@ int TFileDictionary::GetFileIndex(int64_t pParentMftRecordNumber, std::u16string
 
 bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, int pFileIndex, bool pRemoveEmptyFileLists)
 {
-    const auto found = fLists.find(pParentMftRecordNumber);
-    if (found == fLists.end() || pFileIndex < 0)
+    TListHead* head = Head(pParentMftRecordNumber);
+    if (!head || pFileIndex < 0)
         return false;
-    Release(Unlink(found->second, pFileIndex));
-    if (pRemoveEmptyFileLists && found->second.Count == 0)
-        fLists.erase(found);
+    Release(Unlink(*head, pFileIndex));
+    if (pRemoveEmptyFileLists && head->Count == 0)
+        EraseHead(pParentMftRecordNumber);
     --fFileCount;
     return true;
 }
@@ -238,10 +265,10 @@ bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_
 bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_view pFileName,
                                  const TFilePlace& pPlace, bool pRemoveEmptyFileLists)
 {
-    const auto found = fLists.find(pParentMftRecordNumber);
-    if (found == fLists.end())
+    TListHead* const found = Head(pParentMftRecordNumber);
+    if (!found)
         return false;
-    TListHead& head = found->second;
+    TListHead& head = *found;
     uint32_t slot = TFileEntry::cNone;
     uint32_t previous = TFileEntry::cNone;
     int position;
@@ -258,7 +285,7 @@ bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_
     UnlinkAfter(head, previous, slot);
     Release(slot);
     if (pRemoveEmptyFileLists && head.Count == 0)
-        fLists.erase(found);
+        EraseHead(pParentMftRecordNumber);
     --fFileCount;
     return true;
 }
@@ -266,17 +293,17 @@ bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_
 void TFileDictionary::MoveFile(int64_t pOldParentMftRecordNumber, int64_t pNewParentMftRecordNumber,
                                std::u16string_view pName, std::u16string_view pNewName)
 {
-    const auto found = fLists.find(pOldParentMftRecordNumber);
+    TListHead* const oldHead = Head(pOldParentMftRecordNumber);
     uint32_t index;
     uint32_t previous;
     int position;
-    if (found == fLists.end() || !Search(found->second, pName, index, previous, position))
+    if (!oldHead || !Search(*oldHead, pName, index, previous, position))
         return;
     // Store the new name first: should that fail, the entry has not moved.
     const uint32_t newName = pNewName.empty() ? 0 : fNames.Store(pNewName);
-    TListHead& newHead = fLists[pNewParentMftRecordNumber];
+    TListHead& newHead = HeadFor(pNewParentMftRecordNumber);
     // The old list's node stays where it is while another is added.
-    UnlinkAfter(fLists.at(pOldParentMftRecordNumber), previous, index);
+    UnlinkAfter(*oldHead, previous, index);
     TFileEntry& entry = Entry(index);
     if (!pNewName.empty()) {
         fNames.Release(entry.fName, entry.fNameLength);
@@ -288,31 +315,32 @@ void TFileDictionary::MoveFile(int64_t pOldParentMftRecordNumber, int64_t pNewPa
 
 std::optional<TFileListView> TFileDictionary::Find(int64_t pParentMftRecordNumber) const
 {
-    const auto found = fLists.find(pParentMftRecordNumber);
-    if (found == fLists.end())
+    const TListHead* head = Head(pParentMftRecordNumber);
+    if (!head)
         return std::nullopt;
-    return TFileListView(*this, found->second.First, found->second.Count);
+    return TFileListView(*this, head->First, head->Count);
 }
 
 bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
 {
-    const auto found = fLists.find(pParentMftRecordNumber);
-    if (found == fLists.end())
+    TListHead* const head = Head(pParentMftRecordNumber);
+    if (!head)
         return false;
     // Also an empty list, which releases no entry, is no longer laid out.
-    EndLaidOut(found->second);
-    for (uint32_t index = found->second.First; index != TFileEntry::cNone;) {
+    EndLaidOut(*head);
+    for (uint32_t index = head->First; index != TFileEntry::cNone;) {
         const uint32_t next = Entry(index).fNext;
         Release(index);
         index = next;
     }
-    fFileCount -= found->second.Count;
-    fLists.erase(found);
+    fFileCount -= head->Count;
+    EraseHead(pParentMftRecordNumber);
     return true;
 }
 
 void TFileDictionary::Clear() noexcept
 {
+    fHeads.Clear();
     fLists.clear();
     fLaidOutLists = {};
     fLaidOutCount = 0;
@@ -385,29 +413,29 @@ void TFileDictionary::NoteLaidOut(const TNameBlocks& pNames)
 
 const TFileDictionary::TLaidOutList* TFileDictionary::LaidOut(int64_t pParentMftRecordNumber) const noexcept
 {
-    const auto found = fLists.find(pParentMftRecordNumber);
-    return found == fLists.end() ? nullptr : LaidOutAt(found->second);
+    const TListHead* head = Head(pParentMftRecordNumber);
+    return head ? LaidOutAt(*head) : nullptr;
 }
 
 size_t TFileDictionary::AllocatedBytes() const noexcept
 {
     // A node of the standard hash map: the pair, the link and the cached hash, plus one bucket pointer.
     constexpr size_t nodeBytes = sizeof(TLists::value_type) + 2 * sizeof(void*);
-    return fNames.AllocatedBytes() + fBlocks.size() * cBlockSize * sizeof(TFileEntry) +
+    return fNames.AllocatedBytes() + fHeads.AllocatedBytes() + fBlocks.size() * cBlockSize * sizeof(TFileEntry) +
            fLaidOutLists.capacity() * sizeof(TLaidOutList) + fLists.bucket_count() * sizeof(void*) +
            fLists.size() * nodeBytes;
 }
 
 bool TFileDictionary::SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes)
 {
-    const auto list = fLists.find(pParentMftRecordNumber);
-    if (list == fLists.end() || pFileIndex < 0 || static_cast<uint32_t>(pFileIndex) >= list->second.Count)
+    TListHead* const head = Head(pParentMftRecordNumber);
+    if (!head || pFileIndex < 0 || static_cast<uint32_t>(pFileIndex) >= head->Count)
         return false;
-    uint32_t current = list->second.First;
+    uint32_t current = head->First;
     for (int step = 0; step < pFileIndex; ++step)
         current = Entry(current).fNext;
     Entry(current).fAttributes = pAttributes;
-    Touch(list->second);
+    Touch(*head);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "ntfs/index/FileEntry.h"
 #include "ntfs/index/NameBlocks.h"
+#include "ntfs/index/RecordTable.h"
 
 #include <cstdint>
 #include <iterator>
@@ -80,7 +81,8 @@ private:
 ///
 /// Entries lie in large blocks, chained per folder, so that a million of them cost no allocation each and leave
 /// no room unused. A fill makes the dictionary with TFileDictionaryBuilder, which lays every folder's entries side by
-/// side, and their names in the same order; Compact does the same for a dictionary that has changed since.
+/// side, and their names in the same order; Compact does the same for a dictionary that has changed since. A folder's
+/// list is looked up through a record table beside the map, one memory fetch where the map takes three.
 class TFileDictionary {
 public:
     struct TListHead {
@@ -169,7 +171,7 @@ public:
 
     /// The folder's list, or none.
     std::optional<TFileListView> Find(int64_t pParentMftRecordNumber) const;
-    bool ContainsKey(int64_t pParentMftRecordNumber) const { return fLists.contains(pParentMftRecordNumber); }
+    bool ContainsKey(int64_t pParentMftRecordNumber) const noexcept { return Head(pParentMftRecordNumber) != nullptr; }
     /// Drops a folder's whole list; FileCount comes down by its entries. False when there was none.
     bool Remove(int64_t pParentMftRecordNumber);
     void Clear() noexcept;
@@ -215,6 +217,14 @@ private:
     {
         return fBlocks[pIndex >> cBlockBits][pIndex & (cBlockSize - 1)];
     }
+    /// The folder's list head, or null.
+    TListHead* Head(int64_t pParentMftRecordNumber) const noexcept { return fHeads.Find(pParentMftRecordNumber); }
+    /// The folder's list head, made empty when missing.
+    TListHead& HeadFor(int64_t pParentMftRecordNumber);
+    /// Drops the folder's list head from the map and the table; its entries must be gone.
+    void EraseHead(int64_t pParentMftRecordNumber) noexcept;
+    /// Files every list head of the map in the table, after the map was filled without it.
+    void IndexHeads();
     uint32_t Allocate();
     void Release(uint32_t pIndex) noexcept;
     void Append(TListHead& pHead, uint32_t pIndex) noexcept;
@@ -252,6 +262,8 @@ private:
     }
 
     TLists fLists;
+    /// The heads of fLists by folder.
+    TRecordTable<TListHead> fHeads;
     std::vector<std::unique_ptr<TFileEntry[]>> fBlocks;
     /// Slots handed out from the blocks so far.
     uint32_t fUsed = 0;

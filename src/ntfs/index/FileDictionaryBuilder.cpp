@@ -1,8 +1,14 @@
 #include "ntfs/index/FileDictionaryBuilder.h"
 
+#include "platform/runtime/Locks.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <new>
+#include <thread>
 
 namespace zub {
 
@@ -13,6 +19,11 @@ namespace {
 constexpr uint32_t cBucketSize = 32768;
 constexpr uint32_t cNameBlockBits = TNameBlocks::cSmallBlockBits;
 constexpr size_t cNameBlockLength = size_t{1} << cNameBlockBits;
+/// The entries as added are put into buckets by this many threads, each a part of them; a staged name's handle
+/// tells the part by its top bit.
+constexpr uint32_t cParts = 2;
+constexpr uint32_t cPartBit = 31 - cNameBlockBits;
+constexpr size_t cMaxPartBlocks = size_t{1} << cPartBit;
 
 size_t SlotOf(int64_t pParent, size_t pMask) noexcept
 {
@@ -54,15 +65,16 @@ using TSpareNameBlocks = TSpareBlocks<TNameBlocks::TBlock>;
 /// dictionary.
 class TFileDictionaryBuilder::TStaging {
 public:
-    /// Keeps the entry, and its name: the entry's name handle is to be handed to NameOf.
-    void Put(TFileEntry pEntry, std::u16string_view pName, TSpareEntryBlocks& pEntryBlocks,
+    /// Keeps the entry, and its name: the entry's name handle is to be handed to NameOf. pPart is the part of the
+    /// entries as added that the calling thread stages, with the name blocks of that part.
+    void Put(TFileEntry pEntry, std::u16string_view pName, uint32_t pPart, TSpareEntryBlocks& pEntryBlocks,
              TSpareNameBlocks& pNameBlocks, std::vector<const char16_t*>& pNameBases)
     {
         if (fNameBlocks.empty() || cNameBlockLength - fNameUsed < pName.size()) {
-            if (pNameBases.size() >= (size_t{1} << (32 - cNameBlockBits)))
+            if (pNameBases.size() >= cMaxPartBlocks)
                 throw std::bad_alloc();
             fNameBlocks.push_back(pNameBlocks.Take(cNameBlockLength));
-            fNameBase = static_cast<uint32_t>(pNameBases.size());
+            fNameBase = static_cast<uint32_t>(pNameBases.size()) | (pPart << cPartBit);
             pNameBases.push_back(fNameBlocks.back().get());
             fNameUsed = 0;
         }
@@ -73,9 +85,10 @@ public:
             fEntryBlocks.push_back(pEntryBlocks.Take(TFileDictionary::cBlockSize));
         fEntryBlocks.back()[fEntryCount++ % TFileDictionary::cBlockSize] = pEntry;
     }
-    static const char16_t* NameOf(uint32_t pHandle, const std::vector<const char16_t*>& pNameBases) noexcept
+    static const char16_t* NameOf(uint32_t pHandle, const std::vector<const char16_t*> (&pNameBases)[cParts]) noexcept
     {
-        return pNameBases[pHandle >> cNameBlockBits] + (pHandle & (cNameBlockLength - 1));
+        const uint32_t block = pHandle >> cNameBlockBits;
+        return pNameBases[block >> cPartBit][block & (cMaxPartBlocks - 1)] + (pHandle & (cNameBlockLength - 1));
     }
     template <class TVisit>
     void ForEachEntry(TVisit&& pVisit) const
@@ -89,10 +102,10 @@ public:
             pInto.Give(std::move(block));
         fEntryBlocks.clear();
     }
-    void GiveNameBlocks(TNameBlocks& pInto)
+    void GiveNameBlocks(TSpareNameBlocks& pInto)
     {
         for (auto& block : fNameBlocks)
-            pInto.AddSpareBlock(std::move(block));
+            pInto.Give(std::move(block));
         fNameBlocks.clear();
     }
 
@@ -103,6 +116,176 @@ private:
     /// The number by which names in the last of fNameBlocks are known.
     uint32_t fNameBase = 0;
     size_t fNameUsed = 0;
+};
+
+/// What one thread stages of the entries as added: its share of every bucket, and the blocks it passes on.
+struct TFileDictionaryBuilder::TPart {
+    std::vector<TStaging> Buckets;
+    TSpareEntryBlocks EntryBlocks;
+    TSpareNameBlocks NameBlocks;
+    std::vector<const char16_t*> NameBases;
+};
+
+/// The second half of Finish: each bucket's entries to their places in the dictionary and their names after one
+/// another, a bucket per thread at a time. A bucket packs its names into blocks of its own, which join the
+/// dictionary's name blocks in the order of the buckets once it is done; only then are its handles known.
+class TFileDictionaryBuilder::TLayOut {
+public:
+    /// pLastPlaces has a bit set for the place of each list's last entry.
+    TLayOut(TFileDictionary& pFiles, TPart (&pParts)[cParts], uint32_t pCount, const std::vector<uint64_t>& pLastPlaces,
+            TSpareEntryBlocks& pEntryBlocks, TSpareNameBlocks& pNameBlocks) noexcept
+        : fFiles(pFiles), fParts(pParts), fCount(pCount), fLastPlaces(pLastPlaces), fEntryBlocks(pEntryBlocks),
+          fNameBlocks(pNameBlocks)
+    {
+        for (uint32_t part = 0; part < cParts; ++part)
+            fNameBases[part] = std::move(fParts[part].NameBases);
+    }
+
+    /// False when pStopped answered true, which the calling thread asks between its buckets. Rethrows what a
+    /// thread met.
+    bool Run(const std::function<bool()>& pStopped)
+    {
+        const auto bucketCount = static_cast<uint32_t>(fParts[0].Buckets.size());
+        const size_t threads = std::min<size_t>(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, cThreads),
+                                                std::max<uint32_t>(bucketCount, 1));
+        const size_t helpers = threads - 1;
+        std::vector<std::thread> helping;
+        try {
+            for (size_t helper = 0; helper < helpers; ++helper)
+                helping.emplace_back([this] { Work({}); });
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+        Work(pStopped);
+        for (auto& thread : helping)
+            thread.join();
+        if (fFailure)
+            std::rethrow_exception(fFailure);
+        return !fStopped;
+    }
+
+private:
+    static constexpr size_t cThreads = 3;
+
+    void Work(const std::function<bool()>& pStopped) noexcept
+    {
+        try {
+            for (;;) {
+                if (fAbort)
+                    return;
+                if (pStopped && pStopped()) {
+                    fStopped = true;
+                    Abort();
+                    return;
+                }
+                const uint32_t bucket = fNext++;
+                if (bucket >= fParts[0].Buckets.size())
+                    return;
+                LayOutBucket(bucket);
+            }
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+    }
+
+    void LayOutBucket(uint32_t pBucket)
+    {
+        const uint32_t first = pBucket * cBucketSize;
+        const uint32_t end = std::min(fCount, first + cBucketSize);
+        {
+            std::lock_guard guard(fLock);
+            for (uint32_t block = first / cBlockSize; block <= (end - 1) / cBlockSize; ++block)
+                fFiles.fBlocks[block] = fEntryBlocks.Take(cBlockSize);
+        }
+        for (TPart& part : fParts)
+            part.Buckets[pBucket].ForEachEntry([&](const TFileEntry& pEntry) { fFiles.Entry(pEntry.fNext) = pEntry; });
+        {
+            std::lock_guard guard(fLock);
+            for (TPart& part : fParts)
+                part.Buckets[pBucket].GiveEntryBlocks(fEntryBlocks);
+        }
+        // The names one after the other, handles counted from the bucket's first block for now.
+        std::vector<TNameBlocks::TBlock> names;
+        size_t used = cNameBlockLength;
+        size_t stored = 0;
+        for (uint32_t place = first; place < end; ++place) {
+            TFileEntry& entry = fFiles.Entry(place);
+            entry.fNext = (fLastPlaces[place / 64] >> (place % 64) & 1) != 0 ? TFileEntry::cNone : place + 1;
+            const size_t length = entry.fNameLength;
+            if (length == 0) {
+                entry.fName = 0;
+                continue;
+            }
+            if (cNameBlockLength - used < length) {
+                std::lock_guard guard(fLock);
+                names.push_back(fNameBlocks.Take(cNameBlockLength));
+                used = 0;
+            }
+            const char16_t* name = TStaging::NameOf(entry.fName, fNameBases);
+            std::copy(name, name + length, names.back().get() + used);
+            entry.fName = static_cast<uint32_t>(((names.size() - 1) << cNameBlockBits) | used);
+            used += length;
+            stored += length;
+        }
+        // The bucket's blocks join the dictionary's after those of the bucket before it.
+        uint32_t base = 0;
+        {
+            std::unique_lock guard(fLock);
+            while (fJoined != pBucket && !fAbort)
+                fJoinedChanged.Wait(fLock, cWaitMs);
+            if (fAbort)
+                return;
+            for (TPart& part : fParts)
+                part.Buckets[pBucket].GiveNameBlocks(fNameBlocks);
+            base = fFiles.fNames.AdoptBlocks(names, used, stored);
+            ++fJoined;
+        }
+        fJoinedChanged.NotifyAll();
+        if (base != 0)
+            for (uint32_t place = first; place < end; ++place) {
+                TFileEntry& entry = fFiles.Entry(place);
+                if (entry.fNameLength != 0)
+                    entry.fName += base << cNameBlockBits;
+            }
+    }
+
+    void Abort() noexcept
+    {
+        {
+            std::lock_guard guard(fLock);
+            fAbort = true;
+        }
+        fJoinedChanged.NotifyAll();
+    }
+    void Fail(std::exception_ptr pFailure) noexcept
+    {
+        {
+            std::lock_guard guard(fLock);
+            if (!fFailure)
+                fFailure = std::move(pFailure);
+        }
+        Abort();
+    }
+
+    /// How long a waiting thread sleeps before it looks again, in case a wake-up went astray.
+    static constexpr DWORD cWaitMs = 100;
+
+    TFileDictionary& fFiles;
+    TPart (&fParts)[cParts];
+    const uint32_t fCount;
+    const std::vector<uint64_t>& fLastPlaces;
+    TSpareEntryBlocks& fEntryBlocks;
+    TSpareNameBlocks& fNameBlocks;
+    std::vector<const char16_t*> fNameBases[cParts];
+    std::atomic<uint32_t> fNext = 0;
+    std::atomic<bool> fAbort = false;
+    /// Set by the calling thread alone.
+    bool fStopped = false;
+    /// Guards the spare blocks, the dictionary's name blocks and what follows.
+    TSlimLock fLock;
+    TConditionVariable fJoinedChanged;
+    uint32_t fJoined = 0;
+    std::exception_ptr fFailure;
 };
 
 TFileDictionaryBuilder::TFileDictionaryBuilder(int pFolderCapacity)
@@ -118,7 +301,8 @@ TFileDictionaryBuilder::~TFileDictionaryBuilder() = default;
 
 void TFileDictionaryBuilder::Grow()
 {
-    std::vector<uint32_t> slots(fSlots.size() * 2, 0);
+    // A cleared builder starts again from the least table.
+    std::vector<uint32_t> slots(std::max<size_t>(fSlots.size() * 2, 1024), 0);
     const size_t mask = slots.size() - 1;
     for (size_t list = 0; list < fLists.size(); ++list) {
         size_t slot = SlotOf(fLists[list].Parent, mask);
@@ -157,27 +341,66 @@ void TFileDictionaryBuilder::Add(const TMftItemData& pMftItemData)
     if (fUsed / cBlockSize == fBlocks.size())
         fBlocks.push_back(std::make_unique<TFileEntry[]>(cBlockSize));
     const uint32_t list = ListOf(pMftItemData.ParentMftRecordNumber());
+    const size_t segment = fUsed >> cSegmentBits;
+    if (segment == fSegmentCounts.size())
+        fSegmentCounts.emplace_back();
+    std::vector<uint32_t>& counts = fSegmentCounts[segment];
+    if (list >= counts.size())
+        counts.resize(std::max<size_t>(fLists.capacity(), list + 1));
     TFileEntry& entry = Entry(fUsed);
     entry = TFileEntry(pMftItemData, name);
     entry.fNext = list;
+    ++counts[list];
     ++fLists[list].Count;
     ++fUsed;
 }
 
-void TFileDictionaryBuilder::PlaceLists(TFileDictionary& pFiles)
+void TFileDictionaryBuilder::PlaceLists(TFileDictionary& pFiles, std::vector<uint64_t>& pLastPlaces)
 {
-    for (const TList& list : fLists)
-        pFiles.fLists.emplace(list.Parent, TFileDictionary::TListHead{});
-    const size_t mask = fSlots.size() - 1;
+    // The heads are made only now, when the table has been read: a node each, and every allocation takes the
+    // heap's one lock, which the reading thread shares.
+    for (uint32_t list = 0; list < fLists.size(); ++list)
+        pFiles.fLists.emplace(fLists[list].Parent, TFileDictionary::TListHead{}).first->second.First = list;
+    pLastPlaces.assign((size_t{fUsed} + 63) / 64, 0);
     uint32_t next = 0;
     for (auto& [parent, head] : pFiles.fLists) {
-        size_t slot = SlotOf(parent, mask);
-        while (fLists[fSlots[slot] - 1].Parent != parent)
-            slot = (slot + 1) & mask;
-        TList& list = fLists[fSlots[slot] - 1];
+        // Until here a head's first index holds its list.
+        TList& list = fLists[head.First];
         list.Next = next;
         head = {next, next + list.Count - 1, list.Count};
         next += list.Count;
+        pLastPlaces[head.Last / 64] |= uint64_t{1} << (head.Last % 64);
+    }
+    pFiles.IndexHeads();
+}
+
+void TFileDictionaryBuilder::Stage(uint32_t pFrom, uint32_t pTo, std::vector<uint32_t>& pNext, uint32_t pPart,
+                                   TPart& pInto, const std::function<bool()>& pStopped, std::atomic<bool>& pAbort)
+{
+    // A part takes the name blocks that lie wholly within its names: the block where it starts may also hold names
+    // of the part before it, and goes when the builder is cleared.
+    uint32_t firstNamed = pFrom;
+    while (firstNamed < pTo && Entry(firstNamed).fNameLength == 0)
+        ++firstNamed;
+    uint32_t nameBlock = firstNamed < pTo ? Entry(firstNamed).fName >> cNameBlockBits : 0;
+    size_t nameBlocksFrom = pFrom == 0 ? 0 : nameBlock + 1;
+    for (uint32_t index = pFrom; index < pTo; ++index) {
+        const TFileEntry& entry = Entry(index);
+        if (entry.fNameLength != 0 && (entry.fName >> cNameBlockBits) != nameBlock) {
+            nameBlock = entry.fName >> cNameBlockBits;
+            nameBlocksFrom = fNames.TakeBlocks(nameBlocksFrom, nameBlock, pInto.NameBlocks.Blocks());
+        }
+        TFileEntry placed = entry;
+        placed.fNext = pNext[entry.fNext]++;
+        pInto.Buckets[placed.fNext / cBucketSize].Put(placed, entry.Name(fNames), pPart, pInto.EntryBlocks,
+                                                      pInto.NameBlocks, pInto.NameBases);
+        if ((index + 1) % cBlockSize == 0) {
+            pInto.EntryBlocks.Give(std::move(fBlocks[index / cBlockSize]));
+            if (pStopped && pStopped())
+                pAbort = true;
+            if (pAbort)
+                return;
+        }
     }
 }
 
@@ -192,54 +415,71 @@ std::unique_ptr<TFileDictionary> TFileDictionaryBuilder::Finish(const std::funct
     auto files = std::make_unique<TFileDictionary>(static_cast<int>(fLists.size()));
     files->fNames = TNameBlocks(cNameBlockBits);
     const uint32_t count = fUsed;
-    PlaceLists(*files);
+    std::vector<uint64_t> lastPlaces;
+    PlaceLists(*files, lastPlaces);
     fSlots = {};
 
-    // Front to back through the entries as added: each learns its place and goes, with its name, to the bucket of
-    // that place, in the blocks of the entries and names already passed.
+    // Front to back through the entries as added, in two parts on two threads: each entry learns its place and
+    // goes, with its name, to the bucket of that place, in the blocks of the entries and names already passed.
     const uint32_t bucketCount = (count + cBucketSize - 1) / cBucketSize;
-    std::vector<TStaging> buckets(bucketCount);
-    TSpareEntryBlocks entryBlocks;
-    TSpareNameBlocks nameBlocks;
-    std::vector<const char16_t*> nameBases;
-    uint32_t nameBlock = 0;
-    for (uint32_t index = 0; index < count; ++index) {
-        const TFileEntry& entry = Entry(index);
-        if (entry.fNameLength != 0 && (entry.fName >> cNameBlockBits) != nameBlock) {
-            nameBlock = entry.fName >> cNameBlockBits;
-            fNames.TakeBlocksBefore(entry.fName, nameBlocks.Blocks());
-        }
-        TFileEntry placed = entry;
-        placed.fNext = fLists[entry.fNext].Next++;
-        buckets[placed.fNext / cBucketSize].Put(placed, entry.Name(fNames), entryBlocks, nameBlocks, nameBases);
-        if ((index + 1) % cBlockSize == 0)
-            entryBlocks.Give(std::move(fBlocks[index / cBlockSize]));
+    TPart parts[cParts];
+    for (TPart& part : parts)
+        part.Buckets.resize(bucketCount);
+    const uint32_t split = static_cast<uint32_t>(fSegmentCounts.size() / cParts) << cSegmentBits;
+    std::vector<uint32_t> next[cParts];
+    for (uint32_t part = 0; part < cParts; ++part)
+        next[part].resize(fLists.size());
+    for (uint32_t list = 0; list < fLists.size(); ++list) {
+        uint32_t place = fLists[list].Next;
+        next[0][list] = place;
+        for (size_t segment = 0; segment < split >> cSegmentBits; ++segment)
+            if (list < fSegmentCounts[segment].size())
+                place += fSegmentCounts[segment][list];
+        next[1][list] = place;
     }
+    fSegmentCounts = {};
+    // The calling thread alone asks pStopped, a block of entries at a time, and tells the other by pAbort.
+    std::exception_ptr failure;
+    std::atomic<bool> abort = false;
+    std::thread second;
+    if (split != 0)
+        second = std::thread([&] {
+            try {
+                Stage(split, count, next[1], 1, parts[1], {}, abort);
+            } catch (...) {
+                failure = std::current_exception();
+                abort = true;
+            }
+        });
+    try {
+        Stage(0, split != 0 ? split : count, next[0], 0, parts[0], pStopped, abort);
+    } catch (...) {
+        abort = true;
+        if (second.joinable())
+            second.join();
+        throw;
+    }
+    if (second.joinable())
+        second.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (abort) {
+        Clear();
+        return nullptr;
+    }
+    for (auto& block : parts[1].EntryBlocks.Blocks())
+        parts[0].EntryBlocks.Give(std::move(block));
+    for (auto& block : parts[1].NameBlocks.Blocks())
+        parts[0].NameBlocks.Give(std::move(block));
     Clear();
     if (stopped())
         return nullptr;
 
-    // Bucket by bucket: the entries to their places, then their names in that order.
+    // Bucket by bucket, on a few threads: the entries to their places, then their names in that order.
     files->fBlocks.resize((size_t{count} + cBlockSize - 1) / cBlockSize);
-    for (uint32_t bucket = 0; bucket < bucketCount; ++bucket) {
-        if (stopped())
-            return nullptr;
-        const uint32_t first = bucket * cBucketSize;
-        const uint32_t end = std::min(count, first + cBucketSize);
-        for (uint32_t block = first / cBlockSize; block <= (end - 1) / cBlockSize; ++block)
-            files->fBlocks[block] = entryBlocks.Take(cBlockSize);
-        buckets[bucket].ForEachEntry([&](const TFileEntry& pEntry) { files->Entry(pEntry.fNext) = pEntry; });
-        buckets[bucket].GiveEntryBlocks(entryBlocks);
-        for (uint32_t place = first; place < end; ++place) {
-            TFileEntry& entry = files->Entry(place);
-            entry.fName = files->fNames.Store({TStaging::NameOf(entry.fName, nameBases), entry.fNameLength});
-            entry.fNext = place + 1;
-        }
-        buckets[bucket].GiveNameBlocks(files->fNames);
-    }
-    files->fNames.DropSpareBlocks();
-    for (const auto& [parent, head] : files->fLists)
-        files->Entry(head.Last).fNext = TFileEntry::cNone;
+    TLayOut layOut(*files, parts, count, lastPlaces, parts[0].EntryBlocks, parts[0].NameBlocks);
+    if (!layOut.Run(stopped))
+        return nullptr;
     files->fUsed = count;
     files->fFileCount = count;
     files->NoteLaidOut(files->fNames);
@@ -253,6 +493,7 @@ void TFileDictionaryBuilder::Clear() noexcept
     fNames.Clear();
     fLists = {};
     fSlots = {};
+    fSegmentCounts = {};
     fLastList = 0;
     fLastParent = -1;
 }

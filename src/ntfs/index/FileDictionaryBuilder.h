@@ -5,6 +5,7 @@
 
 #include "ntfs/index/FileDictionary.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,10 +13,10 @@
 
 namespace zub {
 
-/// One thread. Lists come out in the order their items were added; which folder comes first is the dictionary's
-/// own order. Finish moves the entries and names through buckets of the finished order in blocks that it passes on
-/// as it empties them, so that the build never holds much more than one copy of them, nor asks the system for much
-/// new memory.
+/// One thread, while Finish uses a few of its own. Lists come out in the order their items were added; which folder
+/// comes first is the dictionary's own order. Finish moves the entries and names through buckets of the finished order
+/// in blocks that it passes on as it empties them, so that the build never holds much more than one copy of them, nor
+/// asks the system for much new memory.
 class TFileDictionaryBuilder {
 public:
     /// Room for pFolderCapacity folders before the folder table grows.
@@ -30,8 +31,8 @@ public:
     uint64_t Count() const noexcept { return fUsed; }
     /// Folders with a list so far.
     size_t FolderCount() const noexcept { return fLists.size(); }
-    /// The finished dictionary; the builder is empty afterwards. Null when pStopped answers true, which it is asked
-    /// between buckets.
+    /// The finished dictionary; the builder is empty afterwards. Null when pStopped answers true, which the calling
+    /// thread asks after every block of entries and between buckets.
     std::unique_ptr<TFileDictionary> Finish(const std::function<bool()>& pStopped = {});
 
 private:
@@ -42,22 +43,36 @@ private:
         uint32_t Next;
     };
     class TStaging;
+    struct TPart;
+    class TLayOut;
 
     /// The list of pParent, made when missing.
     uint32_t ListOf(int64_t pParent);
     void Grow();
-    /// Gives each list its place in the dictionary's order and makes the dictionary's list heads.
-    void PlaceLists(TFileDictionary& pFiles);
+    /// Gives each list its place in the dictionary's order and makes the dictionary's list heads; pLastPlaces gets
+    /// a bit set for the place of each list's last entry.
+    void PlaceLists(TFileDictionary& pFiles, std::vector<uint64_t>& pLastPlaces);
+    /// Puts the entries added from pFrom to before pTo into pInto's buckets, each at the place that pNext holds for
+    /// its list; the blocks that they and their names leave are passed on to those buckets. After each block of
+    /// entries it asks pStopped, which sets pAbort, and ends early once pAbort is set.
+    void Stage(uint32_t pFrom, uint32_t pTo, std::vector<uint32_t>& pNext, uint32_t pPart, TPart& pInto,
+               const std::function<bool()>& pStopped, std::atomic<bool>& pAbort);
     void Clear() noexcept;
     TFileEntry& Entry(uint32_t pIndex) noexcept { return fBlocks[pIndex / cBlockSize][pIndex % cBlockSize]; }
 
     static constexpr uint32_t cBlockSize = TFileDictionary::cBlockSize;
+    /// Entries added are counted by list in segments of this many, so that Finish can start a part of them at a
+    /// segment with each list's place known.
+    static constexpr uint32_t cSegmentBits = 17;
 
     /// The entries in the order added; an entry's next index holds its list until Finish.
     std::vector<std::unique_ptr<TFileEntry[]>> fBlocks;
     uint32_t fUsed = 0;
     TNameBlocks fNames{TNameBlocks::cSmallBlockBits};
     std::vector<TList> fLists;
+    /// Per segment of the entries as added, the entries of each list (indexed by list; shorter where the last
+    /// lists had none).
+    std::vector<std::vector<uint32_t>> fSegmentCounts;
     /// Open addressing from a parent to its list: list index + 1, 0 for a free slot.
     std::vector<uint32_t> fSlots;
     int64_t fLastParent = -1;

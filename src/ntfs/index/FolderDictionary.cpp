@@ -3,6 +3,8 @@
 #include "ntfs/index/FileDictionary.h"
 #include "platform/runtime/Exception.h"
 
+#include <algorithm>
+
 namespace zub {
 
 TFolderEntry::TFolderEntry(const TMftHardlinkData& pFolder, std::u16string_view pStoredName) noexcept
@@ -31,8 +33,10 @@ TMftHardlinkData TFolderEntry::ToHardlinkData(int64_t pMftRecordNumber) const
 
 TFolderDictionary::TFolderDictionary(int pCapacity)
 {
-    if (pCapacity > 0)
+    if (pCapacity > 0) {
         fFolders.reserve(static_cast<size_t>(pCapacity));
+        fRecords.Reserve(static_cast<size_t>(pCapacity));
+    }
 }
 
 std::u16string_view TFolderDictionary::StoreName(const TMftHardlinkData& pFolder)
@@ -44,21 +48,24 @@ std::u16string_view TFolderDictionary::StoreName(const TMftHardlinkData& pFolder
 void TFolderDictionary::Add(const TMftHardlinkData& pMftHardlinkData)
 {
     const int64_t key = pMftHardlinkData.MftCommonHardlinkData.MftRecordNumber;
-    if (fFolders.contains(key))
+    if (ContainsKey(key))
         throw EListError(L"Duplicates not allowed");
-    fFolders.emplace(key, TFolderEntry(pMftHardlinkData, StoreName(pMftHardlinkData)));
+    const auto added = fFolders.emplace(key, TFolderEntry(pMftHardlinkData, StoreName(pMftHardlinkData))).first;
+    fRecords.Insert(key, &added->second);
 }
 
 void TFolderDictionary::AddOrSetValue(const TMftHardlinkData& pMftHardlinkData)
 {
     const int64_t key = pMftHardlinkData.MftCommonHardlinkData.MftRecordNumber;
-    const auto found = fFolders.find(key);
+    TFolderEntry* const found = fRecords.Find(key);
     const TFolderEntry entry(pMftHardlinkData, StoreName(pMftHardlinkData));
-    if (found != fFolders.end()) {
-        fNames.Release(found->second.Name().size());
-        found->second = entry;
-    } else
-        fFolders.emplace(key, entry);
+    if (found != nullptr) {
+        fNames.Release(found->Name().size());
+        *found = entry;
+    } else {
+        const auto added = fFolders.emplace(key, entry).first;
+        fRecords.Insert(key, &added->second);
+    }
 }
 
 bool TFolderDictionary::RemoveFolder(int64_t pMftRecordNumber, TFileDictionary* pFileDictionary)
@@ -71,18 +78,18 @@ bool TFolderDictionary::RemoveFolder(int64_t pMftRecordNumber, TFileDictionary* 
 
 bool TFolderDictionary::Remove(int64_t pMftRecordNumber)
 {
-    const auto found = fFolders.find(pMftRecordNumber);
-    if (found == fFolders.end())
+    const TFolderEntry* found = fRecords.Find(pMftRecordNumber);
+    if (found == nullptr)
         return false;
-    fNames.Release(found->second.Name().size());
-    fFolders.erase(found);
+    fNames.Release(found->Name().size());
+    fRecords.Erase(pMftRecordNumber);
+    fFolders.erase(pMftRecordNumber);
     return true;
 }
 
 const TFolderEntry* TFolderDictionary::Find(int64_t pMftRecordNumber) const
 {
-    const auto found = fFolders.find(pMftRecordNumber);
-    return found == fFolders.end() ? nullptr : &found->second;
+    return fRecords.Find(pMftRecordNumber);
 }
 
 bool TFolderDictionary::TryGetValue(int64_t pMftRecordNumber, TMftHardlinkData& pValue) const
@@ -97,13 +104,15 @@ bool TFolderDictionary::TryGetValue(int64_t pMftRecordNumber, TMftHardlinkData& 
 void TFolderDictionary::Clear() noexcept
 {
     fFolders.clear();
+    fRecords.Clear();
     fNames.Clear();
 }
 
 size_t TFolderDictionary::AllocatedBytes() const noexcept
 {
     constexpr size_t nodeBytes = sizeof(TFolders::value_type) + 2 * sizeof(void*);
-    return fNames.AllocatedBytes() + fFolders.bucket_count() * sizeof(void*) + fFolders.size() * nodeBytes;
+    return fNames.AllocatedBytes() + fFolders.bucket_count() * sizeof(void*) + fFolders.size() * nodeBytes +
+           fRecords.AllocatedBytes();
 }
 
 } // namespace zub

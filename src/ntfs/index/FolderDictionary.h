@@ -3,10 +3,12 @@
 
 #include "ntfs/format/MftItemData.h"
 #include "ntfs/index/NameBlocks.h"
+#include "ntfs/index/RecordTable.h"
 
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace zub {
 
@@ -36,6 +38,7 @@ private:
 };
 
 /// No lock, like the file dictionary. A folder with several names is stored once, under the name given last.
+/// Look-ups go through a record table beside the map.
 class TFolderDictionary {
 public:
     using TFolders = std::unordered_map<int64_t, TFolderEntry>;
@@ -56,7 +59,7 @@ public:
     /// The folder's entry, or none.
     const TFolderEntry* Find(int64_t pMftRecordNumber) const;
     bool TryGetValue(int64_t pMftRecordNumber, TMftHardlinkData& pValue) const;
-    bool ContainsKey(int64_t pMftRecordNumber) const { return fFolders.contains(pMftRecordNumber); }
+    bool ContainsKey(int64_t pMftRecordNumber) const noexcept { return fRecords.Find(pMftRecordNumber) != nullptr; }
     size_t Count() const noexcept { return fFolders.size(); }
     void Clear() noexcept;
     const TFolders& Folders() const noexcept { return fFolders; }
@@ -69,6 +72,8 @@ private:
     std::u16string_view StoreName(const TMftHardlinkData& pFolder);
 
     TFolders fFolders;
+    /// Record number to the folder's entry in the map.
+    TRecordTable<TFolderEntry> fRecords;
     TNameBlocks fNames;
 };
 

@@ -9,7 +9,10 @@
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Utf.h"
 
+#include <exception>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace zub {
 
@@ -38,6 +41,79 @@ std::wstring Counted(uint64_t pCount, std::wstring_view pWord)
 
 /// How a fill ended.
 enum class TFillOutcome { Filled, Stopped, Failed, OutOfMemory };
+
+/// The folders met while the table is read, kept without an allocation each and filed once the reading has ended:
+/// the folder dictionary asks the heap for a node per folder, and every allocation takes the heap's one lock, which
+/// all threads of the program share with the reading thread (and a generated volume's device takes it for every
+/// record).
+class TFolderStaging {
+public:
+    explicit TFolderStaging(int pExpectedFolders) { fFolders.reserve(static_cast<size_t>(pExpectedFolders)); }
+
+    void Add(const TMftHardlinkData& pFolder)
+    {
+        const std::u16string_view name = pFolder.MftUniqueHardlinkData.Name;
+        fFolders.push_back({pFolder.MftCommonHardlinkData, pFolder.MftUniqueHardlinkData.parentMftRecordNumber,
+                            fNames.Store(name), static_cast<uint32_t>(name.size())});
+    }
+    /// Files every folder in the order met, so that a folder with several names keeps the one given last; the
+    /// staging is empty afterwards.
+    void FileInto(TFolderDictionary& pFolders)
+    {
+        TMftHardlinkData folder;
+        for (const TStaged& staged : fFolders) {
+            folder.MftCommonHardlinkData = staged.Common;
+            folder.MftUniqueHardlinkData.parentMftRecordNumber = staged.Parent;
+            folder.MftUniqueHardlinkData.Name.assign(fNames.View(staged.Name, staged.NameLength));
+            pFolders.AddOrSetValue(folder);
+        }
+        std::vector<TStaged>().swap(fFolders);
+        fNames.Clear();
+    }
+
+private:
+    struct TStaged {
+        TMftCommonHardlinkData Common;
+        int64_t Parent;
+        uint32_t Name;
+        uint32_t NameLength;
+    };
+    std::vector<TStaged> fFolders;
+    TNameBlocks fNames;
+};
+
+/// Files the staged folders on a thread of its own while the calling thread lays out the files; Wait rethrows what
+/// it met. The thread is always waited for before the dictionary goes.
+class TFolderFiling {
+public:
+    TFolderFiling(TFolderStaging& pStaging, TFolderDictionary& pFolders)
+        : fThread([this, &pStaging, &pFolders] {
+              try {
+                  pStaging.FileInto(pFolders);
+              } catch (...) {
+                  fFailure = std::current_exception();
+              }
+          })
+    {
+    }
+    TFolderFiling(const TFolderFiling&) = delete;
+    TFolderFiling& operator=(const TFolderFiling&) = delete;
+    ~TFolderFiling()
+    {
+        if (fThread.joinable())
+            fThread.join();
+    }
+    void Wait()
+    {
+        fThread.join();
+        if (fFailure)
+            std::rethrow_exception(fFailure);
+    }
+
+private:
+    std::exception_ptr fFailure;
+    std::thread fThread;
+};
 
 } // namespace
 
@@ -74,6 +150,7 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
                                fDriveName);
             const int expectedFolders = ExpectedFolderCount(*reader);
             folders = std::make_unique<TFolderDictionary>(expectedFolders);
+            TFolderStaging folderItems(expectedFolders);
             TFileDictionaryBuilder fileLists(expectedFolders);
             bool complete = true;
             auto items = std::make_unique<TMftReadAhead>(*reader);
@@ -87,7 +164,7 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
                     }
                     // A folder with several names is stored once.
                     if (item.IsFolder())
-                        folders->AddOrSetValue(item.MftHardlinkData);
+                        folderItems.Add(item.MftHardlinkData);
                     else
                         fileLists.Add(item);
                     ++stored;
@@ -98,7 +175,9 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
             items.reset();
             reader.reset();
             if (complete) {
+                TFolderFiling filing(folderItems, *folders);
                 files = fileLists.Finish(stopped);
+                filing.Wait();
                 outcome = files ? TFillOutcome::Filled : TFillOutcome::Stopped;
             }
         }

@@ -228,7 +228,7 @@ void TFileChangeMonitorWorkItem::CoalesceOne(TMftImageChangeData pChange)
     }
     // Still there under that path: the removal is out of date.
     const std::wstring& found = renamed ? fImageOldPath : fImagePath;
-    if (location.MftRecordNumber == RecordNumberOf(found) && RecordNumberOf(found) != -1)
+    if (const int64_t onDisk = RecordNumberOf(found); onDisk != -1 && onDisk == location.MftRecordNumber)
         return;
     pChange.MftRecordNumber = location.MftRecordNumber;
     pChange.NewParentMftRecordNumber = location.ParentMftRecordNumber;

@@ -24,12 +24,7 @@ uint32_t TNameBlocks::Store(std::u16string_view pName)
     if (fBlockLength - fUsedInLast < pName.size()) {
         if (fBlocks.size() >= (size_t{1} << (32 - fBlockBits)))
             throw std::bad_alloc();
-        if (fSpare.empty())
-            fBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(fBlockLength));
-        else {
-            fBlocks.push_back(std::move(fSpare.back()));
-            fSpare.pop_back();
-        }
+        fBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(fBlockLength));
         fUsedInLast = 0;
     }
     const auto handle = static_cast<uint32_t>(((fBlocks.size() - 1) << fBlockBits) | fUsedInLast);
@@ -46,18 +41,29 @@ void TNameBlocks::Release(uint32_t pHandle, size_t pLength)
         fFree[pLength].push_back(pHandle);
 }
 
-void TNameBlocks::TakeBlocksBefore(uint32_t pHandle, std::vector<TBlock>& pInto)
+size_t TNameBlocks::TakeBlocks(size_t pFrom, size_t pTo, std::vector<TBlock>& pInto)
 {
-    const size_t end = std::min<size_t>(pHandle >> fBlockBits, fBlocks.size());
-    for (size_t block = 0; block < end; ++block)
+    const size_t end = std::min(pTo, fBlocks.size());
+    for (size_t block = pFrom; block < end; ++block)
         if (fBlocks[block])
             pInto.push_back(std::move(fBlocks[block]));
+    return std::max(pFrom, end);
 }
 
-void TNameBlocks::AddSpareBlock(TBlock pBlock)
+uint32_t TNameBlocks::AdoptBlocks(std::vector<TBlock>& pBlocks, size_t pUsedInLast, size_t pStored)
 {
-    if (pBlock)
-        fSpare.push_back(std::move(pBlock));
+    const auto first = static_cast<uint32_t>(fBlocks.size());
+    if (pBlocks.empty())
+        return first;
+    if (fBlocks.size() + pBlocks.size() > (size_t{1} << (32 - fBlockBits)))
+        throw std::bad_alloc();
+    fBlocks.reserve(fBlocks.size() + pBlocks.size());
+    for (TBlock& block : pBlocks)
+        fBlocks.push_back(std::move(block));
+    pBlocks.clear();
+    fUsedInLast = std::min(pUsedInLast, fBlockLength);
+    fStored += pStored;
+    return first;
 }
 
 void TNameBlocks::Clear() noexcept
@@ -65,7 +71,6 @@ void TNameBlocks::Clear() noexcept
     for (auto& free : fFree)
         free = {};
     fBlocks.clear();
-    fSpare.clear();
     fUsedInLast = fBlockLength;
     fStored = fReleased = 0;
 }

@@ -50,19 +50,19 @@ public:
     /// Bytes taken by the blocks.
     size_t AllocatedBytes() const noexcept { return fBlocks.size() * fBlockLength * sizeof(char16_t); }
     void Clear() noexcept;
-    /// Moves the blocks that lie wholly before the one holding pHandle to pInto, for a reader that has copied every
-    /// name stored before it: views of those names are invalid from then on, and Store must not follow.
-    void TakeBlocksBefore(uint32_t pHandle, std::vector<TBlock>& pInto);
-    /// A block of BlockLength characters that Store takes before it allocates one.
-    void AddSpareBlock(TBlock pBlock);
-    /// Frees the spare blocks that Store has not taken.
-    void DropSpareBlocks() noexcept { std::vector<TBlock>().swap(fSpare); }
+    /// Moves the blocks from pFrom to before pTo to pInto, for a reader that has copied every name stored in them:
+    /// views of those names are invalid from then on, and Store must not follow. Answers where the next such move
+    /// may start. Moves of blocks that do not overlap may run on several threads at once.
+    size_t TakeBlocks(size_t pFrom, size_t pTo, std::vector<TBlock>& pInto);
+    /// Appends whole blocks filled elsewhere, holding pStored characters of names, the last of them used up to
+    /// pUsedInLast; the number of the first, by which the handles of the names in them are counted. pBlocks is
+    /// empty afterwards.
+    uint32_t AdoptBlocks(std::vector<TBlock>& pBlocks, size_t pUsedInLast, size_t pStored);
 
 private:
     uint32_t fBlockBits;
     size_t fBlockLength;
     std::vector<TBlock> fBlocks;
-    std::vector<TBlock> fSpare;
     /// Handles of given-back names by length (up to NTFS's 255 characters).
     std::array<std::vector<uint32_t>, 256> fFree;
     size_t fUsedInLast;

@@ -1,5 +1,6 @@
 #include "platform/runtime/JpegImage.h"
 
+#include "platform/runtime/PixelBitmap.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Stream.h"
 #include "platform/runtime/Utf.h"
@@ -181,13 +182,7 @@ void TJpegImage::Assign(HBITMAP pBitmap)
         throw EJpegError(std::wstring(cUnreadableBitmap));
     const int width = header.bmWidth;
     const int height = std::abs(header.bmHeight);
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height; // top-down
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO format = TopDownBitmapInfo(width, height);
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     TMemoryDcHandle dc(CreateCompatibleDC(nullptr));
     if (!dc ||
@@ -200,20 +195,12 @@ TGdiObjectHandle TJpegImage::CreateBitmap() const
 {
     if (Empty())
         throw EJpegError(std::wstring(cEmptyPicture));
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = fWidth;
-    format.bmiHeader.biHeight = -fHeight;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    TGdiObjectHandle bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits)
+    TPixelBitmap bitmap = MakePixelBitmap(fWidth, fHeight);
+    if (!bitmap.Pixels)
         EOSError::RaiseLast(L"CreateDIBSection");
-    std::memcpy(bits, fPixels.data(), fPixels.size() * sizeof(uint32_t));
+    std::memcpy(bitmap.Pixels, fPixels.data(), fPixels.size() * sizeof(uint32_t));
     GdiFlush();
-    return bitmap;
+    return std::move(bitmap.Bitmap);
 }
 
 } // namespace zub

@@ -339,4 +339,13 @@ bool operator==(const TOleVariant& pLeft, const TOleVariant& pRight) noexcept
     return pLeft.fValue == pRight.fValue;
 }
 
+VARIANT BooleanVariant(bool pValue) noexcept
+{
+    VARIANT value;
+    VariantInit(&value);
+    V_VT(&value) = VT_BOOL;
+    V_BOOL(&value) = pValue ? VARIANT_TRUE : VARIANT_FALSE;
+    return value;
+}
+
 } // namespace zub

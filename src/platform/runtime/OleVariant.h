@@ -92,4 +92,7 @@ private:
     void Convert(VARTYPE pType, std::wstring_view pTargetName, VARIANT& pResult) const;
 };
 
+/// A system VARIANT of type VT_BOOL, for calls that take one directly; it owns nothing.
+VARIANT BooleanVariant(bool pValue) noexcept;
+
 } // namespace zub

@@ -442,12 +442,17 @@ TMonitor TApplication::PrimaryMonitor()
 
 TWaitCursor::TWaitCursor() : fPrevious(Application().ScreenCursor())
 {
-    Application().SetScreenCursor(LoadCursorW(nullptr, IDC_WAIT));
+    // A shared system cursor: every load answers the same handle.
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    fShown = fPrevious != wait;
+    if (fShown)
+        Application().SetScreenCursor(wait);
 }
 
 TWaitCursor::~TWaitCursor()
 {
-    Application().SetScreenCursor(fPrevious);
+    if (fShown)
+        Application().SetScreenCursor(fPrevious);
 }
 
 } // namespace zub

@@ -196,7 +196,7 @@ private:
 /// The one application object of the process (made on first use, main thread only).
 TApplication& Application();
 
-/// Shows the hourglass over the whole application while it exists; nests.
+/// Shows the hourglass over the whole application while it exists; nests, and one inside another costs nothing.
 class TWaitCursor {
 public:
     TWaitCursor();
@@ -206,6 +206,7 @@ public:
 
 private:
     HCURSOR fPrevious;
+    bool fShown;
 };
 
 } // namespace zub

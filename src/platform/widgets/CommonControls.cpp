@@ -335,14 +335,22 @@ int TStatusBar::AddPanel(TPanel pPanel)
 
 void TStatusBar::SetPanelText(int pIndex, std::wstring pText)
 {
-    fPanels.at(static_cast<size_t>(pIndex)).Text = std::move(pText);
+    // Owners set the same texts again and again (a search does so several times): each change is drawn at once, an
+    // unchanged one not at all.
+    TPanel& panel = fPanels.at(static_cast<size_t>(pIndex));
+    if (panel.Text == pText)
+        return;
+    panel.Text = std::move(pText);
     PushPanels();
     Update();
 }
 
 void TStatusBar::SetPanelWidth(int pIndex, int pWidth)
 {
-    fPanels.at(static_cast<size_t>(pIndex)).Width = pWidth;
+    TPanel& panel = fPanels.at(static_cast<size_t>(pIndex));
+    if (panel.Width == pWidth)
+        return;
+    panel.Width = pWidth;
     PushPanels();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/runtime/ComPtr.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Handle.h"
+#include "platform/runtime/PixelBitmap.h"
 
 #include <algorithm>
 #include <wincodec.h>
@@ -57,12 +58,10 @@ TDecodedPicture DecodePicture(std::span<const std::byte> pBytes, int pWidth, int
                          L"Scaling a picture");
         source = scaler.Get();
     }
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), pWidth, -pHeight, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    TDecodedPicture picture{TGdiObjectHandle(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)),
-                            pWidth, pHeight};
-    EOSError::Check(picture.Bitmap.IsValid(), L"Creating a picture bitmap");
+    TPixelBitmap bitmap = MakePixelBitmap(pWidth, pHeight);
+    EOSError::Check(bitmap.Pixels != nullptr, L"Creating a picture bitmap");
+    void* bits = bitmap.Pixels;
+    TDecodedPicture picture{std::move(bitmap.Bitmap), pWidth, pHeight};
     const UINT stride = static_cast<UINT>(pWidth) * 4;
     EComError::Check(source->CopyPixels(nullptr, stride, stride * static_cast<UINT>(pHeight), static_cast<BYTE*>(bits)),
                      L"Copying a picture");

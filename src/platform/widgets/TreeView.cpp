@@ -67,16 +67,44 @@ TTreeNode* TTreeNode::GetNext() const
 
 UINT TTreeNode::State(UINT pMask) const
 {
-    if (fOwner && fOwner->fTree && fItem)
-        return TreeView_GetItemState(fOwner->fTree, fItem, pMask);
-    return fState & pMask;
+    if (!fOwner || !fOwner->fTree || !fItem)
+        return fState & pMask;
+    const UINT kept = fStateImagePending ? pMask & TVIS_STATEIMAGEMASK : 0;
+    return (kept ? fState & kept : 0) |
+           (pMask & ~kept ? TreeView_GetItemState(fOwner->fTree, fItem, pMask & ~kept) : 0);
 }
 
 void TTreeNode::SetState(UINT pState, UINT pMask)
 {
     fState = (fState & ~pMask) | (pState & pMask);
-    if (fOwner && fOwner->fTree && fItem)
-        TreeView_SetItemState(fOwner->fTree, fItem, pState, pMask);
+    if (!fOwner || !fOwner->fTree || !fItem)
+        return;
+    // Some tree views take time in proportion to their size for each state image set, which makes ticking a folder
+    // of thousands of nodes take seconds: a node out of sight gets its image when it is drawn.
+    if (pMask == TVIS_STATEIMAGEMASK && !IsInSight()) {
+        fStateImagePending = true;
+        return;
+    }
+    if (pMask & TVIS_STATEIMAGEMASK)
+        fStateImagePending = false;
+    TreeView_SetItemState(fOwner->fTree, fItem, pState, pMask);
+}
+
+bool TTreeNode::IsInSight() const
+{
+    RECT rect{};
+    RECT client{};
+    if (!TreeView_GetItemRect(fOwner->fTree, fItem, &rect, FALSE) || !GetClientRect(fOwner->fTree, &client))
+        return false;
+    return rect.bottom > client.top && rect.top < client.bottom;
+}
+
+void TTreeNode::ApplyPendingStateImage()
+{
+    if (!fStateImagePending || !fOwner || !fOwner->fTree || !fItem)
+        return;
+    fStateImagePending = false;
+    TreeView_SetItemState(fOwner->fTree, fItem, fState, TVIS_STATEIMAGEMASK);
 }
 
 void TTreeNode::SetText(std::wstring pText)
@@ -235,8 +263,11 @@ void TTreeView::WindowCreated()
 void TTreeView::ReadStates(TTreeNode& pNode)
 {
     for (auto& child : pNode.fChildren) {
-        if (child->fItem)
-            child->fState = TreeView_GetItemState(fTree, child->fItem, cKeptStates);
+        if (child->fItem) {
+            const UINT kept = child->fStateImagePending ? TVIS_STATEIMAGEMASK : 0;
+            child->fState = (child->fState & kept) | TreeView_GetItemState(fTree, child->fItem, cKeptStates & ~kept);
+            child->fStateImagePending = false;
+        }
         child->fItem = nullptr;
         ReadStates(*child);
     }
@@ -338,12 +369,16 @@ TTreeNode* TTreeView::Selected() const
 {
     if (!fTree)
         return nullptr;
-    const HTREEITEM item = TreeView_GetSelection(fTree);
-    if (!item)
+    return NodeOfItem(TreeView_GetSelection(fTree));
+}
+
+TTreeNode* TTreeView::NodeOfItem(HTREEITEM pItem) const
+{
+    if (!pItem)
         return nullptr;
     TVITEMW data{};
     data.mask = TVIF_PARAM;
-    data.hItem = item;
+    data.hItem = pItem;
     TreeView_GetItem(fTree, &data);
     return NodeOf(data.lParam);
 }
@@ -361,13 +396,7 @@ TTreeNode* TTreeView::GetNodeAt(int pX, int pY) const
     TVHITTESTINFO hit{};
     hit.pt = {pX, pY};
     const HTREEITEM item = TreeView_HitTest(fTree, &hit);
-    if (!item || !(hit.flags & TVHT_ONITEM))
-        return nullptr;
-    TVITEMW data{};
-    data.mask = TVIF_PARAM;
-    data.hItem = item;
-    TreeView_GetItem(fTree, &data);
-    return NodeOf(data.lParam);
+    return (hit.flags & TVHT_ONITEM) != 0 ? NodeOfItem(item) : nullptr;
 }
 
 void TTreeView::BeginUpdate()
@@ -566,12 +595,14 @@ std::optional<LRESULT> TTreeView::Notify(const NMHDR& pHeader)
         return 0;
     case NM_CUSTOMDRAW: {
         auto& draw = reinterpret_cast<NMTVCUSTOMDRAW&>(const_cast<NMHDR&>(pHeader));
-        if (!OnCustomDrawItem)
-            return CDRF_DODEFAULT;
+        // Every item is asked for: one drawn with its state image still pending gets it first.
         if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
             return CDRF_NOTIFYITEMDRAW;
         if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
             if (TTreeNode* node = NodeOf(draw.nmcd.lItemlParam)) {
+                node->ApplyPendingStateImage();
+                if (!OnCustomDrawItem)
+                    return CDRF_DODEFAULT;
                 const HGDIOBJ font = GetCurrentObject(draw.nmcd.hdc, OBJ_FONT);
                 OnCustomDrawItem(*node, draw);
                 return GetCurrentObject(draw.nmcd.hdc, OBJ_FONT) != font ? CDRF_NEWFONT : CDRF_DODEFAULT;

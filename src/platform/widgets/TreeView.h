@@ -70,6 +70,9 @@ private:
     void SetState(UINT pState, UINT pMask);
     /// Repaints the node's row when it is in the control.
     void InvalidateRow() const;
+    /// Whether the node's row lies in the control's client area.
+    bool IsInSight() const;
+    void ApplyPendingStateImage();
 
     TTreeView* fOwner = nullptr;
     TTreeNode* fParent = nullptr;
@@ -84,6 +87,9 @@ private:
     std::intptr_t fData = 0;
     /// The states while there is no window (kept across a new window).
     UINT fState = 0;
+    /// The state image in fState is not in the control yet: the node was out of sight when it changed, and it goes
+    /// to the control when the node is drawn.
+    bool fStateImagePending = false;
 };
 
 class TTreeView : public TWidget {
@@ -161,6 +167,8 @@ private:
     void SortChildren(TTreeNode& pParent, bool pRecurse);
     std::optional<LRESULT> Notify(const NMHDR& pHeader);
     static TTreeNode* NodeOf(LPARAM pParam) noexcept { return reinterpret_cast<TTreeNode*>(pParam); }
+    /// The node of a control item; null for none.
+    TTreeNode* NodeOfItem(HTREEITEM pItem) const;
 
     HWND fTree = nullptr;
     /// The invisible parent of the roots.

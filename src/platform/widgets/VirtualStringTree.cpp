@@ -377,13 +377,45 @@ bool TVirtualStringTree::IsEditing() const noexcept
 
 // ----- Observer: the model changed -----
 
+void TVirtualStringTree::ClearKeepingRowCount()
+{
+    fHoldingRows = fHoldingRows || (fList && ListView_GetItemCount(fList) > 0);
+    fModel.Clear();
+}
+
+void TVirtualStringTree::ReleaseRowCount()
+{
+    if (!std::exchange(fHoldingRows, false))
+        return;
+    if (fList && ListView_GetItemCount(fList) != static_cast<int>(fModel.RowCount()))
+        RowsChanged(false);
+}
+
 void TVirtualStringTree::RowsChanged(bool pAppendedOnly)
 {
     if (!fList)
         return;
-    const int oldCount = ListView_GetItemCount(fList);
+    // A row being edited in place that went (a clearing, a deletion) ends its edit: its slot may come back for
+    // another row, whose file the typed text must not rename.
+    if (fEditNode && (fModel.RowCount() == 0 || fModel.RowOf(fEditNode) == TVirtualTreeModel::cNoRow)) {
+        fEditNode = {};
+        ListView_CancelEditLabel(fList);
+    }
     const int count = static_cast<int>(fModel.RowCount());
+    if (fHoldingRows && count == 0) {
+        // The kept rows are drawn blank, their selection too, which the next rows' count clears: asking the control
+        // for it now would walk every kept row.
+        ApplyFocus();
+        Invalidate();
+        return;
+    }
+    // The rows that were kept are drawn anew, from the top.
+    const bool held = std::exchange(fHoldingRows, false);
+    pAppendedOnly = pAppendedOnly && !held;
+    const int oldCount = ListView_GetItemCount(fList);
     ListView_SetItemCountEx(fList, count, LVSICF_NOSCROLL | (pAppendedOnly ? LVSICF_NOINVALIDATEALL : 0));
+    if (held && ListView_GetTopIndex(fList) > 0)
+        ListView_EnsureVisible(fList, 0, FALSE);
     if (!pAppendedOnly) {
         ApplySelection();
         ApplyFocus();
@@ -460,12 +492,16 @@ void TVirtualStringTree::ApplySelection()
     } else {
         if (shownBefore > cBulkSelection) {
             SetRowState(fList, -1, 0, LVIS_SELECTED);
-        } else {
+        } else if (shownBefore > 0) {
             // Clearing all rows at once touches every row of a long list; the few shown selected go one by one.
+            // Each search for the next one walks the rows after it: none is made after the last.
             std::vector<int> shown;
-            for (int row = ListView_GetNextItem(fList, -1, LVNI_SELECTED); row >= 0 && shown.size() < shownBefore;
-                 row = ListView_GetNextItem(fList, row, LVNI_SELECTED))
+            for (int row = -1; shown.size() < shownBefore;) {
+                row = ListView_GetNextItem(fList, row, LVNI_SELECTED);
+                if (row < 0)
+                    break;
                 shown.push_back(row);
+            }
             for (const int row : shown)
                 SetRowState(fList, row, 0, LVIS_SELECTED);
         }
@@ -538,8 +574,14 @@ std::optional<LRESULT> TVirtualStringTree::HandleNotify(const NMHDR& pHeader)
     case LVN_GETDISPINFOW: {
         auto& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(pHeader)).item;
         const TVirtualNode node = fModel.NodeAtRow(static_cast<uint32_t>(item.iItem));
-        if (!node)
+        if (!node) {
+            // A row the control keeps while the tree is empty (ClearKeepingRowCount) shows nothing.
+            if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
+                item.pszText[0] = L'\0';
+            if (item.mask & LVIF_IMAGE)
+                item.iImage = -1;
             return 0;
+        }
         const int column = ColumnOfListColumn(item.iSubItem);
         if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
             const std::wstring text = fQuiet ? std::wstring() : GetText(node, column);

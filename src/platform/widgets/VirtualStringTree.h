@@ -155,6 +155,12 @@ public:
     void ScrollIntoView(TVirtualNode pNode, bool pCenter = false);
     void InvalidateNode(TVirtualNode pNode);
     void Invalidate();
+    /// Empties the tree for rows that follow soon (a new search): the control keeps its row count, with those rows
+    /// drawn empty and none selected or focused, until the next change of rows sets the new count once, or
+    /// ReleaseRowCount. Under Wine a list view takes 12-26 ms to grow from no rows at all.
+    void ClearKeepingRowCount();
+    /// The control's row count is the tree's again, also when no rows followed.
+    void ReleaseRowCount();
     /// Opens the in-place editor on column 0 of the node; the edit is asked for by OnEditing first.
     bool EditNode(TVirtualNode pNode, int pColumn = 0);
     bool IsEditing() const noexcept;
@@ -243,6 +249,8 @@ private:
 
     // Drawing (VirtualTreeDraw.cpp)
     LRESULT CustomDraw(NMLVCUSTOMDRAW& pDraw);
+    /// Cells are drawn here: OnPaintText is set, or a column is tinted.
+    bool DrawsCells() const;
     void DrawButtonAndCheck(HDC pDc, uint32_t pRow);
     void PaintEmptyText();
     /// The expander and check-box squares of a row in column 0, in client coordinates.
@@ -304,12 +312,22 @@ private:
     bool fApplyingColumns = false;
     /// Set while the control's own selection change is taken into the model.
     bool fTaking = false;
+    /// The control keeps the count of rows that are gone (ClearKeepingRowCount).
+    bool fHoldingRows = false;
     TVirtualNode fEditNode;
     int fEditColumn = 0;
     std::wstring fSearchText;
     DWORD fLastSearchTick = 0;
     std::wstring fTextBuffer;
     std::array<TGdiObjectHandle, 4> fFonts;
+    /// What one paint of the control reads once.
+    struct TPaint {
+        bool Cells = false;
+        COLORREF TextColor = CLR_DEFAULT;
+        COLORREF TextBkColor = CLR_DEFAULT;
+        /// A cell selected a font other than the control's.
+        bool OtherFont = false;
+    } fPaint;
     HANDLE fTreeTheme = nullptr;
     HANDLE fButtonTheme = nullptr;
     TDropTarget* fDropTarget = nullptr;

@@ -4,6 +4,8 @@
 
 #include "platform/runtime/ScopeGuard.h"
 
+#include <algorithm>
+
 #include <uxtheme.h>
 #include <vssym32.h>
 
@@ -76,23 +78,45 @@ HFONT TVirtualStringTree::CellFont(bool pBold, bool pItalic)
     return static_cast<HFONT>(fFonts[index].Get());
 }
 
+bool TVirtualStringTree::DrawsCells() const
+{
+    return OnPaintText ||
+           std::ranges::any_of(fColumns, [](const TVirtualTreeColumn& pColumn) { return !pColumn.ParentColor; });
+}
+
 LRESULT TVirtualStringTree::CustomDraw(NMLVCUSTOMDRAW& pDraw)
 {
+    // Every notification costs the control a message round, several per cell: only what is drawn here is asked
+    // for. A plain flat list without tints is drawn by the control alone.
     switch (pDraw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT:
-        return CDRF_NOTIFYSUBITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        fPaint = {.Cells = DrawsCells(),
+                  .TextColor = ListView_GetTextColor(fList),
+                  .TextBkColor = ListView_GetTextBkColor(fList)};
+        if (fPaint.Cells || fCheckSupport || fHoldingRows || fModel.TotalCount() != fModel.RootNodeCount())
+            return CDRF_NOTIFYITEMDRAW;
+        return CDRF_DODEFAULT;
+    case CDDS_ITEMPREPAINT: {
+        const TVirtualNode node = fModel.NodeAtRow(static_cast<uint32_t>(pDraw.nmcd.dwItemSpec));
+        // A row the control keeps while the tree is empty (ClearKeepingRowCount) is left blank.
+        if (!node)
+            return CDRF_SKIPDEFAULT;
+        LRESULT result = fPaint.Cells ? CDRF_NOTIFYSUBITEMDRAW : CDRF_DODEFAULT;
+        if (fCheckSupport || fModel.HasChildren(node))
+            result |= CDRF_NOTIFYPOSTPAINT;
+        return result;
+    }
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         const TVirtualNode node = fModel.NodeAtRow(static_cast<uint32_t>(pDraw.nmcd.dwItemSpec));
         const int column = ColumnOfListColumn(pDraw.iSubItem);
         TCellStyle style;
         if (node && OnPaintText)
             OnPaintText(node, column, style);
-        pDraw.clrText = style.TextColor == CLR_DEFAULT ? ListView_GetTextColor(fList) : style.TextColor;
+        // The colours are set for every cell: the control keeps a cell's colours for the cells after it.
+        pDraw.clrText = style.TextColor == CLR_DEFAULT ? fPaint.TextColor : style.TextColor;
         const bool tinted = column >= 0 && column < static_cast<int>(fColumns.size()) &&
                             !fColumns[column].ParentColor && !fModel.Selected(node);
-        pDraw.clrTextBk = tinted ? fColumns[column].Color : ListView_GetTextBkColor(fList);
+        pDraw.clrTextBk = tinted ? fColumns[column].Color : fPaint.TextBkColor;
         if (tinted) {
             // The list view fills only behind the text; the tint covers the cell.
             RECT cell{};
@@ -102,7 +126,13 @@ LRESULT TVirtualStringTree::CustomDraw(NMLVCUSTOMDRAW& pDraw)
             TGdiObjectHandle brush(CreateSolidBrush(fColumns[column].Color));
             FillRect(pDraw.nmcd.hdc, &cell, static_cast<HBRUSH>(brush.Get()));
         }
+        // Selecting a font costs more than the rest of the cell: the control's own font stays until a cell
+        // needs another, and comes back after it.
+        const bool plain = !style.Bold && !style.Italic;
+        if (plain && !fPaint.OtherFont)
+            return CDRF_DODEFAULT;
         SelectObject(pDraw.nmcd.hdc, CellFont(style.Bold, style.Italic));
+        fPaint.OtherFont = !plain;
         return CDRF_NEWFONT;
     }
     case CDDS_ITEMPOSTPAINT:

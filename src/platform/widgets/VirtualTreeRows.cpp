@@ -84,7 +84,9 @@ std::vector<TRowRun> TVirtualTreeModel::SelectedRuns() const
         return runs;
     EnsureRows();
     const auto count = static_cast<uint32_t>(fRows.size());
-    for (uint32_t row = 0; row < count;) {
+    // The walk ends with the last selected node: the one row that a new list selects costs nothing more.
+    uint32_t found = 0;
+    for (uint32_t row = 0; row < count && found < fSelectedCount;) {
         if (!Node(fRows[row]).Has(fSelected)) {
             ++row;
             continue;
@@ -93,6 +95,7 @@ std::vector<TRowRun> TVirtualTreeModel::SelectedRuns() const
         while (row < count && Node(fRows[row]).Has(fSelected))
             ++row;
         runs.push_back({first, row - first});
+        found += row - first;
     }
     return runs;
 }

@@ -17,18 +17,6 @@ namespace zub {
 
 namespace {
 
-/// Shows the hourglass for a scope and puts the previous cursor back.
-class THourglass {
-public:
-    THourglass() noexcept : fPrevious(::SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~THourglass() { ::SetCursor(fPrevious); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-
-private:
-    HCURSOR fPrevious;
-};
-
 constexpr int cRenameRetryDelayMs = 100;
 
 } // namespace
@@ -65,8 +53,7 @@ TZubBaseShellListView::~TZubBaseShellListView()
     fDestroying = true;
     if (TWorkerThreadPool* pool = GlobalThreadPool())
         pool->TerminateWorkItems(0, reinterpret_cast<TWorkItemTag>(this));
-    if (fShellLink)
-        fShellLink->UnregisterShellControl(this);
+    LeaveShellLink();
     if (fDropRegistered && HandleAllocated())
         RevokeDragDrop(HandleIfAllocated());
     fDropRegistered = false;
@@ -115,8 +102,8 @@ void TZubBaseShellListView::WindowCreated()
         Loaded();
         fInitialized = true;
     } else {
-        if (fShellLink)
-            fShellLink->RegisterShellControl(this);
+        if (ShellLink())
+            ShellLink()->RegisterShellControl(this);
         Loaded();
     }
     UpdateSortArrows();
@@ -223,7 +210,7 @@ void TZubBaseShellListView::InitItem(TZubCheckableListItem& pItem)
 void TZubBaseShellListView::SetCheckboxes(bool pValue)
 {
     fCheckBoxes = pValue;
-    if (fShellLink) {
+    if (ShellLink()) {
         TListView::SetCheckboxes(false);
         if (pValue && !fStateImages) {
             fStateImages = std::make_unique<TZubSelectionStateImageList>();
@@ -253,7 +240,7 @@ void TZubBaseShellListView::SetNativeCheck(TListItem& pItem, bool pChecked)
 
 void TZubBaseShellListView::NativeCheckChanged(TListItem& pItem)
 {
-    if (fShellLink || !fCheckBoxes || !fInitialized || fSettingNativeCheck || !OnCheckStateChanged)
+    if (ShellLink() || !fCheckBoxes || !fInitialized || fSettingNativeCheck || !OnCheckStateChanged)
         return;
     auto* row = dynamic_cast<TZubCheckableListItem*>(&pItem);
     if (row && row->Initialized())
@@ -271,7 +258,7 @@ void TZubBaseShellListView::ToggleCheck(TZubCheckableListItem& pItem)
     const TZubSelectionState state = pItem.CheckState();
     if (state == TZubSelectionState::ssUnused || state == TZubSelectionState::ssDisabled)
         return;
-    THourglass hourglass;
+    const TWaitCursor wait;
     fIsUpdating = true;
     TScopeGuard done([this] { fIsUpdating = false; });
     pItem.SetChecked(!pItem.Checked());
@@ -281,7 +268,8 @@ void TZubBaseShellListView::ToggleCheckOfSelectedRows(const TZubCheckableListIte
 {
     std::unordered_set<const TZubCheckableListItem*> deferred;
     {
-        const TZubSelectionUpdate update(fShellLink ? &fShellLink->SelectionList() : nullptr);
+        const TWaitCursor wait;
+        const TZubSelectionUpdate update(ShellLink() ? &ShellLink()->SelectionList() : nullptr);
         fDeferredCheckStates = &deferred;
         const TScopeGuard stop([this] { fDeferredCheckStates = nullptr; });
         for (int i = 0; i < ItemCount(); ++i)
@@ -309,7 +297,7 @@ void TZubBaseShellListView::MouseDown(TMouseButton pButton, TShiftState pShift, 
     // A native box has toggled its own row by now; the state images of a linked view are toggled here. Either
     // way a click on a selected row's box toggles the other selected rows with it.
     if (fCheckBoxes && pButton == TMouseButton::Left && !HasShift(pShift, TShift::Double))
-        CheckBoxClick(pX, pY, fShellLink == nullptr);
+        CheckBoxClick(pX, pY, ShellLink() == nullptr);
 }
 
 void TZubBaseShellListView::CheckBoxClick(int pX, int pY, bool pClickedToggled)
@@ -360,15 +348,9 @@ void TZubBaseShellListView::CheckBoxClick(int pX, int pY, bool pClickedToggled)
 
 // ----- Shell link -----
 
-void TZubBaseShellListView::SetShellLink(TZubShellLink* pLink)
+void TZubBaseShellListView::ShellLinkChanged()
 {
-    if (pLink == fShellLink)
-        return;
-    if (fShellLink)
-        fShellLink->UnregisterShellControl(this);
-    fShellLink = pLink;
-    if (fShellLink)
-        fShellLink->RegisterShellControl(this);
+    // With a link the check boxes are the link's state images, without one the native check boxes.
     if (fCheckBoxes)
         SetCheckboxes(true);
 }
@@ -401,15 +383,15 @@ void TZubBaseShellListView::DoOperation(TZubShellOperations pOperations, const T
     }
     if (HasOperation(pOperations, TZubShellOperation::sopDrag))
         fDragButton = 0;
-    if (HasOperation(pOperations, TZubShellOperation::sopRename) && fShellLink && !pFiles.Empty())
-        fShellLink->SelectionList().PathWasRenamed(pFiles[0], pDestination);
+    if (HasOperation(pOperations, TZubShellOperation::sopRename) && ShellLink() && !pFiles.Empty())
+        ShellLink()->SelectionList().PathWasRenamed(pFiles[0], pDestination);
     if (!pFiles.Empty() && OnOperation)
         OnOperation(*this, pOperations, pFiles, pDestination);
     constexpr TZubShellOperations cChanging =
         OperationBit(TZubShellOperation::sopMove) | OperationBit(TZubShellOperation::sopDelete) |
         OperationBit(TZubShellOperation::sopRemove) | OperationBit(TZubShellOperation::sopRename);
-    if ((pOperations & cChanging) && fShellLink)
-        fShellLink->Refresh(this, TRefreshLevel::rfSmart, nullptr);
+    if ((pOperations & cChanging) && ShellLink())
+        ShellLink()->Refresh(this, TRefreshLevel::rfSmart, nullptr);
 }
 
 void TZubBaseShellListView::SelectNameWithoutExtension(TZubCheckableListItem& pItem)

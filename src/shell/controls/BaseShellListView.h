@@ -44,7 +44,10 @@ using TColumnOrderArray = std::vector<int>;
 using TColumnArray = std::vector<SHCOLUMNID>;
 
 /// Main thread only. Its COM interface is not counted: the control lives as long as its owner keeps it.
-class TZubBaseShellListView : public TListView, public IDropTarget, public ICheckBoxViewer, public IZubShellControl {
+class TZubBaseShellListView : public TListView,
+                              public IDropTarget,
+                              public ICheckBoxViewer,
+                              public TZubLinkedShellControl {
 public:
     static constexpr std::wstring_view cClassName = L"TZubBaseShellListView";
     static constexpr int cShellColumnNumbers = 257;
@@ -74,7 +77,6 @@ public:
     bool IsUpdating() const noexcept { return fIsUpdating; }
 
     // Properties.
-    TZubShellLink* ShellLink() const noexcept { return fShellLink; }
     bool Checkboxes() const noexcept { return fCheckBoxes; }
     bool Details() const noexcept { return fDetails; }
     void SetDetails(bool pValue) noexcept { fDetails = pValue; }
@@ -223,8 +225,6 @@ public:
     void CheckStateReady(TCheckBoxWorkItem& pItem) override;
 
     // IZubShellControl.
-    void SetShellLink(TZubShellLink* pLink) override;
-    TZubShellLink* GetShellLink() override { return fShellLink; }
     void SelectAll() override { TListView::SelectAll(); }
     void Refresh(TRefreshLevel pRefreshLevel, const TItemIdListRef& pItemIdList) override;
 
@@ -262,6 +262,7 @@ protected:
     void WindowCreated() override;
     void WindowDestroying() override;
     void WndProc(TMessage& pMessage) override;
+    void ShellLinkChanged() override;
     void MouseDown(TMouseButton pButton, TShiftState pShift, int pX, int pY) override;
     void Resize() override;
     void FontChanged() override;
@@ -319,7 +320,6 @@ private:
     void FillRowTip(NMLVGETINFOTIPW& pTip);
     bool PlaceRowTip(const NMHDR& pHeader);
 
-    TZubShellLink* fShellLink = nullptr;
     bool fDesktopFont = true;
     int fAutoSizeColumn = -1;
     bool fCheckBoxes = false;

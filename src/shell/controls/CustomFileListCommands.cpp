@@ -5,6 +5,7 @@
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCase.h"
+#include "platform/widgets/Application.h"
 #include "shell/DataObjects.h"
 #include "shell/ShellControlHelper.h"
 #include "shell/controls/CustomFileList.h"
@@ -200,9 +201,8 @@ bool TZubCustomFileList::KeyUp(WORD& pKey, TShiftState pShift)
     if (TZubBaseShellListView::KeyUp(pKey, pShift))
         return true;
     if (pKey == VK_SPACE && Checkboxes() && SelectedFileItem() && ShellLink()) {
-        const HCURSOR previous = ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        const TWaitCursor wait;
         ToggleCheckOfSelectedRows(nullptr);
-        ::SetCursor(previous);
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "shell/controls/SelectionStateImageList.h"
 
+#include "platform/runtime/PixelBitmap.h"
 #include "platform/runtime/ScopeGuard.h"
 
 #include <uxtheme.h>
@@ -18,16 +19,9 @@ constexpr COLORREF cTransparent = RGB(0x80, 0x00, 0x00);
 
 TGdiObjectHandle NewBitmap(HDC pScreen, uint32_t*& pBits)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = cSide;
-    info.bmiHeader.biHeight = -cSide;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    TGdiObjectHandle bitmap(CreateDIBSection(pScreen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    pBits = static_cast<uint32_t*>(bits);
-    return bitmap;
+    TPixelBitmap bitmap = MakePixelBitmap(cSide, cSide, pScreen);
+    pBits = bitmap.Pixels;
+    return std::move(bitmap.Bitmap);
 }
 
 /// Some systems draw an inactive box with the face of an active one: its window-coloured inside becomes the button

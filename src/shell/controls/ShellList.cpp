@@ -8,6 +8,7 @@
 #include "foundation/threads/ThreadPool.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCase.h"
+#include "platform/widgets/Application.h"
 #include "shell/BrowserPictures.h"
 #include "shell/ShellApi.h"
 #include "shell/controls/BackgroundContextMenu.h"
@@ -26,18 +27,6 @@ constexpr TNotificationEvents cListEvents =
     EventBit(TNotificationEvent::neFolderDelete) | EventBit(TNotificationEvent::neFolderRename) |
     EventBit(TNotificationEvent::neFolderUpdate) | EventBit(TNotificationEvent::neNetShare);
 static_assert(cListEvents == 0x1FDFC);
-
-/// Shows the hourglass for a scope and puts the previous cursor back.
-class THourglass {
-public:
-    THourglass() noexcept : fPrevious(::SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~THourglass() { ::SetCursor(fPrevious); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-
-private:
-    HCURSOR fPrevious;
-};
 
 } // namespace
 
@@ -384,7 +373,7 @@ void TZubShellList::FullRefresh()
 {
     if (Loading() || !Enabled() || IsUpdating())
         return;
-    THourglass hourglass;
+    const TWaitCursor wait;
     TZubShellChangeNotifier& notifier = ShellChangeNotifier();
     notifier.SetEnabled(false);
     if (TWorkerThreadPool* pool = GlobalThreadPool())

@@ -105,9 +105,7 @@ TZubShellTree::~TZubShellTree()
     fDestroying = true;
     if (TWorkerThreadPool* pool = GlobalThreadPool())
         pool->TerminateWorkItems(0, reinterpret_cast<TWorkItemTag>(this));
-    if (fShellLink)
-        fShellLink->UnregisterShellControl(this);
-    fShellLink = nullptr;
+    LeaveShellLink();
     fShellChangeNotifier->SetEnabled(false);
     // The window outlives this part of the object: OLE must not call a drop target that is gone.
     RegisterDropTarget(false);
@@ -320,8 +318,8 @@ void TZubShellTree::WindowCreated()
         }
         if (TZubShellTreeNode* selected = SelectedNode())
             selected->MakeVisible();
-    } else if (fShellLink) {
-        fShellLink->RegisterShellControl(this);
+    } else if (ShellLink()) {
+        ShellLink()->RegisterShellControl(this);
     }
 }
 
@@ -365,7 +363,7 @@ void TZubShellTree::EndLoading()
         if (TZubShellTreeNode* first = FirstNode())
             first->SetExpanded(true);
     }
-    if (fCheckBoxes && fShellLink) {
+    if (fCheckBoxes && ShellLink()) {
         if (IsRootedAtFileSystemFolder())
             RefreshCheckStates(FirstNode());
         else if (TZubShellTreeNode* first = FirstNode())
@@ -431,17 +429,6 @@ void TZubShellTree::SetUseSystemStyles(bool pValue)
         TShellControlHelper::ApplyExplorerStyle(*this);
 }
 
-void TZubShellTree::SetShellLink(TZubShellLink* pLink)
-{
-    if (pLink == fShellLink)
-        return;
-    if (fShellLink)
-        fShellLink->UnregisterShellControl(this);
-    fShellLink = pLink;
-    if (fShellLink)
-        fShellLink->RegisterShellControl(this);
-}
-
 // ----- Nodes -----
 
 TZubShellTreeNode* TZubShellTree::GetNodeFromIndex(int pIndex) const
@@ -486,6 +473,7 @@ TZubSelectionState TZubShellTree::GetItemSelectionState(int pNodeIndex) const
 void TZubShellTree::Deletion(TTreeNode& pNode)
 {
     fLiveNodes.erase(static_cast<const TZubShellTreeNode*>(&pNode));
+    fCheckBoxWork.erase(static_cast<const TZubShellTreeNode*>(&pNode));
     if (&pNode == fDropItem) {
         fDropItem = nullptr;
         fItemDropTarget.Reset();
@@ -604,7 +592,7 @@ void TZubShellTree::CustomDrawItem(TTreeNode& pTreeNode, NMTVCUSTOMDRAW& pDraw)
 
 void TZubShellTree::ApplyStateImages()
 {
-    if (fCheckBoxes && fShellLink) {
+    if (fCheckBoxes && ShellLink()) {
         if (!fStateImages) {
             fStateImages = std::make_unique<TZubSelectionStateImageList>();
             fStateImages->SetBkColor(Color());

@@ -60,7 +60,7 @@ class TZubShellTree : public TTreeView,
                       public IDropSource,
                       public IIconViewer,
                       public ICheckBoxViewer,
-                      public IZubShellControl,
+                      public TZubLinkedShellControl,
                       public TZubShowOptionProperties<TZubShellTree> {
 public:
     static constexpr std::wstring_view cClassName = L"TZubShellTree";
@@ -178,7 +178,6 @@ public:
     bool Checkboxes() const noexcept { return fCheckBoxes; }
     void SetCheckboxes(bool pValue);
     TCairnview& Browser() const noexcept { return *fCairnview; }
-    TZubShellLink* ShellLink() const noexcept { return fShellLink; }
     bool Loading() const noexcept { return fLoading; }
     /// Properties set from here on only prepare the tree (a form being read); EndLoading applies them.
     void BeginLoading() noexcept { fLoading = true; }
@@ -230,8 +229,6 @@ public:
     void CheckStateReady(TCheckBoxWorkItem& pItem) override;
 
     // IZubShellControl.
-    void SetShellLink(TZubShellLink* pLink) override;
-    TZubShellLink* GetShellLink() override { return fShellLink; }
     void NavigateToFolder(const TItemIdListRef& pPidl) override;
     void NavigateToFile(const TItemIdListRef& pFolderPidl, const TItemIdListRef& pFilePidl) override;
     void SelectAll() override {}
@@ -308,7 +305,6 @@ private:
     bool fDestroying = false;
     bool fReadOnly = false;
     std::unique_ptr<TCairnview> fCairnview;
-    TZubShellLink* fShellLink = nullptr;
     TZubShellFolder fRootedAt = TZubShellFolder::SF_DESKTOP;
     bool fIconChanged = false;
     std::wstring fRootedAtFileSystemFolder;
@@ -348,6 +344,11 @@ private:
     TComPtr<IShellFolder> fSortFolder;
     /// The nodes that exist: a node looked up again after messages ran is one of them or gone.
     std::unordered_set<const TZubShellTreeNode*> fLiveNodes;
+    /// Set while a tick passes down to a child whose state in the selection is its parent's: the change event
+    /// reports it without asking the selection (and the disk) again.
+    std::optional<TZubSelectionState> fKnownSelectionState;
+    /// The state query of each node whose answer has not arrived yet.
+    std::unordered_map<const TZubShellTreeNode*, std::weak_ptr<TCheckBoxWorkItem>> fCheckBoxWork;
     /// Lives as long as the tree: calls that run later on the main thread find it expired.
     std::shared_ptr<TZubShellTree*> fLifetime;
 };

@@ -1,26 +1,71 @@
 // The shell tree's tri-state check boxes: the states come from the shell link's selection, computed on the worker
 // pool, and a tick changes the selection and the states above and below the node.
+#include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
+#include "platform/runtime/Handle.h"
+#include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
+#include "shell/SelectionList.h"
 #include "shell/controls/SelectionStateImageList.h"
 #include "shell/controls/ShellTree.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace zub {
+
+namespace {
+
+/// The names of pFolder's subfolders that may be folder shortcuts, which the selection follows to their targets:
+/// Windows honours a folder shortcut only on a read-only or system folder. One listing of the folder.
+std::vector<std::wstring> PossibleFolderShortcuts(const std::wstring& pFolder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data{};
+    const TFindHandle find(TZubSelectionList::FindFirstFile(TPath::IncludeTrailingPathDelimiter(pFolder) + L"*", data));
+    if (!find)
+        return names;
+    constexpr DWORD cMarks = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM;
+    do {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (data.dwFileAttributes & cMarks) &&
+            !TZubSelectionList::IsFolderToIgnore(data.cFileName))
+            names.emplace_back(data.cFileName);
+    } while (FindNextFileW(find.Get(), &data));
+    return names;
+}
+
+} // namespace
 
 void TZubShellTree::QueueCheckBoxWork(TZubShellTreeNode& pNode)
 {
     TWorkerThreadPool* pool = GlobalThreadPool();
-    if (!pool || !fShellLink || !IsValidNode(&pNode))
+    if (!pool || !ShellLink() || !IsValidNode(&pNode))
         return;
-    pool->AddWorkItem(std::make_shared<TCheckBoxWorkItem>(
-        pNode.AbsoluteItemIdList(), fShellLink->SelectionList(), static_cast<ICheckBoxViewer*>(this),
-        reinterpret_cast<TWorkItemTag>(&pNode), reinterpret_cast<TWorkItemTag>(this)));
+    // A tick refreshes the states of a whole subtree several times over (the link, the parents, the children): a
+    // query still on its way for the same selection gives the same answer, and one for an older selection is dropped.
+    TZubSelectionList& selection = ShellLink()->SelectionList();
+    std::weak_ptr<TCheckBoxWorkItem>& pending = fCheckBoxWork[&pNode];
+    if (const std::shared_ptr<TCheckBoxWorkItem> earlier = pending.lock(); earlier && !earlier->TerminateRequested()) {
+        if (earlier->Reads(selection.Snapshot()))
+            return;
+        earlier->Terminate();
+    }
+    auto item = std::make_shared<TCheckBoxWorkItem>(
+        pNode.AbsoluteItemIdList(), selection, static_cast<ICheckBoxViewer*>(this),
+        reinterpret_cast<TWorkItemTag>(&pNode), reinterpret_cast<TWorkItemTag>(this));
+    pending = item;
+    pool->AddWorkItem(std::move(item));
 }
 
 void TZubShellTree::CheckStateReady(TCheckBoxWorkItem& pItem)
 {
-    if (TZubShellTreeNode* node = StillThere(reinterpret_cast<TZubShellTreeNode*>(pItem.Tag())))
-        node->SetCheckState(pItem.CheckState());
+    TZubShellTreeNode* node = StillThere(reinterpret_cast<TZubShellTreeNode*>(pItem.Tag()));
+    if (!node)
+        return;
+    if (const auto pending = fCheckBoxWork.find(node);
+        pending != fCheckBoxWork.end() && pending->second.lock().get() == &pItem)
+        fCheckBoxWork.erase(pending);
+    node->SetCheckState(pItem.CheckState());
 }
 
 void TZubShellTree::DoCheckStateChanged(TZubShellTreeNode& pNode)
@@ -28,9 +73,11 @@ void TZubShellTree::DoCheckStateChanged(TZubShellTreeNode& pNode)
     if (!OnCheckStateChanged)
         return;
     TZubSelectionState state = TZubSelectionState::ssUnused;
-    if (fShellLink && IsValidNode(&pNode)) {
+    if (fKnownSelectionState) {
+        state = *fKnownSelectionState;
+    } else if (ShellLink() && IsValidNode(&pNode)) {
         bool isSubItem = false;
-        state = fShellLink->SelectionList().IsPIDLSelected(pNode.AbsoluteItemIdList(), isSubItem);
+        state = ShellLink()->SelectionList().IsPIDLSelected(pNode.AbsoluteItemIdList(), isSubItem);
     }
     OnCheckStateChanged(*this, pNode.Index(), pNode.FullPath(), state);
 }
@@ -43,7 +90,7 @@ void TZubShellTree::ToggleCheck(TZubShellTreeNode& pNode)
 
 void TZubShellTree::SetRootCheckState(TZubShellTreeNode& pRoot)
 {
-    TZubSelectionList& selection = fShellLink->SelectionList();
+    TZubSelectionList& selection = ShellLink()->SelectionList();
     const bool hasPath = fRootedAt != TZubShellFolder::SF_DESKTOP && !GetSpecialFolderPath(fRootedAt).empty();
     TZubSelectionState state;
     if (selection.IsLocalPathSelected())
@@ -55,7 +102,7 @@ void TZubShellTree::SetRootCheckState(TZubShellTreeNode& pRoot)
 
 void TZubShellTree::PropagateCheckStateUp(TZubShellTreeNode* pNode)
 {
-    if (!fShellLink)
+    if (!ShellLink())
         return;
     const bool rootedAtFolder = IsRootedAtFileSystemFolder();
     for (TZubShellTreeNode* node = pNode; node; node = node->ParentNode()) {
@@ -67,7 +114,7 @@ void TZubShellTree::PropagateCheckStateUp(TZubShellTreeNode* pNode)
         if (node->CheckStateIndex() != 0 || rootedAtFolder)
             RefreshCheckStates(node);
         else
-            node->SetCheckStateIndex(static_cast<int>(fShellLink->SelectionList().IsLocalPathSelected()
+            node->SetCheckStateIndex(static_cast<int>(ShellLink()->SelectionList().IsLocalPathSelected()
                                                           ? TZubSelectionState::ssGrayed
                                                           : TZubSelectionState::ssDisabled));
     }
@@ -75,36 +122,62 @@ void TZubShellTree::PropagateCheckStateUp(TZubShellTreeNode* pNode)
 
 void TZubShellTree::PropagateCheckStateDown(TZubShellTreeNode& pNode, bool pValue)
 {
-    if (!fShellLink || pNode.Count() == 0 || !pNode.Expanded())
+    if (!ShellLink() || pNode.Count() == 0 || !pNode.Expanded())
         return;
-    TZubSelectionList& selection = fShellLink->SelectionList();
+    TZubSelectionList& selection = ShellLink()->SelectionList();
     selection.BeginUpdate();
     struct TEnd {
         TZubSelectionList& fSelection;
         ~TEnd() { fSelection.EndUpdate(); }
     } end{selection};
+    // Below a folder that the selection holds whole nothing is added, and below one with nothing selected nothing is
+    // removed: asked once here rather than for each child, each question costing the disk. Only a child that may be
+    // a folder shortcut, which leads elsewhere, is still handed to the selection.
+    const std::wstring nodePath = pNode.FullPath();
+    const TZubSelectionState nodeState =
+        nodePath.empty() ? TZubSelectionState::ssUnused : selection.IsPathSelected(nodePath);
+    const bool childrenUnchanged =
+        nodeState == (pValue ? TZubSelectionState::ssChecked : TZubSelectionState::ssUnChecked);
+    const std::vector<std::wstring> shortcuts = childrenUnchanged && selection.HandleShellLinks()
+                                                    ? PossibleFolderShortcuts(nodePath)
+                                                    : std::vector<std::wstring>();
+    const auto mayBeShortcut = [&shortcuts](const std::wstring& pPath) {
+        if (shortcuts.empty())
+            return false;
+        const std::wstring name = TPath::ExtractFileName(pPath);
+        return std::ranges::any_of(shortcuts,
+                                   [&name](const std::wstring& pName) { return OrdinalSameText(pName, name); });
+    };
     for (TZubShellTreeNode* child = pNode.FirstChild(); child; child = child->NextSibling()) {
-        // Objects that cannot be ticked stay out of the selection.
-        const TZubSelectionState state = child->CheckState();
-        if (child->IsDummy() || state == TZubSelectionState::ssDisabled || state == TZubSelectionState::ssUnused)
+        // Objects known not to be tickable stay out of the selection. A state not asked for yet is not asked for
+        // now, one query per row: the selection itself refuses an object that can't be selected, and the queries
+        // that the change starts bring every state.
+        const int state = child->CheckStateIndex();
+        if (child->IsDummy() || state == static_cast<int>(TZubSelectionState::ssDisabled) ||
+            state == static_cast<int>(TZubSelectionState::ssUnused))
             continue;
-        const std::wstring path = child->FullPath();
-        if (pValue) {
-            if (!path.empty())
-                selection.AddPathToSelection(path);
-            child->SetCheckState(TZubSelectionState::ssChecked);
-        } else {
-            if (!path.empty())
-                selection.RemovePathFromSelection(path);
-            child->SetCheckState(TZubSelectionState::ssUnChecked);
-        }
+        std::wstring path;
+        if (!childrenUnchanged || !shortcuts.empty())
+            path = child->FullPath();
+        if (childrenUnchanged && !mayBeShortcut(path))
+            path.clear();
+        if (!path.empty() && pValue)
+            selection.AddPathToSelection(path);
+        else if (!path.empty())
+            selection.RemovePathFromSelection(path);
+        const TZubSelectionState target = pValue ? TZubSelectionState::ssChecked : TZubSelectionState::ssUnChecked;
+        // What the selection holds for a child it was not asked about is known: its parent's state.
+        if (path.empty() && childrenUnchanged)
+            fKnownSelectionState = target;
+        child->SetCheckState(target);
+        fKnownSelectionState.reset();
         PropagateCheckStateDown(*child, pValue);
     }
 }
 
 void TZubShellTree::RefreshCheckStates(TZubShellTreeNode* pNode)
 {
-    if (fLoading || !fShellLink)
+    if (fLoading || !ShellLink())
         return;
     if (!pNode) {
         for (int i = 0; i < RootCount(); ++i)
@@ -120,7 +193,7 @@ void TZubShellTree::RefreshCheckStates(TZubShellTreeNode* pNode)
 
 void TZubShellTree::UpdateCheckState(TZubShellTreeNode& pNode, bool pFull)
 {
-    if (!fCheckBoxes || !fShellLink)
+    if (!fCheckBoxes || !ShellLink())
         return;
     const bool rootedAtFolder = IsRootedAtFileSystemFolder();
     if (pNode.CheckStateIndex() <= 0) {
@@ -139,7 +212,7 @@ void TZubShellTree::UpdateCheckState(TZubShellTreeNode& pNode, bool pFull)
 void TZubShellTree::SetCheckboxes(bool pValue)
 {
     fCheckBoxes = pValue;
-    if (pValue && !fShellLink && !fLoading)
+    if (pValue && !ShellLink() && !fLoading)
         fCheckBoxes = false;
     ApplyStateImages();
     if (!fCheckBoxes)
@@ -152,7 +225,7 @@ void TZubShellTree::SetCheckboxes(bool pValue)
 
 bool TZubShellTree::StateImageClick(int pX, int pY)
 {
-    if (!fCheckBoxes || !fShellLink || !HandleAllocated())
+    if (!fCheckBoxes || !ShellLink() || !HandleAllocated())
         return false;
     TVHITTESTINFO hit{};
     hit.pt = {pX, pY};

@@ -93,8 +93,8 @@ void TZubShellTree::AfterCommand(const std::wstring& pCommand, const TStringList
         pNode->SetCut(true);
     } else if (SameVerb(pCommand, cEmpty)) {
         RefreshNode(pNode, false, true);
-        if (fShellLink)
-            fShellLink->Refresh(this, TRefreshLevel::rfFull, nullptr);
+        if (ShellLink())
+            ShellLink()->Refresh(this, TRefreshLevel::rfFull, nullptr);
     }
 }
 
@@ -186,7 +186,7 @@ bool TZubShellTree::KeyDown(WORD& pKey, TShiftState pShift)
     case VK_MENU:
         return true;
     case VK_SPACE:
-        if (fShellLink && fCheckBoxes && selected) {
+        if (ShellLink() && fCheckBoxes && selected) {
             ToggleCheck(*selected);
             swallow = true;
         } else {
@@ -215,8 +215,8 @@ bool TZubShellTree::KeyDown(WORD& pKey, TShiftState pShift)
             break;
         }
         swallow = true;
-        if (pKey == 'A' && fShellLink)
-            fShellLink->SelectAll(this);
+        if (pKey == 'A' && ShellLink())
+            ShellLink()->SelectAll(this);
         else if (pKey == 'C')
             InvokeCommandOnSelected(L"copy");
         else if (pKey == 'V' && !fReadOnly)
@@ -238,8 +238,8 @@ bool TZubShellTree::KeyDown(WORD& pKey, TShiftState pShift)
         break;
     case VK_F5:
         FullRefresh();
-        if (fShellLink)
-            fShellLink->Refresh(this, TRefreshLevel::rfFull, nullptr);
+        if (ShellLink())
+            ShellLink()->Refresh(this, TRefreshLevel::rfFull, nullptr);
         break;
     case VK_F10:
         if (shift && fContextMenu && selected) {
@@ -254,7 +254,7 @@ bool TZubShellTree::KeyDown(WORD& pKey, TShiftState pShift)
         break;
     }
     if (!handled)
-        SetChangeDelay(fShellLink ? cLinkedChangeDelayMs : cChangeDelayMs);
+        SetChangeDelay(ShellLink() ? cLinkedChangeDelayMs : cChangeDelayMs);
     if (swallow) {
         pKey = 0;
         fClearKeyInKeyPress = true;
@@ -270,7 +270,7 @@ bool TZubShellTree::KeyPress(wchar_t& pKey)
         pKey = 0;
         return true;
     }
-    SetChangeDelay(fShellLink ? cLinkedChangeDelayMs : cChangeDelayMs);
+    SetChangeDelay(ShellLink() ? cLinkedChangeDelayMs : cChangeDelayMs);
     return TTreeView::KeyPress(pKey);
 }
 
@@ -410,8 +410,8 @@ void TZubShellTree::NodeRenamed(TZubShellTreeNode& pNode, std::wstring& pNewText
 void TZubShellTree::DoOperation(TZubShellOperations pOperations, const TStringList& pFiles,
                                 const std::wstring& pDestination)
 {
-    if (HasOperation(pOperations, TZubShellOperation::sopRename) && fShellLink && !pFiles.Empty())
-        fShellLink->SelectionList().PathWasRenamed(pFiles[0], pDestination);
+    if (HasOperation(pOperations, TZubShellOperation::sopRename) && ShellLink() && !pFiles.Empty())
+        ShellLink()->SelectionList().PathWasRenamed(pFiles[0], pDestination);
     if (OnOperation && !pFiles.Empty())
         OnOperation(*this, pOperations, pFiles, pDestination);
 }

@@ -500,7 +500,7 @@ void TZubShellTree::SmartRefresh()
             if (StillThere(parent))
                 RefreshNode(parent, false, false);
     }
-    if (fCheckBoxes && fShellLink)
+    if (fCheckBoxes && ShellLink())
         PropagateCheckStateUp(StillThere(node));
 }
 

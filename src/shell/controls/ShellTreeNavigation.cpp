@@ -62,15 +62,15 @@ void TZubShellTree::Change(TTreeNode& pTreeNode)
 
 void TZubShellTree::NotifyShellLink(TZubShellTreeNode* pNode)
 {
-    if (!IsValidNode(pNode) || !fShellLink)
+    if (!IsValidNode(pNode) || !ShellLink())
         return;
-    fShellLink->SetShowParentFolderItem(pNode->Parent() != nullptr);
+    ShellLink()->SetShowParentFolderItem(pNode->Parent() != nullptr);
     if (fLoading)
         return;
     if (pNode->IsFolder() || !ShowFiles())
-        fShellLink->PathChanged(this, pNode->AbsoluteItemIdList());
+        ShellLink()->PathChanged(this, pNode->AbsoluteItemIdList());
     else if (TZubShellTreeNode* parent = pNode->ParentNode())
-        fShellLink->FileChanged(this, parent->AbsoluteItemIdList(), pNode->RelativeItemIdList());
+        ShellLink()->FileChanged(this, parent->AbsoluteItemIdList(), pNode->RelativeItemIdList());
 }
 
 void TZubShellTree::MoveInHistory(int pDelta)
@@ -197,7 +197,7 @@ void TZubShellTree::Refresh(TRefreshLevel pRefreshLevel, const TItemIdListRef& p
         SmartRefresh();
         break;
     case TRefreshLevel::rfCheckboxes:
-        if (!pItemIdList || (fShellLink && fShellLink->SelectionList().IsEmpty()))
+        if (!pItemIdList || (ShellLink() && ShellLink()->SelectionList().IsEmpty()))
             RefreshCheckStates(nullptr);
         break;
     }

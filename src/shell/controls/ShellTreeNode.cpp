@@ -1,6 +1,7 @@
 #include "shell/controls/ShellTreeNode.h"
 
 #include "foundation/threads/ThreadPool.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/widgets/Application.h"
 #include "shell/controls/ShellTree.h"
 
@@ -206,12 +207,13 @@ void TZubShellTreeNode::SetChecked(bool pValue)
         return;
     SetCheckState(TZubSelectionList::BoolToSelectionState(pValue));
     TZubSelectionList& selection = link->SelectionList();
+    // One update for the node and its loaded descendants: the link's controls refresh once, when all is done.
     selection.BeginUpdate();
+    const TScopeGuard endUpdate([&selection] { selection.EndUpdate(); });
     if (pValue)
         selection.AddPIDLToSelection(fAbsoluteItemIdList);
     else
         selection.RemovePIDLFromSelection(fAbsoluteItemIdList);
-    selection.EndUpdate();
     tree->QueueCheckBoxWork(*this);
     tree->PropagateCheckStateUp(this);
     tree->PropagateCheckStateDown(*this, pValue);

@@ -3,6 +3,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/process/ExceptionLog.h"
 #include "foundation/process/ReportSender.h"
+#include "foundation/text/StringUtils.h"
 #include "system/MapiMessage.h"
 #include "ui/dialogs/CrashSendAssistant.h"
 #include "ui/dialogs/DialogEnvironment.h"
@@ -38,13 +39,6 @@ constexpr short cWidth = 406;
 constexpr short cButtonWidth = 74;
 constexpr short cCollapsedHeight = 92;
 constexpr short cExpandedHeight = 232;
-
-std::wstring ReplaceAll(std::wstring pText, std::wstring_view pWhat, std::wstring_view pBy)
-{
-    for (size_t at = pText.find(pWhat); at != std::wstring::npos; at = pText.find(pWhat, at + pBy.size()))
-        pText.replace(at, pWhat.size(), pBy);
-    return pText;
-}
 
 /// Report text with CR LF, as the edit control needs it.
 std::wstring WithCrLf(const std::wstring& pText)
@@ -178,10 +172,11 @@ public:
         const TCrashReporterTexts& texts = TExceptionLogUtils::Texts();
         const TCrashReporterSettings& settings = TExceptionLogUtils::Settings();
         const std::wstring name = TExceptionLogUtils::GetApplicationName();
-        TDialogTemplate layout(ReplaceAll(texts.TitleBar, L"%appname%", name), cWidth, cCollapsedHeight);
+        TDialogTemplate layout(ReplaceOrdinalAll(texts.TitleBar, L"%appname%", name), cWidth, cCollapsedHeight);
         layout.Item(cIcon, TDialogTemplate::cStaticClass, L"", SS_ICON | WS_VISIBLE, 10, 10, 21, 20);
-        layout.Item(cMessage, TDialogTemplate::cStaticClass, ReplaceAll(texts.ExceptionMessage, L"%appname%", name),
-                    SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 42, 10, cWidth - 52, 40);
+        layout.Item(cMessage, TDialogTemplate::cStaticClass,
+                    ReplaceOrdinalAll(texts.ExceptionMessage, L"%appname%", name), SS_LEFT | SS_NOPREFIX | WS_VISIBLE,
+                    42, 10, cWidth - 52, 40);
         layout.Item(cStatus, TDialogTemplate::cStaticClass, L"", SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 42, 52,
                     cWidth - 52, 10);
         const struct {

@@ -403,18 +403,24 @@ void TPatternManagerEx::EndUpdate()
     UpdateButtons();
 }
 
+TPatternManagerEx::TSelectedRows TPatternManagerEx::SelectedRows()
+{
+    TSelectedRows rows;
+    fScrollBox->IterateThroughPatternGridPanels([&rows](TPatternGridPanel& pRow) {
+        if (!pRow.Selected())
+            return false;
+        rows.any = true;
+        rows.withText = !pRow.PatternText().empty();
+        return rows.withText;
+    });
+    return rows;
+}
+
 void TPatternManagerEx::UpdateButtons()
 {
     if (fUpdating > 0 || !fScrollBox)
         return;
-    bool anySelected = false, selectedWithText = false;
-    fScrollBox->IterateThroughPatternGridPanels([&](TPatternGridPanel& pRow) {
-        if (!pRow.Selected())
-            return false;
-        anySelected = true;
-        selectedWithText = !pRow.PatternText().empty();
-        return selectedWithText;
-    });
+    const auto [anySelected, selectedWithText] = SelectedRows();
     if (fDeleteButton && fDeleteButton->Enabled() != anySelected)
         fDeleteButton->SetEnabled(anySelected);
     if (fPreviewButton && fPreviewButton->Enabled() != selectedWithText)
@@ -580,14 +586,7 @@ void TPatternManagerEx::PopupMenuPopup()
 {
     TMenuItem& items = fPopupMenu->Items();
     items.Clear();
-    bool anySelected = false, selectedWithText = false;
-    fScrollBox->IterateThroughPatternGridPanels([&](TPatternGridPanel& pRow) {
-        if (!pRow.Selected())
-            return false;
-        anySelected = true;
-        selectedWithText = !pRow.PatternText().empty();
-        return selectedWithText;
-    });
+    const auto [anySelected, selectedWithText] = SelectedRows();
     static const TMenuEntry cEntries[] = {
         {cAddCaption, cAddHint, piAdd, &TPatternManagerEx::AddButtonClick},
         {cRemoveCaption, cRemoveHint, piDelete, &TPatternManagerEx::DeleteButtonClick},

@@ -128,6 +128,12 @@ private:
     void PanelChange();
     void RaiseChange();
     void GetSelectedOrAllPatterns(TPatternList& pList);
+    struct TSelectedRows {
+        bool any = false;
+        bool withText = false;
+    };
+    /// Whether a row is selected, and whether a selected row holds a pattern text (what delete and preview need).
+    TSelectedRows SelectedRows();
     /// The rows in the list's text form, and the lines of a text or CSV file.
     void AssignLines(const TStringList& pLines);
     int TextHeight(const std::wstring& pText);

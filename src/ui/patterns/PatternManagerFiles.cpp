@@ -82,15 +82,6 @@ private:
 
 namespace {
 
-/// The hourglass while an import runs, back to normal however it ends.
-class TBusyCursor {
-public:
-    TBusyCursor() { Application().SetScreenCursor(LoadCursorW(nullptr, IDC_WAIT)); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-    ~TBusyCursor() { Application().SetScreenCursor(nullptr); }
-};
-
 void ShowErrorMessage(const std::wstring& pMessage)
 {
     TDialog::Show(pMessage, TZubDialogType::dtError, {TZubDialogButton::dbOk}, TZubDialogResult::drOk);
@@ -171,7 +162,7 @@ void TPatternManagerEx::ImportPatterns()
 
 bool TPatternManagerEx::ImportPatternsFrom(const std::wstring& pFileName)
 {
-    TBusyCursor busy;
+    const TWaitCursor wait;
     TStringList lines;
     try {
         if (HasExtension(pFileName, L".txt")) {

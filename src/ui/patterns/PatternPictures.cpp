@@ -3,6 +3,7 @@
 #include "ui/patterns/PatternRows.h"
 
 #include "platform/runtime/Handle.h"
+#include "platform/runtime/PixelBitmap.h"
 
 #include <memory>
 
@@ -131,20 +132,13 @@ void DrawPicture(TPictureCanvas& pCanvas, int pIndex)
 /// One picture as a 32-bit bitmap whose untouched pixels are transparent.
 TGdiObjectHandle MakePicture(int pIndex)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = cSize;
-    info.bmiHeader.biHeight = -cSize;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    TGdiObjectHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bits)
-        return bitmap;
-    auto* pixels = static_cast<std::uint32_t*>(bits);
+    TPixelBitmap picture = MakePixelBitmap(cSize, cSize);
+    if (!picture.Pixels)
+        return {};
+    std::uint32_t* pixels = picture.Pixels;
     std::fill_n(pixels, cSize * cSize, 0x00FF00FFu);
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, bitmap.Get());
+    HGDIOBJ previous = SelectObject(dc, picture.Bitmap.Get());
     TPictureCanvas canvas(dc);
     DrawPicture(canvas, pIndex);
     GdiFlush();
@@ -152,7 +146,7 @@ TGdiObjectHandle MakePicture(int pIndex)
     DeleteDC(dc);
     for (int i = 0; i < cSize * cSize; ++i)
         pixels[i] = (pixels[i] & 0x00FFFFFF) == 0x00FF00FF ? 0 : (pixels[i] | 0xFF000000);
-    return bitmap;
+    return std::move(picture.Bitmap);
 }
 
 } // namespace

@@ -91,6 +91,9 @@ TPatternPreviewForm::TPatternPreviewForm()
     }
 
     fPatternManager = std::make_unique<TPatternManagerEx>(this, L"PatternManager");
+    // The editor measures its text as it is made, which gives the form its window and scales it to the screen's
+    // resolution at once: the sizes set from here on are written for 96 dpi and scaled here.
+    const auto scaled = [this](int pPixels) { return ScaleForPpi(pPixels); };
     TPatternManagerEx& editor = *fPatternManager;
     // The controls are rebuilt by these three, so they come first.
     editor.SetShowBottomButtons(false);
@@ -102,12 +105,12 @@ TPatternPreviewForm::TPatternPreviewForm()
                                        TPatternTarget::ptaAnyParentFolderName});
     editor.SetHighlightSelectedPatterns(false);
     editor.SetInsertEmptyPanel(true);
-    editor.SetConstraints({420, 85, 0, 0});
-    editor.SetBounds(0, 0, ClientWidth(), 95);
+    editor.SetConstraints({scaled(420), scaled(85), 0, 0});
+    editor.SetBounds(0, 0, ClientWidth(), scaled(95));
     editor.SetAlign(TAlign::Top);
     editor.SetOnChange([this](TWidget&) { PatternManagerChange(); });
 
-    fPageControl.SetBounds(0, 95, ClientWidth(), ClientHeight() - 95 - 41);
+    fPageControl.SetBounds(0, editor.Height(), ClientWidth(), ClientHeight() - editor.Height() - fButtonPanel.Height());
     fPageControl.SetAlign(TAlign::Client);
     fPageControl.SetParent(this);
     fList = &fPageControl.AddPage(cListCaption);
@@ -115,7 +118,7 @@ TPatternPreviewForm::TPatternPreviewForm()
 
     // The explorer view: tree and list kept on one folder by the link.
     fZubShellTree.BeginLoading();
-    fZubShellTree.SetBounds(0, 0, 216, 300);
+    fZubShellTree.SetBounds(0, 0, scaled(216), scaled(300));
     fZubShellTree.SetAlign(TAlign::Left);
     fZubShellTree.SetShellLink(&fZubShellLink);
     fZubShellTree.SetShowOption(TZubShellShowOption::soShowHidden, true);
@@ -124,7 +127,7 @@ TPatternPreviewForm::TPatternPreviewForm()
     fZubShellTree.SetFilter(L"*");
     fZubShellTree.OnExpanded = [this](TTreeNode&) { ColorShellTreeNodes(); };
     fZubShellTree.SetParent(fExplorer);
-    fSplitter.SetBounds(216, 0, 4, 300);
+    fSplitter.SetBounds(scaled(216), 0, scaled(4), scaled(300));
     fSplitter.SetAlign(TAlign::Left);
     fSplitter.SetParent(fExplorer);
     fZubShellList.SetShellLink(&fZubShellLink);
@@ -140,16 +143,16 @@ TPatternPreviewForm::TPatternPreviewForm()
     // The list of typed-in paths.
     fPanel1.SetShowCaption(false);
     fPanel1.SetBevelOuter(TBevel::None);
-    fPanel1.SetBounds(0, 245, 600, 55);
+    fPanel1.SetBounds(0, scaled(245), scaled(600), scaled(55));
     fPanel1.SetAlign(TAlign::Bottom);
     fPanel1.SetParent(fList);
-    fPathEdit.SetBounds(30, 16, 600 - 30 - 30 - 100 - 8, 22);
+    fPathEdit.SetBounds(scaled(30), scaled(16), scaled(600 - 30 - 30 - 100 - 8), scaled(22));
     fPathEdit.SetAnchors(static_cast<TAnchors>(static_cast<int>(TAnchor::Left) | static_cast<int>(TAnchor::Top) |
                                                static_cast<int>(TAnchor::Right)));
     fPathEdit.SetOnChange([this](TWidget&) { PathEditChange(); });
     fPathEdit.SetParent(&fPanel1);
     fAddButton.SetText(cAddToList);
-    fAddButton.SetBounds(600 - 30 - 100, 15, 100, 25);
+    fAddButton.SetBounds(scaled(600 - 30 - 100), scaled(15), scaled(100), scaled(25));
     fAddButton.SetAnchors(rightTop);
     fAddButton.SetOnClick([this](TWidget&) { AddButtonClick(); });
     fAddButton.SetParent(&fPanel1);

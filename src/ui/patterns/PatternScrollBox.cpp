@@ -290,14 +290,8 @@ void TPatternScrollBox::ResizeColumns(bool pAdjustPatternColumnWidth)
     if (IsUpdating())
         return;
     THeaderControl& header = HeaderControl();
-    if (pAdjustPatternColumnWidth && header.SectionCount() > 3) {
-        // The client width less the other sections and 1, down to the column's least width. Summed from the
-        // sections themselves, so that the sum stays true when a new resolution has scaled them and the font.
-        int others = 0;
-        for (int i = 0; i < header.SectionCount(); ++i)
-            others += i == cPattern ? 0 : header.Section(i).Width;
-        header.SetSectionWidth(cPattern, ClientWidth() - others - 1);
-    }
+    if (pAdjustPatternColumnWidth && header.SectionCount() > 3)
+        FitSectionsToClientWidth();
     const int width = header.Width();
     fMainGridPanel.BeginUpdate();
     fMainGridPanel.SetWidth(width);
@@ -317,6 +311,68 @@ void TPatternScrollBox::ResizeColumns(bool pAdjustPatternColumnWidth)
     Invalidate();
 }
 
+void TPatternScrollBox::FitSectionsToClientWidth()
+{
+    THeaderControl& header = HeaderControl();
+    const int count = header.SectionCount();
+    // Summed from the sections themselves, so that the sum stays true when a new resolution has scaled them.
+    std::vector<int> widths(static_cast<size_t>(count));
+    int others = 0;
+    for (int i = 0; i < count; ++i) {
+        widths[static_cast<size_t>(i)] = header.Section(i).Width;
+        others += i == cPattern ? 0 : widths[static_cast<size_t>(i)];
+    }
+    // Hidden columns are one fixed pixel and stay so.
+    const auto known = [this, &header](int pIndex) -> const TSectionWidths* {
+        const size_t index = static_cast<size_t>(pIndex);
+        return index < fSectionWidths.size() && fSectionWidths[index] && !header.Section(pIndex).Fixed
+                   ? &*fSectionWidths[index]
+                   : nullptr;
+    };
+    const TSectionWidths* pattern = known(cPattern);
+    const int available = ClientWidth() - 1;
+    int spare = available - others - (pattern ? pattern->Wanted : header.Section(cPattern).MinWidth);
+    // Room first goes back to the columns an earlier fit narrowed, then to the pattern column.
+    for (int i = 0; i < count && spare > 0; ++i)
+        if (const TSectionWidths* section = known(i); section && i != cPattern && widths[i] < section->Wanted) {
+            const int grow = std::min(spare, section->Wanted - widths[i]);
+            widths[i] += grow;
+            spare -= grow;
+        }
+    if (spare < 0) {
+        int room = 0;
+        for (int i = 0; i < count; ++i)
+            if (const TSectionWidths* section = known(i); section && i != cPattern)
+                room += std::max(0, widths[i] - section->Least);
+        const int need = std::min(-spare, room);
+        int taken = 0;
+        for (int i = 0; i < count && room > 0; ++i)
+            if (const TSectionWidths* section = known(i); section && i != cPattern) {
+                const int spareHere = std::max(0, widths[i] - section->Least);
+                // Rounded up, so that the sum reaches the need; the last pixels come from whoever still has some.
+                const int take = std::min({spareHere, need - taken, (need * spareHere + room - 1) / room});
+                widths[i] -= take;
+                taken += take;
+            }
+    }
+    int rest = available;
+    for (int i = 0; i < count; ++i)
+        if (i != cPattern) {
+            rest -= widths[i];
+            if (widths[i] != header.Section(i).Width) {
+                THeaderControl::TSection section = header.Section(i);
+                section.MinWidth = std::min(section.MinWidth, widths[i]);
+                section.Width = widths[i];
+                header.SetSection(i, section);
+            }
+        }
+    THeaderControl::TSection section = header.Section(cPattern);
+    if (pattern)
+        section.MinWidth = std::clamp(rest, pattern->Least, pattern->Wanted);
+    section.Width = std::max(rest, section.MinWidth);
+    header.SetSection(cPattern, section);
+}
+
 void TPatternScrollBox::ChangeScale(int pMultiplier, int pDivisor)
 {
     THeaderScrollBox::ChangeScale(pMultiplier, pDivisor);
@@ -325,6 +381,11 @@ void TPatternScrollBox::ChangeScale(int pMultiplier, int pDivisor)
     for (int* value :
          {&fHeaderSectionPadding, &fAdditionalComboBoxPadding, &fAdditionalPatternEditPadding, &fMinHeaderControlWidth})
         *value = MulDiv(*value, pMultiplier, pDivisor);
+    for (std::optional<TSectionWidths>& widths : fSectionWidths)
+        if (widths) {
+            widths->Wanted = MulDiv(widths->Wanted, pMultiplier, pDivisor);
+            widths->Least = MulDiv(widths->Least, pMultiplier, pDivisor);
+        }
 }
 
 void TPatternScrollBox::UpdateWidthOfHeaderSections(TOptionalColumns pOptionalColumns,
@@ -358,6 +419,11 @@ void TPatternScrollBox::UpdateWidthOfHeaderSections(TOptionalColumns pOptionalCo
         section.Fixed = pFixed;
         header.SetSection(pIndex, section);
     };
+    fSectionWidths.assign(static_cast<size_t>(header.SectionCount()), std::nullopt);
+    // A combo box can spare its extra padding, an edit its own; the check box column keeps what it has.
+    fSectionWidths[cActive] = TSectionWidths{activeWidth, activeWidth};
+    for (const auto& [index, width] : {std::pair{cAction, actionWidth}, {cTarget, targetWidth}, {cType, typeWidth}})
+        fSectionWidths[static_cast<size_t>(index)] = TSectionWidths{width, width - comboPad};
     int total = 0;
     const struct {
         int index;
@@ -386,6 +452,7 @@ void TPatternScrollBox::UpdateWidthOfHeaderSections(TOptionalColumns pOptionalCo
         }
     }
     const int patternMinimum = HeaderTextWidth(L"Pattern") + pad + fAdditionalPatternEditPadding;
+    fSectionWidths[cPattern] = TSectionWidths{patternMinimum, patternMinimum - fAdditionalPatternEditPadding};
     setSection(cPattern, std::max(patternMinimum, ClientWidth() - total), patternMinimum, false);
     total += patternMinimum;
     fMinHeaderControlWidth = total;
@@ -480,6 +547,13 @@ void TPatternScrollBox::Resize()
 {
     THeaderScrollBox::Resize();
     ResizeColumns(true);
+}
+
+void TPatternScrollBox::WindowCreated()
+{
+    THeaderScrollBox::WindowCreated();
+    ResizeColumns(true);
+    UpdateScrollRanges(1);
 }
 
 void TPatternScrollBox::WndProc(TMessage& pMessage)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zub {
@@ -66,13 +67,24 @@ protected:
     void HeaderControlResize(TWidget& pSender) override;
     void HeaderSectionResize(THeaderControl& pHeader, int pSection) override;
     void Resize() override;
+    /// The client width is known only now, less the border: the columns are fitted to it again.
+    void WindowCreated() override;
     /// The paddings measured in the font follow it, and the pattern column again takes the width left over.
     void ChangeScale(int pMultiplier, int pDivisor) override;
     /// The wheel is the editor's: it scrolls the rows by its own step.
     void WndProc(TMessage& pMessage) override;
 
 private:
+    /// The width a section wants and the least it can do with: its text without the paddings.
+    struct TSectionWidths {
+        int Wanted = 0;
+        int Least = 0;
+    };
     void UpdateLayout();
+    /// Gives the pattern column the client width that the others leave. When that is less than it needs, the others
+    /// give up their paddings, each in proportion to what it can spare, and get them back when room returns; only
+    /// when every column is at its least do the rows scroll sideways.
+    void FitSectionsToClientWidth();
     int HeaderTextWidth(const std::wstring& pText);
     int EmptyGridHeight() const;
 
@@ -83,6 +95,8 @@ private:
     int fAdditionalComboBoxPadding = 0;
     int fAdditionalPatternEditPadding = 0;
     int fUpdating = 0;
+    /// By section index; a section without an entry is left as it is.
+    std::vector<std::optional<TSectionWidths>> fSectionWidths;
     std::function<void()> fOnSelectionChanged;
 };
 

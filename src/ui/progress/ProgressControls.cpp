@@ -2,6 +2,7 @@
 
 #include "foundation/core/System.h"
 #include "foundation/process/ApplicationHelper.h"
+#include "foundation/text/StringUtils.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/NumberText.h"
@@ -22,13 +23,6 @@ constexpr UINT cCancelPollMs = 100;
 std::wstring Grouped(int pValue)
 {
     return FloatToStrF(static_cast<double>(pValue), TFloatFormat::Number, 15, 0);
-}
-
-std::wstring ReplaceAll(std::wstring pText, std::wstring_view pWhat, const std::wstring& pWith)
-{
-    for (size_t at = pText.find(pWhat); at != std::wstring::npos; at = pText.find(pWhat, at + pWith.size()))
-        pText.replace(at, pWhat.size(), pWith);
-    return pText;
 }
 
 /// The shell's progress dialog for the lower layers: it may be used from any thread, and every call, its
@@ -368,9 +362,9 @@ void TWinProgressDialog::StepIt(int pDelta, std::wstring_view pNewTextLine1, std
         return;
     const std::wstring unit = fItemUnit.empty() ? std::wstring(cItems) : fItemUnit;
     std::wstring status = fStatusCaption.empty() ? std::wstring(cDefaultStatusCaption) : fStatusCaption;
-    status = ReplaceAll(std::move(status), L"%max%", Grouped(fMax));
-    status = ReplaceAll(std::move(status), L"%unit%", unit);
-    status = ReplaceAll(std::move(status), L"%pos%", Grouped(fPosition));
+    status = ReplaceOrdinalAll(status, L"%max%", Grouped(fMax));
+    status = ReplaceOrdinalAll(status, L"%unit%", unit);
+    status = ReplaceOrdinalAll(status, L"%pos%", Grouped(fPosition));
     SetTextLine1(status);
     SetTextLine2(unit + cLeft + Grouped(fMax - fPosition));
     fTimer = now;

@@ -9,6 +9,7 @@
 #include "shell/DataObjects.h"
 #include "support/ControlHost.h"
 #include "support/DesktopLock.h"
+#include "support/DialogAnswer.h"
 #include "ui/ComboBox.h"
 #include "ui/progress/ProgressControls.h"
 
@@ -56,56 +57,6 @@ std::vector<std::wstring> ClipboardFiles()
     std::sort(names.begin(), names.end());
     return names;
 }
-
-/// Presses one button of the shell's confirmation box of this process, once the box shows.
-class TBoxAnswer {
-public:
-    explicit TBoxAnswer(int pButton)
-        : fThread([this, pButton] {
-              for (int i = 0; i < 400 && !fStop; ++i) {
-                  if (const HWND box = FindBox(pButton)) {
-                      PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(pButton), 0);
-                      fAnswered = true;
-                      return;
-                  }
-                  Sleep(25);
-              }
-          })
-    {
-    }
-    ~TBoxAnswer()
-    {
-        fStop = true;
-        fThread.join();
-    }
-    bool Answered() const noexcept { return fAnswered; }
-
-private:
-    static HWND FindBox(int pButton)
-    {
-        std::pair<HWND, int> search{nullptr, pButton};
-        EnumWindows(
-            [](HWND pWindow, LPARAM pParam) -> BOOL {
-                auto& [found, button] = *reinterpret_cast<std::pair<HWND, int>*>(pParam);
-                DWORD process = 0;
-                GetWindowThreadProcessId(pWindow, &process);
-                wchar_t className[32]{};
-                GetClassNameW(pWindow, className, 32);
-                if (process == GetCurrentProcessId() && IsWindowVisible(pWindow) && wcscmp(className, L"#32770") == 0 &&
-                    GetDlgItem(pWindow, button)) {
-                    found = pWindow;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.first;
-    }
-
-    std::atomic<bool> fStop = false;
-    std::atomic<bool> fAnswered = false;
-    std::thread fThread;
-};
 
 /// Two files of the scratch folder (its record is 5) and an orphan, in a shown list with the real shell.
 class RealFilesTest : public testing::Test {
@@ -219,7 +170,7 @@ TEST_F(RealFilesTest, DeleteRemovesTheFilesAndTheirRowsOnly)
     model.SetSelected(Row(L"lost.txt"), true);
     // Declined in the shell's box: files and rows stay.
     {
-        TBoxAnswer no(IDNO);
+        TDialogAnswer no(IDNO);
         Press(VK_DELETE, 0);
         EXPECT_TRUE(no.Answered());
     }
@@ -228,7 +179,7 @@ TEST_F(RealFilesTest, DeleteRemovesTheFilesAndTheirRowsOnly)
 
     // To the recycle bin; the orphan beside it is removed from the list and touches nothing.
     {
-        TBoxAnswer yes(IDYES);
+        TDialogAnswer yes(IDYES);
         Press(VK_DELETE, 0);
         EXPECT_TRUE(yes.Answered());
     }

@@ -3,6 +3,7 @@
 #include "ResultFakes.h"
 #include "foundation/text/Path.h"
 #include "ntfs/search/MftImageSearch.h"
+#include "platform/runtime/MessageWindow.h"
 #include "platform/widgets/CommonControls.h"
 #include "ui/ComboBox.h"
 #include "ui/progress/ProgressControls.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 
 namespace zub {
 namespace {
@@ -34,6 +36,11 @@ protected:
         services.Search = &fSearch;
         services.Options = std::move(options);
         services.ImageCount = [this] { return fImageCount; };
+        services.SearchProgress = [this] {
+            if (fOnProgress)
+                fOnProgress();
+            return 0;
+        };
         services.Terminating = [] { return false; };
         auto shell = std::make_unique<TFakeResultShell>();
         fShell = shell.get();
@@ -107,6 +114,8 @@ protected:
     std::shared_ptr<TPathImage> fImage = std::make_shared<TPathImage>();
     TMftImageSearch fSearch{[] { return std::vector<IMftImageRef>(); }};
     int fImageCount = 1;
+    /// Called at every progress step of a fill.
+    std::function<void()> fOnProgress;
     THierachicalObjectResultList fList;
     TZubComboBox fCombo;
     TZubProgressBar fProgress;
@@ -142,6 +151,43 @@ TEST_F(SearchResultListViewPresenterTest, ResultsArriveReversedAndAccumulate)
     fImageCount = 0;
     Arrive({Match(u"gone", 5)});
     EXPECT_EQ(fList.Model().TotalCount(), 0u);
+}
+
+TEST_F(SearchResultListViewPresenterTest, ClearingFreesEveryRowAndAFillEmptiedWhileItAnswersStops)
+{
+    std::vector<TMftItemData> many;
+    for (int i = 0; i < 30000; ++i)
+        many.push_back(Match(u"row", 5, i));
+    const long imageUsers = fImage.use_count();
+    Arrive(many);
+    EXPECT_EQ(fImage.use_count(), imageUsers + 30000);
+    fPresenter->ClearRows(false);
+    EXPECT_EQ(fList.Model().TotalCount(), 0u);
+    EXPECT_EQ(fImage.use_count(), imageUsers) << "every row's object is gone";
+
+    // Another thread's message, sent at the fill's first step, waits until the fill answers it; it empties the list
+    // (as a new search does), and the fill adds nothing after it.
+    bool answeredInTheFill = false;
+    TMessageWindow window([&](UINT pMessage, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (pMessage != WM_APP)
+            return std::nullopt;
+        answeredInTheFill = fPresenter->TreeIsFilling() && fList.Model().TotalCount() == 10000;
+        fPresenter->ClearRows(true);
+        return 0;
+    });
+    std::thread sender;
+    fOnProgress = [&] {
+        if (sender.joinable())
+            return;
+        sender = std::thread([&] { SendMessageW(window.Handle(), WM_APP, 0, 0); });
+        Sleep(200);
+    };
+    Arrive(many);
+    sender.join();
+    EXPECT_TRUE(answeredInTheFill);
+    EXPECT_EQ(fList.Model().TotalCount(), 0u);
+    EXPECT_FALSE(fPresenter->TreeIsFilling());
+    EXPECT_EQ(fImage.use_count(), imageUsers);
 }
 
 TEST_F(SearchResultListViewPresenterTest, CellsShowWhatTheImageKnows)

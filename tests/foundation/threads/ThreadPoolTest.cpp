@@ -263,6 +263,34 @@ TEST(ThreadPoolTest, DestroyingDoesNotDeadlockOnAWorkerInASynchronisedCall)
     EXPECT_TRUE(inCall);
 }
 
+TEST(ThreadPoolTest, ADestroyedPoolLeavesNoWorkerOnItsWayOut)
+{
+    // A worker's last steps after it left the list (here a fiber-local destructor, as a runtime's would be) are
+    // over when the pool's end returns: a process that ends right after must not find a worker still ending.
+    static std::atomic<int> ending = 0;
+    const DWORD slot = FlsAlloc([](void*) {
+        Sleep(300);
+        --ending;
+    });
+    ASSERT_NE(slot, FLS_OUT_OF_INDEXES);
+    {
+        TWorkerThreadPool pool;
+        std::atomic<int> ran = 0;
+        for (int index = 0; index < 4; ++index)
+            pool.AddWorkItem(std::make_shared<TFunctionItem>([&](TFunctionItem&) {
+                if (!FlsGetValue(slot)) {
+                    ++ending;
+                    FlsSetValue(slot, &ending);
+                }
+                ++ran;
+            }));
+        ASSERT_TRUE(PumpUntil([&] { return ran == 4 && !pool.WorkActive(); }));
+        EXPECT_GT(ending.load(), 0);
+    }
+    EXPECT_EQ(ending.load(), 0);
+    FlsFree(slot);
+}
+
 TEST(ThreadPoolTest, APoolEndedOffTheMainThreadDoesNotWaitForEverForALeavingWorker)
 {
     // The worker leaves on its idle timeout and waits in the synchronised OnThreadTerminated call, while the main

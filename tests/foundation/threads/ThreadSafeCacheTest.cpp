@@ -142,9 +142,11 @@ TEST(ThreadSafeCacheTest, ThreadsMeetingAStaleEntryWhoseHandlerRefillsDoNotDeadl
         cache.Add(std::to_wstring(i), L"old");
 
     std::atomic<bool> stop = false;
+    // The readers go on until the handler has refilled often enough, however the threads are scheduled on a busy
+    // machine; a deadlock is the time-out.
     auto reader = [&](int pSeed) {
         std::wstring value;
-        for (int round = 0; round < 2000; ++round) {
+        for (int round = 0; round < 2000 || refills < 20; ++round) {
             cache.TryExtractFromCache(std::to_wstring((round + pSeed) % 20), value);
             std::wstring key;
             cache.LookupKeyForValue(L"fresh", key);
@@ -161,7 +163,7 @@ TEST(ThreadSafeCacheTest, ThreadsMeetingAStaleEntryWhoseHandlerRefillsDoNotDeadl
     second.join();
     stop = true;
     ager.join();
-    EXPECT_GT(refills.load(), 0);
+    EXPECT_GE(refills.load(), 20);
     EXPECT_EQ(cache.Keys().size(), 20u);
 }
 

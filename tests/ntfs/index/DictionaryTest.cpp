@@ -256,6 +256,88 @@ TEST(FileDictionaryBuilderTest, BuildsTheListsThatAddingOneByOneBuilds)
     EXPECT_EQ(built->FileCount(), added.FileCount());
 }
 
+// A folder's list is found through a table beside the map: lists made, emptied and dropped, and made again, in a
+// built dictionary and by every kind of change, must be found exactly while the map holds them, with their order.
+TEST(FileDictionaryTest, ListLookUpsFollowListsMadeDroppedAndMadeAgain)
+{
+    std::mt19937 random(3);
+    TFileDictionaryBuilder builder(4);
+    std::map<int64_t, std::vector<std::u16string>> model;
+    // Neighbouring folders, and folders whose record numbers share their low bits.
+    std::vector<int64_t> parents;
+    for (int64_t parent = 0; parent < 300; ++parent)
+        parents.push_back(parent < 200 ? parent : (parent - 199) << 20);
+    for (int record = 0; record < 2000; ++record) {
+        const int64_t parent = parents[random() % parents.size()];
+        const std::u16string name = u"f" + std::u16string(1, static_cast<char16_t>(u'a' + record % 26)) +
+                                    static_cast<char16_t>(u'0' + record % 10) + static_cast<char16_t>(record);
+        builder.Add(Item(parent, name, record));
+        model[parent].push_back(name);
+    }
+    const auto files = builder.Finish();
+    ASSERT_TRUE(files);
+    const auto expectSame = [&](const char* pAfter) {
+        ASSERT_EQ(files->Count(), model.size()) << pAfter;
+        for (const int64_t parent : parents) {
+            const auto expected = model.find(parent);
+            ASSERT_EQ(files->ContainsKey(parent), expected != model.end()) << pAfter << ", folder " << parent;
+            ASSERT_EQ(Names(*files, parent), expected == model.end() ? std::vector<std::u16string>{} : expected->second)
+                << pAfter << ", folder " << parent;
+        }
+    };
+    expectSame("the build");
+
+    for (int step = 0; step < 4000; ++step) {
+        const int64_t parent = parents[random() % parents.size()];
+        const auto list = model.find(parent);
+        const std::u16string name =
+            u"n" + std::u16string(1, static_cast<char16_t>(u'a' + step % 26)) + static_cast<char16_t>(0x100 + step);
+        // A list that a move emptied stays, and can only grow or go.
+        const unsigned kind = list == model.end()    ? 0
+                              : list->second.empty() ? (random() % 2 == 0 ? 0 : 3)
+                                                     : random() % 4;
+        switch (kind) {
+        case 0:
+            files->Add(Item(parent, name, 10'000 + step));
+            model[parent].push_back(name);
+            break;
+        case 1: {
+            // Removal at the place a look-up gave, dropping the list once empty.
+            const std::u16string old = list->second[random() % list->second.size()];
+            const TFilePlace place = files->Locate(parent, old);
+            ASSERT_TRUE(place.Found());
+            ASSERT_TRUE(files->RemoveFile(parent, old, place, true));
+            std::erase(list->second, old);
+            if (list->second.empty())
+                model.erase(list);
+            break;
+        }
+        case 2: {
+            const int64_t target = parents[random() % parents.size()];
+            const std::u16string old = list->second.front();
+            files->MoveFile(parent, target, old, name);
+            list->second.erase(list->second.begin());
+            model[target].push_back(name);
+            break;
+        }
+        default:
+            EXPECT_TRUE(files->Remove(parent));
+            model.erase(list);
+            break;
+        }
+        if (step % 101 == 0)
+            expectSame("a step");
+    }
+    expectSame("the changes");
+    files->Compact();
+    expectSame("Compact");
+    files->Clear();
+    model.clear();
+    expectSame("Clear");
+    files->Add(Item(7, u"after", 1));
+    EXPECT_EQ(Names(*files, 7), std::vector<std::u16string>{u"after"});
+}
+
 TEST(FileDictionaryBuilderTest, AStoppedBuildGivesNothingAndAnEmptyBuildAnEmptyDictionary)
 {
     TFileDictionaryBuilder builder;
@@ -263,6 +345,19 @@ TEST(FileDictionaryBuilderTest, AStoppedBuildGivesNothingAndAnEmptyBuildAnEmptyD
         builder.Add(Item(record % 10, u"name", record));
     EXPECT_EQ(builder.Finish([] { return true; }), nullptr);
     EXPECT_EQ(builder.Count(), 0u);
+    // Stopped at every stage: while the entries go to their buckets (in one part, and in two on two threads),
+    // between that and the layout, and while several threads lay out the buckets.
+    const struct {
+        int entries, answersBeforeStop;
+    } stops[] = {{70'000, 1}, {70'000, 20}, {70'000, 34}, {70'000, 35}, {70'000, 36}, {150'000, 5}, {150'000, 66}};
+    for (const auto& [entries, answersBeforeStop] : stops) {
+        for (int record = 0; record < entries; ++record)
+            builder.Add(Item(record % 10, u"name", record));
+        EXPECT_EQ(builder.Finish([calls = 0, answersBeforeStop]() mutable { return ++calls > answersBeforeStop; }),
+                  nullptr)
+            << entries << " entries, stopped after " << answersBeforeStop;
+        EXPECT_EQ(builder.Count(), 0u);
+    }
     const auto empty = builder.Finish();
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->FileCount(), 0u);

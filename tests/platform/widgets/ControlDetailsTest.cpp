@@ -77,6 +77,44 @@ TEST(ControlDetailsTest, AProgressBarMirrorsItselfOnItsFormsTaskbarButton)
     }
 }
 
+TEST(ControlDetailsTest, AStatusPanelIsDrawnAtOnceForANewTextAndNotAgainForTheSame)
+{
+    TForm form;
+    form.SetBounds(0, 0, 400, 200);
+    auto& status = form.Add<TStatusBar>();
+    status.AddPanel({L"first", 100});
+    status.AddPanel({L"hint", -1});
+    status.SetBounds(0, 150, 400, 22);
+    form.Show();
+    Pump();
+    static int paints = 0;
+    const auto counting = [](HWND pWindow, UINT pMessage, WPARAM pWParam, LPARAM pLParam, UINT_PTR,
+                             DWORD_PTR) -> LRESULT {
+        if (pMessage == WM_PAINT)
+            ++paints;
+        return DefSubclassProc(pWindow, pMessage, pWParam, pLParam);
+    };
+    SetWindowSubclass(status.Handle(), counting, 7, 0);
+    paints = 0;
+    status.SetPanelText(0, L"second");
+    EXPECT_GE(paints, 1) << "drawn before the call returns";
+    wchar_t text[32] = {};
+    SendMessageW(status.Handle(), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"second");
+    paints = 0;
+    status.SetPanelText(0, L"second");
+    status.SetPanelWidth(0, 100);
+    Pump();
+    EXPECT_EQ(paints, 0);
+    status.SetPanelWidth(0, 120);
+    SendMessageW(status.Handle(), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"second");
+    int edges[2] = {};
+    SendMessageW(status.Handle(), SB_GETPARTS, 2, reinterpret_cast<LPARAM>(edges));
+    EXPECT_EQ(edges[0], 120);
+    RemoveWindowSubclass(status.Handle(), counting, 7);
+}
+
 TEST(ControlDetailsTest, AnEditShowsItsBalloonTipThroughTheControl)
 {
     TForm form;

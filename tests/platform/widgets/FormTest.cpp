@@ -152,4 +152,21 @@ TEST(FormTest, ShowModalReturnsTheResultAndAsksCloseQuery)
     EXPECT_FALSE(IsWindowVisible(form.HandleIfAllocated()));
 }
 
+TEST(FormTest, WaitCursorsNestAndPutTheFormerCursorBack)
+{
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT), cross = LoadCursorW(nullptr, IDC_CROSS);
+    Application().SetScreenCursor(cross);
+    {
+        const TWaitCursor outer;
+        EXPECT_EQ(Application().ScreenCursor(), wait);
+        {
+            const TWaitCursor inner;
+            EXPECT_EQ(Application().ScreenCursor(), wait);
+        }
+        EXPECT_EQ(Application().ScreenCursor(), wait) << "the inner end leaves the outer hourglass";
+    }
+    EXPECT_EQ(Application().ScreenCursor(), cross);
+    Application().SetScreenCursor(nullptr);
+}
+
 } // namespace zub

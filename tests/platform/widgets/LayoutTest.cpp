@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/runtime/Exception.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Form.h"
 
@@ -113,6 +114,39 @@ TEST(LayoutTest, OwnerFreesWhatItOwnsAndNoticesRemoval)
     EXPECT_EQ(notices, 1);
     EXPECT_FALSE(IsWindow(innerWindow));
     EXPECT_TRUE(form.Children().empty());
+}
+
+TEST(LayoutTest, AHandlerThatThrowsWhileAControlIsFreedIsReportedAndTheTeardownGoesOn)
+{
+    TForm form;
+    form.SetClientSize(400, 300);
+    auto& top = form.Add<TWidget>();
+    top.SetHeight(30);
+    top.SetAlign(TAlign::Top);
+    auto& inner = top.Add<TWidget>();
+    auto& client = form.Add<TWidget>();
+    client.SetAlign(TAlign::Client);
+    form.HandleNeeded();
+    HWND topWindow = top.HandleIfAllocated(), innerWindow = inner.HandleIfAllocated();
+    // Freeing the top control realigns the form, which grows the client control, whose handler throws: inside
+    // the freed control's destructor, where nothing may escape.
+    client.SetOnResize([](TWidget&) { throw EConvertError(L"resize"); });
+    std::vector<std::wstring> reported;
+    Application().SetOnException([&](const std::exception_ptr& pError) {
+        try {
+            std::rethrow_exception(pError);
+        } catch (const std::exception& error) {
+            reported.push_back(ExceptionMessage(error));
+        }
+    });
+    top.Free();
+    Application().SetOnException({});
+
+    EXPECT_EQ(reported, std::vector<std::wstring>{L"resize"});
+    EXPECT_EQ(form.Children(), std::vector<TWidget*>{&client});
+    EXPECT_EQ(client.Height(), 300);
+    EXPECT_FALSE(IsWindow(topWindow));
+    EXPECT_FALSE(IsWindow(innerWindow));
 }
 
 TEST(LayoutTest, ReparentingMovesTheWindowAndRecreationKeepsTheText)

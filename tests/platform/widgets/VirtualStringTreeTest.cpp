@@ -180,6 +180,49 @@ TEST(VirtualStringTreeTest, AnEmptyTreeShowsItsMessageInTheMiddle)
     EXPECT_EQ(ListView_GetItemCount(shown.List()), 1);
 }
 
+TEST(VirtualStringTreeTest, AListClearedForRowsToComeKeepsItsCountUntilTheyCome)
+{
+    TShownTree shown(200);
+    auto& model = shown.tree.Model();
+    model.SetSelected(model.NodeAtRow(150), true);
+    model.SetFocusedNode(model.NodeAtRow(150));
+    shown.tree.ScrollIntoView(model.NodeAtRow(150), false);
+    ASSERT_GT(ListView_GetTopIndex(shown.List()), 0);
+
+    shown.tree.ClearKeepingRowCount();
+    EXPECT_EQ(model.RowCount(), 0u);
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), 200) << "the control keeps its count";
+    EXPECT_EQ(ListView_GetNextItem(shown.List(), -1, LVNI_FOCUSED), -1);
+    const int asked = shown.textRequests;
+    UpdateWindow(shown.List());
+    wchar_t text[32] = L"stale";
+    ListView_GetItemText(shown.List(), 3, 0, text, 32);
+    EXPECT_STREQ(text, L"");
+    EXPECT_EQ(shown.textRequests, asked) << "a kept row has no text to ask for";
+
+    // The next rows set the count once and show from the top.
+    model.BeginUpdate();
+    for (int i = 0; i < 50; ++i)
+        model.AddChild({});
+    model.EndUpdate();
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), 50);
+    EXPECT_EQ(ListView_GetTopIndex(shown.List()), 0);
+    EXPECT_EQ(ListView_GetSelectedCount(shown.List()), 0u) << "the kept rows' selection went with them";
+    ListView_GetItemText(shown.List(), 3, 0, text, 32);
+    EXPECT_STREQ(text, (L"row " + std::to_wstring(model.NodeAtRow(3).Slot())).c_str());
+
+    // No rows came: the release, or a plain clear after the kept one, empties the control too.
+    shown.tree.ClearKeepingRowCount();
+    shown.tree.ReleaseRowCount();
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), 0);
+    model.AddChild({});
+    shown.tree.ClearKeepingRowCount();
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), 1);
+    model.Clear();
+    shown.tree.ReleaseRowCount();
+    EXPECT_EQ(ListView_GetItemCount(shown.List()), 0);
+}
+
 TEST(VirtualStringTreeTest, RowsAreTwentyPixelsAndHitTestsFindTheirCells)
 {
     TShownTree shown(50);
@@ -374,6 +417,36 @@ TEST(VirtualStringTreeTest, EditingAsksFirstAndReportsTheNewText)
     TControlHost::Pump();
     EXPECT_EQ(newText, std::to_wstring(node.Slot()) + L":renamed");
     EXPECT_FALSE(shown.tree.IsEditing());
+}
+
+TEST(VirtualStringTreeTest, AnEditedRowThatGoesEndsItsEditAndRenamesNothing)
+{
+    // The slots start anew after a clearing: the edit must not carry over to the row that takes its slot.
+    const std::function<void(TShownTree&)> clears[] = {
+        [](TShownTree& pShown) { pShown.tree.Model().Clear(); },
+        [](TShownTree& pShown) { pShown.tree.ClearKeepingRowCount(); },
+        [](TShownTree& pShown) { pShown.tree.Model().DeleteNode(pShown.tree.Model().NodeAtRow(1)); },
+    };
+    for (size_t road = 0; road < std::size(clears); ++road) {
+        TShownTree shown(5);
+        auto& model = shown.tree.Model();
+        int renames = 0;
+        shown.tree.OnNewText = [&](TVirtualNode, int, const std::wstring&) { ++renames; };
+        ASSERT_TRUE(shown.tree.EditNode(model.NodeAtRow(1))) << road;
+        const HWND edit = ListView_GetEditControl(shown.List());
+        ASSERT_NE(edit, nullptr);
+        SetWindowTextW(edit, L"renamed");
+        clears[road](shown);
+        model.BeginUpdate();
+        for (int i = 0; i < 5; ++i)
+            model.AddChild({});
+        model.EndUpdate();
+        if (IsWindow(edit))
+            SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+        TControlHost::Pump();
+        EXPECT_EQ(renames, 0) << road;
+        EXPECT_FALSE(shown.tree.IsEditing()) << road;
+    }
 }
 
 TEST(VirtualStringTreeTest, ColumnsShowHideReorderAndCarrySortGlyphs)

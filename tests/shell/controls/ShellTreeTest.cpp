@@ -26,6 +26,22 @@ public:
     std::vector<std::wstring> folders;
 };
 
+/// A tree rooted at pRoot beside a list in report view, both on pLink, shown in pWindow.
+void ShowLinked(test::TControlHost& pWindow, TZubShellLink& pLink, TZubShellTree& pTree, TZubShellList& pList,
+                const std::wstring& pRoot)
+{
+    pTree.SetShellLink(&pLink);
+    pList.SetShellLink(&pLink);
+    pTree.SetRootedAtFileSystemFolder(pRoot);
+    pTree.SetBounds(0, 0, 220, 360);
+    pList.SetViewStyle(TViewStyle::vsReport);
+    pList.SetBounds(220, 0, 420, 360);
+    pTree.SetParentWindow(pWindow.Handle());
+    pList.SetParentWindow(pWindow.Handle());
+    pWindow.Show();
+    pTree.SetChangeDelay(0);
+}
+
 } // namespace
 
 TEST_F(TShellTreeTest, FoldersFillOnExpansionOnlyAndHiddenOnesStayOut)
@@ -250,16 +266,7 @@ TEST_F(TShellTreeTest, ALinkedTreeAndListFollowEachOther)
     link.SetEnabled(true);
     TZubShellTree tree;
     TZubShellList list;
-    tree.SetShellLink(&link);
-    list.SetShellLink(&link);
-    tree.SetRootedAtFileSystemFolder(Path(L""));
-    tree.SetBounds(0, 0, 220, 360);
-    list.SetViewStyle(TViewStyle::vsReport);
-    list.SetBounds(220, 0, 420, 360);
-    tree.SetParentWindow(window.Handle());
-    list.SetParentWindow(window.Handle());
-    window.Show();
-    tree.SetChangeDelay(0);
+    ShowLinked(window, link, tree, list, Path(L""));
 
     Child(tree.FirstNode(), L"a")->Select();
     ASSERT_TRUE(PumpUntil([&] { return list.ItemCount() >= 2; }));
@@ -344,6 +351,63 @@ TEST_F(TShellTreeTest, TicksReachTheSelectionAndParentsTurnGrey)
     Child(root, L"b")->Select();
     SendMessageW(tree.Handle(), WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(link.SelectionList().IsPathSelected(Path(L"b")), TZubSelectionState::ssChecked);
+}
+
+TEST_F(TShellTreeTest, TickingAFolderOfThreeThousandLinkedRowsTicksThemAllAndShowsEachBoxWhenInSight)
+{
+    constexpr int cFolders = 3000;
+    for (int i = 0; i < cFolders; ++i)
+        CreateDirectoryW(Path(L"b\\f" + std::to_wstring(i)).c_str(), nullptr);
+    test::TControlHost window(660, 400);
+    TZubShellLink link;
+    link.SetEnabled(true);
+    TZubShellTree tree;
+    TZubShellList list;
+    tree.SetCheckboxes(true);
+    list.SetCheckboxes(true);
+    ShowLinked(window, link, tree, list, Path(L""));
+    TZubShellTreeNode* b = Child(tree.FirstNode(), L"b");
+    b->SetExpanded(true);
+    b->Select();
+    ASSERT_TRUE(PumpUntil([&] { return list.ItemCount() == cFolders; }, std::chrono::milliseconds(60000)));
+    ASSERT_TRUE(PoolSettles());
+    ASSERT_EQ(b->Count(), cFolders);
+
+    int changes = 0;
+    tree.OnCheckStateChanged = [&](TWidget&, int, const std::wstring&, TZubSelectionState) { ++changes; };
+    // The image the control itself shows for a node.
+    const auto shown = [&tree](TZubShellTreeNode* pNode) {
+        return static_cast<int>(TreeView_GetItemState(tree.Handle(), pNode->ItemHandle(), TVIS_STATEIMAGEMASK) >> 12);
+    };
+    for (const bool tick : {true, false}) {
+        changes = 0;
+        b->MakeVisible();
+        // What the user waits for: the tick and the repaint. The states' queries then run on the pool.
+        const ULONGLONG start = GetTickCount64();
+        tree.ToggleCheck(*b);
+        UpdateWindow(window.Handle());
+        RecordProperty(tick ? "TickMs" : "UntickMs", static_cast<int>(GetTickCount64() - start));
+        ASSERT_TRUE(PoolSettles());
+        const TZubSelectionState expected = tick ? TZubSelectionState::ssChecked : TZubSelectionState::ssUnChecked;
+        int wrong = 0;
+        for (TZubShellTreeNode* child = b->FirstChild(); child; child = child->NextSibling())
+            wrong += child->CheckState() != expected || child->StateIndex() != static_cast<int>(expected) ? 1 : 0;
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(b->CheckState(), expected);
+        EXPECT_EQ(link.SelectionList().IsPathSelected(Path(L"b\\f2999")), expected);
+        EXPECT_EQ(tree.FirstNode()->CheckState(),
+                  tick ? TZubSelectionState::ssGrayed : TZubSelectionState::ssUnChecked);
+        // A node in sight shows its box at once; one out of sight when it is scrolled to.
+        EXPECT_EQ(shown(b->FirstChild()), static_cast<int>(expected));
+        b->LastChild()->MakeVisible();
+        UpdateWindow(tree.Handle());
+        EXPECT_EQ(shown(b->LastChild()), static_cast<int>(expected));
+        if (!tick) {
+            EXPECT_GE(changes, cFolders) << "every row reports that it was unticked";
+        }
+    }
+    list.SetShellLink(nullptr);
+    tree.SetShellLink(nullptr);
 }
 
 TEST_F(TShellTreeTest, WithoutALinkThereAreNoCheckBoxes)

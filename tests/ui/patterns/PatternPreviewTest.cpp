@@ -154,6 +154,26 @@ TEST_F(PatternPreviewTest, TreeListAndPathListTurnGreenAndRedAsTheTextChanges)
     form.Close();
 }
 
+// Run at 96 dpi here and at 144 dpi by the high-resolution run, where the form is scaled while it is being made.
+TEST_F(PatternPreviewTest, TheOneRowEditorFitsItsRowWithoutScrollBarsAtTheScreensResolution)
+{
+    TPatternPreviewForm form;
+    form.AddPattern(Wildcard(L"*.txt"));
+    ASSERT_NO_FATAL_FAILURE(ShowAndWait(form, Folder()));
+    Application().ProcessMessages();
+    const int ppi = form.CurrentPpi();
+    SaveWindowPicture(form.Handle(),
+                      ScreenshotPath(ppi == 96 ? L"pattern-preview-96.png" : L"pattern-preview-144.png"));
+    EXPECT_EQ(form.PatternManager().Height(), MulDiv(95, ppi, 96)) << ppi;
+    EXPECT_EQ(form.AddButton().Height(), MulDiv(25, ppi, 96)) << ppi;
+    TPatternScrollBox& box = form.PatternManager().ScrollBox();
+    RECT client{};
+    GetClientRect(box.Handle(), &client);
+    EXPECT_LE(box.GetContentBottom(), client.bottom) << ppi;
+    EXPECT_EQ(GetWindowLongPtrW(box.Handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0) << ppi;
+    form.Close();
+}
+
 TEST_F(PatternPreviewTest, ADriveRootKeepsItsBackslashAndEmptyPathsAreIgnored)
 {
     TPatternPreviewForm form;

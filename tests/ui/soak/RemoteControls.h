@@ -4,6 +4,7 @@
 
 #include "e2e/WindowFinder.h"
 #include "platform/runtime/Handle.h"
+#include "support/TopWindows.h"
 
 #include <commctrl.h>
 
@@ -86,41 +87,12 @@ inline bool IsChecked(HWND pList, int pItem)
     return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
 }
 
-inline int ItemCount(HWND pList)
-{
-    DWORD_PTR count = 0;
-    SendMessageTimeoutW(pList, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 5000, &count);
-    return static_cast<int>(count);
-}
-
 using e2e::ChildrenOfClass;
 
 /// The text of a window of any process; '' when it does not answer within five seconds.
 inline std::wstring WindowText(HWND pWindow)
 {
     return e2e::TextOf(pWindow);
-}
-
-/// The visible top-level windows of a process, with their class names.
-inline std::vector<std::pair<HWND, std::wstring>> TopWindowsOf(DWORD pProcessId)
-{
-    struct TSearch {
-        DWORD ProcessId;
-        std::vector<std::pair<HWND, std::wstring>> Found;
-    } search{pProcessId, {}};
-    EnumWindows(
-        [](HWND pWindow, LPARAM pSearch) -> BOOL {
-            auto& s = *reinterpret_cast<TSearch*>(pSearch);
-            DWORD process = 0;
-            GetWindowThreadProcessId(pWindow, &process);
-            wchar_t name[64] = {};
-            GetClassNameW(pWindow, name, 64);
-            if (process == s.ProcessId && IsWindowVisible(pWindow))
-                s.Found.emplace_back(pWindow, name);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
 }
 
 } // namespace zub::soak

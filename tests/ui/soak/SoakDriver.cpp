@@ -150,22 +150,12 @@ private:
     /// The result list is the taller of the two lists, the drive list the other.
     std::pair<HWND, HWND> Lists() const
     {
-        std::vector<HWND> lists = ChildrenOfClass(fWindow, L"SysListView32");
-        std::ranges::sort(lists, [](HWND pFirst, HWND pSecond) {
-            RECT first{}, second{};
-            GetWindowRect(pFirst, &first);
-            GetWindowRect(pSecond, &second);
-            return first.bottom - first.top > second.bottom - second.top;
-        });
+        const std::vector<HWND> lists = e2e::ListsByHeight(fWindow);
         if (lists.size() < 2)
             return {lists.empty() ? nullptr : lists.front(), nullptr};
         return {lists[0], lists[1]};
     }
-    std::wstring StatusText() const
-    {
-        const std::vector<HWND> bars = ChildrenOfClass(fWindow, L"msctls_statusbar32");
-        return bars.empty() ? std::wstring() : WindowText(bars.front());
-    }
+    std::wstring StatusText() const { return e2e::StatusTextOf(fWindow); }
 
     /// Every window that may not be there (a message, an error report) is a fault; it is closed.
     void CheckForMessages()
@@ -189,7 +179,7 @@ private:
     {
         for (int i = 0; i < 50; ++i) {
             const auto windows = TopWindowsOf(fProcessId);
-            if (std::ranges::none_of(windows, [](const auto& pWindow) { return pWindow.second == L"#32768"; }))
+            if (std::ranges::none_of(windows, [](const auto& pWindow) { return pWindow.Class == L"#32768"; }))
                 return;
             PostMessageW(fWindow, WM_CANCELMODE, 0, 0);
             Sleep(std::chrono::milliseconds(100));
@@ -238,7 +228,7 @@ private:
     {
         const HWND drives = Lists().second;
         const std::wstring letter = std::wstring(1, pLetter) + L":";
-        for (int row = 0, count = ItemCount(drives); row < count; ++row)
+        for (int row = 0, count = e2e::ItemCountOf(drives); row < count; ++row)
             if (fRemote->ItemText(drives, row, 0).find(letter) != std::wstring::npos)
                 return row;
         return -1;
@@ -247,7 +237,7 @@ private:
     {
         const int row = DriveRow(pLetter);
         if (row < 0)
-            return Fault(std::string("the drive list has no ") + static_cast<char>(pLetter) + ":");
+            return Fault("the drive list has no " + Utf8(std::wstring{pLetter, L':'}));
         if (!fRemote->SetChecked(Lists().second, row, pTicked))
             return Fault("the drive list took no tick");
         ++fCounts.Ticks;
@@ -277,7 +267,7 @@ private:
             }
             default:
                 // Scrolling through the rows reads them, as the list's drawing does.
-                if (const HWND results = Lists().first; const int count = ItemCount(results))
+                if (const HWND results = Lists().first; const int count = e2e::ItemCountOf(results))
                     fRemote->ItemText(results, static_cast<int>(fRandom() % count), 1);
                 break;
             }
@@ -322,7 +312,7 @@ private:
         std::set<std::wstring> rows;
         const HWND results = Lists().first;
         const std::wstring system = std::wstring(1, fStorm) + L":\\$";
-        for (int row = 0, count = ItemCount(results); row < count; ++row) {
+        for (int row = 0, count = e2e::ItemCountOf(results); row < count; ++row) {
             std::wstring folder = fRemote->ItemText(results, row, 1);
             if (!folder.empty() && folder.back() != L'\\')
                 folder += L'\\';
@@ -355,7 +345,7 @@ private:
         int lastCount = -1, steady = 0;
         while (std::chrono::steady_clock::now() < end && Alive()) {
             Sleep(std::chrono::seconds(2));
-            const int count = ItemCount(Lists().first);
+            const int count = e2e::ItemCountOf(Lists().first);
             steady = count == lastCount && count > 0 ? steady + 1 : 0;
             lastCount = count;
             if (count == static_cast<int>(listing.size()) || steady >= 5) {
