@@ -132,9 +132,10 @@ void TSearchResultListViewPresenter::AddSearchResults(ISearchMftImageWorkItem& p
             if (index % cProgressInterval == 0) {
                 fVirtualTree.Add(step);
                 step.clear();
-                // The bar and its taskbar mirror are told only of a change: each telling costs a repaint.
-                if (const int progress = fServices.SearchProgress(); progress != fProgressBar.Position())
-                    fProgressBar.SetPosition(progress);
+                // Told at every step, also of an unchanged value: the taskbar button, which another bar of the
+                // window may have taken meanwhile, shows the search's progress again. The control repaints only
+                // for a change.
+                fProgressBar.SetPosition(fServices.SearchProgress());
                 AnswerSentMessages();
                 // What was answered emptied the list (a new search): these rows are no longer wanted.
                 if (fClears != clears)
