@@ -6,6 +6,7 @@
 // Usage: bench_ntfs_fill [IMAGE]     without an image, on a generated volume of a million entries
 #include "ntfs/index/MftImage.h"
 #include "ntfs/index/MftStorage.h"
+#include "ntfs/volume/MftReadAhead.h"
 #include "ntfs/volume/NtfsStandInDevice.h"
 #include "ntfs/volume/ReadFileMftEnumerator.h"
 #include "support/ImageVolumeDevice.h"
@@ -68,6 +69,16 @@ int Run(int pArgc, wchar_t** pArgv)
             for (int i = 0; i < reader.GetNumberOfHardlinks(); ++i)
                 entries += reader.GetItemEntry(i) != nullptr;
     });
+    // The reading thread of the fill with nothing to file: each batch is given back as soon as it is handed out.
+    const double readAhead = BestOfThree([&] {
+        TReadFileMftEnumerator reader(L"M:\\");
+        TMftReadAhead items(reader);
+        size_t handedOut = 0;
+        for (auto batch = items.Next(); !batch.empty(); batch = items.Next())
+            handedOut += batch.size();
+        if (handedOut != entries)
+            std::fprintf(stderr, "the read-ahead handed out %zu items of %zu\n", handedOut, entries);
+    });
     const double storageFill = BestOfThree([&] {
         auto storage = TMftStorage::Create(L"M:\\", {});
         storage->Fill(false);
@@ -111,6 +122,7 @@ int Run(int pArgc, wchar_t** pArgv)
         TTargetTable table("Fill (ms) beside reading the table alone in 256 KiB chunks");
         table.Note("read the table alone in 256 KiB chunks", yardstick, 0);
         table.Note("raw reader, every name", rawReader, yardstick);
+        table.Note("the fill's reading thread, nothing filed", readAhead, yardstick);
         table.Note("storage fill (dictionaries, sub-folders)", storageFill, yardstick);
         table.Note("read the table alone, in turn with the fill", besideFill, 0);
         table.AtMost("image fill (the search's dictionaries)", imageFill, besideFill, 2.5);

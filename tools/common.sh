@@ -15,8 +15,6 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export CCACHE_DIR="${CCACHE_DIR:-$ZUB_CACHE/ccache}"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
-# Paths inside the checkout are hashed relative to it, so that other checkouts of the tree share the cache.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ZUB_ROOT}"
 
 zub_say() { printf '\033[1m[%s %ss]\033[0m %s\n' "$(basename "$0")" "$SECONDS" "$*" >&2; }
 zub_die() { zub_say "error: $*"; exit 1; }

@@ -72,7 +72,7 @@ void WriteXmlEntry(TXmlEventType pType, const std::wstring& pText)
 
 void ShowOptionsError(const std::wstring& pText)
 {
-    TDialog::Show(pText, TZubDialogType::dtError, {TZubDialogButton::dbClose}, TZubDialogResult::drClose);
+    TDialog::ShowError(pText, TZubDialogType::dtError, {TZubDialogButton::dbClose}, TZubDialogResult::drClose);
 }
 
 void ShowOptionsMessage(const std::wstring& pText)

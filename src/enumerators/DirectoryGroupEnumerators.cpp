@@ -120,6 +120,8 @@ void TBaseGroupsEnumerator::LoadAddresses()
         for (auto row = fADSISearch->GetFirstRow(); row; row = fADSISearch->GetNextRow())
             AddRowValues(*row);
     } catch (const EADSISearchException& error) {
+        // A result broken off in the middle lists no groups: a part of them would pass for all.
+        fAddresses->clear();
         TCommonMessageManager::WriteWarning(Format(cNotInDomain, fDomain) + L" " + error.Message(),
                                             std::wstring(cCategory));
         if (fRaiseADSIException)

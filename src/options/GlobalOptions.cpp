@@ -125,7 +125,8 @@ void TZubGlobalOptions::InitializeDefaults()
     if (!fDoNotAskAgainList)
         fDoNotAskAgainList = std::make_unique<TSerializableStringIntDictionary>();
     fMessageLevel = TMessageLevel::mlSilent;
-    fNOGUI = HasSwitch(L"NOGUI");
+    // Through the setter: a run without user interface keeps the main window hidden.
+    SetNOGUI(HasSwitch(L"NOGUI"));
 }
 
 void TZubGlobalOptions::FreeOwnedObjects()

@@ -310,10 +310,10 @@ void TCairnview::SetObjectName(std::wstring_view pValue)
         // The shell may show a file without its extension; a full path names the file itself.
         SetChildName(TPath::ExtractFileName(value), IsFileSystemFolder());
     } catch (...) {
-        if (previousFolder && !previousFolder->IsInvalid()) {
-            SetFolderIdList(previousFolder);
+        // A browser that had no folder has none afterwards either.
+        SetFolderIdList(previousFolder);
+        if (previousFolder && !previousFolder->IsInvalid())
             SetItemIdList(previousObject ? previousObject : InvalidItemIdList());
-        }
         throw;
     }
 }

@@ -168,11 +168,12 @@ std::wstring TCairnview::TrackShellContextMenu(POINT pPoint, TPopupMenu& pPopup,
     HMENU popupHandle = pPopup.Handle();
     HMENU target = popupHandle;
     UINT position = static_cast<UINT>(GetMenuItemCount(popupHandle));
+    // The shell's entries go into the menu that holds the anchor: at its top, or right below the anchor.
     int anchorPosition = 0;
+    if (pAnchor && FindMenuCommand(popupHandle, pAnchor->Command(), target, anchorPosition))
+        position = static_cast<UINT>(anchorPosition + 1);
     if (fShowContextMenuOnTop)
         position = 0;
-    else if (pAnchor && FindMenuCommand(popupHandle, pAnchor->Command(), target, anchorPosition))
-        position = static_cast<UINT>(anchorPosition + 1);
     if (FAILED(GuardedQuery(menu.Get(), target, position, flags)))
         return std::wstring(cMenuError);
 

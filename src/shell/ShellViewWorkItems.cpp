@@ -1,10 +1,10 @@
 #include "shell/ShellViewWorkItems.h"
 
 #include "foundation/threads/ThreadPool.h"
+#include "shell/BrowserPictures.h"
 #include "shell/Cairnview.h"
 #include "shell/CairnviewEnumeration.h"
 #include "shell/ShellChangeNotifier.h"
-#include "shell/ShellObjectImages.h"
 #include "shell/SystemImageList.h"
 
 #include <memory>
@@ -67,34 +67,6 @@ bool SleepUnlessTerminated(const TBasicWorkItem& pItem, DWORD pMs)
     return !pItem.Terminated();
 }
 
-/// The pictures of a browser's current object.
-class TBrowserImageSource final : public IShellImageSource {
-public:
-    explicit TBrowserImageSource(TCairnview& pBrowser) noexcept : fBrowser(pBrowser) {}
-    TItemIdListRef ImageItemIdList() override
-    {
-        const TItemIdListRef list = fBrowser.AbsoluteItemIdList();
-        return list ? list : InvalidItemIdList();
-    }
-    IShellFolder* ImageFolder() override
-    {
-        fFolder = fBrowser.ShellFolder();
-        return fFolder.Get();
-    }
-    PCUITEMID_CHILD ImageObject() override
-    {
-        const TItemIdListRef& child = fBrowser.ItemIdList();
-        return child && !child->IsInvalid() ? reinterpret_cast<PCUITEMID_CHILD>(child->WindowsPointer()) : nullptr;
-    }
-    std::wstring ImageFullPath() override { return fBrowser.FullPath(); }
-    void SetImageObjectName(std::wstring_view pPath) override { fBrowser.SetObjectName(pPath); }
-    TComPtr<IUnknown> ImageUIObject(REFIID pInterface) override { return fBrowser.GetUIObject(pInterface); }
-
-private:
-    TCairnview& fBrowser;
-    TComPtr<IShellFolder> fFolder;
-};
-
 } // namespace
 
 // ---- TThumbnailWorkItem ----
@@ -114,8 +86,7 @@ void TThumbnailWorkItem::DoWork()
         TCairnview browser;
         browser.SetAbsoluteItemIdList(fAbsoluteItemIdList);
         fAbsoluteItemIdList.reset();
-        TBrowserImageSource source(browser);
-        fBitmap = TShellObjectImages(source).GetThumbnailBitmap(fWidth, fHeight, fIconInstead, fBackgroundColor);
+        fBitmap = TCairnviewPictures(browser).GetThumbnailBitmap(fWidth, fHeight, fIconInstead, fBackgroundColor);
     } catch (...) {
         fBitmap.Reset();
     }
@@ -161,8 +132,7 @@ void TIconWorkItem::DoWork()
             try {
                 TCairnview browser;
                 browser.SetAbsoluteItemIdList(fAbsoluteItemIdList);
-                TBrowserImageSource source(browser);
-                fOverlayIconIndex = TShellObjectImages(source).GetOverlayIndex();
+                fOverlayIconIndex = TCairnviewPictures(browser).GetOverlayIndex();
             } catch (...) {
                 fOverlayIconIndex = -1;
             }

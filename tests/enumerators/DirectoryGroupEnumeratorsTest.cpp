@@ -69,8 +69,20 @@ TEST_F(DirectoryGroupEnumeratorsTest, OutsideADomainOrWhenTheSearchFailsTheListI
         raising.SetRaiseADSIException(true);
         EXPECT_THROW(raising.Next(), EADSISearchException);
     }
+    // A directory that fails after the first row gives no part of the result.
+    Domain().fRows = {{{L"memberof", ADSTYPE_DN_STRING, {L"CN=Admins,DC=corp"}}},
+                      {{L"memberof", ADSTYPE_DN_STRING, {L"CN=Staff,DC=corp"}}}};
+    Domain().fNextRowResult = E_FAIL;
+    TUserGroupsEnumerator broken(L"ann", L"corp.example");
+    EXPECT_FALSE(broken.Next());
+    TUserGroupsEnumerator brokenRaising(L"ann", L"corp.example");
+    brokenRaising.SetRaiseADSIException(true);
+    EXPECT_THROW(brokenRaising.Next(), EADSISearchException);
+    Domain().fNextRowResult = S_OK;
+    Domain().fFilter.clear();
+
     fShares.fJoinStatus = 2;
-    Domain().fRows.push_back({{L"memberof", ADSTYPE_DN_STRING, {L"CN=Admins,DC=corp"}}});
+    Domain().fRows = {{{L"memberof", ADSTYPE_DN_STRING, {L"CN=Admins,DC=corp"}}}};
     TUserGroupsEnumerator outside(L"ann", L"corp.example");
     EXPECT_FALSE(outside.Next());
     EXPECT_EQ(Domain().fFilter, L"");

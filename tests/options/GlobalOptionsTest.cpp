@@ -1,12 +1,15 @@
 // The options base: where its settings come from and go, when it saves, its registered objects and the reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "options/GlobalOptions.h"
 #include "options/OptionsEnvironment.h"
 #include "options/OptionsFixtures.h"
 #include "options/RegistryOptionsReaderWriter.h"
 #include "options/XmlServices.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TextCase.h"
 #include "platform/widgets/Application.h"
 
 namespace zub {
@@ -157,7 +160,13 @@ TEST_F(GlobalOptionsTest, TheCommandLineAndTheApplicationDecideWhetherToSave)
         const int after = Settings() ? Settings()->Saves() : 0;
         EXPECT_EQ(after - before, written ? 1 : 0)
             << testing::PrintToString(arguments) << " show " << showMainForm << " automated " << automated;
+        // Options made without user interface keep the main window from being shown.
+        const bool noGui = std::any_of(arguments.begin(), arguments.end(), [](const std::wstring& pArgument) {
+            return SameText(pArgument, L"-NOGUI") || SameText(pArgument, L"/NOGUI");
+        });
+        EXPECT_EQ(Application().ShowMainForm(), showMainForm && !noGui) << testing::PrintToString(arguments);
     }
+    Application().SetShowMainForm(true);
 }
 
 TEST_F(GlobalOptionsTest, RegisteredObjectsLiveInTheSectionsTheirIdentifiersGive)

@@ -127,6 +127,12 @@ TEST_F(CairnviewTest, ANameThatNothingMatchesRaisesAndKeepsThePreviousObject)
     EXPECT_TRUE(SameText(browser->Folder(), U() + L"\\s\\"));
     EXPECT_EQ(browser->ObjectName(), L"c.txt");
     EXPECT_THROW(browser->SetFolder(U() + L"\\nowhere"), ECairnviewError);
+
+    // A browser that had no folder is left without one, not in the folder of the missing file.
+    auto fresh = Browser();
+    EXPECT_THROW(fresh->SetObjectName(U() + L"\\report"), ECairnviewError);
+    EXPECT_EQ(fresh->Folder(), L"");
+    EXPECT_FALSE(fresh->CheckIfValid(true));
 }
 
 TEST_F(CairnviewTest, FolderAndSpecialFolderWritesOfTheSameValueKeepOrClearTheObject)

@@ -411,6 +411,41 @@ TEST_F(FakeMenuTest, EntriesComeAfterTheProgramsOrRightAfterTheAnchorOrFirst)
     }
 }
 
+TEST_F(FakeMenuTest, AnAnchorInASubmenuTakesTheEntriesIntoThatSubmenu)
+{
+    TFakeContextMenu menu({TFakeMenuEntry{L"copy", L"Copy"}});
+    Use(menu);
+    auto browser = Browser();
+    TPopupMenu program;
+    program.Items().Add(L"One");
+    TMenuItem& more = program.Items().Add(L"More");
+    TMenuItem& anchor = more.Add(L"Inner1");
+    more.Add(L"Inner2");
+    std::vector<std::wstring> top, inner;
+    SetMenuTracker([&](HMENU pMenu, POINT, HWND) -> UINT {
+        top.clear();
+        inner.clear();
+        for (int i = 0; i < GetMenuItemCount(pMenu); ++i) {
+            top.push_back(EntryText(pMenu, i));
+            if (HMENU sub = GetSubMenu(pMenu, i))
+                for (int j = 0; j < GetMenuItemCount(sub); ++j)
+                    inner.push_back(EntryText(sub, j));
+        }
+        return 0;
+    });
+    const struct {
+        bool onTop;
+        std::vector<std::wstring> inner;
+    } cases[] = {{false, {L"Inner1", L"Copy", L"Inner2"}}, {true, {L"Copy", L"Inner1", L"Inner2"}}};
+    for (const auto& [onTop, expected] : cases) {
+        browser->SetShowContextMenuOnTop(onTop);
+        browser->SetObjectName(A());
+        browser->ShowContextMenu({1, 1}, &program, &anchor);
+        EXPECT_EQ(inner, expected) << onTop;
+        EXPECT_EQ(top, (std::vector<std::wstring>{L"One", L"More"})) << onTop;
+    }
+}
+
 TEST_F(FakeMenuTest, ShiftAsksForExtendedVerbsAndASynchronousDeleteThatLeftTheFileGivesNoVerb)
 {
     TFakeContextMenu menu({TFakeMenuEntry{L"delete", L"Delete"}});

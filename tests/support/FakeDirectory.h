@@ -41,6 +41,8 @@ public:
     bool fSearchable = true;
     HRESULT fPreferenceResult = S_OK;
     HRESULT fExecuteResult = S_OK;
+    /// What the rows after the first answer: a directory that fails in the middle of a result.
+    HRESULT fNextRowResult = S_OK;
     HRESULT fCloseResult = S_OK;
     /// What the last search asked for.
     std::vector<ADS_SEARCHPREF_INFO> fPreferences;
@@ -128,6 +130,8 @@ public:
     {
         if (!Valid(pHandle))
             return E_ADS_BAD_PARAMETER;
+        if (FAILED(fNextRowResult))
+            return fNextRowResult;
         if (fState.fRow < RowLimit())
             ++fState.fRow;
         return Current();

@@ -244,6 +244,14 @@ DWORD TryOpenFileExclusive(std::wstring_view pPath)
     return CreateFileLong(pPath, DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr, handle);
 }
 
+std::wstring TZUBByHandleFileInformation::GetFileSizeAsString() const
+{
+    wchar_t buffer[64] = {};
+    if (!StrFormatByteSizeW(GetFileSize(), buffer, static_cast<UINT>(std::size(buffer))))
+        return {};
+    return buffer;
+}
+
 bool GetFileInformationLong(std::wstring_view pPath, TZUBByHandleFileInformation& pInfo, bool pRaiseErrors)
 {
     const TFileHandle handle = OpenItem(pPath, 0);

@@ -44,9 +44,18 @@ struct TZUBByHandleFileInformation {
     DWORD nFileIndexLow = 0;
 
     DWORD FileAttributes() const noexcept { return dwFileAttributes; }
-    DWORD NumberOfLinks() const noexcept { return nNumberOfLinks; }
+    FILETIME CreationTime() const noexcept { return ftCreationTime; }
+    FILETIME LastAccessTime() const noexcept { return ftLastAccessTime; }
+    FILETIME LastWriteTime() const noexcept { return ftLastWriteTime; }
     DWORD VolumeSerialNumber() const noexcept { return dwVolumeSerialNumber; }
+    DWORD FileSizeHigh() const noexcept { return nFileSizeHigh; }
+    DWORD FileSizeLow() const noexcept { return nFileSizeLow; }
+    DWORD NumberOfLinks() const noexcept { return nNumberOfLinks; }
+    DWORD FileIndexHigh() const noexcept { return nFileIndexHigh; }
+    DWORD FileIndexLow() const noexcept { return nFileIndexLow; }
     int64_t GetFileSize() const noexcept { return static_cast<int64_t>(uint64_t(nFileSizeHigh) << 32 | nFileSizeLow); }
+    /// The size as the shell's short byte-size text ("1.50 KB").
+    std::wstring GetFileSizeAsString() const;
     /// The NTFS file reference: record number in the low 48 bits, sequence number above.
     int64_t GetFileIndex() const noexcept
     {

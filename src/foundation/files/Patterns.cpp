@@ -1,7 +1,8 @@
-// The sorted mask lists, their splitting from a typed text, their INI section, and their matching.
+// The sorted mask lists, their splitting from a typed text, their INI section and XML element, and their matching.
 #include "foundation/files/Patterns.h"
 
 #include "foundation/files/SystemPaths.h"
+#include "platform/runtime/DispatchObject.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/TextCase.h"
@@ -235,6 +236,21 @@ void TCustomPatterns::SaveToIniFile(const std::wstring& pFileName, std::wstring_
         if (!entry.empty())
             file.WriteString(pSection, entry, L"");
     file.UpdateFile();
+}
+
+void TCustomPatterns::WriteToXMLNode(const TDispatchObject& pParentNode) const
+{
+    const TDispatchObject document = pParentNode.GetObject(L"ownerDocument");
+    const auto createElement = [&document](std::wstring_view pName) {
+        return TDispatchObject(document.Call(L"createElement", {TOleVariant(pName)}).AsDispatch());
+    };
+    const TDispatchObject set = createElement(fName);
+    for (const std::wstring& entry : *this) {
+        const TDispatchObject pattern = createElement(L"pattern");
+        pattern.Put(L"text", TOleVariant(entry));
+        set.Call(L"appendChild", {TOleVariant(pattern.Object())});
+    }
+    pParentNode.Call(L"appendChild", {TOleVariant(set.Object())});
 }
 
 void TCustomPatterns::Changed()

@@ -11,6 +11,8 @@
 
 namespace zub {
 
+class TDispatchObject;
+
 /// A sorted, case-insensitive list of mask texts without duplicates, ";" as its strict delimiter. An entry that
 /// begins with "<||" is unchecked: it stays in the list but counts for nothing that leaves unchecked entries out.
 class TCustomPatterns : public TStringList {
@@ -56,6 +58,10 @@ public:
     void LoadFromIniFile(const std::wstring& pFileName, std::wstring_view pSection);
     /// Replaces the section by one key with an empty value per non-empty entry and flushes the file.
     void SaveToIniFile(const std::wstring& pFileName, std::wstring_view pSection) const;
+    /// Appends to an XML DOM node (an automation object) an element named after the set, holding one element
+    /// "pattern" per entry with the entry as its text. A set without a name has no element name: the document
+    /// refuses it.
+    void WriteToXMLNode(const TDispatchObject& pParentNode) const;
 
 protected:
     void Changed() override;

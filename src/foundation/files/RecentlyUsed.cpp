@@ -6,6 +6,7 @@
 #include "foundation/text/PathTests.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/TextCase.h"
+#include "platform/widgets/PopupMenu.h"
 
 namespace zub {
 
@@ -57,10 +58,24 @@ private:
 
 } // namespace
 
+TRecentlyUsedPathAction::TRecentlyUsedPathAction(TRecentlyUsedPathEvent pEventHandler, std::wstring pPath)
+    : TAction(pPath), fEventHandler(std::move(pEventHandler)), fPath(std::move(pPath))
+{
+}
+
+bool TRecentlyUsedPathAction::Execute()
+{
+    if (fEventHandler)
+        fEventHandler(fPath);
+    return true;
+}
+
 TRecentlyUsedStrings::TRecentlyUsedStrings(int pMaxEntries) : fMaxEntries(pMaxEntries)
 {
     fEntries.reserve(static_cast<size_t>(std::max(pMaxEntries, 0)));
 }
+
+TRecentlyUsedStrings::~TRecentlyUsedStrings() = default;
 
 TDateTime TRecentlyUsedStrings::Now()
 {
@@ -170,6 +185,28 @@ void TRecentlyUsedStrings::WriteProperties(IOptionsReaderWriter& pWriter, std::w
         pWriter.WriteString(cPathValue, fEntries[index].first);
         pWriter.WriteFloat(cTimeStampValue, fEntries[index].second);
         sections.Leave();
+    }
+}
+
+void TRecentlyUsedStrings::FillActionClient(TMenuItem& pActionClient, TRecentlyUsedPathEvent pOnClick)
+{
+    while (pActionClient.Count() > 0) {
+        const size_t count = pActionClient.Count();
+        const TAction* action = pActionClient.Item(0).Action();
+        const auto owned =
+            std::ranges::find_if(fOwnedActions, [action](const auto& pOwned) { return pOwned.get() == action; });
+        if (owned != fOwnedActions.end())
+            fOwnedActions.erase(owned); // its item goes with it
+        // An item that is not ours, or that stayed: without this the loop would never end.
+        if (pActionClient.Count() == count)
+            pActionClient.Delete(0);
+    }
+    for (const std::wstring& text : Entries()) {
+        auto action = std::make_unique<TRecentlyUsedPathAction>(pOnClick, text);
+        TMenuItem& item = pActionClient.Add(text);
+        item.SetAction(action.get());
+        item.SetGoesWithAction(true);
+        fOwnedActions.push_back(std::move(action));
     }
 }
 

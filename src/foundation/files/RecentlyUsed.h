@@ -4,7 +4,10 @@
 
 #include "foundation/core/OptionsReaderWriter.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/widgets/Action.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,12 +15,34 @@
 
 namespace zub {
 
+class TMenuItem;
+
+/// Receives the entry whose menu action was chosen.
+using TRecentlyUsedPathEvent = std::function<void(const std::wstring& pPath)>;
+
+/// The menu action of one recently used entry: its caption is the entry, executing it hands the entry to the handler.
+class TRecentlyUsedPathAction : public TAction {
+public:
+    TRecentlyUsedPathAction(TRecentlyUsedPathEvent pEventHandler, std::wstring pPath);
+    const std::wstring& Path() const noexcept { return fPath; }
+    /// Calls the handler with the path; always handled.
+    bool Execute() override;
+
+private:
+    TRecentlyUsedPathEvent fEventHandler;
+    std::wstring fPath;
+};
+
 /// Texts compare ignoring ASCII case; entries keep the order in which they first came. Main thread only.
 class TRecentlyUsedStrings : public IZubSerializable {
 public:
     static constexpr std::wstring_view cClassName = L"TRecentlyUsedStrings";
 
     explicit TRecentlyUsedStrings(int pMaxEntries);
+    TRecentlyUsedStrings(const TRecentlyUsedStrings&) = delete;
+    TRecentlyUsedStrings& operator=(const TRecentlyUsedStrings&) = delete;
+    /// Frees the actions of FillActionClient, which takes their items out of the menu.
+    ~TRecentlyUsedStrings() override;
 
     /// Renews a present entry's time stamp, or adds it and then removes the oldest while the bound is passed.
     virtual void Add(std::wstring_view pString);
@@ -38,6 +63,10 @@ public:
 
     void ReadProperties(IOptionsReaderWriter& pReader, std::wstring_view pPrefix) override;
     void WriteProperties(IOptionsReaderWriter& pWriter, std::wstring_view pPrefix) override;
+    /// Replaces the items of pActionClient (a menu item whose children are the entries) with one item per entry, in
+    /// the order of Entries(), each bound to an action of this list that calls pOnClick with the entry. The actions
+    /// live until the next fill or the end of the list; an item of pActionClient not made here goes as well.
+    void FillActionClient(TMenuItem& pActionClient, TRecentlyUsedPathEvent pOnClick);
     /// Not available: raises ENotImplemented.
     void FillMenuItem();
 
@@ -52,6 +81,7 @@ private:
 
     int fMaxEntries;
     std::vector<std::pair<std::wstring, TDateTime>> fEntries;
+    std::vector<std::unique_ptr<TRecentlyUsedPathAction>> fOwnedActions;
 };
 
 /// Paths in canonical form. A fresh path must exist (or be a network path or a pattern); one read back from the

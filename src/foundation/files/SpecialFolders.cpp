@@ -1,5 +1,6 @@
 #include "foundation/files/SpecialFolders.h"
 
+#include "foundation/core/ApplicationInfo.h"
 #include "foundation/core/CallStackTexts.h"
 #include "foundation/core/Maker.h"
 #include "foundation/files/Files.h"
@@ -61,7 +62,8 @@ std::wstring TProgramFolders::GetAppDataPath(std::wstring_view pAppName, bool pA
 {
     const std::wstring folder =
         TPath::IncludeTrailingPathDelimiter(GetSpecialFolderPath(pAllUserPath ? CSIDL_COMMON_APPDATA : CSIDL_APPDATA));
-    const std::wstring name = pAppName.empty() ? TCallStackTexts::GetApplicationName() : std::wstring(pAppName);
+    // The title, not the file name: a renamed or copied executable still finds its settings.
+    const std::wstring name = pAppName.empty() ? ApplicationTitle() : std::wstring(pAppName);
     std::wstring path = folder + std::wstring(cMakerName) + L"\\" + name + L"\\";
     if (pForceDirectory && !LongPathDirectoryExists(path))
         ForceDirectoriesLong(path);

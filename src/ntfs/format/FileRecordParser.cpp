@@ -1,5 +1,7 @@
 #include "ntfs/format/FileRecordParser.h"
 
+#include "ntfs/format/NameCopy.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -23,9 +25,16 @@ constexpr size_t cHardlinkGrowth = 32;
 
 void AssignName(std::u16string& pTarget, TByteView pBytes, uint64_t pOffset, size_t pLength)
 {
-    pTarget.resize(pLength);
-    if (pBytes.Contains(pOffset, pLength * 2))
-        std::memcpy(pTarget.data(), pBytes.Data() + pOffset, pLength * 2);
+    if (!pBytes.Contains(pOffset, pLength * 2)) {
+        pTarget.resize(pLength);
+        return;
+    }
+    const uint8_t* name = pBytes.Data() + pOffset;
+    // As in CopyNameInto, the size handed to the operation is not used.
+    pTarget.resize_and_overwrite(pLength, [name, pLength](char16_t* pData, size_t) noexcept {
+        CopyNameBytes(pData, name, pLength * 2);
+        return pLength;
+    });
 }
 
 } // namespace

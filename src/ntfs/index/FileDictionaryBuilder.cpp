@@ -1,5 +1,6 @@
 #include "ntfs/index/FileDictionaryBuilder.h"
 
+#include "ntfs/format/NameCopy.h"
 #include "platform/runtime/Locks.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ public:
             pNameBases.push_back(fNameBlocks.back().get());
             fNameUsed = 0;
         }
-        std::copy(pName.begin(), pName.end(), fNameBlocks.back().get() + fNameUsed);
+        CopyNameCharacters(fNameBlocks.back().get() + fNameUsed, pName.data(), pName.size());
         pEntry.fName = static_cast<uint32_t>((fNameBase << cNameBlockBits) | fNameUsed);
         fNameUsed += pName.size();
         if (fEntryCount % TFileDictionary::cBlockSize == 0)
@@ -222,7 +223,7 @@ private:
                 used = 0;
             }
             const char16_t* name = TStaging::NameOf(entry.fName, fNameBases);
-            std::copy(name, name + length, names.back().get() + used);
+            CopyNameCharacters(names.back().get() + used, name, length);
             entry.fName = static_cast<uint32_t>(((names.size() - 1) << cNameBlockBits) | used);
             used += length;
             stored += length;

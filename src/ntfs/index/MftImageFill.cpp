@@ -1,6 +1,7 @@
 // The fill of a volume image: the whole file table read once into new dictionaries, which then replace the old.
 #include "foundation/messages/Debug.h"
 #include "foundation/process/ExceptionLog.h"
+#include "ntfs/format/NameCopy.h"
 #include "ntfs/index/FileDictionaryBuilder.h"
 #include "ntfs/index/MftImage.h"
 #include "ntfs/volume/MftReadAhead.h"
@@ -64,7 +65,7 @@ public:
         for (const TStaged& staged : fFolders) {
             folder.MftCommonHardlinkData = staged.Common;
             folder.MftUniqueHardlinkData.parentMftRecordNumber = staged.Parent;
-            folder.MftUniqueHardlinkData.Name.assign(fNames.View(staged.Name, staged.NameLength));
+            CopyNameInto(folder.MftUniqueHardlinkData.Name, fNames.View(staged.Name, staged.NameLength));
             pFolders.AddOrSetValue(folder);
         }
         std::vector<TStaged>().swap(fFolders);

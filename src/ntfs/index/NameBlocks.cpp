@@ -1,6 +1,7 @@
 #include "ntfs/index/NameBlocks.h"
 
 #include "foundation/core/Exceptions.h"
+#include "ntfs/format/NameCopy.h"
 
 #include <algorithm>
 #include <new>
@@ -17,7 +18,8 @@ uint32_t TNameBlocks::Store(std::u16string_view pName)
         std::vector<uint32_t>& free = fFree[pName.size()];
         const uint32_t handle = free.back();
         free.pop_back();
-        std::copy(pName.begin(), pName.end(), fBlocks[handle >> fBlockBits].get() + (handle & (fBlockLength - 1)));
+        CopyNameCharacters(fBlocks[handle >> fBlockBits].get() + (handle & (fBlockLength - 1)), pName.data(),
+                           pName.size());
         fReleased -= pName.size();
         return handle;
     }
@@ -28,7 +30,7 @@ uint32_t TNameBlocks::Store(std::u16string_view pName)
         fUsedInLast = 0;
     }
     const auto handle = static_cast<uint32_t>(((fBlocks.size() - 1) << fBlockBits) | fUsedInLast);
-    std::copy(pName.begin(), pName.end(), fBlocks.back().get() + fUsedInLast);
+    CopyNameCharacters(fBlocks.back().get() + fUsedInLast, pName.data(), pName.size());
     fUsedInLast += pName.size();
     fStored += pName.size();
     return handle;

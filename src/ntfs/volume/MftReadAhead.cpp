@@ -1,5 +1,7 @@
 #include "ntfs/volume/MftReadAhead.h"
 
+#include "ntfs/format/NameCopy.h"
+
 #include <mutex>
 
 namespace zub {
@@ -28,22 +30,34 @@ TMftReadAhead::~TMftReadAhead()
     fThread.join();
 }
 
+void TMftReadAhead::Wake(const std::atomic<bool>& pWaiting) noexcept
+{
+    // The sleeper sets its flag before it looks at the counters, and this side counts before it looks at the flag:
+    // one of the two sees the other. Passing the lock means the sleeper is either before its look or in its wait.
+    if (!pWaiting.load())
+        return;
+    {
+        std::lock_guard guard(fLock);
+    }
+    fChanged.NotifyAll();
+}
+
 TMftReadAhead::TBatch* TMftReadAhead::FreeBatch()
 {
-    std::lock_guard guard(fLock);
-    while (fFull == cBatches && !fStopping)
-        fChanged.Wait(fLock, cWaitMs);
-    return fStopping ? nullptr : &fBatches[fWrite];
+    if (fPublished.load(std::memory_order_relaxed) - fTaken.load() == cBatches && !fStopping) {
+        std::lock_guard guard(fLock);
+        fReaderWaiting = true;
+        while (fPublished.load(std::memory_order_relaxed) - fTaken.load() == cBatches && !fStopping)
+            fChanged.Wait(fLock, cWaitMs);
+        fReaderWaiting = false;
+    }
+    return fStopping ? nullptr : &fBatches[fPublished.load(std::memory_order_relaxed) % cBatches];
 }
 
 void TMftReadAhead::Publish()
 {
-    {
-        std::lock_guard guard(fLock);
-        fWrite = (fWrite + 1) % cBatches;
-        ++fFull;
-    }
-    fChanged.NotifyAll();
+    fPublished.fetch_add(1);
+    Wake(fConsumerWaiting);
 }
 
 void TMftReadAhead::Read() noexcept
@@ -59,7 +73,7 @@ void TMftReadAhead::Read() noexcept
                 const PMftItemData item = fReader.GetItemEntry(position);
                 if (!item)
                     continue;
-                batch->Items[batch->Count++] = *item;
+                CopyItemInto(batch->Items[batch->Count++], *item);
                 if (batch->Count == cBatchItems) {
                     Publish();
                     if ((batch = FreeBatch()) == nullptr)
@@ -73,7 +87,7 @@ void TMftReadAhead::Read() noexcept
     }
     // The items read before an error or the end go out first.
     if (batch && batch->Count > 0)
-        Publish();
+        fPublished.fetch_add(1);
     {
         std::lock_guard guard(fLock);
         fFailure = failure;
@@ -84,22 +98,26 @@ void TMftReadAhead::Read() noexcept
 
 std::span<const TMftItemData> TMftReadAhead::Next()
 {
-    std::unique_lock guard(fLock);
     if (fHolding) {
         fHolding = false;
-        fRead = (fRead + 1) % cBatches;
-        --fFull;
-        fChanged.NotifyAll();
+        fTaken.fetch_add(1);
+        Wake(fReaderWaiting);
     }
-    while (fFull == 0 && !fEnded)
-        fChanged.Wait(fLock, cWaitMs);
-    if (fFull == 0) {
-        if (const std::exception_ptr failure = std::exchange(fFailure, nullptr))
-            std::rethrow_exception(failure);
-        return {};
+    const uint64_t taken = fTaken.load(std::memory_order_relaxed);
+    if (fPublished.load() == taken) {
+        std::unique_lock guard(fLock);
+        fConsumerWaiting = true;
+        while (fPublished.load() == taken && !fEnded)
+            fChanged.Wait(fLock, cWaitMs);
+        fConsumerWaiting = false;
+        if (fPublished.load() == taken) {
+            if (const std::exception_ptr failure = std::exchange(fFailure, nullptr))
+                std::rethrow_exception(failure);
+            return {};
+        }
     }
     fHolding = true;
-    const TBatch& batch = fBatches[fRead];
+    const TBatch& batch = fBatches[taken % cBatches];
     return {batch.Items.data(), batch.Count};
 }
 

@@ -46,17 +46,24 @@ private:
     /// Waits for a free batch; null when the read-ahead stops.
     TBatch* FreeBatch();
     void Publish();
+    /// Wakes the other side when it sleeps, or is about to: pWaiting is its flag.
+    void Wake(const std::atomic<bool>& pWaiting) noexcept;
 
     IMftEnumerator& fReader;
     TBatch fBatches[cBatches];
+    // The batches pass between the two threads through two counters, without a lock: the reading thread fills the
+    // batch at fPublished and counts it, the consumer reads the one at fTaken and counts it once it asks for the
+    // next. A side sleeps only when it must wait for the other, and is woken only then, so that neither thread meets
+    // the other at a lock for every batch (under load, each such meeting can cost a turn of the scheduler).
+    std::atomic<uint64_t> fPublished = 0;
+    std::atomic<uint64_t> fTaken = 0;
+    std::atomic<bool> fReaderWaiting = false;
+    std::atomic<bool> fConsumerWaiting = false;
+    /// Guards the sleeps, fEnded and fFailure.
     TSlimLock fLock;
     TConditionVariable fChanged;
-    /// Batches published and not yet given back, the consumer's current one included.
-    size_t fFull = 0;
-    size_t fWrite = 0;
-    size_t fRead = 0;
     bool fHolding = false;
-    bool fEnded = false;
+    std::atomic<bool> fEnded = false;
     std::exception_ptr fFailure;
     std::atomic<bool> fStopping = false;
     std::thread fThread;

@@ -155,7 +155,16 @@ void TMenuItem::SetAction(TAction* pAction)
         fHelpContext = fAction->HelpContext();
     };
     follow();
-    pAction->AddClient(this, follow, [this] { fAction = nullptr; });
+    pAction->AddClient(this, follow, [this] {
+        fAction = nullptr;
+        if (!fGoesWithAction || !fParent)
+            return;
+        // Destroys this item: nothing of it is touched afterwards.
+        auto& siblings = fParent->fItems;
+        const auto self = std::ranges::find_if(siblings, [this](const auto& pItem) { return pItem.get() == this; });
+        if (self != siblings.end())
+            siblings.erase(self);
+    });
 }
 
 TMenuItem& TMenuItem::Add(std::wstring pCaption, std::function<void(TMenuItem&)> pOnClick)

@@ -59,6 +59,8 @@ public:
     /// click executes it.
     void SetAction(TAction* pAction);
     TAction* Action() const noexcept { return fAction; }
+    /// With this set, the item leaves its menu when its action is destroyed.
+    void SetGoesWithAction(bool pGoes) noexcept { fGoesWithAction = pGoes; }
     void SetOnClick(std::function<void(TMenuItem&)> pHandler) { fOnClick = std::move(pHandler); }
     /// Raised before the item's submenu opens, so that it can be filled then.
     void SetOnPopup(std::function<void(TMenuItem&)> pHandler) { fOnPopup = std::move(pHandler); }
@@ -111,6 +113,7 @@ private:
     int fImageIndex = -1;
     int fHelpContext = 0;
     TAction* fAction = nullptr;
+    bool fGoesWithAction = false;
     UINT fCommand = 0;
     TMenuItem* fParent = nullptr;
     TPopupMenu* fOwnerMenu = nullptr;

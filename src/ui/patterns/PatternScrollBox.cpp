@@ -108,16 +108,35 @@ void TPatternScrollBox::DeletePanel(TPatternGridPanel& pPanel)
     if (index < 0)
         return;
     fMainGridPanel.BeginUpdate();
-    // The rows below move up one place each; the emptied grid row stays for the next row added.
+    // The rows below move up one place each.
     const int rows = static_cast<int>(fMainGridPanel.Rows().size());
     for (int i = index; i + 1 < rows && fMainGridPanel.ControlAt(0, i + 1); ++i)
         fMainGridPanel.ExchangeRows(i, i + 1);
     pPanel.SetParent(nullptr);
     std::erase_if(fRows, [&pPanel](const std::unique_ptr<TPatternGridPanel>& pRow) { return pRow.get() == &pPanel; });
+    // The emptied grid row goes as well: the grid's rows share its height, so an empty one would squeeze the others
+    // over each other, and a row added later would stand below a gap, where the first row is looked for.
+    RemoveEmptyGridRows();
     fMainGridPanel.EndUpdate();
     UpdateMainGridPanelHeight();
     UpdateBackgroundPanel();
     UpdateHeaderPosition();
+}
+
+void TPatternScrollBox::RemoveEmptyGridRows()
+{
+    std::vector<TGridPanel::TCellSize>& sizes = fMainGridPanel.Rows();
+    int kept = 0;
+    for (int row = 0; row < static_cast<int>(sizes.size()); ++row) {
+        TWidget* control = fMainGridPanel.ControlAt(0, row);
+        if (!control)
+            continue;
+        if (row != kept)
+            fMainGridPanel.SetCell(*control, 0, kept);
+        ++kept;
+    }
+    sizes.resize(static_cast<size_t>(kept));
+    fMainGridPanel.Realign();
 }
 
 void TPatternScrollBox::DeleteEmptyPanels()

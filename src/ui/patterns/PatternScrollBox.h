@@ -87,6 +87,8 @@ private:
     void FitSectionsToClientWidth();
     int HeaderTextWidth(const std::wstring& pText);
     int EmptyGridHeight() const;
+    /// Moves the rows up over grid rows left empty and drops those: the grid holds exactly its rows.
+    void RemoveEmptyGridRows();
 
     TGridPanel fMainGridPanel;
     std::vector<std::unique_ptr<TPatternGridPanel>> fRows;

@@ -1,7 +1,9 @@
 #include "foundation/files/Patterns.h"
 
 #include "foundation/files/FileFixture.h"
+#include "platform/runtime/DispatchObject.h"
 #include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,36 @@ TEST(PatternsTest, IniSectionsHoldOneKeyPerEntry)
 
     loaded.LoadFromIniFile(file, L"Missing");
     EXPECT_TRUE(loaded.Empty());
+}
+
+TEST(PatternsTest, XmlNodeHoldsOneElementPerEntry)
+{
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const TScopeGuard uninitialise([] { CoUninitialize(); });
+    const TDispatchObject document = TDispatchObject::Create(L"Msxml2.DOMDocument");
+    ASSERT_TRUE(document.Call(L"loadXML", {TOleVariant(L"<Filters/>")}).AsBoolean());
+    const TDispatchObject root = document.GetObject(L"documentElement");
+
+    TPatterns patterns(L"Images", false);
+    patterns.AssignFromString(L"*.png;<||*.gif;R&D");
+    patterns.WriteToXMLNode(root);
+    TPatterns empty(L"None", true);
+    empty.WriteToXMLNode(root);
+
+    // The set's own order, whatever the locale sorts first; the document escapes the texts.
+    std::wstring expected = L"<Filters><Images>";
+    for (std::wstring entry : patterns.ToVector()) {
+        if (entry == L"R&D")
+            entry = L"R&amp;D";
+        else if (entry.starts_with(L'<'))
+            entry.replace(0, 1, L"&lt;");
+        expected += L"<pattern>" + entry + L"</pattern>";
+    }
+    expected += L"</Images><None/></Filters>";
+    std::wstring xml = root.Get(L"xml").AsString();
+    std::erase_if(xml, [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; });
+    EXPECT_EQ(patterns.Count(), 3);
+    EXPECT_EQ(xml, expected);
 }
 
 } // namespace

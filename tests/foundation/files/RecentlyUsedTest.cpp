@@ -1,6 +1,7 @@
 #include "foundation/files/RecentlyUsed.h"
 
 #include "foundation/core/Exceptions.h"
+#include "platform/widgets/PopupMenu.h"
 #include "support/FakeClock.h"
 #include "support/MemoryOptionsStore.h"
 
@@ -96,6 +97,34 @@ TEST(RecentlyUsedTest, PathsAreCanonicalAndFreshOnesMustExist)
     list.Delete(folder + L"\\.\\deleted.txt");
     EXPECT_EQ(list.GetCount(), 3);
     RemoveDirectoryW(folder.c_str());
+}
+
+TEST(RecentlyUsedTest, FillsAMenuWithOneActionPerEntry)
+{
+    TFakeClock clock;
+    auto list = std::make_unique<TRecentlyUsedStrings>(5);
+    list->Add(L"first");
+    list->Add(L"second");
+    TMenuItem client;
+    client.Add(L"put there by someone else");
+    std::vector<std::wstring> chosen;
+    const auto onClick = [&chosen](const std::wstring& pPath) { chosen.push_back(pPath); };
+
+    list->FillActionClient(client, onClick);
+    list->Add(L"third");
+    list->FillActionClient(client, onClick);
+    ASSERT_EQ(client.Count(), 3u);
+    for (size_t index = 0; index < client.Count(); ++index)
+        EXPECT_EQ(client.Item(index).Caption(), list->Entries()[index]);
+    client.Item(1).Click();
+    EXPECT_EQ(chosen, (std::vector<std::wstring>{L"second"}));
+    EXPECT_TRUE(client.Item(2).Action()->Execute());
+
+    // The actions go with the list, and their items with them.
+    client.Add(L"kept");
+    list.reset();
+    ASSERT_EQ(client.Count(), 1u);
+    EXPECT_EQ(client.Item(0).Caption(), L"kept");
 }
 
 } // namespace

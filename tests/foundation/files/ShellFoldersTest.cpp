@@ -3,6 +3,7 @@
 #include "foundation/core/Maker.h"
 #include "foundation/files/SpecialFolders.h"
 #include "foundation/text/Path.h"
+#include "platform/widgets/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,12 @@ TEST(ShellFoldersTest, UniqueNamesAndTheProgramsFolder)
     EXPECT_EQ(GetFileAttributesW(unique.c_str()), INVALID_FILE_ATTRIBUTES);
     DeleteFileW(taken.c_str());
     RemoveDirectoryW(folder.c_str());
+
+    // Named after the program's title, whatever the executable's file is called.
+    const std::wstring title = Application().Title();
+    Application().SetTitle(L"Titled Program");
+    EXPECT_TRUE(TProgramFolders::GetAppDataPath(L"", false, false).ends_with(L"\\Titled Program\\"));
+    Application().SetTitle(title);
 
     const std::wstring appData = TProgramFolders::GetAppDataPath();
     EXPECT_TRUE(appData.contains(L"\\" + std::wstring(cMakerName) + L"\\")) << appData;

@@ -32,6 +32,13 @@ struct TRecordingHooks {
     }
 };
 
+/// A report file of this test process's own: the default error log is shared by every test process of the prefix,
+/// so a test that must find nothing written looks at a path that no other process writes.
+std::wstring UnwrittenReportFile()
+{
+    return TProgramFolders::GetTempPath() + L"zub-unwritten-" + std::to_wstring(GetCurrentProcessId()) + L".zcr";
+}
+
 TEST(ExceptionLogTest, OutOfMemoryAsksOnceIgnoredAndAddsNoFields)
 {
     TRecordingHooks recorded;
@@ -39,6 +46,7 @@ TEST(ExceptionLogTest, OutOfMemoryAsksOnceIgnoredAndAddsNoFields)
     TExceptionLogUtils::SetHooks(recorded.Hooks());
     TExceptionLogUtils::Initialize();
     TExceptionLogUtils::Settings().NoDupExcepts = false;
+    TExceptionLogUtils::Settings().BugReportFile = UnwrittenReportFile();
     EXPECT_NE(TExceptionLogUtils::OutOfMemoryMessage().find(L"The application ran out of memory. Please restart "),
               std::wstring::npos);
     const TExceptionInfo first = TExceptionLogUtils::Report(std::make_exception_ptr(std::bad_alloc()));
@@ -49,7 +57,8 @@ TEST(ExceptionLogTest, OutOfMemoryAsksOnceIgnoredAndAddsNoFields)
     EXPECT_EQ(recorded.Boxes.size(), 1u);
     EXPECT_EQ(recorded.EventLog.size(), 2u);
     EXPECT_TRUE(recorded.EventLog[0].starts_with(L"Exception Class : EOutOfMemory\r\nException Message : "));
-    EXPECT_FALSE(FileExistsLong(TExceptionLogUtils::GetErrorLogPath()));
+    EXPECT_FALSE(FileExistsLong(UnwrittenReportFile()));
+    TExceptionLogUtils::Settings().BugReportFile = TCrashReporterSettings().BugReportFile;
     TExceptionLogUtils::Finalize();
 }
 
@@ -118,6 +127,7 @@ TEST(ExceptionLogTest, TurnedOffOnlyLogsTwoLines)
     TRecordingHooks recorded;
     TExceptionLogUtils::SetHooks(recorded.Hooks());
     TExceptionLogUtils::Initialize();
+    TExceptionLogUtils::Settings().BugReportFile = UnwrittenReportFile();
     TExceptionLogUtils::TurnOffExceptionLog();
     TExceptionLogUtils::Report(std::make_exception_ptr(EOSError(ERROR_ACCESS_DENIED)));
     TMessageManager::Deregister(lines);
@@ -125,7 +135,8 @@ TEST(ExceptionLogTest, TurnedOffOnlyLogsTwoLines)
     EXPECT_TRUE(lines->Lines[0].starts_with(L"TExceptionLogUtils.ExceptionHandler: System Error."));
     EXPECT_EQ(lines->Lines[1], L"TExceptionLogUtils.ExceptionHandler: Exceptionlog has been turned off.");
     EXPECT_TRUE(recorded.EventLog.empty());
-    EXPECT_FALSE(FileExistsLong(TExceptionLogUtils::GetErrorLogPath()));
+    EXPECT_FALSE(FileExistsLong(UnwrittenReportFile()));
+    TExceptionLogUtils::Settings().BugReportFile = TCrashReporterSettings().BugReportFile;
     TExceptionLogUtils::Finalize();
 }
 

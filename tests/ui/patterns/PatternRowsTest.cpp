@@ -175,6 +175,14 @@ TEST(PatternScrollBoxTest, DeletingSelectedOrEmptyRowsKeepsTheRestAndSelectsANei
     EXPECT_EQ(box.Row(1)->PatternText(), L"2");
     EXPECT_EQ(box.Row(2)->PatternText(), L"4");
     EXPECT_TRUE(box.Row(2)->Selected());
+    // The rows left stand one below the other, with no room kept where rows were: the grid holds its rows alone.
+    const auto stacked = [&box] {
+        std::wstring tops;
+        for (int i = 0; i < static_cast<int>(box.MainGridPanel().Rows().size()); ++i)
+            tops += box.Row(i) ? std::to_wstring(box.Row(i)->Top() / box.Row(i)->Height()) : L"-";
+        return tops;
+    };
+    EXPECT_EQ(stacked(), L"012");
     box.DeleteSelectedPanel();
     EXPECT_TRUE(box.Row(1)->Selected());
 
@@ -182,6 +190,12 @@ TEST(PatternScrollBoxTest, DeletingSelectedOrEmptyRowsKeepsTheRestAndSelectsANei
     editor.Add();
     box.DeleteEmptyPanels();
     EXPECT_EQ(box.Count(), 2);
+    // A row added after the first was deleted comes last, and the first row is again in the first place.
+    box.DeletePanel(*box.Row(0));
+    editor.Add().PatternEdit().SetText(L"new");
+    EXPECT_EQ(box.Row(0)->PatternText(), L"2");
+    EXPECT_EQ(box.Row(1)->PatternText(), L"new");
+    EXPECT_EQ(stacked(), L"01");
     box.SelectAllPanels(true);
     box.DeleteSelectedPanel();
     EXPECT_EQ(box.Count(), 0);
