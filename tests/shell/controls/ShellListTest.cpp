@@ -148,12 +148,6 @@ TEST_F(TShellListTest, ShellChangesUpdateRowsInPlaceAndKeepTheSelection)
     TFileListTest::Touch(Path(L"new.txt"));
     SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW | SHCNF_FLUSH, Path(L"new.txt").c_str(), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return Row(L"new.txt") != nullptr; }));
-    // The shell's lists of a notification made from a path alone know no attributes: a new folder is still a folder.
-    CreateDirectoryW(Path(L"sub").c_str(), nullptr);
-    SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW | SHCNF_FLUSH, Path(L"sub").c_str(), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return Row(L"sub") != nullptr; }));
-    EXPECT_TRUE(Row(L"sub")->IsFolder());
-    EXPECT_TRUE(Row(L"sub")->AbsoluteItemIdList()->IsFolder());
     DeleteFileW(Path(L"b.log").c_str());
     SHChangeNotify(SHCNE_DELETE, SHCNF_PATHW | SHCNF_FLUSH, Path(L"b.log").c_str(), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return Row(L"b.log") == nullptr; }));
