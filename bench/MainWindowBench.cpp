@@ -40,6 +40,13 @@ public:
     ~TAnswerProbe()
     {
         fStop = true;
+        // A question on its way waits for this thread's answer: answering while the probe ends keeps the join from
+        // waiting out the question's time-out.
+        while (!fDone) {
+            MSG message;
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            Sleep(1);
+        }
         fThread.join();
     }
     /// The longest wait since the last call, in ms.
@@ -59,10 +66,12 @@ private:
             }
             Sleep(10);
         }
+        fDone = true;
     }
 
     HWND fWindow;
     std::atomic<bool> fStop = false;
+    std::atomic<bool> fDone = false;
     std::atomic<long long> fLongestMicroseconds = 0;
     std::thread fThread;
 };

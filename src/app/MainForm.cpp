@@ -575,9 +575,9 @@ void TMainForm::CopyData(TMessage& pMessage)
         fHandedOver.push_back(*text);
         return;
     }
-    // The rows of a search are being added, which answers sent messages between its steps: a new search must not
-    // start in the middle.
-    if (fResults && fResults->Filling()) {
+    // The rows of a search are being added or removed, which answers sent messages between the steps: a new search
+    // must not start in the middle.
+    if (fResults && (fResults->Filling() || fResults->Clearing())) {
         fHandedOver.push_back(*text);
         PostMessageW(Handle(), cApplyHandOvers, 0, 0);
         return;

@@ -106,7 +106,7 @@ private:
     std::unique_ptr<TMainCommands> fCommands;
     std::unique_ptr<TMainFormTray> fTray;
     std::wstring fCommandLine;
-    /// Command lines handed over before the first show, applied after it.
+    /// Command lines handed over before the first show or while the rows are added or removed, applied after.
     std::vector<std::wstring> fHandedOver;
     /// Expires with the window: the listeners it leaves with the collections see that it has gone.
     std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);

@@ -95,6 +95,8 @@ void TMainFormControls::Build(TForm& pForm)
     SearchComboBox = &Make<TZubComboBox>(*SearchComboBoxPanel, L"SearchComboBox");
     SearchComboBox->SetAlign(TAlign::Client);
     SearchComboBox->SetDropDownCount(10);
+    // The wheel over the box would pick a history entry and start a search the user did not type.
+    SearchComboBox->SetScrollable(false);
     SearchComboBox->SetTabStop(true);
 
     OptionsPanel = &Make<TPanel>(*CoolBar, L"OptionsPanel");

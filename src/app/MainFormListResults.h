@@ -43,6 +43,7 @@ public:
     void ClearForSearch() override { fPresenter->ClearRows(true); }
     void ReleaseRowCount() override { fList.ReleaseRowCount(); }
     bool Filling() const override { return fPresenter->TreeIsFilling(); }
+    bool Clearing() const override { return fPresenter->TreeIsClearing(); }
     int RowCount() const override { return static_cast<int>(fList.Model().RootNodeCount()); }
     int SelectedCount() const override { return static_cast<int>(fList.Model().SelectedCount()); }
     void SetEmptyListMessage(std::wstring pText) override;

@@ -25,6 +25,8 @@ public:
     virtual void ReleaseRowCount() {}
     /// The rows of a finished search are being added.
     virtual bool Filling() const { return false; }
+    /// The rows are being removed.
+    virtual bool Clearing() const { return false; }
     /// The number of top-level rows.
     virtual int RowCount() const = 0;
     virtual int SelectedCount() const = 0;

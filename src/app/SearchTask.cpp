@@ -90,9 +90,8 @@ void TSearchTask::RunSearchTask()
     case TBrisklocateTask::csDoSearchAfterImageFill:
         break;
     default:
-        // The status texts already follow a search asked for.
-        if (fTask != TBrisklocateTask::csDoSearch)
-            SetSearchTask(TBrisklocateTask::csDoSearch);
+        // Also when the task already is a search: the status texts follow the new request.
+        SetSearchTask(TBrisklocateTask::csDoSearch);
     }
     // The list keeps what it shows while the next search clears it; a search that does not follow releases it.
     fParts.Search.StopSearch();

@@ -24,6 +24,7 @@
 #include "foundation/messages/Debug.h"
 #include "foundation/messages/MessageManager.h"
 #include "foundation/network/Network.h"
+#include "foundation/process/ApplicationHelper.h"
 #include "foundation/process/Delay.h"
 #include "foundation/process/ExceptionLog.h"
 #include "foundation/process/Privileges.h"
@@ -33,16 +34,19 @@
 #include "ntfs/index/MixedFileSystemEnumerator.h"
 #include "ntfs/search/MftImageSearch.h"
 #include "ntfs/volume/ChangeJournal.h"
+#include "options/GlobalOptions.h"
 #include "options/OptionsHooks.h"
 #include "options/XmlServices.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/Form.h"
 #include "settings/GlobalOptions.h"
 #include "shell/Cairnview.h"
 #include "shell/DriveReconnection.h"
 #include "shell/ShellApi.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellViewWorkItems.h"
+#include "shell/ShellWorkItems.h"
 #include "shell/SystemImageList.h"
 #include "system/SID2Username.h"
 #include "system/SystemAccount.h"
@@ -103,6 +107,33 @@ TStartUpState& StartUpState()
 }
 
 constexpr wchar_t cHelpFile[] = L"Brisklocate.chm";
+
+/// The caption's "outdated" mark and an end of the program asked for while the main window is still opening.
+TApplicationHooks ApplicationHelperHooks()
+{
+    return {
+        .IsOutdated =
+            [] {
+                TZubGlobalOptions* options = TZubGlobalOptions::Instance();
+                return options && options->SoftwareIsOutDated();
+            },
+        .MainFormShowing =
+            [] {
+                const TForm* form = Application().MainForm();
+                return form && form->BeingShown();
+            },
+        .RunDelayed =
+            [](std::function<void()> pWork, unsigned pDelayMs) {
+                // Without the pool nothing would ever run the work: it runs at once.
+                if (!GlobalThreadPool()) {
+                    pWork();
+                    return;
+                }
+                TDelayedProcedure::Create(std::move(pWork), int(pDelayMs), false);
+            },
+        .Terminate = {},
+    };
+}
 
 /// Runs the road; a start it ends leaves the process here.
 void RunRoad()
@@ -168,6 +199,7 @@ void StartUp()
     TDialogService::Install();
     InstallElevationTaskRemoval(true);
     InstallStorageServices(true);
+    TApplicationHelper::SetHooks(ApplicationHelperHooks());
     Application().SetTitle(std::wstring(cProgramTitle));
     RunRoad();
 }
@@ -179,6 +211,7 @@ void ShutDown() noexcept
     // The options go next: a pending change is saved while the event log and the shell still stand.
     TGlobalOptions::FreeInstance();
     InstallElevationTaskRemoval(false);
+    TApplicationHelper::SetHooks({});
     TDialogService::Uninstall();
     InstallStorageServices(false);
     TMftImageSearch::FreeInstance();

@@ -1,8 +1,8 @@
 #include "ui/PrintJob.h"
 
+#include "foundation/dialogs/Dialog.h"
 #include "platform/runtime/Exception.h"
 #include "platform/widgets/Application.h"
-#include "platform/widgets/MessageDialog.h"
 
 namespace zub {
 
@@ -18,8 +18,9 @@ void ShowPrinterError(const std::wstring& pMessage)
         gDialog(pMessage);
         return;
     }
-    static constexpr TMsgDlgButton cClose[] = {TMsgDlgButton::Close};
-    MessageDialog(pMessage, TMsgDlgType::Error, cClose, TMsgDlgButton::Close);
+    // The program's error dialog, which becomes an event-log entry when no window is shown or with NOGUI.
+    TDialog::ShowError(pMessage, TZubDialogType::dtError, TZubDialogButtons{TZubDialogButton::dbClose},
+                       TZubDialogResult::drClose);
 }
 
 /// Runs pWork; a printer or system error becomes the error dialog and False. Other exceptions pass.

@@ -21,7 +21,7 @@ bool PrinterAvailable(bool pShowError);
 
 /// Shows a printer error modally with the close button only.
 using TPrinterErrorDialog = std::function<void(const std::wstring& pMessage)>;
-/// Installs the dialog; an empty one restores the message dialog. Returns the previous one. Meant for tests.
+/// Installs the dialog; an empty one restores TDialog::ShowError. Returns the previous one. Meant for tests.
 TPrinterErrorDialog SetPrinterErrorDialog(TPrinterErrorDialog pDialog);
 
 } // namespace zub

@@ -138,6 +138,21 @@ TEST_F(SearchTaskTest, TypingDuringAFillSearchesWhenItEnds)
     EXPECT_EQ(fResults->RowCount(), 2);
 }
 
+TEST_F(SearchTaskTest, EveryRunOfASearchRenewsTheStatusTexts)
+{
+    fDriveList.SetDriveChecked(0, true);
+    ASSERT_TRUE(WaitForFills());
+    fBox.SetText(L"alpha");
+    fTask->SetSearchTask(csDoSearch);
+    // A text set while the task already was a search, which no longer holds.
+    fStatus.SetPanelText(2, L"stale");
+    fList.SetEmptyListMessage(L"stale");
+    fTask->RunSearchTask();
+    EXPECT_EQ(fStatus.Panel(2).Text, fResults->GetSearchMessage());
+    EXPECT_EQ(fList.EmptyListMessage(), fResults->GetSearchMessage());
+    ASSERT_TRUE(WaitForSearch());
+}
+
 TEST_F(SearchTaskTest, ASearchStoppedBeforeItsRowsLeavesNoKeptRowsOnScreen)
 {
     // The list keeps the rows it shows while it is cleared for a search; each road that ends the search before its

@@ -4,6 +4,7 @@
 #include "platform/widgets/Application.h"
 
 #include "support/FakePrinterDcSource.h"
+#include "support/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +89,16 @@ TEST(PrintJobTest, PrinterAvailableShowsTheErrorOnlyWhenAsked)
     EXPECT_FALSE(PrinterAvailable(true));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].starts_with(L"Printer Error\r\n"));
-    InstallPrinter(previous);
     SetPrinterErrorDialog({});
+    {
+        const TRecordingDialogs dialogs;
+        EXPECT_FALSE(PrinterAvailable(true));
+        const auto errors = dialogs.Shown();
+        ASSERT_EQ(errors.size(), 1u) << "without a hook the program's own error dialog shows it";
+        EXPECT_EQ(errors[0].Kind, L"ShowError");
+        EXPECT_TRUE(errors[0].Text.starts_with(L"Printer Error\r\n")) << errors[0].Text;
+    }
+    InstallPrinter(previous);
 }
 
 TEST(PrintJobTest, WithoutASystemPrinterNothingPrints)

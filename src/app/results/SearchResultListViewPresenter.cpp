@@ -100,8 +100,10 @@ void TSearchResultListViewPresenter::AddSearchResults(ISearchMftImageWorkItem& p
     if (fServices.Terminating())
         return;
     {
-        TWaitCursor wait;
+        // Set before the wait cursor, whose showing waits on the window under the pointer and so answers what other
+        // threads and processes send meanwhile.
         fTreeIsFilling = true;
+        TWaitCursor wait;
         fVirtualTree.BeginUpdate();
         TScopeGuard done([this] {
             // The user emptied the box while the search ran: its results are not wanted.
@@ -130,9 +132,10 @@ void TSearchResultListViewPresenter::AddSearchResults(ISearchMftImageWorkItem& p
             if (index % cProgressInterval == 0) {
                 fVirtualTree.Add(step);
                 step.clear();
-                // The bar and its taskbar mirror are told only of a change: each telling costs a repaint.
-                if (const int progress = fServices.SearchProgress(); progress != fProgressBar.Position())
-                    fProgressBar.SetPosition(progress);
+                // Told at every step, also of an unchanged value: the taskbar button, which another bar of the
+                // window may have taken meanwhile, shows the search's progress again. The control repaints only
+                // for a change.
+                fProgressBar.SetPosition(fServices.SearchProgress());
                 AnswerSentMessages();
                 // What was answered emptied the list (a new search): these rows are no longer wanted.
                 if (fClears != clears)
@@ -155,6 +158,8 @@ void TSearchResultListViewPresenter::ClearRows(bool pForNewRows)
     // list's events costs more than the destruction itself: the nodes go first, without their objects, and the
     // objects then go in one pass that answers sent messages between its steps.
     ++fClears;
+    const bool wasClearing = std::exchange(fTreeIsClearing, true);
+    const TScopeGuard cleared([this, wasClearing] { fTreeIsClearing = wasClearing; });
     // The list of objects is kept for the next clearing: a million rows' worth is not given back and asked for again.
     // It is taken, not shared, so that a clearing inside one of the answers has its own.
     std::vector<TBLFileSystemData*> objects = std::exchange(fClearedObjects, {});

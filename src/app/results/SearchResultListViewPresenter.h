@@ -108,6 +108,8 @@ public:
     std::wstring ResultCountText(uint32_t pRows, int pExcluded) const;
 
     bool TreeIsFilling() const noexcept { return fTreeIsFilling; }
+    /// ClearRows is running; it answers sent messages between its steps.
+    bool TreeIsClearing() const noexcept { return fTreeIsClearing; }
     IResultShell& Shell() noexcept { return *fShell; }
 
 private:
@@ -134,6 +136,7 @@ private:
     /// The rows' objects; declared before the state that refers to rows, so that it goes last.
     TResultDataPool fPool;
     bool fTreeIsFilling = false;
+    bool fTreeIsClearing = false;
     /// Counts ClearRows, so that a fill learns that the list was emptied while it answered messages.
     uint32_t fClears = 0;
     /// The objects of the rows that ClearRows empties, between the nodes' going and their own.

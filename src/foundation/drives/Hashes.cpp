@@ -2,6 +2,7 @@
 
 #include "foundation/core/Exceptions.h"
 #include "foundation/drives/HashObject.h"
+#include "foundation/files/FileStreams.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Stream.h"
 
@@ -166,8 +167,11 @@ bool THashUtils::Calculate(TStream* pStream, THashType pHashType, int64_t pReadL
     if (pReadLength > 0)
         remaining = std::min(remaining, pReadLength);
     std::vector<uint8_t> buffer(static_cast<size_t>(std::min<int64_t>(remaining, int64_t(pMaxBufferSize))));
+    // The program's file stream carries its own stop flag.
+    const auto* fileStream = dynamic_cast<const TZubFileStream*>(pStream);
     while (remaining > 0) {
-        if (pOperationsTerminated && pOperationsTerminated->load())
+        if ((pOperationsTerminated && pOperationsTerminated->load()) ||
+            (fileStream && fileStream->OperationsTerminated()))
             return false;
         const size_t wanted = static_cast<size_t>(std::min<int64_t>(remaining, int64_t(buffer.size())));
         const size_t read = pStream->Read(buffer.data(), wanted);

@@ -59,7 +59,8 @@ public:
 
     static bool Calculate(std::string_view pValue, THashType pHashType, std::span<uint8_t> pHash);
     /// From the stream's position to its end, or pReadLength bytes when that is not 0, in reads of at most
-    /// pMaxBufferSize bytes. False with the invalid digest when the stream ends early or pOperationsTerminated is set.
+    /// pMaxBufferSize bytes. False with the invalid digest when the stream ends early or pOperationsTerminated (for
+    /// the program's file stream also its own TerminateOperations) is set.
     static bool Calculate(TStream* pStream, THashType pHashType, int64_t pReadLength, std::span<uint8_t> pHash,
                           size_t pMaxBufferSize, const std::atomic<bool>* pOperationsTerminated = nullptr);
     /// From the file's window position in whole windows: every window that begins before pReadLength bytes (all,

@@ -6,6 +6,7 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Stream.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ public:
     /// UTF-8 (with mark) unless set otherwise.
     const TEncoding& Encoding() const noexcept { return fEncoding; }
     void SetEncoding(const TEncoding& pEncoding) noexcept { fEncoding = pEncoding; }
+    /// Long operations on the stream (hashing it) stop early once TerminateOperations was called, from any thread.
     bool OperationsTerminated() const noexcept { return fOperationsTerminated; }
     void TerminateOperations() noexcept { fOperationsTerminated = true; }
 
@@ -53,7 +55,7 @@ private:
     void SkipPreamble();
 
     TEncoding fEncoding = TEncoding::Utf8();
-    bool fOperationsTerminated = false;
+    std::atomic<bool> fOperationsTerminated = false;
 };
 
 /// The log of a file operation: UTF-8 lines with CR LF, a new file starting with the mark; counts the files zipped or

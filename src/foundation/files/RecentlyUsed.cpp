@@ -188,7 +188,7 @@ void TRecentlyUsedStrings::WriteProperties(IOptionsReaderWriter& pWriter, std::w
     }
 }
 
-void TRecentlyUsedStrings::FillActionClient(TMenuItem& pActionClient, TRecentlyUsedPathEvent pOnClick)
+void TRecentlyUsedStrings::FillActionClient(TMenuItem& pActionClient, const TRecentlyUsedPathEvent& pOnClick)
 {
     while (pActionClient.Count() > 0) {
         const size_t count = pActionClient.Count();

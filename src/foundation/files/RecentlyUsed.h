@@ -66,7 +66,7 @@ public:
     /// Replaces the items of pActionClient (a menu item whose children are the entries) with one item per entry, in
     /// the order of Entries(), each bound to an action of this list that calls pOnClick with the entry. The actions
     /// live until the next fill or the end of the list; an item of pActionClient not made here goes as well.
-    void FillActionClient(TMenuItem& pActionClient, TRecentlyUsedPathEvent pOnClick);
+    void FillActionClient(TMenuItem& pActionClient, const TRecentlyUsedPathEvent& pOnClick);
     /// Not available: raises ENotImplemented.
     void FillMenuItem();
 

@@ -39,6 +39,7 @@ TFileDictionary::TListHead& TFileDictionary::HeadFor(int64_t pParentMftRecordNum
 
 void TFileDictionary::EraseHead(int64_t pParentMftRecordNumber) noexcept
 {
+    ++fHeadsDropped;
     fHeads.Erase(pParentMftRecordNumber);
     fLists.erase(pParentMftRecordNumber);
 }
@@ -170,10 +171,13 @@ uint32_t TFileDictionary::FindSlot(int64_t pParentMftRecordNumber, std::u16strin
 TFilePlace TFileDictionary::Locate(int64_t pParentMftRecordNumber, std::u16string_view pName) const
 {
     TFilePlace place;
-    const TListHead* head = Head(pParentMftRecordNumber);
+    TListHead* const head = Head(pParentMftRecordNumber);
     int position;
     if (head && Search(*head, pName, place.Slot, place.Previous, position)) {
         place.Dictionary = fSerial;
+        place.Head = head;
+        place.HeadsDropped = fHeadsDropped;
+        place.Parent = pParentMftRecordNumber;
         place.Stamp = head->Stamp;
         place.MftRecordNumber = Entry(place.Slot).MftRecordNumber();
     }
@@ -265,7 +269,13 @@ bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_
 bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_view pFileName,
                                  const TFilePlace& pPlace, bool pRemoveEmptyFileLists)
 {
-    TListHead* const found = Head(pParentMftRecordNumber);
+    // The place's list head, while no list has gone since it was taken, spares the look-up of the folder's list: on
+    // a large volume that look-up is a fetch from memory that no cache holds.
+    const bool samePlace = pPlace.Found() && pPlace.Dictionary == fSerial;
+    TListHead* const found = samePlace && pPlace.Head != nullptr && pPlace.HeadsDropped == fHeadsDropped &&
+                                     pPlace.Parent == pParentMftRecordNumber
+                                 ? pPlace.Head
+                                 : Head(pParentMftRecordNumber);
     if (!found)
         return false;
     TListHead& head = *found;
@@ -273,8 +283,8 @@ bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_
     uint32_t previous = TFileEntry::cNone;
     int position;
     // A place from an unchanged list still holds the entry it found; the name and record are checked all the same.
-    const bool placed = pPlace.Found() && pPlace.Dictionary == fSerial && pPlace.Stamp == head.Stamp &&
-                        pPlace.Slot < fUsed && Entry(pPlace.Slot).MftRecordNumber() == pPlace.MftRecordNumber &&
+    const bool placed = samePlace && pPlace.Stamp == head.Stamp && pPlace.Slot < fUsed &&
+                        Entry(pPlace.Slot).MftRecordNumber() == pPlace.MftRecordNumber &&
                         Entry(pPlace.Slot).fNameLength == pFileName.size() &&
                         SameText(AsWideText(Entry(pPlace.Slot).Name(fNames)), AsWideText(pFileName));
     if (placed) {
@@ -340,6 +350,7 @@ bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
 
 void TFileDictionary::Clear() noexcept
 {
+    ++fHeadsDropped;
     fHeads.Clear();
     fLists.clear();
     fLaidOutLists = {};

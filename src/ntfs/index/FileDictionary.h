@@ -18,11 +18,30 @@ namespace zub {
 
 class TFileDictionary;
 
-/// Where a look-up found an entry: enough to remove it later without looking for it again, as long as its list and
-/// the dictionary's layout have not changed since. A place that has gone stale is noticed, never followed.
+/// The head of one folder's list of a file dictionary.
+struct TFileListHead {
+    uint32_t First = TFileEntry::cNone;
+    uint32_t Last = TFileEntry::cNone;
+    uint32_t Count = 0;
+    /// Changes with every change of the list's entries, so that a place taken in it can tell it is stale.
+    uint32_t Stamp = 0;
+    /// The list's place among the laid-out lists while its entries and names lie as a fill or Compact left
+    /// them, else cNone.
+    uint32_t LaidOut = TFileEntry::cNone;
+};
+
+/// Where a look-up found an entry: enough to remove it later without looking for it again, nor its list, as long as
+/// its list and the dictionary's layout have not changed since. A place that has gone stale is noticed, never
+/// followed.
 struct TFilePlace {
     /// The dictionary that answered, by its serial number; 0 for no place.
     uint64_t Dictionary = 0;
+    /// The list that holds the entry, valid while the dictionary has dropped no list since (HeadsDropped).
+    TFileListHead* Head = nullptr;
+    /// The lists the dictionary had dropped when the place was taken.
+    uint64_t HeadsDropped = 0;
+    /// The folder of that list.
+    int64_t Parent = -1;
     uint32_t Slot = TFileEntry::cNone;
     /// The slot before it in its list, or cNone when it came first.
     uint32_t Previous = TFileEntry::cNone;
@@ -85,16 +104,7 @@ private:
 /// list is looked up through a record table beside the map, one memory fetch where the map takes three.
 class TFileDictionary {
 public:
-    struct TListHead {
-        uint32_t First = TFileEntry::cNone;
-        uint32_t Last = TFileEntry::cNone;
-        uint32_t Count = 0;
-        /// Changes with every change of the list's entries, so that a place taken in it can tell it is stale.
-        uint32_t Stamp = 0;
-        /// The list's place among the laid-out lists while its entries and names lie as a fill or Compact left
-        /// them, else cNone.
-        uint32_t LaidOut = TFileEntry::cNone;
-    };
+    using TListHead = TFileListHead;
     using TLists = std::unordered_map<int64_t, TListHead>;
     /// One list of a dictionary whose names are laid out.
     struct TLaidOutList {
@@ -172,6 +182,8 @@ public:
     /// The folder's list, or none.
     std::optional<TFileListView> Find(int64_t pParentMftRecordNumber) const;
     bool ContainsKey(int64_t pParentMftRecordNumber) const noexcept { return Head(pParentMftRecordNumber) != nullptr; }
+    /// Asks the processor to fetch what a look-up of the folder's list reads first, ahead of it.
+    void PrefetchList(int64_t pParentMftRecordNumber) const noexcept { fHeads.Prefetch(pParentMftRecordNumber); }
     /// Drops a folder's whole list; FileCount comes down by its entries. False when there was none.
     bool Remove(int64_t pParentMftRecordNumber);
     void Clear() noexcept;
@@ -277,6 +289,8 @@ private:
     uint64_t fSerial = NewSerial();
     /// The last stamp given to a list.
     uint32_t fStamp = 0;
+    /// Lists dropped so far: a place's list head is still where it was while this has not changed.
+    uint64_t fHeadsDropped = 0;
 };
 
 inline TFileItem TFileListView::iterator::operator*() const noexcept

@@ -60,6 +60,8 @@ public:
     const TFolderEntry* Find(int64_t pMftRecordNumber) const;
     bool TryGetValue(int64_t pMftRecordNumber, TMftHardlinkData& pValue) const;
     bool ContainsKey(int64_t pMftRecordNumber) const noexcept { return fRecords.Find(pMftRecordNumber) != nullptr; }
+    /// Asks the processor to fetch what a look-up of the folder reads first, ahead of it.
+    void Prefetch(int64_t pMftRecordNumber) const noexcept { fRecords.Prefetch(pMftRecordNumber); }
     size_t Count() const noexcept { return fFolders.size(); }
     void Clear() noexcept;
     const TFolders& Folders() const noexcept { return fFolders; }

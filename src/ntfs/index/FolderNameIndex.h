@@ -26,6 +26,11 @@ public:
     void Follow(const TFolderDictionary& pFolders);
     /// The record of the folder pName in the folder pParentMftRecordNumber, or -1.
     int64_t Find(const TFolderDictionary& pFolders, int64_t pParentMftRecordNumber, std::wstring_view pName) const;
+    /// Asks the processor to fetch what Find of the same folder and name reads first, ahead of it.
+    void Prefetch(int64_t pParentMftRecordNumber, std::wstring_view pName) const noexcept
+    {
+        fByName.Prefetch(NameKey(pParentMftRecordNumber, pName));
+    }
     /// The folders that the dictionary holds in pParentMftRecordNumber now, in ascending order.
     void ChildrenOf(const TFolderDictionary& pFolders, int64_t pParentMftRecordNumber,
                     std::vector<int64_t>& pChildren) const;
@@ -58,6 +63,11 @@ private:
         void Reset(size_t pExpected);
         void Add(uint64_t pKey, int64_t pRecord);
         size_t Size() const noexcept { return fUsed; }
+        void Prefetch(uint64_t pKey) const noexcept
+        {
+            if (!fSlots.empty())
+                __builtin_prefetch(&fSlots[pKey & (fSlots.size() - 1)]);
+        }
         /// Calls pEach with every record filed under pKey, as long as it answers true.
         template <typename TEach>
         void ForEach(uint64_t pKey, TEach&& pEach) const;

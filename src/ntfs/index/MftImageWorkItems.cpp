@@ -573,7 +573,15 @@ TMftItemLocation TFileChangeMonitorWorkItem::FindMftItemInFolder(IMftImage& pIma
     const TImageReadLock reading = pImage.LockForReading();
     const TFolderDictionary* folders = pImage.GetFolders();
     const TFileDictionary* files = pImage.GetFiles();
-    if (!folders || !files || !folders->ContainsKey(pParentMftRecordNumber))
+    if (!folders || !files)
+        return {};
+    // Three look-ups in tables of the size of the volume, each of which starts with a fetch from memory that no cache
+    // holds on a large one: asked for together, the three fetches overlap. (An index about to be rebuilt is only
+    // asked for in vain.)
+    folders->Prefetch(pParentMftRecordNumber);
+    fFolderIndex->Prefetch(pParentMftRecordNumber, pName);
+    files->PrefetchList(pParentMftRecordNumber);
+    if (!folders->ContainsKey(pParentMftRecordNumber))
         return {};
     fFolderIndex->Follow(*folders);
     return FindIn(*folders, *files, pParentMftRecordNumber, pName);

@@ -30,6 +30,14 @@ public:
         }
     }
 
+    /// Asks the processor to fetch the slot where a look-up of pMftRecordNumber starts, ahead of the look-up, so
+    /// that look-ups in several tables wait for memory at once.
+    void Prefetch(int64_t pMftRecordNumber) const noexcept
+    {
+        if (!fSlots.empty())
+            __builtin_prefetch(&fSlots[Home(pMftRecordNumber)]);
+    }
+
     /// pMftRecordNumber must not be present. Does not fail once Reserve has made room for one more.
     void Insert(int64_t pMftRecordNumber, T* pEntry)
     {

@@ -38,9 +38,10 @@ std::vector<TSearchTextPart> SplitSearchText(std::wstring_view pSearchText)
             break; // The empty rest after a final ";".
         TSearchTextPart part;
         std::wstring_view text = type_text::TrimBlanks(pSearchText.substr(start, end - start));
-        if (text.size() >= 2 && text.front() == L'/' && text.back() == L'/') {
+        // A lone "/" both begins and ends with one: an empty expression, which yields no pattern.
+        if (!text.empty() && text.front() == L'/' && text.back() == L'/') {
             part.Class = TPatternClass::pcRegEx;
-            text = text.substr(1, text.size() - 2);
+            text = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::wstring_view();
         }
         part.Text = text;
         if (text.find(L'\\') != std::wstring_view::npos) {

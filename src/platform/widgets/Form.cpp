@@ -1,6 +1,7 @@
 #include "platform/widgets/Form.h"
 
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/widgets/Action.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/MenuBar.h"
@@ -239,6 +240,8 @@ void TForm::SetVisible(bool pVisible)
             fShownOnce = true;
             PlaceOnFirstShow();
         }
+        fBeingShown = true;
+        const TScopeGuard shown([this] { fBeingShown = false; });
         DoShow();
         if (!Visible())
             return; // the show handler hid it again

@@ -88,6 +88,8 @@ public:
 
     // Showing and closing.
     void SetVisible(bool pVisible) override;
+    /// True while the form is on its way to the screen (its show handler runs); ending the program then waits.
+    bool BeingShown() const noexcept { return fBeingShown; }
     /// Shows the form and runs a loop until ModalResult is set and CloseQuery agrees; returns the result.
     virtual TModalResult ShowModal();
     bool Modal() const noexcept { return fModal; }
@@ -174,6 +176,7 @@ private:
     bool fPpiChosen = false;
     bool fCreated = false;
     bool fShownOnce = false;
+    bool fBeingShown = false;
     bool fClosing = false;
     std::function<void(const MSG&, bool&)> fOnShortCut;
     TNotifyEvent fOnCreate, fOnShow, fOnHide, fOnActivate, fOnDeactivate, fOnDestroy;

@@ -4,7 +4,10 @@
 #include "foundation/text/Path.h"
 #include "ntfs/search/MftImageSearch.h"
 #include "platform/runtime/MessageWindow.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/widgets/CommonControls.h"
+#include "platform/widgets/Form.h"
+#include "support/FakeTaskbarProgress.h"
 #include "ui/ComboBox.h"
 #include "ui/progress/ProgressControls.h"
 
@@ -39,7 +42,7 @@ protected:
         services.SearchProgress = [this] {
             if (fOnProgress)
                 fOnProgress();
-            return 0;
+            return fSearchProgress;
         };
         services.Terminating = [] { return false; };
         auto shell = std::make_unique<TFakeResultShell>();
@@ -116,6 +119,8 @@ protected:
     int fImageCount = 1;
     /// Called at every progress step of a fill.
     std::function<void()> fOnProgress;
+    /// What the search reports as its progress.
+    int fSearchProgress = 0;
     THierachicalObjectResultList fList;
     TZubComboBox fCombo;
     TZubProgressBar fProgress;
@@ -151,6 +156,30 @@ TEST_F(SearchResultListViewPresenterTest, ResultsArriveReversedAndAccumulate)
     fImageCount = 0;
     Arrive({Match(u"gone", 5)});
     EXPECT_EQ(fList.Model().TotalCount(), 0u);
+}
+
+TEST_F(SearchResultListViewPresenterTest, EveryProgressStepTellsTheBarAlsoOfAnUnchangedValue)
+{
+    TForm form;
+    TFakeTaskbarProgress taskbar;
+    fProgress.SetTaskbar(taskbar);
+    fProgress.SetParent(&form);
+    const TScopeGuard away([&] { fProgress.SetParent(nullptr); });
+    const HWND window = form.Handle();
+    fProgress.SetShowInTaskbar(true);
+    fProgress.SetPosition(40);
+    int steps = 0;
+    fOnProgress = [&] {
+        // Another bar of the window takes its taskbar button between two steps.
+        taskbar.SetValue(window, 7, 100);
+        ++steps;
+    };
+    fSearchProgress = 40;
+    std::vector<TMftItemData> many(25000, Match(u"row", 5));
+    Arrive(many);
+    EXPECT_EQ(steps, 3) << "at the indices 20000, 10000 and 0";
+    EXPECT_EQ(fProgress.Position(), 40);
+    EXPECT_EQ(taskbar.Button(window).Done, 40u);
 }
 
 TEST_F(SearchResultListViewPresenterTest, ClearingFreesEveryRowAndAFillEmptiedWhileItAnswersStops)

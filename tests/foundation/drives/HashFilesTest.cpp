@@ -1,6 +1,7 @@
 #include "foundation/drives/Hashes.h"
 
 #include "foundation/files/FileFixture.h"
+#include "foundation/files/FileStreams.h"
 #include "foundation/files/MemoryMappedFile.h"
 #include "platform/runtime/Handle.h"
 
@@ -33,6 +34,21 @@ TEST(HashFilesTest, FilesOfEverySizeMatchTheHostsDigests)
     TMD5Hash hash;
     EXPECT_FALSE(TMD5::Calculate(L"", false, hash));
     EXPECT_TRUE(hash.IsInvalid());
+}
+
+TEST(HashFilesTest, AFileStreamStopsWhenItsOperationsAreTerminated)
+{
+    TFileScratch scratch;
+    const std::wstring path = scratch / L"fox.txt";
+    {
+        TZubFileStream stream(path, false);
+        stream.WriteAnsiString("The quick brown fox jumps over the lazy dog");
+    }
+    TZubFileStream stream(path, fmOpenRead);
+    EXPECT_EQ(TMD5::Calculate(&stream, 0).ToString(), L"9e107d9d372bb6826bd81d3542a419d6");
+    stream.SetPosition(0);
+    stream.TerminateOperations();
+    EXPECT_TRUE(TMD5::Calculate(&stream, 0).IsInvalid()) << "a terminated stream gives no digest";
 }
 
 TEST(HashFilesTest, ALockedFileGivesNoDigest)

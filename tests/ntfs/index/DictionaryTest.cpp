@@ -134,6 +134,15 @@ TEST(FileDictionaryTest, RemovesAtAPlaceOnlyWhileItHoldsThatEntry)
          [](TFileDictionary& p) { p.MoveFile(5, 5, u"a", u""); },
          {u"b", u"d", u"a"}},
         {"laid out anew", [](TFileDictionary& p) { p.Compact(); }, {u"a", u"b", u"d"}},
+        {"its list dropped and made anew",
+         [](TFileDictionary& p) {
+             for (const char16_t* name : {u"a", u"b", u"c", u"d"})
+                 p.RemoveFile(5, name, true);
+             p.Add(Item(5, u"c", 3));
+             p.Add(Item(5, u"d", 4));
+         },
+         {u"d"}},
+        {"another list dropped", [](TFileDictionary& p) { p.RemoveFile(6, u"other", true); }, {u"a", u"b", u"d"}},
     };
     for (const auto& [change, apply, left] : cases) {
         TFileDictionary files;
@@ -147,8 +156,10 @@ TEST(FileDictionaryTest, RemovesAtAPlaceOnlyWhileItHoldsThatEntry)
         const bool present = files.ContainsFile(5, u"c");
         EXPECT_EQ(files.RemoveFile(5, u"c", place, true), present) << change;
         EXPECT_EQ(Names(files, 5), left) << change;
-        EXPECT_EQ(Names(files, 6), std::vector<std::u16string>{u"other"}) << change;
-        EXPECT_EQ(files.FileCount(), left.size() + 1) << change;
+        const bool otherLeft = files.ContainsKey(6);
+        EXPECT_EQ(Names(files, 6), otherLeft ? std::vector<std::u16string>{u"other"} : std::vector<std::u16string>{})
+            << change;
+        EXPECT_EQ(files.FileCount(), left.size() + (otherLeft ? 1 : 0)) << change;
     }
     TFileDictionary files, another;
     files.Add(Item(5, u"a", 1));
@@ -159,6 +170,11 @@ TEST(FileDictionaryTest, RemovesAtAPlaceOnlyWhileItHoldsThatEntry)
     EXPECT_TRUE(files.RemoveFile(5, u"b", another.Locate(5, u"b"), true) == false)
         << "a place of another dictionary is not taken";
     EXPECT_EQ(files.FileCount(), 1u);
+    const TFilePlace inFive = files.Locate(5, u"a");
+    files.Add(Item(6, u"a", 7));
+    EXPECT_TRUE(files.RemoveFile(6, u"a", inFive, true));
+    EXPECT_TRUE(files.ContainsFile(5, u"a")) << "a place in another folder's list removes nothing there";
+    EXPECT_FALSE(files.ContainsKey(6));
 }
 
 TEST(FileDictionaryTest, CompactKeepsEveryListAndItsOrder)

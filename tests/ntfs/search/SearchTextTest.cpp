@@ -47,6 +47,8 @@ TEST(SearchTextTest, SplitsTheTextIntoIncludePatternsAndTheDrivesTheyAskFor)
          {L"C:\\"}},
         {L"", {}, {}},
         {L";", {}, {}},
+        {L"/", {}, {}},
+        {L"//;C:\\x", {{L"C:\\x", TTarget::ptaFullPath, TClass::pcWildcard}}, {L"C:\\"}},
     };
     for (const auto& [text, patterns, drives] : cases) {
         TPatternList list(true, TPatternType::ptyInclude);

@@ -143,11 +143,16 @@ TEST(FormTest, ShowModalReturnsTheResultAndAsksCloseQuery)
     area.SetOnClick([&](TWidget&) { form.SetModalResult(mrOk); });
     int closes = 0;
     form.SetOnClose([&](TForm&, TCloseAction&) { ++closes; });
+    bool showingInHandler = false;
     form.SetOnShow([&](TWidget&) {
+        showingInHandler = form.BeingShown();
         PostClick(area); // refused by the first close query
         PostClick(area);
     });
+    EXPECT_FALSE(form.BeingShown());
     EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_TRUE(showingInHandler) << "the form is on its way to the screen while its show handler runs";
+    EXPECT_FALSE(form.BeingShown());
     EXPECT_EQ(queries, 2);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(form.Visible());

@@ -4,6 +4,7 @@
 #include "foundation/dialogs/DialogTypes.h"
 #include "foundation/dialogs/FileFilters.h"
 #include "foundation/dialogs/TaskDialogProperties.h"
+#include "foundation/process/TemporaryFiles.h"
 
 namespace zub {
 
@@ -149,6 +150,8 @@ TEST(FileFiltersTest, TypeItemsDefaultsAndTheTypeOfAName)
     EXPECT_EQ(FileFilterExtension(ffAllFiles), L"*");
     EXPECT_EQ(FileFilterExtension(ffUndefined), L"");
     EXPECT_EQ(FileFilterExtension(ffHtml), L"html");
+    const std::wstring temporary = TTemporaryFiles::Get(ffCsv, true);
+    EXPECT_TRUE(temporary.ends_with(L".csv") && !TTemporaryFiles::IsListed(temporary)) << temporary;
 
     const struct {
         const wchar_t* name;
