@@ -1,5 +1,7 @@
 #include "platform/widgets/Containers.h"
 
+#include "platform/runtime/ScopeGuard.h"
+
 #include <cmath>
 #include <windowsx.h>
 
@@ -271,10 +273,7 @@ void TScrollBox::UpdateBars()
     GetClientRect(window, &after);
     if (after.right != before.right && !fFittingToBars) {
         fFittingToBars = true;
-        const struct TReset {
-            bool& fFlag;
-            ~TReset() { fFlag = false; }
-        } reset{fFittingToBars};
+        const TScopeGuard fitted([this] { fFittingToBars = false; });
         Realign();
         Resize();
     }
