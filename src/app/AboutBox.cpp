@@ -68,10 +68,11 @@ int NoticeYear()
     return time.wYear;
 }
 
-/// The program's icon font in pColor with pStyles.
-TFont IconFont(TColor pColor, TFontStyles pStyles)
+/// The program's icon font (kept at 96 dpi) at pPixelsPerInch, in pColor with pStyles.
+TFont IconFont(int pPixelsPerInch, TColor pColor, TFontStyles pStyles)
 {
     TFont result = Application().IconFont();
+    result.Scale(pPixelsPerInch, 96);
     result.SetColor(pColor);
     result.SetStyle(pStyles);
     return result;
@@ -148,7 +149,7 @@ TZubAboutForm::TZubAboutForm()
     fProductHomeLabel.SetVisible(false);
     fProductHomeLink.SetVisible(false);
     fOutDatedLabel.SetParentFont(false);
-    fOutDatedLabel.SetFont(IconFont(cColorWindowText, static_cast<TFontStyles>(TFontStyle::Bold)));
+    fOutDatedLabel.SetFont(IconFont(CurrentPpi(), cColorWindowText, static_cast<TFontStyles>(TFontStyle::Bold)));
     ArrangeVersionLine();
 
     fAdditionalCopyrightsMemo.SetParent(this);
@@ -176,7 +177,7 @@ void TZubAboutForm::PlaceLink(TLabel& pCaption, TLabel& pLink, int pTop)
     pLink.SetLeft(cLinkLeft);
     pLink.SetTop(pTop);
     pLink.SetParentFont(false);
-    pLink.SetFont(IconFont(cLinkColor, static_cast<TFontStyles>(TFontStyle::Underline)));
+    pLink.SetFont(IconFont(CurrentPpi(), cLinkColor, static_cast<TFontStyles>(TFontStyle::Underline)));
     pLink.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     pLink.SetOnClick([this, &pLink](TWidget&) { Open(LinkCommand(pLink)); });
     pLink.SetOnMouseDown([this, &pLink](TWidget&, TMouseButton pButton, TShiftState, int, int) {

@@ -194,7 +194,10 @@ void TMainForm::InitializeMainForm()
     fTray->RememberStartupState();
     SetFormCaption({});
     Application().SetOnHint([this] { ShowHint(*this); });
-    Application().SetIconFont(Font());
+    // Handed on at 96 dpi, as the forms that take it are laid out and then scaled with it.
+    TFont iconFont = Font();
+    iconFont.Scale(96, CurrentPpi());
+    Application().SetIconFont(iconFont);
     fControls.SearchComboBox->SetDropDownCount(fOptions.SearchHistoryPatternsCount());
 
     fResults = MakeMainFormListResults(fControls, fCommands->RenameItemMenuItem());

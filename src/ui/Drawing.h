@@ -21,7 +21,8 @@ enum TSelectionBorder : uint32_t { sbLeft = 1, sbTop = 2, sbRight = 4, sbBottom 
 
 /// All routines draw on the thread that owns the device context, as a rule the main thread.
 
-/// The extent of pText in pFont on pWindow's screen device context; nullopt when the window has none.
+/// The extent of pText in pFont on pWindow's screen device context, or on the screen's with no window: measuring
+/// must not create a window, as a form scales to its monitor's resolution only the controls it holds at creation.
 std::optional<SIZE> TextExtentInWindow(HWND pWindow, HFONT pFont, std::wstring_view pText);
 /// Copies pBitmap as device-independent bits, stretched into pRect (source copy); what printing uses.
 void StretchDrawBitmap(HDC pDc, HBITMAP pBitmap, const RECT& pRect);

@@ -3,6 +3,7 @@
 
 #include "app/ExcludePatternOptionForm.h"
 #include "ntfs/patterns/WildcardPattern.h"
+#include "platform/runtime/Utf.h"
 #include "platform/widgets/Application.h"
 #include "settings/SettingsFixture.h"
 
@@ -115,6 +116,72 @@ TEST_F(ExcludePatternOptionFormTest, ThePatternColumnTakesTheWidthTheOthersLeave
         EXPECT_EQ(header.Section(3).Width, wide) << ppi << " dpi, widened again";
         form->Close();
     }
+}
+
+TEST_F(ExcludePatternOptionFormTest, TheColumnsMakeRoomForTheScrollBarAndTakeItBackWhenItGoes)
+{
+    for (const int ppi : {96, 144}) {
+        auto form = Open();
+        form->ScaleToPpi(ppi);
+        Application().ProcessMessages();
+        TPatternManagerEx& editor = form->PatternManagerEx();
+        THeaderScrollBox& box = editor.ScrollBox();
+        const THeaderControl& header = box.HeaderControl();
+        const auto sections = [&header] {
+            int sum = 0;
+            for (int i = 0; i < header.SectionCount(); ++i)
+                sum += header.Section(i).Width;
+            return sum;
+        };
+        const int wide = box.ClientWidth();
+        EXPECT_EQ(sections(), wide - 1) << ppi << " dpi, two rows";
+        TPatternList many;
+        for (int i = 0; i < 20; ++i)
+            many.Add(L"*.t" + std::to_wstring(i), TPatternType::ptyExclude);
+        editor.Assign(many);
+        Application().ProcessMessages();
+        ASSERT_GT(box.VertRange(), box.ClientHeight()) << ppi << " dpi: twenty rows scroll";
+        ASSERT_LT(box.ClientWidth(), wide) << ppi << " dpi: the scroll bar takes its room";
+        EXPECT_EQ(sections(), box.ClientWidth() - 1) << ppi << " dpi: the last column ends before the scroll bar";
+        EXPECT_LE(box.HorzRange(), box.ClientWidth()) << ppi << " dpi: the rows need no scrolling sideways";
+        editor.Assign(fOptions->ExcludePatterns());
+        Application().ProcessMessages();
+        EXPECT_EQ(box.ClientWidth(), wide) << ppi << " dpi";
+        EXPECT_EQ(sections(), wide - 1) << ppi << " dpi: no gap is left where the scroll bar was";
+        form->Close();
+    }
+}
+
+/// The control named pName among pParent's children and theirs.
+TWidget* Descendant(const TWidget& pParent, std::wstring_view pName)
+{
+    for (TWidget* child : pParent.Children()) {
+        if (child->Name() == pName)
+            return child;
+        if (TWidget* found = Descendant(*child, pName))
+            return found;
+    }
+    return nullptr;
+}
+
+// Run once more with the system at 144 dpi (tests/ui/high-dpi.cmake): the editor measures its captions while the
+// dialog is being built, which must not create the dialog's window before the editor's buttons exist, or the window,
+// scaled to its monitor when it is made, leaves them at their 96-dpi size.
+TEST_F(ExcludePatternOptionFormTest, TheEditorsButtonsScaleWithTheDialogsOwnAtTheSystemsResolution)
+{
+    auto form = Open();
+    Application().ProcessMessages();
+    const int ppi = form->PixelsPerInch();
+    const TWidget& ok = form->OkBtn();
+    EXPECT_EQ(ok.Height(), MulDiv(25, ppi, 96)) << ppi << " dpi";
+    for (const wchar_t* name :
+         {L"PatternManagerEx_AddButton", L"PatternManagerEx_DeleteButton", L"PatternManagerEx_PreviewButton"}) {
+        const TWidget* button = Descendant(*form, name);
+        ASSERT_NE(button, nullptr) << ToUtf8(name);
+        EXPECT_EQ(button->Height(), MulDiv(28, ppi, 96)) << ToUtf8(name) << " at " << ppi << " dpi";
+        EXPECT_LE(button->Left() + button->Width(), button->Parent()->ClientWidth()) << ToUtf8(name);
+    }
+    form->Close();
 }
 
 } // namespace

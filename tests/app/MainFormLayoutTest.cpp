@@ -2,6 +2,8 @@
 // of the search and options rows reaches outside its parent or cuts its text.
 #include "app/MainWindowFixture.h"
 
+#include "app/AboutBox.h"
+
 #include "platform/runtime/Utf.h"
 #include "platform/widgets/Picture.h"
 #include "support/Screenshots.h"
@@ -90,6 +92,22 @@ TEST_F(MainFormLayoutTest, NothingIsClippedAt96And144Dpi)
         SaveWindowPicture(form.Handle(), ScreenshotPath(picture));
         CloseAndForget();
     }
+}
+
+// Run once more with the system at 144 dpi (tests/ui/high-dpi.cmake), where the window is made at that resolution.
+TEST_F(MainFormLayoutTest, TheAboutBoxShowsItsLinksInTheWindowsFontAtTheSystemsResolution)
+{
+    TMainForm& form = Open();
+    TZubAboutForm about;
+    TZubAboutBox box;
+    box.Apply(about);
+    about.Show();
+    Application().ProcessMessages();
+    ASSERT_EQ(about.PixelsPerInch(), form.PixelsPerInch());
+    // Within a pixel: the box is laid out at 96 dpi and scaled, which rounds twice.
+    EXPECT_NEAR(about.WWW().Font().Height(), form.Font().Height(), 1) << form.PixelsPerInch() << " dpi";
+    const RECT client = about.ClientRect();
+    EXPECT_LE(about.WWW().Left() + about.WWW().Width(), client.right) << form.PixelsPerInch() << " dpi";
 }
 
 } // namespace

@@ -15,3 +15,10 @@ if(WIN32 AND TARGET tests_ui_dialogs AND TARGET tests_ui_progress AND TARGET tes
     set_tests_properties(HighDpi.SystemDialogs HighDpi.ShellProgressDialog HighDpi.PatternPreview
         PROPERTIES TIMEOUT 120 LABELS ui RUN_SERIAL TRUE)
 endif()
+# The program's own dialogs, made while the system runs at 144 dpi.
+if(WIN32 AND TARGET tests_app)
+    add_test(NAME HighDpi.ProgramDialogs
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui/high-dpi.sh ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:tests_app>
+            --gtest_filter=ExcludePatternOptionFormTest.TheEditorsButtonsScaleWithTheDialogsOwnAtTheSystemsResolution:MainFormLayoutTest.TheAboutBoxShowsItsLinksInTheWindowsFontAtTheSystemsResolution)
+    set_tests_properties(HighDpi.ProgramDialogs PROPERTIES TIMEOUT 120 LABELS ui RUN_SERIAL TRUE)
+endif()

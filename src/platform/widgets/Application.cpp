@@ -355,10 +355,11 @@ void TApplication::SetScreenCursor(HCURSOR pCursor)
 
 TFont TApplication::IconFont() const
 {
+    // At 96 dpi, as the forms that take it are laid out; they scale it with themselves.
     if (fIconFont)
         return *fIconFont;
     LOGFONTW font{};
-    if (!SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(font), &font, 0))
+    if (!SystemParametersInfoForDpi(SPI_GETICONTITLELOGFONT, sizeof(font), &font, 0, 96))
         return TFont::Desktop();
     return TFont(font);
 }

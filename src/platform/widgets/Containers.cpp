@@ -1,5 +1,7 @@
 #include "platform/widgets/Containers.h"
 
+#include "platform/runtime/ScopeGuard.h"
+
 #include <cmath>
 #include <windowsx.h>
 
@@ -246,6 +248,8 @@ void TScrollBox::UpdateBars()
     HWND window = HandleIfAllocated();
     if (!window)
         return;
+    RECT before;
+    GetClientRect(window, &before);
     for (int bar = 0; bar < 2; ++bar) {
         RECT client;
         GetClientRect(window, &client);
@@ -261,6 +265,17 @@ void TScrollBox::UpdateBars()
         const int limit = std::max(0, fRange[bar] - page);
         if (fPosition[bar] > limit)
             ScrollTo(bar, limit);
+    }
+    // A vertical bar that came or went changed the client width but not the window's, which is all that the bounds
+    // follow: the content is laid out again for it, as for a resize, once (its own new ranges start no other). The
+    // horizontal bar is left out: it comes when the content is wider than the box, which a new fit would undo.
+    RECT after;
+    GetClientRect(window, &after);
+    if (after.right != before.right && !fFittingToBars) {
+        fFittingToBars = true;
+        const TScopeGuard fitted([this] { fFittingToBars = false; });
+        Realign();
+        Resize();
     }
 }
 

@@ -125,6 +125,7 @@ private:
     int fRange[2] = {0, 0};
     int fPosition[2] = {0, 0};
     bool fTracking = true;
+    bool fFittingToBars = false;
     TScrollEvent fOnScroll[2];
 };
 

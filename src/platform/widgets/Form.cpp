@@ -8,6 +8,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 namespace zub {
 
 namespace {
@@ -285,8 +287,23 @@ void TForm::PlaceOnFirstShow()
         break;
     }
     }
-    SetBounds(area.left + (area.right - area.left - Width()) / 2, area.top + (area.bottom - area.top - Height()) / 2,
-              Width(), Height());
+    RECT bounds{area.left + (area.right - area.left - Width()) / 2, area.top + (area.bottom - area.top - Height()) / 2,
+                0, 0};
+    bounds.right = bounds.left + Width();
+    bounds.bottom = bounds.top + Height();
+    // Centred on a window near the screen's edge, or taller than the screen at a high resolution, the form would put
+    // its caption out of reach: it stays within the work area of the monitor it lands on, shrunk when larger.
+    MONITORINFO monitor{.cbSize = sizeof(MONITORINFO)};
+    if (GetMonitorInfoW(MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        const int width = std::min<int>(Width(), work.right - work.left);
+        const int height = std::min<int>(Height(), work.bottom - work.top);
+        bounds.left = std::clamp<int>(bounds.left, work.left, work.right - width);
+        bounds.top = std::clamp<int>(bounds.top, work.top, work.bottom - height);
+        bounds.right = bounds.left + width;
+        bounds.bottom = bounds.top + height;
+    }
+    SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
 }
 
 void TForm::DoShow()

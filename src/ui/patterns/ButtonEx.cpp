@@ -88,7 +88,7 @@ SIZE TButtonEx::CanAutoSize(int pWidth, int pHeight)
     LOGFONTW font{};
     GetObjectW(Font().Handle(), sizeof font, &font);
     const int margin = std::abs(font.lfHeight) / 5 + 8;
-    HWND window = Handle();
+    HWND window = HandleIfAllocated();
     HDC dc = GetDC(window);
     RECT bounds{0, 0, pWidth - margin, pHeight - margin};
     if (dc) {

@@ -89,13 +89,13 @@ void TPatternManagerEx::WndProc(TMessage& pMessage)
 
 int TPatternManagerEx::TextWidth(const std::wstring& pText)
 {
-    const std::optional<SIZE> extent = TextExtentInWindow(Handle(), Font().Handle(), pText);
+    const std::optional<SIZE> extent = TextExtentInWindow(HandleIfAllocated(), Font().Handle(), pText);
     return extent ? extent->cx : 0;
 }
 
 int TPatternManagerEx::TextHeight(const std::wstring& pText)
 {
-    const std::optional<SIZE> extent = TextExtentInWindow(Handle(), Font().Handle(), pText);
+    const std::optional<SIZE> extent = TextExtentInWindow(HandleIfAllocated(), Font().Handle(), pText);
     return extent ? extent->cy : 13;
 }
 

@@ -91,8 +91,8 @@ TPatternPreviewForm::TPatternPreviewForm()
     }
 
     fPatternManager = std::make_unique<TPatternManagerEx>(this, L"PatternManager");
-    // The editor measures its text as it is made, which gives the form its window and scales it to the screen's
-    // resolution at once: the sizes set from here on are written for 96 dpi and scaled here.
+    // The sizes set from here on are written for 96 dpi and scaled to the form's resolution as they are set, so that
+    // they stay right whether the form has its window (and its monitor's resolution) by then or gets it later.
     const auto scaled = [this](int pPixels) { return ScaleForPpi(pPixels); };
     TPatternManagerEx& editor = *fPatternManager;
     // The controls are rebuilt by these three, so they come first.

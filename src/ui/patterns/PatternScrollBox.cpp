@@ -300,7 +300,7 @@ void TPatternScrollBox::EndUpdate()
 int TPatternScrollBox::HeaderTextWidth(const std::wstring& pText)
 {
     const std::optional<SIZE> extent =
-        TextExtentInWindow(HeaderControl().Handle(), HeaderControl().Font().Handle(), pText);
+        TextExtentInWindow(HeaderControl().HandleIfAllocated(), HeaderControl().Font().Handle(), pText);
     return extent ? extent->cx : 0;
 }
 
@@ -419,7 +419,7 @@ void TPatternScrollBox::UpdateWidthOfHeaderSections(TOptionalColumns pOptionalCo
     fAdditionalPatternEditPadding = 20 * space;
     const int pad = fHeaderSectionPadding, comboPad = fAdditionalComboBoxPadding;
 
-    HWND window = header.Handle();
+    HWND window = header.HandleIfAllocated();
     HDC dc = GetDC(window);
     HGDIOBJ previous = SelectObject(dc, header.Font().Handle());
     const int actionWidth = TPatternGridPanel::GetComboActionTextWidth(dc) + pad + comboPad;

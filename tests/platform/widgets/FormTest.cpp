@@ -6,6 +6,8 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Form.h"
 
+#include <algorithm>
+
 namespace zub {
 
 namespace {
@@ -172,6 +174,42 @@ TEST(FormTest, WaitCursorsNestAndPutTheFormerCursorBack)
     }
     EXPECT_EQ(Application().ScreenCursor(), cross);
     Application().SetScreenCursor(nullptr);
+}
+
+TEST(FormTest, ACentredFormKeepsItsCaptionOnTheScreen)
+{
+    MONITORINFO monitor{.cbSize = sizeof(MONITORINFO)};
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    TForm main;
+    main.SetBounds(work.right - 300, work.bottom - 200, 400, 300);
+    main.Show();
+    TForm* const previousMain = Application().MainForm();
+    Application().SetMainForm(&main);
+    const struct {
+        TFormPosition position;
+        int width, height;
+    } cases[] = {
+        // Taller and wider than the screen, as a large dialog at 144 dpi on a small screen.
+        {TFormPosition::ScreenCenter, work.right - work.left + 200, work.bottom - work.top + 300},
+        // Centred on a main window that hangs over the screen's corner.
+        {TFormPosition::MainFormCenter, 500, 400},
+    };
+    for (const auto& [position, width, height] : cases) {
+        TForm form;
+        form.SetPosition(position);
+        form.SetBounds(0, 0, width, height);
+        form.Show();
+        RECT shown{};
+        GetWindowRect(form.Handle(), &shown);
+        EXPECT_GE(shown.left, work.left) << width;
+        EXPECT_GE(shown.top, work.top) << width;
+        EXPECT_LE(shown.right, work.right) << width;
+        EXPECT_LE(shown.bottom, work.bottom) << width;
+        EXPECT_EQ(shown.right - shown.left, std::min<int>(width, work.right - work.left)) << width;
+        form.Close();
+    }
+    Application().SetMainForm(previousMain);
 }
 
 } // namespace zub

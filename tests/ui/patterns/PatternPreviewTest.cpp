@@ -154,7 +154,7 @@ TEST_F(PatternPreviewTest, TreeListAndPathListTurnGreenAndRedAsTheTextChanges)
     form.Close();
 }
 
-// Run at 96 dpi here and at 144 dpi by the high-resolution run, where the form is scaled while it is being made.
+// Run at 96 dpi here and at 144 dpi by the high-resolution run, where the form is scaled when its window is made.
 TEST_F(PatternPreviewTest, TheOneRowEditorFitsItsRowWithoutScrollBarsAtTheScreensResolution)
 {
     TPatternPreviewForm form;
@@ -165,7 +165,8 @@ TEST_F(PatternPreviewTest, TheOneRowEditorFitsItsRowWithoutScrollBarsAtTheScreen
     SaveWindowPicture(form.Handle(),
                       ScreenshotPath(ppi == 96 ? L"pattern-preview-96.png" : L"pattern-preview-144.png"));
     EXPECT_EQ(form.PatternManager().Height(), MulDiv(95, ppi, 96)) << ppi;
-    EXPECT_EQ(form.AddButton().Height(), MulDiv(25, ppi, 96)) << ppi;
+    // Within a pixel: laid out at 96 dpi, the form scales each edge when its window is made.
+    EXPECT_NEAR(form.AddButton().Height(), MulDiv(25, ppi, 96), 1) << ppi;
     TPatternScrollBox& box = form.PatternManager().ScrollBox();
     RECT client{};
     GetClientRect(box.Handle(), &client);
