@@ -125,7 +125,7 @@ TEST_F(SingleInstanceTest, AMutexThatWillNotCloseIsReportedAndTheEndGoesOn)
         } catch (const EOneInstance& error) {
             reported.push_back(error.Message());
         } catch (...) {
-            reported.push_back(L"another kind");
+            reported.emplace_back(L"another kind");
         }
     });
     {
