@@ -21,7 +21,27 @@ constexpr wchar_t cHelpHint[] = L"Display help file.";
 
 TExcludePatternOptionForm::TExcludePatternOptionForm(TGlobalOptions& pOptions, TCheckBox& pUseExcludeFilterCheckbox,
                                                      std::function<void()> pDoSearch)
-    : fOptions(pOptions), fUseExcludeFilterCheckbox(pUseExcludeFilterCheckbox), fDosearch(std::move(pDoSearch))
+    : fOptions(&pOptions), fUseExcludeFilterCheckbox(&pUseExcludeFilterCheckbox), fDosearch(std::move(pDoSearch))
+{
+    BuildComponents();
+    // The preview that the editor's rows open shows this dialog's help.
+    TPatternGridPanel::PreviewHelpContext = cHelpContext;
+    TPatternManagerEx& editor = *fPatternManagerEx;
+    // No owner and no file content: the index knows neither.
+    editor.SetAvailablePatternTargets({TPatternTarget::ptaFileName, TPatternTarget::ptaFullPath,
+                                       TPatternTarget::ptaParentFolderName, TPatternTarget::ptaAnyParentFolderName,
+                                       TPatternTarget::ptaFolderName, TPatternTarget::ptaObjectName});
+    editor.Assign(fOptions->ExcludePatterns());
+    StoreRows();
+}
+
+TExcludePatternOptionForm::TExcludePatternOptionForm()
+{
+    BuildComponents();
+    fDefaultFilterButton.SetEnabled(false);
+}
+
+void TExcludePatternOptionForm::BuildComponents()
 {
     SetName(L"ExcludePatternOptionForm");
     SetCaption(cCaption);
@@ -61,9 +81,6 @@ TExcludePatternOptionForm::TExcludePatternOptionForm(TGlobalOptions& pOptions, T
     fHelpBtn.SetHint(cHelpHint);
     fHelpBtn.SetOnClick([this](TWidget& pSender) { HelpButtonClick(pSender); });
 
-    // The preview that the editor's rows open shows this dialog's help.
-    TPatternGridPanel::PreviewHelpContext = cHelpContext;
-
     fHelpContents = &fActionManager.Add<TAction>(cHelpAction, zub::ShortCut(VK_F1, 0));
     fHelpContents->SetHint(cHelpHint);
     fHelpContents->SetOnExecute([this](TBasicAction&) { ShowHelp(*this); });
@@ -83,12 +100,7 @@ TExcludePatternOptionForm::TExcludePatternOptionForm(TGlobalOptions& pOptions, T
     editor.SetDefaultPatternTarget(TPatternTarget::ptaObjectName);
     editor.SetOptionalColumns({TOptionalColumn::hcActive, TOptionalColumn::hcPatternType});
     editor.SetOnChange([this](TWidget&) { fOkBtn.SetText(cApply); });
-    // No owner and no file content: the index knows neither.
-    editor.SetAvailablePatternTargets({TPatternTarget::ptaFileName, TPatternTarget::ptaFullPath,
-                                       TPatternTarget::ptaParentFolderName, TPatternTarget::ptaAnyParentFolderName,
-                                       TPatternTarget::ptaFolderName, TPatternTarget::ptaObjectName});
-    editor.Assign(fOptions.ExcludePatterns());
-    StoreRows();
+    editor.SetConstraints({.MinWidth = cEditorMinWidth, .MinHeight = cEditorMinHeight});
 }
 
 TExcludePatternOptionForm::~TExcludePatternOptionForm()
@@ -98,7 +110,19 @@ TExcludePatternOptionForm::~TExcludePatternOptionForm()
 
 void TExcludePatternOptionForm::StoreRows()
 {
-    fPatternManagerEx->AssignTo(fOptions.ExcludePatterns(), TIncludeType::itAll, true);
+    if (fOptions)
+        fPatternManagerEx->AssignTo(fOptions->ExcludePatterns(), TIncludeType::itAll, true);
+}
+
+bool TExcludePatternOptionForm::StoredListIsEmpty() const
+{
+    return !fOptions || fOptions->ExcludePatterns().Count() == 0;
+}
+
+void TExcludePatternOptionForm::SetUse(bool pChecked)
+{
+    if (fUseExcludeFilterCheckbox)
+        fUseExcludeFilterCheckbox->SetChecked(pChecked);
 }
 
 bool TExcludePatternOptionForm::WouldApply() const
@@ -109,34 +133,54 @@ bool TExcludePatternOptionForm::WouldApply() const
 void TExcludePatternOptionForm::DoShow()
 {
     TZUBForm::DoShow();
-    const bool nothingToApply = fUseExcludeFilterCheckbox.Checked() || fOptions.ExcludePatterns().Count() == 0;
+    FollowEditorMinimum();
+    const bool nothingToApply =
+        (fUseExcludeFilterCheckbox && fUseExcludeFilterCheckbox->Checked()) || StoredListIsEmpty();
     fOkBtn.SetText(nothingToApply ? cOkState : cApply);
+}
+
+void TExcludePatternOptionForm::FollowEditorMinimum()
+{
+    // The editor's minimum bounds the dialog itself: the dialog may shrink by as much as the editor can, so that
+    // its frame and buttons never cut the editor. Measured anew at each resolution, since the window's frame does
+    // not grow with the contents.
+    const TSizeConstraints& editor = fPatternManagerEx->Constraints();
+    SetConstraints({.MinWidth = Width() - fPatternManagerEx->Width() + editor.MinWidth,
+                    .MinHeight = Height() - fPatternManagerEx->Height() + editor.MinHeight});
+}
+
+void TExcludePatternOptionForm::WndProc(TMessage& pMessage)
+{
+    TZUBForm::WndProc(pMessage);
+    if (pMessage.Msg == WM_DPICHANGED && Visible())
+        FollowEditorMinimum();
 }
 
 void TExcludePatternOptionForm::DefaultFilterButtonClick()
 {
-    fPatternManagerEx->AddPatterns(fOptions.DefaultExcludePatterns());
+    if (fOptions)
+        fPatternManagerEx->AddPatterns(fOptions->DefaultExcludePatterns());
 }
 
 void TExcludePatternOptionForm::OkBtnClick()
 {
     const bool apply = WouldApply();
     StoreRows();
-    const bool hasEntries = fOptions.ExcludePatterns().Count() > 0;
+    const bool hasEntries = !StoredListIsEmpty();
     if (apply) {
-        fUseExcludeFilterCheckbox.SetChecked(hasEntries);
+        SetUse(hasEntries);
         if (fDosearch)
             fDosearch();
     } else if (!hasEntries) {
-        fUseExcludeFilterCheckbox.SetChecked(false);
+        SetUse(false);
     }
     fClosedWithOk = true;
 }
 
 void TExcludePatternOptionForm::DoClose(TCloseAction& pAction)
 {
-    if (!fClosedWithOk && fOptions.ExcludePatterns().Count() == 0)
-        fUseExcludeFilterCheckbox.SetChecked(false);
+    if (!fClosedWithOk && StoredListIsEmpty())
+        SetUse(false);
     TZUBForm::DoClose(pAction);
 }
 

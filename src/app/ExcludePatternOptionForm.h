@@ -19,11 +19,18 @@ class TExcludePatternOptionForm : public TZUBForm {
 public:
     static constexpr std::wstring_view cClassName = L"TExcludePatternOptionForm";
     static constexpr int cHelpContext = 40;
+    /// The smallest the editor may become; the dialog's own minimum follows from it.
+    static constexpr int cEditorMinWidth = 480;
+    static constexpr int cEditorMinHeight = 132;
 
     /// Loads the stored exclude list into the editor and writes it straight back, so that the list takes the
     /// editor's form. pDoSearch starts a new search.
     TExcludePatternOptionForm(TGlobalOptions& pOptions, TCheckBox& pUseExcludeFilterCheckbox,
                               std::function<void()> pDoSearch);
+    /// The dialog and its empty editor alone, bound to no options, check box or search: OK and closing touch
+    /// nothing outside it, and without options to take them from there are no default filters to add. Its
+    /// owner reads the rows from PatternManagerEx().
+    TExcludePatternOptionForm();
     ~TExcludePatternOptionForm() override;
     std::wstring_view ClassName() const noexcept override { return cClassName; }
 
@@ -40,12 +47,17 @@ public:
 protected:
     void DoShow() override;
     void DoClose(TCloseAction& pAction) override;
+    void WndProc(TMessage& pMessage) override;
 
 private:
+    void BuildComponents();
     void StoreRows();
+    bool StoredListIsEmpty() const;
+    void SetUse(bool pChecked);
+    void FollowEditorMinimum();
 
-    TGlobalOptions& fOptions;
-    TCheckBox& fUseExcludeFilterCheckbox;
+    TGlobalOptions* fOptions = nullptr;
+    TCheckBox* fUseExcludeFilterCheckbox = nullptr;
     std::function<void()> fDosearch;
     TGroupBox fGroupBox;
     std::unique_ptr<TPatternManagerEx> fPatternManagerEx;

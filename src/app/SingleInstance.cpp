@@ -6,6 +6,7 @@
 #include "foundation/messages/Debug.h"
 #include "foundation/process/ApplicationHelper.h"
 #include "foundation/text/Path.h"
+#include "platform/runtime/CheckedClose.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Widget.h"
 
@@ -78,7 +79,8 @@ TOneInstance::~TOneInstance()
     if (fOwner)
         std::erase(Owners(), fOwner);
     if (fLockCreated) {
-        fAppHandle.Reset();
+        if (!CloseChecked(fAppHandle))
+            Report(cUnableToClose, std::make_exception_ptr(EOSError(GetLastError())));
         return;
     }
     try {

@@ -33,6 +33,7 @@ public:
         L"Another instance of this application appears to be running!";
     static constexpr std::wstring_view cUnableToCreate = L"Unable to create Mutex!";
     static constexpr std::wstring_view cUnableToVerify = L"Unable to verify that Mutex already exists!";
+    static constexpr std::wstring_view cUnableToClose = L"Unable to close Mutex!";
     static constexpr std::wstring_view cNeitherSet =
         L"Neither MainFormClassName nor UniqueInstanceIdentifier property set";
     /// The largest copy-data record a receiver reads, in bytes.
@@ -43,7 +44,8 @@ public:
     explicit TOneInstance(TWidget* pOwner = nullptr);
     TOneInstance(const TOneInstance&) = delete;
     TOneInstance& operator=(const TOneInstance&) = delete;
-    /// The mutex's creator closes it; any other instance restores the prior one (below).
+    /// The mutex's creator closes it (a refused close is reported and the component goes on); any other instance
+    /// restores the prior one (below).
     ~TOneInstance();
 
     /// Creates or detects the mutex (named after the executable file): a mutex that exists, also one this process
@@ -76,6 +78,8 @@ public:
     static std::wstring MutexName();
     /// The name this component uses; MutexName() unless set before Loaded. For tests, which run side by side.
     void SetMutexName(std::wstring pName) { fMutexName = std::move(pName); }
+    /// The mutex held, if any. For tests.
+    HANDLE Mutex() const noexcept { return fAppHandle.Get(); }
     /// The text handed over; by default this process's parameters. For tests.
     void SetParameters(std::optional<std::wstring> pParameters) { fParameters = std::move(pParameters); }
 

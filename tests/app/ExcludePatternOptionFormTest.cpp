@@ -52,6 +52,50 @@ TEST_F(ExcludePatternOptionFormTest, OkWithoutAChangeWritesTheListBackAndSearche
     EXPECT_TRUE(fOptions->ExcludePatterns().Item(0)->GetPatternType() == TPatternType::ptyExclude);
 }
 
+TEST_F(ExcludePatternOptionFormTest, TheDialogShrinksNoFurtherThanTheEditorsMinimumAt96And144Dpi)
+{
+    for (const int ppi : {96, 144}) {
+        auto form = std::make_unique<TExcludePatternOptionForm>(*fOptions, fUse, [] {});
+        form->Show();
+        // As a move to a monitor of another resolution tells it.
+        form->ScaleToPpi(ppi);
+        RECT suggested{form->Left(), form->Top(), form->Left() + form->Width(), form->Top() + form->Height()};
+        SendMessageW(form->Handle(), WM_DPICHANGED, MAKEWPARAM(ppi, ppi), reinterpret_cast<LPARAM>(&suggested));
+        Application().ProcessMessages();
+        form->SetBounds(form->Left(), form->Top(), 50, 50);
+        Application().ProcessMessages();
+        const TPatternManagerEx& editor = form->PatternManagerEx();
+        EXPECT_EQ(editor.Width(), MulDiv(TExcludePatternOptionForm::cEditorMinWidth, ppi, 96)) << ppi << " dpi";
+        EXPECT_EQ(editor.Height(), MulDiv(TExcludePatternOptionForm::cEditorMinHeight, ppi, 96)) << ppi << " dpi";
+        EXPECT_GT(form->ClientWidth(), editor.Width()) << ppi << " dpi: the editor fits";
+        EXPECT_GE(form->OkBtn().Left(), 0) << ppi << " dpi: the buttons stay inside";
+        form->Close();
+    }
+}
+
+TEST_F(ExcludePatternOptionFormTest, TheBareDialogEditsItsOwnRowsAndTouchesNothingElse)
+{
+    fUse.SetChecked(true);
+    TExcludePatternOptionForm form;
+    form.Show();
+    EXPECT_FALSE(form.DefaultFilterButton().Enabled());
+    form.DefaultFilterButtonClick();
+    TExcludePatternList added;
+    added.Add(L"*.log", TPatternType::ptyExclude);
+    form.PatternManagerEx().AddPatterns(added);
+    form.OkBtnClick();
+    form.Close();
+    TExcludePatternList rows;
+    form.PatternManagerEx().AssignTo(rows, TIncludeType::itAll, true);
+    EXPECT_EQ(rows.ToString(false, {}, {}), L"(-)*.log") << "no list was loaded, no default added";
+    EXPECT_TRUE(fUse.Checked());
+    EXPECT_EQ(fOptions->ExcludePatterns().ToString(false, {}, {}), L"(-)*.tmp");
+    TExcludePatternOptionForm cancelled;
+    cancelled.Show();
+    cancelled.Close();
+    EXPECT_TRUE(fUse.Checked());
+}
+
 TEST_F(ExcludePatternOptionFormTest, AnEmptiedListSwitchesTheFilterOffAndSearchesAgain)
 {
     fUse.SetChecked(true);

@@ -3,6 +3,7 @@
 #include "foundation/messages/Debug.h"
 #include "foundation/messages/MessageManager.h"
 #include "platform/runtime/Utf.h"
+#include "platform/widgets/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,37 @@ TEST_F(SingleInstanceTest, TheMutexOfTheFirstMarksEveryLaterStart)
     OwnMutex(fourth);
     fourth.Loaded();
     EXPECT_TRUE(fourth.LockCreated());
+}
+
+TEST_F(SingleInstanceTest, AMutexThatWillNotCloseIsReportedAndTheEndGoesOn)
+{
+    std::vector<std::wstring> reported;
+    Application().SetOnException([&](std::exception_ptr pError) {
+        try {
+            std::rethrow_exception(std::move(pError));
+        } catch (const EOneInstance& error) {
+            reported.push_back(error.Message());
+        } catch (...) {
+            reported.emplace_back(L"another kind");
+        }
+    });
+    {
+        TOneInstance closed;
+        OwnMutex(closed);
+        closed.Loaded();
+        ASSERT_TRUE(closed.LockCreated());
+        TOneInstance first;
+        first.SetMutexName(cMutexName + L"b");
+        first.Loaded();
+        ASSERT_TRUE(first.LockCreated());
+        // Its handle is gone behind its back, so its own close is refused.
+        ASSERT_TRUE(CloseHandle(closed.Mutex()));
+    }
+    Application().SetOnException({});
+    ASSERT_EQ(reported.size(), 1u) << "the intact one closes silently";
+    EXPECT_TRUE(reported[0].starts_with(L"Unable to close Mutex! An Exception was raised with the message : "))
+        << ToUtf8(reported[0]);
+    EXPECT_GT(reported[0].size(), TOneInstance::cUnableToClose.size() + 46) << "the system's own message follows";
 }
 
 TEST_F(SingleInstanceTest, TheSecondHandsItsParametersToTheMainWindowEvenBehindADialog)
