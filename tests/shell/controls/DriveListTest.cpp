@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace zub {
 namespace {
@@ -81,6 +82,42 @@ TEST_F(TDriveListTest, ShowsEveryDriveWithTheSizesTheSystemReports)
             CompareStringOrdinal(list.DriveItem(i - 1).Path().c_str(), -1, list.DriveItem(i).Path().c_str(), -1, TRUE),
             CSTR_GREATER_THAN)
             << "C:\\ before D:\\";
+}
+
+TEST_F(TDriveListTest, RowsFollowThePathOrderHoweverTheyCameAndWhateverTheirSizes)
+{
+    ASSERT_GE(list.ItemCount(), 2);
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        paths.push_back(list.DriveItem(i).Path());
+    const auto before = [](const std::wstring& pFirst, const std::wstring& pSecond) {
+        return CompareStringOrdinal(pFirst.c_str(), -1, pSecond.c_str(), -1, TRUE) == CSTR_LESS_THAN;
+    };
+    std::ranges::sort(paths, before);
+    const auto shownPaths = [&] {
+        std::vector<std::wstring> shownOrder;
+        for (int i = 0; i < list.ItemCount(); ++i)
+            shownOrder.push_back(list.DriveItem(i).Path());
+        return shownOrder;
+    };
+    EXPECT_EQ(shownPaths(), paths) << "after the fill";
+
+    // The last drive comes first, and each one added later is bigger than the ones before.
+    for (const std::wstring& path : paths)
+        list.DeleteItem(path);
+    int64_t size = 1'000'000'000;
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path, size *= 2) {
+        auto* row = static_cast<TZubDriveListItem*>(list.Add(*path, false));
+        ASSERT_NE(row, nullptr) << *path;
+        EXPECT_EQ(list.DriveItem(0).Path(), *path) << "an added drive takes its place at once";
+        row->SetSpace(size, size / 2);
+    }
+    list.SortItems(0);
+    EXPECT_EQ(shownPaths(), paths) << "sorted by path, not by size";
+    HDITEMW header{};
+    header.mask = HDI_FORMAT;
+    Header_GetItem(list.HeaderHandle(), 0, &header);
+    EXPECT_NE(header.fmt & HDF_SORTUP, 0) << "the arrow says what the rows show";
 }
 
 TEST_F(TDriveListTest, TheSortArrowIsInPlaceWhenTheSortIsReportedDone)
