@@ -217,7 +217,8 @@ std::wstring TPathForms::GetUniversalName(std::wstring_view pPath)
 
 std::wstring TPathForms::NetShareToLocalPath(std::wstring_view pPath)
 {
-    const std::wstring path = TPath::ExcludeTrailingPathDelimiter(pPath);
+    // "\\?\UNC\srv\share" names the server srv, as GetServerOfPath reads it.
+    const std::wstring path = TPath::ExcludeTrailingPathDelimiter(TPath::RevertUnicodeAPICallPath(pPath));
     if (!IsUncPath(path))
         return {};
     const std::wstring server = TPath::GetDomain(path);

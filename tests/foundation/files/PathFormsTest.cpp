@@ -74,6 +74,7 @@ TEST(PathFormsTest, UncPathsToLocal)
     EXPECT_EQ(TPathForms::ToUNCCanonic(L"D:\\x"), L"\\\\PC\\D$\\x");
     EXPECT_EQ(TPathForms::ToUNCCanonic(L"D:\\x", L"host"), L"\\\\host\\D$\\x");
     EXPECT_EQ(TPathForms::NetShareToLocalPath(L"\\\\PC\\Data"), L"C:\\Data");
+    EXPECT_EQ(TPathForms::NetShareToLocalPath(L"\\\\?\\UNC\\PC\\Data\\"), L"C:\\Data");
     EXPECT_EQ(TPathForms::GetServerName(L"\\\\srv\\s\\x"), L"srv");
     EXPECT_EQ(TPathForms::GetServerName(L"C:\\x"), L"PC");
     EXPECT_TRUE(TPathForms::ServerEquals(L"\\\\srv\\a\\x", L"\\\\SRV\\b"));
