@@ -13,6 +13,18 @@
 
 namespace zub {
 
+/// Copies pBytes bytes, at least one TWord and at most two, as the first TWord and the last; the two may overlap.
+template <typename TWord>
+inline void CopyFromBothEnds(unsigned char* pTo, const unsigned char* pFrom, size_t pBytes) noexcept
+{
+    TWord first;
+    TWord second;
+    std::memcpy(&first, pFrom, sizeof(TWord));
+    std::memcpy(&second, pFrom + pBytes - sizeof(TWord), sizeof(TWord));
+    std::memcpy(pTo, &first, sizeof(TWord));
+    std::memcpy(pTo + pBytes - sizeof(TWord), &second, sizeof(TWord));
+}
+
 /// Copies pBytes bytes from pFrom to pTo, at any alignment; the two must not overlap.
 inline void CopyNameBytes(void* pTo, const void* pFrom, size_t pBytes) noexcept
 {
@@ -35,30 +47,14 @@ inline void CopyNameBytes(void* pTo, const void* pFrom, size_t pBytes) noexcept
                 return;
         }
     }
-    if (bytes >= 8) {
-        uint64_t first;
-        uint64_t second;
-        std::memcpy(&first, from, 8);
-        std::memcpy(&second, from + bytes - 8, 8);
-        std::memcpy(to, &first, 8);
-        std::memcpy(to + bytes - 8, &second, 8);
-    } else if (bytes >= 4) {
-        uint32_t first;
-        uint32_t second;
-        std::memcpy(&first, from, 4);
-        std::memcpy(&second, from + bytes - 4, 4);
-        std::memcpy(to, &first, 4);
-        std::memcpy(to + bytes - 4, &second, 4);
-    } else if (bytes >= 2) {
-        uint16_t first;
-        uint16_t second;
-        std::memcpy(&first, from, 2);
-        std::memcpy(&second, from + bytes - 2, 2);
-        std::memcpy(to, &first, 2);
-        std::memcpy(to + bytes - 2, &second, 2);
-    } else if (bytes == 1) {
+    if (bytes >= 8)
+        CopyFromBothEnds<uint64_t>(to, from, bytes);
+    else if (bytes >= 4)
+        CopyFromBothEnds<uint32_t>(to, from, bytes);
+    else if (bytes >= 2)
+        CopyFromBothEnds<uint16_t>(to, from, bytes);
+    else if (bytes == 1)
         *to = *from;
-    }
 }
 
 /// Copies pCount characters from pFrom to pTo; the two must not overlap.

@@ -369,8 +369,7 @@ TEST(FileDictionaryBuilderTest, AStoppedBuildGivesNothingAndAnEmptyBuildAnEmptyD
     for (const auto& [entries, answersBeforeStop] : stops) {
         for (int record = 0; record < entries; ++record)
             builder.Add(Item(record % 10, u"name", record));
-        EXPECT_EQ(builder.Finish([calls = 0, answersBeforeStop]() mutable { return ++calls > answersBeforeStop; }),
-                  nullptr)
+        EXPECT_EQ(builder.Finish([calls = 0, limit = answersBeforeStop]() mutable { return ++calls > limit; }), nullptr)
             << entries << " entries, stopped after " << answersBeforeStop;
         EXPECT_EQ(builder.Count(), 0u);
     }
