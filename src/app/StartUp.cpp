@@ -19,6 +19,7 @@
 #include "foundation/core/Core.h"
 #include "foundation/core/OsFlags.h"
 #include "foundation/dialogs/Dialog.h"
+#include "foundation/dialogs/RootDeletionConfirmation.h"
 #include "foundation/files/NetworkShares.h"
 #include "foundation/files/PathForms.h"
 #include "foundation/messages/Debug.h"
@@ -184,6 +185,7 @@ void StartUp()
     SetGroupsOf(DirectoryGroupsOf());
     InstallBackupPrivilegeRequest(true);
     InstallFileRoutineWait(true);
+    InstallRootDeletionConfirmation(true);
     SetOptionsUpdateStatusTrigger(TUpdateStatusAction::Trigger);
     SetXmlServices({.WriteEventLog = WriteXmlEntry, .ShowError = ShowOptionsError, .ShowMessage = ShowOptionsMessage});
     SetJournalWarningWriter(WriteJournalWarning);
@@ -226,6 +228,7 @@ void ShutDown() noexcept
     SetMetaDataCacheFactory(nullptr);
     TOfficeDocumentProperties::Finalize();
     FreeNetworkComputerImages();
+    InstallRootDeletionConfirmation(false);
     InstallFileRoutineWait(false);
     InstallBackupPrivilegeRequest(false);
     TExceptionLogUtils::SetHooks({});

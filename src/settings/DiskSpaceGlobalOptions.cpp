@@ -2,6 +2,7 @@
 // are in ExplorerEntries.cpp.
 #include "settings/DiskSpaceGlobalOptions.h"
 
+#include "enumerators/HierarchicalObject.h"
 #include "foundation/columns/ColumnSettings.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
@@ -204,7 +205,7 @@ void TZUBDiskSpaceGlobalOptions::EndNoAsync()
 void TZUBDiskSpaceGlobalOptions::SetDateTimeFormat(TDateFormat pValue)
 {
     fDateTimeFormat = pValue;
-    SetColumnDateFormat(pValue);
+    SetResultDateFormat(pValue);
 }
 
 void TZUBDiskSpaceGlobalOptions::SetSizeUnit(TSizeUnit pValue)

@@ -123,8 +123,8 @@ public:
     const std::shared_ptr<TMail>& Mail() const noexcept { return fMail; }
     /// Null makes a new one at the next defaults.
     void SetMail(std::shared_ptr<TMail> pValue) noexcept { fMail = std::move(pValue); }
-    /// Makes the mail of the transport that sends reports; installed at start-up by the sender's owner. Until then,
-    /// and after an empty creator, the plain mail, which cannot send.
+    /// Makes the report mail in place of the default, a mail message through the collaboration objects (CDO), which
+    /// sends straight to the SMTP server of the transport settings; tests install one, an empty creator restores it.
     using TMailCreator = std::function<std::shared_ptr<TMail>()>;
     static void SetMailCreator(TMailCreator pCreator);
     /// An export save dialog's settings for the media, from these options: title, the box "open after saving", the

@@ -2,6 +2,7 @@
 // that do not fit, and the hand-over file.
 #include "settings/SettingsFixture.h"
 
+#include "enumerators/HierarchicalObject.h"
 #include "foundation/columns/ColumnSettings.h"
 #include "foundation/drives/RegUtils.h"
 #include "foundation/files/Files.h"
@@ -136,6 +137,17 @@ TEST_F(ProgramOptionsTest, StoredValuesOutsideTheirTypeKeepTheCurrentValueAndRea
         EXPECT_EQ(options->SizeUnit(), TSizeUnit::suAuto);
         EXPECT_EQ(options->Decimals(), 2);
         EXPECT_EQ(options->DateTimeFormat(), TDateFormat::dfDate);
+    }
+}
+
+TEST_F(ProgramOptionsTest, TheStoredDateFormatReachesTheDateTextsOfTheResults)
+{
+    for (const TDateFormat format : {TDateFormat::dfDateTimeISO, TDateFormat::dfTimeShort, TDateFormat::dfDate}) {
+        auto options = CreateGlobalOptions<TGlobalOptions>(nullptr);
+        TMemoryOptionsStore store;
+        store.WriteInteger(L"DateTimeFormat", static_cast<int32_t>(format));
+        options->ReadProperties(store, {});
+        EXPECT_EQ(ResultDateFormat(), format) << static_cast<int>(format);
     }
 }
 

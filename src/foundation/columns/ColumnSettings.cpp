@@ -10,12 +10,6 @@ TViewTypes& AsyncViewTypes() noexcept
     return cValue;
 }
 
-TDateFormat& DateFormat() noexcept
-{
-    static TDateFormat cValue = TDateFormat::dfDate;
-    return cValue;
-}
-
 } // namespace
 
 TViewTypes AsynchronCalculatedViewTypes() noexcept
@@ -26,16 +20,6 @@ TViewTypes AsynchronCalculatedViewTypes() noexcept
 void SetAsynchronCalculatedViewTypes(TViewTypes pValue) noexcept
 {
     AsyncViewTypes() = pValue;
-}
-
-TDateFormat ColumnDateFormat() noexcept
-{
-    return DateFormat();
-}
-
-void SetColumnDateFormat(TDateFormat pValue) noexcept
-{
-    DateFormat() = pValue;
 }
 
 } // namespace zub

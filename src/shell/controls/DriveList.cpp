@@ -323,8 +323,12 @@ void TZubDriveList::ProcessShellNotification(TNotificationEvent pEvent, const st
     TZubCustomFileList::ProcessShellNotification(pEvent, pPath, pNewPath);
     switch (pEvent) {
     case TNotificationEvent::neFolderRename:
-        ShellChangeNotifier().RemovePath(pPath);
-        ShellChangeNotifier().AddPath(pNewPath);
+        // Only a watched folder takes its watch along. The Computer-wide watch reports every folder renamed on any
+        // drive; each would otherwise add a registration of its own for the rest of the session.
+        if (ShellChangeNotifier().Directories().ContainsPath(pPath)) {
+            ShellChangeNotifier().RemovePath(pPath);
+            ShellChangeNotifier().AddPath(pNewPath);
+        }
         break;
     case TNotificationEvent::neDriveAdd:
     case TNotificationEvent::neShellDriveAdd:

@@ -54,6 +54,19 @@ std::wstring TZubShellListItem::FullPath()
     return list && !list->IsInvalid() ? list->Path() : std::wstring();
 }
 
+void TZubShellListItem::ReloadPidlsFromPath()
+{
+    const std::wstring path = FullPath();
+    if (path.empty())
+        return;
+    const TItemIdListRef list = TZubItemIdList::Create(path);
+    if (!list || list->IsInvalid())
+        return;
+    SetAbsoluteItemIdList(list);
+    SetRelativePIDL(list->GetLastPart());
+    SetSubItemsFilled(false);
+}
+
 TZubShellListItem* TZubShellListItem::GetNextItem(UINT pFlags) const
 {
     TZubShellList* list = ShellList();
@@ -178,7 +191,7 @@ int TZubShellListItem::Compare(const TItemIdListRef& pRelativeIdList, int pSortC
 
 namespace {
 
-int CompareShellListItems(TZubShellList& pView, TZubShellListItem& pFirst, TZubShellListItem& pSecond)
+int CompareShellListItems(TZubShellList& pView, TZubShellListItem& pFirst, TZubShellListItem& pSecond, LPARAM pData)
 {
     if (pFirst.IsParentFolderItem())
         return -1;
@@ -210,13 +223,13 @@ int CompareShellListItems(TZubShellList& pView, TZubShellListItem& pFirst, TZubS
         result = CompareLogical(pFirst.GetCaption(), pSecond.GetCaption());
     }
     if (pView.OnCompare)
-        pView.OnCompare(pFirst, pSecond, 0, result);
+        pView.OnCompare(pFirst, pSecond, pData, result);
     return pView.ReverseSortOrder() ? -result : result;
 }
 
 } // namespace
 
-void TZubShellList::SortItems(LPARAM)
+void TZubShellList::SortItems(LPARAM pData)
 {
     if (OnSort)
         OnSort(*this, TSortStage::ssBeforeSort);
@@ -228,9 +241,9 @@ void TZubShellList::SortItems(LPARAM)
             OnSort(*this, TSortStage::ssAfterSort);
     });
     BeginUpdate();
-    CustomSort([this](TListItem& pFirst, TListItem& pSecond) {
+    CustomSort([this, pData](TListItem& pFirst, TListItem& pSecond) {
         return CompareShellListItems(*this, static_cast<TZubShellListItem&>(pFirst),
-                                     static_cast<TZubShellListItem&>(pSecond));
+                                     static_cast<TZubShellListItem&>(pSecond), pData);
     });
 }
 

@@ -43,6 +43,9 @@ public:
     /// The folder's own order of this row's object against another of the folder, for shell column pSortColumn
     /// (-1: the list's). Raises EOSError when the shell fails.
     int Compare(const TItemIdListRef& pRelativeIdList, int pSortColumn);
+    /// Both id lists parsed again from the row's path, the columns to be read again; nothing for a row without a
+    /// path or whose object is gone.
+    void ReloadPidlsFromPath();
     /// Queues the background computation of the check state (linked lists with check boxes only).
     void UpdateCheckState();
 

@@ -142,14 +142,17 @@ void TZubShellList::ShellChangeNotify(TNotificationEvent pEvent, const TItemIdLi
         return;
     }
     if ((pEvent == neFileChange || pEvent == neFileCreate || pEvent == neFolderCreate) && inShownFolder) {
+        // The notification's lists may be simple ones without the object's attributes and details: the row takes
+        // the lists its path gives.
         if (TZubShellListItem* row = FindItemByIdList(last)) {
             row->SetAbsoluteItemIdList(pIdList1);
             row->SetRelativePIDL(last);
-            Browser().SetItemIdList(last);
+            row->ReloadPidlsFromPath();
+            Browser().SetItemIdList(row->RelativePIDL());
             row->ResetItem();
             InitItem(*row);
             ReselectRememberedItem(*row);
-        } else if (TZubShellListItem* added = AddItemByIdList(pIdList1)) {
+        } else if (TZubShellListItem* added = AddItemByIdList(ReparsedItemIdList(pIdList1))) {
             ReselectRememberedItem(*added);
             SortItems(0);
         }

@@ -1,5 +1,6 @@
 // The shell list's rows: adding one for an object of the folder and the " .. " row, the columns of the folder,
 // a row's icons, overlay, thumbnail and column texts, and the colours of compressed and encrypted rows.
+#include "foundation/core/OsFlags.h"
 #include "foundation/text/Path.h"
 #include "foundation/threads/ThreadPool.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -33,7 +34,7 @@ TZubShellListItem* TZubShellList::AddShellItem(bool pFillColumns, TCairnview* pB
     if (name.empty())
         return nullptr;
     const bool folder = browser.IsFolder();
-    if (SpecialFolder() == TZubShellFolder::SF_DESKTOP) {
+    if (IsWin7OrHigher() && SpecialFolder() == TZubShellFolder::SF_DESKTOP) {
         // An empty string of the shell's names nothing.
         const TShellTexts& texts = ShellTexts();
         if ((!texts.HiddenDesktopItem1.empty() && folder && name == texts.HiddenDesktopItem1) ||

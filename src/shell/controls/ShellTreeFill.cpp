@@ -35,17 +35,6 @@ bool IsOnTheWay(const TItemIdListRef& pList, const TItemIdListRef& pTarget)
     return pList->Depth() < pTarget->Depth() ? pList->IsParentOf(pTarget) : SameObject(pList, pTarget);
 }
 
-/// The shell's lists of a notification may be simple ones that lack the object's attributes (a folder sorts as a
-/// file): an existing file-system object is parsed again.
-TItemIdListRef Reparsed(const TItemIdListRef& pList)
-{
-    const std::wstring path = pList ? pList->Path() : std::wstring();
-    if (path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return pList;
-    const TItemIdListRef parsed = TZubItemIdList::Create(path);
-    return parsed && !parsed->IsInvalid() ? parsed : pList;
-}
-
 /// Suppresses the system's critical-error boxes (no disc in the drive) for its scope.
 class TNoErrorBoxes {
 public:
@@ -330,7 +319,7 @@ TZubShellTreeNode* TZubShellTree::FindNode(const TItemIdListRef& pItemIdList, TF
                                                  parent->HasChildren() && !parent->Expanded() &&
                                                  !parent->HasFlag(TZubShellItemFlag::sitExpandIfHasChildren);
                         if (!neverFilled) {
-                            fCairnview->SetAbsoluteItemIdList(Reparsed(target));
+                            fCairnview->SetAbsoluteItemIdList(ReparsedItemIdList(target));
                             TZubShellItemFlags flags;
                             if (action != TFindNodeAction::fnaAdd)
                                 flags.Include(TZubShellItemFlag::sitSticky);
@@ -545,7 +534,7 @@ void TZubShellTree::ShellChangedOnce(TNotificationEvent pEvent, const TItemIdLis
             DeleteNode(*node);
             FindNode(pSecond, TFindNodeAction::fnaRefreshParent);
         } else {
-            node->ChangeItemIdList(Reparsed(pSecond));
+            node->ChangeItemIdList(ReparsedItemIdList(pSecond));
         }
         break;
     }

@@ -108,6 +108,15 @@ bool CreateShellFolder(std::wstring_view pFolder, std::wstring_view pName)
     return created;
 }
 
+TItemIdListRef ReparsedItemIdList(const TItemIdListRef& pList)
+{
+    const std::wstring path = pList && !pList->IsInvalid() ? pList->Path() : std::wstring();
+    if (path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return pList;
+    const TItemIdListRef parsed = TZubItemIdList::Create(path);
+    return parsed && !parsed->IsInvalid() ? parsed : pList;
+}
+
 void ScrollLineIfPossible(HWND pWindow, int pBar, WORD pCode)
 {
     SCROLLINFO info{};

@@ -1,7 +1,7 @@
 // What the shell list and the shell tree share of their commands: the drop effects of a copy mode, the operations
-// that a paste, a drag and a drop report, a new folder's free name and its creation, scrolling at the edges during a
-// drag, the shell's drag loop, the browser's multi-object list for the scope of one call, and the plain message
-// boxes of the controls.
+// that a paste, a drag and a drop report, a new folder's free name and its creation, a notification's object parsed
+// again, scrolling at the edges during a drag, the shell's drag loop, the browser's multi-object list for the scope of
+// one call, and the plain message boxes of the controls.
 #pragma once
 
 #include "platform/runtime/Exception.h"
@@ -66,6 +66,11 @@ std::wstring FreeNewFolderName(std::wstring_view pFolder, std::wstring_view pBas
 /// Creates pFolder\pName with its missing parents and tells the shell of it; false when the folder is not there
 /// afterwards. Raises EInOutError (code 3) for an empty pFolder, a virtual folder.
 bool CreateShellFolder(std::wstring_view pFolder, std::wstring_view pName);
+
+/// The list of a notification's object as the shell parses its path. The lists a notification carries may be simple
+/// ones, made from a path alone, that lack the object's attributes and details (a folder counts as a file, a file has
+/// no size); pList itself for an object without a path or one that is gone.
+TItemIdListRef ReparsedItemIdList(const TItemIdListRef& pList);
 
 /// Scrolls pWindow by one line towards each edge that pClientPoint lies near; true when it lay in a margin.
 bool AutoScrollAtEdges(HWND pWindow, POINT pClientPoint);

@@ -201,5 +201,24 @@ TEST_F(TDriveListTest, ADriveThatTheShellAnnouncesGetsItsRowBackAfterTheIconsCam
     EXPECT_TRUE(PumpUntil([&] { return list.ReturnItemInList(path) != nullptr; })) << path;
 }
 
+TEST_F(TDriveListTest, ARenamedFolderTakesItsWatchAlongAndOtherRenamesAddNone)
+{
+    TFileScratch scratch;
+    for (const wchar_t* name : {L"watched", L"moved", L"elsewhere", L"renamed"})
+        CreateDirectoryW((scratch / name).c_str(), nullptr);
+    TZubShellChangeNotifier& notifier = list.ShellChangeNotifier();
+    notifier.AddPath(scratch / L"watched\\");
+    const int watched = notifier.Directories().Count();
+
+    list.ProcessShellNotification(TNotificationEvent::neFolderRename, scratch / L"elsewhere", scratch / L"renamed");
+    EXPECT_FALSE(notifier.Directories().ContainsPath(scratch / L"renamed"));
+    EXPECT_EQ(notifier.Directories().Count(), watched);
+
+    list.ProcessShellNotification(TNotificationEvent::neFolderRename, scratch / L"watched", scratch / L"moved");
+    EXPECT_FALSE(notifier.Directories().ContainsPath(scratch / L"watched"));
+    EXPECT_TRUE(notifier.Directories().ContainsPath(scratch / L"moved"));
+    EXPECT_EQ(notifier.Directories().Count(), watched);
+}
+
 } // namespace
 } // namespace zub

@@ -342,6 +342,32 @@ TEST_F(TShownFileList, PathListsFollowTheRowsAndTheRowsFollowThem)
     EXPECT_EQ(list.SelCount(), 0);
 }
 
+TEST_F(TShownFileList, TheShellsDeletesAndRenamesReachTheirRows)
+{
+    std::vector<std::wstring> deleted;
+    list.OnDeletion = [&](TListItem& pItem) { deleted.push_back(static_cast<TZubFileListItem&>(pItem).Path()); };
+    list.ProcessShellNotification(TNotificationEvent::neFileDelete, Path(L"B.LOG"), {});
+    EXPECT_EQ(list.ReturnItemInList(Path(L"b.log")), nullptr);
+    EXPECT_EQ(deleted, std::vector<std::wstring>{Path(L"b.log")});
+
+    list.ProcessShellNotification(TNotificationEvent::neFileRename, Path(L"file2.txt"), Path(L"new.txt"));
+    EXPECT_EQ(list.ReturnItemInList(Path(L"file2.txt")), nullptr);
+    TZubFileListItem* renamed = list.ReturnItemInList(Path(L"new.txt"));
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->GetCaption(), L"new.txt");
+    EXPECT_EQ(list.ItemCount(), 3);
+
+    list.SetCheckboxes(true);
+    TStringList more;
+    for (const std::wstring& path : {L"-" + Path(L"unticked.txt"), Path(L"ticked.txt"), std::wstring(L"\\\\")})
+        more.Add(path);
+    list.AddStrings(more, true);
+    ASSERT_NE(list.ReturnItemInList(Path(L"unticked.txt")), nullptr);
+    EXPECT_FALSE(list.ReturnItemInList(Path(L"unticked.txt"))->Checked()) << "a leading '-' adds it unticked";
+    EXPECT_TRUE(list.ReturnItemInList(Path(L"ticked.txt"))->Checked());
+    EXPECT_NE(list.ReturnItemInList(L"\\\\*"), nullptr) << "'\\\\' is the network root's placeholder";
+}
+
 } // namespace
 } // namespace zub
 
