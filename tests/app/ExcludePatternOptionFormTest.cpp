@@ -162,6 +162,18 @@ TEST_F(ExcludePatternOptionFormTest, ThePatternColumnTakesTheWidthTheOthersLeave
     }
 }
 
+/// The control named pName among pParent's children and theirs.
+TWidget* Descendant(const TWidget& pParent, std::wstring_view pName)
+{
+    for (TWidget* child : pParent.Children()) {
+        if (child->Name() == pName)
+            return child;
+        if (TWidget* found = Descendant(*child, pName))
+            return found;
+    }
+    return nullptr;
+}
+
 TEST_F(ExcludePatternOptionFormTest, TheColumnsMakeRoomForTheScrollBarAndTakeItBackWhenItGoes)
 {
     for (const int ppi : {96, 144}) {
@@ -179,33 +191,24 @@ TEST_F(ExcludePatternOptionFormTest, TheColumnsMakeRoomForTheScrollBarAndTakeItB
         };
         const int wide = box.ClientWidth();
         EXPECT_EQ(sections(), wide - 1) << ppi << " dpi, two rows";
-        TPatternList many;
-        for (int i = 0; i < 20; ++i)
-            many.Add(L"*.t" + std::to_wstring(i), TPatternType::ptyExclude);
-        editor.Assign(many);
+        // As the user adds rows and removes them again, with the editor's buttons.
+        TWidget* const add = Descendant(editor, L"PatternManagerEx_AddButton");
+        TWidget* const remove = Descendant(editor, L"PatternManagerEx_DeleteButton");
+        ASSERT_TRUE(add && remove);
+        for (int i = 0; i < 12; ++i)
+            add->Click();
         Application().ProcessMessages();
         ASSERT_GT(box.VertRange(), box.ClientHeight()) << ppi << " dpi: twenty rows scroll";
         ASSERT_LT(box.ClientWidth(), wide) << ppi << " dpi: the scroll bar takes its room";
         EXPECT_EQ(sections(), box.ClientWidth() - 1) << ppi << " dpi: the last column ends before the scroll bar";
         EXPECT_LE(box.HorzRange(), box.ClientWidth()) << ppi << " dpi: the rows need no scrolling sideways";
-        editor.Assign(fOptions->ExcludePatterns());
+        for (int i = 0; i < 12; ++i)
+            remove->Click();
         Application().ProcessMessages();
         EXPECT_EQ(box.ClientWidth(), wide) << ppi << " dpi";
         EXPECT_EQ(sections(), wide - 1) << ppi << " dpi: no gap is left where the scroll bar was";
         form->Close();
     }
-}
-
-/// The control named pName among pParent's children and theirs.
-TWidget* Descendant(const TWidget& pParent, std::wstring_view pName)
-{
-    for (TWidget* child : pParent.Children()) {
-        if (child->Name() == pName)
-            return child;
-        if (TWidget* found = Descendant(*child, pName))
-            return found;
-    }
-    return nullptr;
 }
 
 // Run once more with the system at 144 dpi (tests/ui/high-dpi.cmake): the editor measures its captions while the
