@@ -125,7 +125,9 @@ int Run(int, wchar_t**)
     TMainThread::Initialize();
     InitializeShellApi();
     InitializeCairnview();
-    Application().SetTitle(L"Brisklocate");
+    // The settings folder is named after the title: a title of its own keeps the bench from the settings that the
+    // tests of the same prefix leave in the program's folder, so the drive the defaults tick is filled.
+    Application().SetTitle(L"Brisklocate Bench");
     UseSyntheticVolume(std::make_shared<TSyntheticVolumeShape>(cEntries));
     TTargetTable table("The main window over a million entries (ms)");
     {
