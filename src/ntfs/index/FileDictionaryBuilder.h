@@ -32,7 +32,8 @@ public:
     /// Folders with a list so far.
     size_t FolderCount() const noexcept { return fLists.size(); }
     /// The finished dictionary; the builder is empty afterwards. Null when pStopped answers true, which the calling
-    /// thread asks after every block of entries and between buckets.
+    /// thread asks after every block of entries, between buckets, while other threads lay out theirs, and once
+    /// more when the dictionary is whole: a stop that comes before the dictionary is whole gives nothing.
     std::unique_ptr<TFileDictionary> Finish(const std::function<bool()>& pStopped = {});
 
 private:
