@@ -405,7 +405,8 @@ void TFileDictionaryBuilder::Stage(uint32_t pFrom, uint32_t pTo, std::vector<uin
     }
 }
 
-std::unique_ptr<TFileDictionary> TFileDictionaryBuilder::Finish(const std::function<bool()>& pStopped)
+std::unique_ptr<TFileDictionary> TFileDictionaryBuilder::Finish(const std::function<bool()>& pStopped,
+                                                                const std::function<void()>& pPlaced)
 {
     const auto stopped = [&pStopped, this] {
         if (!pStopped || !pStopped())
@@ -419,6 +420,8 @@ std::unique_ptr<TFileDictionary> TFileDictionaryBuilder::Finish(const std::funct
     std::vector<uint64_t> lastPlaces;
     PlaceLists(*files, lastPlaces);
     fSlots = {};
+    if (pPlaced)
+        pPlaced();
 
     // Front to back through the entries as added, in two parts on two threads: each entry learns its place and
     // goes, with its name, to the bucket of that place, in the blocks of the entries and names already passed.

@@ -32,8 +32,11 @@ public:
     /// Folders with a list so far.
     size_t FolderCount() const noexcept { return fLists.size(); }
     /// The finished dictionary; the builder is empty afterwards. Null when pStopped answers true, which the calling
-    /// thread asks after every block of entries and between buckets.
-    std::unique_ptr<TFileDictionary> Finish(const std::function<bool()>& pStopped = {});
+    /// thread asks after every block of entries and between buckets. pPlaced, when given, is called once the lists
+    /// have their heads: from then on the build asks the heap for little, so that work which needs it can start
+    /// beside the rest without meeting the build at the heap's lock.
+    std::unique_ptr<TFileDictionary> Finish(const std::function<bool()>& pStopped = {},
+                                            const std::function<void()>& pPlaced = {});
 
 private:
     struct TList {

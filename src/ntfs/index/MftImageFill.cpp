@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -176,9 +177,12 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
             items.reset();
             reader.reset();
             if (complete) {
-                TFolderFiling filing(folderItems, *folders);
-                files = fileLists.Finish(stopped);
-                filing.Wait();
+                // The folders go to their dictionary beside the layout of the files, but only once the file lists
+                // have their heads: both ask the heap for a node each, and would meet at its lock.
+                std::optional<TFolderFiling> filing;
+                files = fileLists.Finish(stopped, [&] { filing.emplace(folderItems, *folders); });
+                if (filing)
+                    filing->Wait();
                 outcome = files ? TFillOutcome::Filled : TFillOutcome::Stopped;
             }
         }
