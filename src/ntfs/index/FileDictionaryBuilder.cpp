@@ -142,8 +142,8 @@ public:
             fNameBases[part] = std::move(fParts[part].NameBases);
     }
 
-    /// False when pStopped answered true, which the calling thread asks between its buckets. Rethrows what a
-    /// thread met.
+    /// False when pStopped answered true, which the calling thread asks between its buckets, while it waits for the
+    /// helpers, and once all are laid out. Rethrows what a thread met.
     bool Run(const std::function<bool()>& pStopped)
     {
         const auto bucketCount = static_cast<uint32_t>(fParts[0].Buckets.size());
@@ -158,10 +158,15 @@ public:
             Fail(std::current_exception());
         }
         Work(pStopped);
+        WaitForHelpers(pStopped, bucketCount);
         for (auto& thread : helping)
             thread.join();
         if (fFailure)
             std::rethrow_exception(fFailure);
+        // Asked once more with every bucket in place: a stop that came while the helpers laid out the last ones
+        // gives nothing, as one that came before.
+        if (!fStopped && pStopped && pStopped())
+            fStopped = true;
         return !fStopped;
     }
 
@@ -183,6 +188,33 @@ private:
                 if (bucket >= fParts[0].Buckets.size())
                     return;
                 LayOutBucket(bucket);
+            }
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+    }
+
+    /// The calling thread, once no bucket is left for it: goes on asking pStopped while the helpers lay out theirs,
+    /// whenever one joins and at least every cAskMs, and makes them end early when it answers true.
+    void WaitForHelpers(const std::function<bool()>& pStopped, uint32_t pBucketCount) noexcept
+    {
+        if (!pStopped)
+            return;
+        try {
+            for (;;) {
+                {
+                    std::unique_lock guard(fLock);
+                    if (fAbort || fJoined >= pBucketCount)
+                        return;
+                    fJoinedChanged.Wait(fLock, cAskMs);
+                    if (fAbort || fJoined >= pBucketCount)
+                        return;
+                }
+                if (pStopped()) {
+                    fStopped = true;
+                    Abort();
+                    return;
+                }
             }
         } catch (...) {
             Fail(std::current_exception());
@@ -270,6 +302,8 @@ private:
 
     /// How long a waiting thread sleeps before it looks again, in case a wake-up went astray.
     static constexpr DWORD cWaitMs = 100;
+    /// How often the calling thread asks pStopped while only the helpers work: a bucket takes longer than this.
+    static constexpr DWORD cAskMs = 20;
 
     TFileDictionary& fFiles;
     TPart (&fParts)[cParts];

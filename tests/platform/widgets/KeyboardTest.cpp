@@ -9,13 +9,16 @@
 #include "platform/widgets/MessageDialog.h"
 #include "platform/widgets/StdControls.h"
 
+#include <optional>
+
 namespace zub {
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& pDone)
+/// Gives a key's effect five seconds: the machine may be busy with other builds and tests.
+bool PumpUntil(const std::function<bool()>& pDone, ULONGLONG pMilliseconds = 5000)
 {
-    const ULONGLONG end = GetTickCount64() + 1000;
+    const ULONGLONG end = GetTickCount64() + pMilliseconds;
     while (!pDone() && GetTickCount64() < end) {
         Application().ProcessMessages();
         Sleep(1);
@@ -80,36 +83,53 @@ TEST(KeyboardTest, TabOrderMnemonicEnterEscapeAndShortCut)
     form.check->SetOnEnter([&](TWidget& pSender) { focusOrder.push_back(&pSender); });
     form.ok->SetOnEnter([&](TWidget& pSender) { focusOrder.push_back(&pSender); });
     form.Show();
-    // The first tab stop has the focus once the form is active; other programs on the display may hold the
-    // foreground, so the test gives it explicitly.
-    form.edit->SetFocus();
-    // Keyboard tests share one display with other test programs running at the same time; when one of them
-    // takes the foreground, keys no longer reach this form and the test cannot show anything.
+    // Keyboard tests share one display with other test programs running at the same time. One that takes the
+    // foreground, even for a moment, leaves this thread without focus: a key sent meanwhile goes to no control, or
+    // moves from none, and the foreground may well be back by the time the result is looked at. So each step starts
+    // from its control with the form in the foreground, and one during which the form was deactivated is made
+    // again from there; a step that kept the keyboard throughout and still failed is a fault.
+    int deactivations = 0;
+    form.SetOnDeactivate([&](TWidget&) { ++deactivations; });
     const auto ownsKeyboard = [&] { return GetForegroundWindow() == form.HandleIfAllocated(); };
-#define ZUB_EXPECT_KEYS(condition)                                                                                     \
-    if (!PumpUntil([&] { return condition; }) && !ownsKeyboard())                                                      \
-        GTEST_SKIP() << "another program took the keyboard";                                                           \
-    ASSERT_TRUE(PumpUntil([&] { return condition; }))
-    ZUB_EXPECT_KEYS(form.edit->Focused());
-    PostKey(VK_TAB);
-    ZUB_EXPECT_KEYS(form.check->Focused());
-    PostKey(VK_TAB);
-    ZUB_EXPECT_KEYS(form.ok->Focused());
+    const auto keyStep = [&](TWidget& pFrom, const std::function<void(HWND)>& pPress,
+                             const std::function<bool()>& pDone) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            SetForegroundWindow(form.Handle());
+            pFrom.SetFocus();
+            if (!PumpUntil([&] { return ownsKeyboard() && pFrom.Focused(); }))
+                continue;
+            const int before = deactivations;
+            pPress(pFrom.Handle());
+            // A deactivation ends the wait early; keys still waiting in the queue are served before the step
+            // counts as lost, so that making it again can't press them twice.
+            PumpUntil([&] { return pDone() || deactivations != before; });
+            const bool done = pDone() || PumpUntil(pDone, deactivations != before ? 500 : 0);
+            if (done || (deactivations == before && ownsKeyboard()))
+                return std::optional<bool>(done);
+        }
+        return std::optional<bool>();
+    };
+#define ZUB_EXPECT_KEYS(from, press, condition)                                                                        \
+    if (const std::optional<bool> done = keyStep(from, press, [&] { return condition; }); !done)                       \
+        GTEST_SKIP() << "other programs kept taking the keyboard";                                                     \
+    else                                                                                                               \
+        ASSERT_TRUE(*done) << #condition
+    const auto key = [](WORD pKey) { return [pKey](HWND pTarget) { PostKey(pKey, pTarget); }; };
+    ZUB_EXPECT_KEYS(*form.edit, key(VK_TAB), form.check->Focused());
+    ZUB_EXPECT_KEYS(*form.check, key(VK_TAB), form.ok->Focused());
     EXPECT_GE(focusOrder.size(), 3u);
     EXPECT_EQ(focusOrder.back(), form.ok);
 
     // Alt+A presses the check box "&Active".
-    PostMessageW(GetFocus(), WM_SYSCHAR, 'a', 1 << 29);
-    ZUB_EXPECT_KEYS(form.check->Checked());
-    form.edit->SetFocus();
+    ZUB_EXPECT_KEYS(
+        *form.ok, [](HWND pTarget) { PostMessageW(pTarget, WM_SYSCHAR, 'a', 1 << 29); }, form.check->Checked());
     // F5 is the action's shortcut.
-    PostKey(VK_F5);
-    ZUB_EXPECT_KEYS(refreshes == 1);
+    ZUB_EXPECT_KEYS(*form.edit, key(VK_F5), refreshes == 1);
     // Enter in the edit presses the default button.
     int okClicks = 0;
     form.ok->SetOnClick([&](TWidget&) { ++okClicks; });
-    PostKey(VK_RETURN);
-    ZUB_EXPECT_KEYS(okClicks == 1);
+    ZUB_EXPECT_KEYS(*form.edit, key(VK_RETURN), okClicks == 1);
+    form.SetOnDeactivate({});
     form.Hide();
 
     // Escape in a modal loop presses Cancel, whose modal result ends the loop.
