@@ -328,7 +328,7 @@ TFileDictionaryBuilder::TFileDictionaryBuilder(int pFolderCapacity)
     size_t slots = 1024;
     while (slots < static_cast<size_t>(std::max(pFolderCapacity, 0)) * 2)
         slots *= 2;
-    fSlots.assign(slots, {});
+    fSlots.assign(slots, 0);
     fLists.reserve(static_cast<size_t>(std::max(pFolderCapacity, 0)));
 }
 
@@ -337,13 +337,13 @@ TFileDictionaryBuilder::~TFileDictionaryBuilder() = default;
 void TFileDictionaryBuilder::Grow()
 {
     // A cleared builder starts again from the least table.
-    std::vector<TSlot> slots(std::max<size_t>(fSlots.size() * 2, 1024), TSlot{});
+    std::vector<uint32_t> slots(std::max<size_t>(fSlots.size() * 2, 1024), 0);
     const size_t mask = slots.size() - 1;
     for (size_t list = 0; list < fLists.size(); ++list) {
         size_t slot = SlotOf(fLists[list].Parent, mask);
-        while (slots[slot].List != 0)
+        while (slots[slot] != 0)
             slot = (slot + 1) & mask;
-        slots[slot] = {fLists[list].Parent, static_cast<uint32_t>(list + 1)};
+        slots[slot] = static_cast<uint32_t>(list + 1);
     }
     fSlots = std::move(slots);
 }
@@ -357,13 +357,13 @@ uint32_t TFileDictionaryBuilder::ListOf(int64_t pParent)
         Grow();
     const size_t mask = fSlots.size() - 1;
     size_t slot = SlotOf(pParent, mask);
-    for (; fSlots[slot].List != 0; slot = (slot + 1) & mask)
-        if (fSlots[slot].Parent == pParent) {
+    for (; fSlots[slot] != 0; slot = (slot + 1) & mask)
+        if (fLists[fSlots[slot] - 1].Parent == pParent) {
             fLastParent = pParent;
-            return fLastList = fSlots[slot].List - 1;
+            return fLastList = fSlots[slot] - 1;
         }
     fLists.push_back({pParent, 0, 0});
-    fSlots[slot] = {pParent, static_cast<uint32_t>(fLists.size())};
+    fSlots[slot] = static_cast<uint32_t>(fLists.size());
     fLastParent = pParent;
     return fLastList = static_cast<uint32_t>(fLists.size() - 1);
 }
@@ -386,14 +386,12 @@ void TFileDictionaryBuilder::Add(const TMftItemData& pMftItemData)
     entry = TFileEntry(pMftItemData, name);
     entry.fNext = list;
     ++counts[list];
+    ++fLists[list].Count;
     ++fUsed;
 }
 
 void TFileDictionaryBuilder::PlaceLists(TFileDictionary& pFiles, std::vector<uint64_t>& pLastPlaces)
 {
-    for (const std::vector<uint32_t>& counts : fSegmentCounts)
-        for (size_t list = 0; list < counts.size() && list < fLists.size(); ++list)
-            fLists[list].Count += counts[list];
     // The heads are made only now, when the table has been read: a node each, and every allocation takes the
     // heap's one lock, which the reading thread shares.
     for (uint32_t list = 0; list < fLists.size(); ++list)
@@ -450,13 +448,12 @@ std::unique_ptr<TFileDictionary> TFileDictionaryBuilder::Finish(const std::funct
         Clear();
         return true;
     };
-    // The table from parents to lists is done with: it goes before the heads come.
-    fSlots = {};
     auto files = std::make_unique<TFileDictionary>(static_cast<int>(fLists.size()));
     files->fNames = TNameBlocks(cNameBlockBits);
     const uint32_t count = fUsed;
     std::vector<uint64_t> lastPlaces;
     PlaceLists(*files, lastPlaces);
+    fSlots = {};
     if (pPlaced)
         pPlaced();
 

@@ -42,16 +42,9 @@ public:
 private:
     struct TList {
         int64_t Parent;
-        /// Counted only when finishing, from the segments' counts.
         uint32_t Count;
         /// While finishing: the place of the list's next entry.
         uint32_t Next;
-    };
-    /// A slot of the table from parents to lists, with its parent beside it, so that a look-up reads one place.
-    struct TSlot {
-        int64_t Parent;
-        /// List index + 1, 0 for a free slot.
-        uint32_t List;
     };
     class TStaging;
     struct TPart;
@@ -84,8 +77,8 @@ private:
     /// Per segment of the entries as added, the entries of each list (indexed by list; shorter where the last
     /// lists had none).
     std::vector<std::vector<uint32_t>> fSegmentCounts;
-    /// Open addressing from a parent to its list.
-    std::vector<TSlot> fSlots;
+    /// Open addressing from a parent to its list: list index + 1, 0 for a free slot.
+    std::vector<uint32_t> fSlots;
     int64_t fLastParent = -1;
     uint32_t fLastList = 0;
 };
