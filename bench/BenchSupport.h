@@ -1,5 +1,5 @@
-// What the volume benchmarks share: the best of three warm rounds, the table of figures beside their yardsticks and
-// targets, and the program frame around one measurement.
+// What the benchmarks share: the best of three warm rounds, the table of figures beside their yardsticks and
+// targets, and the program frame around one measurement, whose exit status tells a failure or a missed target.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace zub {
 
@@ -31,14 +32,25 @@ inline double MillisecondsSince(std::chrono::steady_clock::time_point pStart)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pStart).count();
 }
 
-/// A table of figures, each beside its yardstick and the target it is held to; counts the targets missed.
+/// The targets missed and the failures of every table of this process: what RunBench's exit status reports.
+inline int& MissedInProcess() noexcept
+{
+    static int missed = 0;
+    return missed;
+}
+
+/// A table of figures, each beside its yardstick and the target it is held to; counts the targets missed. A bench
+/// that can't measure what the table is for says why with Fail, which counts as a miss; a table left by an
+/// exception counts as failed too.
 class TTargetTable {
 public:
-    explicit TTargetTable(const char* pTitle) : fTitle(pTitle)
+    explicit TTargetTable(const char* pTitle) : fTitle(pTitle), fExceptions(std::uncaught_exceptions())
     {
         std::printf("\n%s\n%-44s %10s %10s %8s  %-16s %s\n", pTitle, "work", "figure", "yardstick", "ratio", "target",
                     "");
     }
+    TTargetTable(const TTargetTable&) = delete;
+    TTargetTable& operator=(const TTargetTable&) = delete;
     /// pFigure may be at most pMaxRatio times pYardstick (a cost: time, bytes).
     void AtMost(const char* pWork, double pFigure, double pYardstick, double pMaxRatio)
     {
@@ -62,13 +74,25 @@ public:
     {
         Row(pWork, pFigure, pYardstick, pYardstick > 0 ? pFigure / pYardstick : 0, "", true);
     }
+    /// The bench could not go on: pReason is printed in the table and counts as a missed target.
+    void Fail(const std::string& pReason)
+    {
+        std::printf("FAILED: %s\n", pReason.c_str());
+        fFailed = true;
+        Count(false);
+    }
     int Missed() const noexcept { return fMissed; }
     ~TTargetTable()
     {
-        if (fMissed == 0)
+        if (std::uncaught_exceptions() > fExceptions)
+            Fail("ended by an error before its end");
+        if (fFailed)
+            std::printf("%s: FAILED; %d TARGETS MISSED, the failure counted as one\n", fTitle, fMissed);
+        else if (fMissed == 0)
             std::printf("%s: every target met\n", fTitle);
         else
             std::printf("%s: %d TARGETS MISSED\n", fTitle, fMissed);
+        std::fflush(stdout);
     }
 
 private:
@@ -90,13 +114,24 @@ private:
                     pTarget.empty() ? ""
                     : pMet          ? "met"
                                     : "MISSED");
-        fMissed += pMet ? 0 : 1;
+        Count(pMet);
+    }
+    void Count(bool pMet) noexcept
+    {
+        if (pMet)
+            return;
+        ++fMissed;
+        ++MissedInProcess();
     }
     const char* fTitle;
+    int fExceptions;
     int fMissed = 0;
+    bool fFailed = false;
 };
 
-/// Runs pRun on the program's arguments; usage errors give 2, exceptions 1.
+/// Runs pRun on the program's arguments and gives the exit status: 2 for a usage error, 1 for an exception, the
+/// status of pRun when it is not 0 (a failure of its own, said in its table), 3 when it ran to its end but a table
+/// missed a target, else 0.
 template <class TRun>
 int RunBench(int pArgc, wchar_t** pArgv, const char* pUsage, int pMinArgs, int pMaxArgs, TRun&& pRun)
 {
@@ -104,12 +139,23 @@ int RunBench(int pArgc, wchar_t** pArgv, const char* pUsage, int pMinArgs, int p
         std::fprintf(stderr, "usage: %s\n", pUsage);
         return 2;
     }
+    int status = 0;
     try {
-        return pRun(pArgc, pArgv);
+        status = pRun(pArgc, pArgv);
     } catch (const std::exception& error) {
+        std::fflush(stdout);
         std::fprintf(stderr, "%s\n", error.what());
-        return 1;
+        status = 1;
     }
+    if (status == 0 && MissedInProcess() > 0)
+        status = 3;
+    const std::string_view name = std::string_view(pUsage).substr(0, std::string_view(pUsage).find(' '));
+    if (status != 0 && status != 3)
+        std::printf("%.*s: FAILED\n", static_cast<int>(name.size()), name.data());
+    else if (status == 3)
+        std::printf("%.*s: %d TARGETS MISSED\n", static_cast<int>(name.size()), name.data(), MissedInProcess());
+    std::fflush(stdout);
+    return status;
 }
 
 } // namespace zub

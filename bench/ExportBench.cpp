@@ -123,13 +123,17 @@ int Run()
                 cells, file);
     DeleteFileW(csv.c_str());
     DeleteFileW(xlsx.c_str());
-    return toCsv <= 3 * fetch && toXlsx <= 6 * fetch ? 0 : 1;
+    TTargetTable table("Export of a million rows (ms) beside fetching their cell texts");
+    table.Note("fetch the cell texts", fetch, 0);
+    table.AtMost("CSV", toCsv, fetch, 3);
+    table.AtMost("workbook", toXlsx, fetch, 6);
+    return 0;
 }
 
 } // namespace
 } // namespace zub
 
-int wmain()
+int wmain(int pArgc, wchar_t** pArgv)
 {
-    return zub::Run();
+    return zub::RunBench(pArgc, pArgv, "bench_export", 0, 0, [](int, wchar_t**) { return zub::Run(); });
 }

@@ -5,6 +5,8 @@
 # of a million result rows. With ZUB_LARGE_DRIVES=1 the fill and the search run on the million-entry test drive
 # too (tests/drives/large/million.drive, made once: about a minute and 1.5 GB).
 # Usage: tools/bench.sh
+# Every bench runs, also after one that failed or missed a target. The script exits 0 only when every bench ran to
+# its end and met every target; otherwise it names those that did not and exits 1.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 zub_install_packages
@@ -17,9 +19,17 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 zub_display_start
 zub_wineserver_start
-# Every bench runs, also after one that missed a target or failed; the script ends non-zero when one did.
-status=0
-bench() { "$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/$1.exe" "${@:2}" || status=1; }
+# A bench exits 1 when it failed and 3 when it missed a target (bench/BenchSupport.h).
+failed=()
+bench() {
+    local status=0
+    "$ZUB_BUILD/wine-run" "$ZUB_BUILD/bench/$1.exe" "${@:2}" || status=$?
+    case "$status" in
+    0) ;;
+    3) failed+=("$* (missed a target)") ;;
+    *) failed+=("$* (failed, status $status)") ;;
+    esac
+}
 bench bench_ntfs_fill
 bench bench_ntfs_search
 bench bench_ntfs_changes
@@ -32,4 +42,11 @@ if [ "${ZUB_LARGE_DRIVES:-0}" = 1 ]; then
     bench bench_ntfs_search "Z:$image"
 fi
 bench bench_export
-exit "$status"
+echo
+if [ "${#failed[@]}" -eq 0 ]; then
+    echo "bench.sh: every bench ran to its end and met every target"
+    exit 0
+fi
+echo "bench.sh: ${#failed[@]} benches failed or missed a target:"
+printf '  %s\n' "${failed[@]}"
+exit 1

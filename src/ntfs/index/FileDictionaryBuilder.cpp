@@ -142,8 +142,8 @@ public:
             fNameBases[part] = std::move(fParts[part].NameBases);
     }
 
-    /// False when pStopped answered true, which the calling thread asks between its buckets. Rethrows what a
-    /// thread met.
+    /// False when pStopped answered true, which the calling thread asks between its buckets, while it waits for the
+    /// helpers, and once all are laid out. Rethrows what a thread met.
     bool Run(const std::function<bool()>& pStopped)
     {
         const auto bucketCount = static_cast<uint32_t>(fParts[0].Buckets.size());
@@ -158,10 +158,15 @@ public:
             Fail(std::current_exception());
         }
         Work(pStopped);
+        WaitForHelpers(pStopped, bucketCount);
         for (auto& thread : helping)
             thread.join();
         if (fFailure)
             std::rethrow_exception(fFailure);
+        // Asked once more with every bucket in place: a stop that came while the helpers laid out the last ones
+        // gives nothing, as one that came before.
+        if (!fStopped && pStopped && pStopped())
+            fStopped = true;
         return !fStopped;
     }
 
@@ -183,6 +188,33 @@ private:
                 if (bucket >= fParts[0].Buckets.size())
                     return;
                 LayOutBucket(bucket);
+            }
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+    }
+
+    /// The calling thread, once no bucket is left for it: goes on asking pStopped while the helpers lay out theirs,
+    /// whenever one joins and at least every cAskMs, and makes them end early when it answers true.
+    void WaitForHelpers(const std::function<bool()>& pStopped, uint32_t pBucketCount) noexcept
+    {
+        if (!pStopped)
+            return;
+        try {
+            for (;;) {
+                {
+                    std::unique_lock guard(fLock);
+                    if (fAbort || fJoined >= pBucketCount)
+                        return;
+                    fJoinedChanged.Wait(fLock, cAskMs);
+                    if (fAbort || fJoined >= pBucketCount)
+                        return;
+                }
+                if (pStopped()) {
+                    fStopped = true;
+                    Abort();
+                    return;
+                }
             }
         } catch (...) {
             Fail(std::current_exception());
@@ -270,6 +302,8 @@ private:
 
     /// How long a waiting thread sleeps before it looks again, in case a wake-up went astray.
     static constexpr DWORD cWaitMs = 100;
+    /// How often the calling thread asks pStopped while only the helpers work: a bucket takes longer than this.
+    static constexpr DWORD cAskMs = 20;
 
     TFileDictionary& fFiles;
     TPart (&fParts)[cParts];
@@ -358,13 +392,14 @@ void TFileDictionaryBuilder::Add(const TMftItemData& pMftItemData)
 
 void TFileDictionaryBuilder::PlaceLists(TFileDictionary& pFiles, std::vector<uint64_t>& pLastPlaces)
 {
-    // The heads are made only now, when the table has been read: a node each, and every allocation takes the
-    // heap's one lock, which the reading thread shares.
+    // The lists are laid out in the order of their heads' memory, so that a pass over the folders reads the
+    // entries front to back.
+    pFiles.fLists.Reserve(fLists.size());
     for (uint32_t list = 0; list < fLists.size(); ++list)
-        pFiles.fLists.emplace(fLists[list].Parent, TFileDictionary::TListHead{}).first->second.First = list;
+        pFiles.fLists.FindOrAdd(fLists[list].Parent).First = list;
     pLastPlaces.assign((size_t{fUsed} + 63) / 64, 0);
     uint32_t next = 0;
-    for (auto& [parent, head] : pFiles.fLists) {
+    for (auto [parent, head] : pFiles.fLists) {
         // Until here a head's first index holds its list.
         TList& list = fLists[head.First];
         list.Next = next;
@@ -372,7 +407,6 @@ void TFileDictionaryBuilder::PlaceLists(TFileDictionary& pFiles, std::vector<uin
         next += list.Count;
         pLastPlaces[head.Last / 64] |= uint64_t{1} << (head.Last % 64);
     }
-    pFiles.IndexHeads();
 }
 
 void TFileDictionaryBuilder::Stage(uint32_t pFrom, uint32_t pTo, std::vector<uint32_t>& pNext, uint32_t pPart,

@@ -32,9 +32,10 @@ public:
     /// Folders with a list so far.
     size_t FolderCount() const noexcept { return fLists.size(); }
     /// The finished dictionary; the builder is empty afterwards. Null when pStopped answers true, which the calling
-    /// thread asks after every block of entries and between buckets. pPlaced, when given, is called once the lists
-    /// have their heads: from then on the build asks the heap for little, so that work which needs it can start
-    /// beside the rest without meeting the build at the heap's lock.
+    /// thread asks after every block of entries, between buckets, while other threads lay out theirs, and once
+    /// more when the dictionary is whole: a stop that comes before the dictionary is whole gives nothing. pPlaced,
+    /// when given, is called once the lists have their heads: from then on the build asks the heap for little, so
+    /// that work which needs it can start beside the rest without meeting the build at the heap's lock.
     std::unique_ptr<TFileDictionary> Finish(const std::function<bool()>& pStopped = {},
                                             const std::function<void()>& pPlaced = {});
 

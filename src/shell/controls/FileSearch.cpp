@@ -62,7 +62,12 @@ TZubFileSearch::~TZubFileSearch() = default;
 
 void TZubFileSearch::Terminate()
 {
-    fStopRequested = true;
+    {
+        // Waits for a report that the worker is handing to the list right now: once this returns, the worker
+        // touches the list no more, and its owner may free it.
+        std::lock_guard lock(fReportLock);
+        fStopRequested = true;
+    }
     TBasicWorkItem::Terminate();
 }
 
@@ -173,10 +178,12 @@ void TZubFileSearch::AfterEntry(const std::wstring& pPath)
     if (now - fLastProgressTickCount > cHandOverInterval) {
         fLastProgressTickCount = now;
         // The report carries its own copy of the path and is dropped with the list or a stopped search.
-        fZubFileList.QueueForTarget([search = weak_from_this(), path = pPath] {
-            if (const std::shared_ptr<TZubFileSearch> self = search.lock(); self && !self->Stopped())
-                self->fZubFileList.SearchProgress(path);
-        });
+        std::lock_guard lock(fReportLock);
+        if (!Stopped())
+            fZubFileList.QueueForTarget([search = weak_from_this(), path = pPath] {
+                if (const std::shared_ptr<TZubFileSearch> self = search.lock(); self && !self->Stopped())
+                    self->fZubFileList.SearchProgress(path);
+            });
     }
 }
 

@@ -50,7 +50,8 @@ public:
     ~TZubFileSearch() override;
 
     void DoWork() override;
-    /// Also ends the item's main-thread work at once: nothing more is handed over or reported.
+    /// Also ends the item's main-thread work at once: nothing more is handed over or reported. Any thread; returns
+    /// once the worker no longer touches the list.
     void Terminate() override;
 
     const TZubSearchOptions& SearchOptions() const noexcept { return fSearchOptions; }
@@ -87,7 +88,9 @@ private:
     uint64_t fLastProgressTickCount;
     std::atomic<bool> fSearchComplete = false;
     bool fOnlyNewFiles;
+    /// Set by Terminate under fReportLock, which the worker holds while it queues a report for the list.
     std::atomic<bool> fStopRequested = false;
+    TSlimLock fReportLock;
 };
 
 } // namespace zub

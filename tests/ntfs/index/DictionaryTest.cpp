@@ -143,6 +143,14 @@ TEST(FileDictionaryTest, RemovesAtAPlaceOnlyWhileItHoldsThatEntry)
          },
          {u"d"}},
         {"another list dropped", [](TFileDictionary& p) { p.RemoveFile(6, u"other", true); }, {u"a", u"b", u"d"}},
+        {"so many lists made that the heads moved, and dropped again",
+         [](TFileDictionary& p) {
+             for (int64_t parent = 100; parent < 400; ++parent)
+                 p.Add(Item(parent, u"x", 1000 + parent));
+             for (int64_t parent = 100; parent < 400; ++parent)
+                 p.RemoveFile(parent, u"x", true);
+         },
+         {u"a", u"b", u"d"}},
     };
     for (const auto& [change, apply, left] : cases) {
         TFileDictionary files;
@@ -362,15 +370,23 @@ TEST(FileDictionaryBuilderTest, AStoppedBuildGivesNothingAndAnEmptyBuildAnEmptyD
     EXPECT_EQ(builder.Finish([] { return true; }), nullptr);
     EXPECT_EQ(builder.Count(), 0u);
     // Stopped at every stage: while the entries go to their buckets (in one part, and in two on two threads),
-    // between that and the layout, and while several threads lay out the buckets.
+    // between that and the layout, and while several threads lay out the buckets. An answer that takes long (as on a
+    // busy machine) lets the other threads take every bucket that is left: the stop that follows still counts.
     const struct {
-        int entries, answersBeforeStop;
-    } stops[] = {{70'000, 1}, {70'000, 20}, {70'000, 34}, {70'000, 35}, {70'000, 36}, {150'000, 5}, {150'000, 66}};
-    for (const auto& [entries, answersBeforeStop] : stops) {
+        int entries, answersBeforeStop, slowAnswerMs;
+    } stops[] = {{70'000, 1, 0},    {70'000, 20, 0}, {70'000, 34, 0},  {70'000, 35, 0},   {70'000, 36, 0},
+                 {70'000, 36, 300}, {150'000, 5, 0}, {150'000, 66, 0}, {150'000, 66, 300}};
+    for (const auto& [entries, answersBeforeStop, slowAnswerMs] : stops) {
         for (int record = 0; record < entries; ++record)
             builder.Add(Item(record % 10, u"name", record));
-        EXPECT_EQ(builder.Finish([calls = 0, limit = answersBeforeStop]() mutable { return ++calls > limit; }), nullptr)
-            << entries << " entries, stopped after " << answersBeforeStop;
+        EXPECT_EQ(builder.Finish([calls = 0, limit = answersBeforeStop, slow = slowAnswerMs]() mutable {
+            if (++calls == limit)
+                Sleep(slow);
+            return calls > limit;
+        }),
+                  nullptr)
+            << entries << " entries, stopped after " << answersBeforeStop << " answers, the last in " << slowAnswerMs
+            << " ms";
         EXPECT_EQ(builder.Count(), 0u);
     }
     const auto empty = builder.Finish();

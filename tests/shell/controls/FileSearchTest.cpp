@@ -5,6 +5,7 @@
 #include "foundation/threads/ThreadPool.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/MainThread.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "shell/ShellFixture.h"
 #include "shell/controls/HostFind.h"
 #include "shell/controls/SteppingClock.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -23,19 +26,47 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// The targets alive now: a call that reaches a freed one is counted, never made.
-std::set<const void*>& LiveTargets()
+/// The targets alive now, asked from the main thread and the worker: a call that reaches a freed one is counted,
+/// never made.
+class TLiveTargets {
+public:
+    void Add(const void* pTarget)
+    {
+        const std::lock_guard lock(fLock);
+        fLive.insert(pTarget);
+    }
+    void Remove(const void* pTarget)
+    {
+        const std::lock_guard lock(fLock);
+        fLive.erase(pTarget);
+    }
+    bool Contains(const void* pTarget)
+    {
+        const std::lock_guard lock(fLock);
+        return fLive.contains(pTarget);
+    }
+
+private:
+    std::mutex fLock;
+    std::set<const void*> fLive;
+};
+TLiveTargets& LiveTargets()
 {
-    static std::set<const void*> live;
+    static TLiveTargets live;
     return live;
 }
-int gCallsAfterFree = 0;
+std::atomic<int> gCallsAfterFree = 0;
+/// How long a report that the worker queues is held before it reaches the list, and whether one is held now: kept
+/// apart from the list, which may be gone when the hold ends.
+std::atomic<int> gReportHoldMs = 0;
+std::atomic<bool> gHoldingReport = false;
 
-/// A list that keeps what the search hands it, and checks that it is only ever called on the main thread.
+/// A list that keeps what the search hands it, and checks that it is only ever called on the main thread, but for
+/// the queueing of a report, which it may hold for a while.
 class TRecordingTarget final : public IFileSearchTarget {
 public:
-    TRecordingTarget() { LiveTargets().insert(this); }
-    ~TRecordingTarget() override { LiveTargets().erase(this); }
+    TRecordingTarget() { LiveTargets().Add(this); }
+    ~TRecordingTarget() override { LiveTargets().Remove(this); }
 
     void BeginAdding() override { Check(), ++Updates; }
     void EndAdding() override { Check(); }
@@ -50,8 +81,20 @@ public:
     void SearchProgress(const std::wstring& pPath) override { Check(), Progress.push_back(pPath); }
     void QueueForTarget(std::function<void()> pWork) override
     {
+        if (!TMainThread::IsCurrent()) {
+            if (const int hold = gReportHoldMs; hold > 0) {
+                gHoldingReport = true;
+                Sleep(static_cast<DWORD>(hold));
+                gHoldingReport = false;
+            }
+            // Only a search whose termination returned while this call ran finds the list freed here.
+            if (!LiveTargets().Contains(this)) {
+                ++gCallsAfterFree;
+                return;
+            }
+        }
         fQueue.Queue([this, work = std::move(pWork)] {
-            if (!LiveTargets().contains(this))
+            if (!LiveTargets().Contains(this))
                 ++gCallsAfterFree;
             else
                 work();
@@ -68,7 +111,7 @@ private:
     void Check() const
     {
         EXPECT_TRUE(TMainThread::IsCurrent());
-        EXPECT_TRUE(LiveTargets().contains(this));
+        EXPECT_TRUE(LiveTargets().Contains(this));
     }
     TQueueTarget fQueue;
 };
@@ -252,7 +295,12 @@ TEST_F(FolderSearchTest, FollowsLinksButNeverBackIntoTheWalk)
 TEST_F(FolderSearchTest, StopsAtTerminationAndDropsWhatIsQueuedWithTheList)
 {
     gCallsAfterFree = 0;
+    // A report is due every few hundred entries, and each takes a while on its way to the list: the termination
+    // comes during one.
+    const TSteppingClock clock;
     auto target = std::make_unique<TRecordingTarget>();
+    gReportHoldMs = 300;
+    const TScopeGuard noHold([] { gReportHoldMs = 0; });
     TWorkerThreadPool pool;
     auto search = std::make_shared<TZubFileSearch>(TZubSearchOptions(), *target, fScratch.Path(), false);
     search->SetPause(true);
@@ -261,6 +309,7 @@ TEST_F(FolderSearchTest, StopsAtTerminationAndDropsWhatIsQueuedWithTheList)
     EXPECT_TRUE(target->Paths.empty());
     search->SetPause(false);
     ASSERT_TRUE(PumpUntil([&] { return !target->Paths.empty(); }, 30s));
+    ASSERT_TRUE(PumpUntil([&] { return gHoldingReport.load(); }, 30s));
 
     pool.TerminateWorkItems();
     const size_t handedOver = target->Paths.size();
