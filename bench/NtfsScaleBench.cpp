@@ -37,6 +37,8 @@ size_t Search(const TMftImage& pImage, const wchar_t* pText, const std::function
     TMatchCounters counters;
     TImageMatcher matcher(*pImage.GetFolders(), pImage.GetDriveName(), includes, nullptr, counters);
     std::vector<TMftItemData> results;
+    // As the search work item does: a search that takes everything never stops to move its results to more room.
+    matcher.ReserveResults(pImage.GetFiles(), true, results);
     if (matcher.SearchFiles(*pImage.GetFiles(), pStopped, results))
         matcher.SearchFolders(pStopped, results);
     return results.size();

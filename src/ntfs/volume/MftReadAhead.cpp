@@ -44,10 +44,11 @@ void TMftReadAhead::Wake(const std::atomic<bool>& pWaiting) noexcept
 
 TMftReadAhead::TBatch* TMftReadAhead::FreeBatch()
 {
-    if (fPublished.load(std::memory_order_relaxed) - fTaken.load() == cBatches && !fStopping) {
+    if (Held() == cBatches && !fStopping) {
+        // Once asleep, the reading thread waits until the consumer has given back half the batches.
         std::lock_guard guard(fLock);
         fReaderWaiting = true;
-        while (fPublished.load(std::memory_order_relaxed) - fTaken.load() == cBatches && !fStopping)
+        while (Held() > cBatches - cWakeBatches && !fStopping)
             fChanged.Wait(fLock, cWaitMs);
         fReaderWaiting = false;
     }
@@ -57,7 +58,8 @@ TMftReadAhead::TBatch* TMftReadAhead::FreeBatch()
 void TMftReadAhead::Publish()
 {
     fPublished.fetch_add(1);
-    Wake(fConsumerWaiting);
+    if (Held() >= cWakeBatches)
+        Wake(fConsumerWaiting);
 }
 
 void TMftReadAhead::Read() noexcept
@@ -101,13 +103,15 @@ std::span<const TMftItemData> TMftReadAhead::Next()
     if (fHolding) {
         fHolding = false;
         fTaken.fetch_add(1);
-        Wake(fReaderWaiting);
+        if (Held() <= cBatches - cWakeBatches)
+            Wake(fReaderWaiting);
     }
     const uint64_t taken = fTaken.load(std::memory_order_relaxed);
     if (fPublished.load() == taken) {
+        // Once asleep, the consumer waits until half the batches are read, or the read has ended.
         std::unique_lock guard(fLock);
         fConsumerWaiting = true;
-        while (fPublished.load() == taken && !fEnded)
+        while (fPublished.load() - taken < cWakeBatches && !fEnded)
             fChanged.Wait(fLock, cWaitMs);
         fConsumerWaiting = false;
         if (fPublished.load() == taken) {

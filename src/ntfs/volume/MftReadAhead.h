@@ -20,7 +20,11 @@ class TMftReadAhead {
 public:
     static constexpr size_t cBatchItems = 1024;
     /// Enough batches that neither side waits for the other to be woken while both have work.
-    static constexpr size_t cBatches = 4;
+    static constexpr size_t cBatches = 16;
+    /// A side that sleeps is woken only once this many batches wait for it (or the read has ended), so that it
+    /// runs in long stretches: under load, the woken side is often put on the processor of the side that woke it,
+    /// and each wake-up then costs the other a turn of the scheduler.
+    static constexpr size_t cWakeBatches = cBatches / 2;
 
     /// Starts reading; pReader must be initialised and outlive the read-ahead.
     explicit TMftReadAhead(IMftEnumerator& pReader);
@@ -48,6 +52,8 @@ private:
     void Publish();
     /// Wakes the other side when it sleeps, or is about to: pWaiting is its flag.
     void Wake(const std::atomic<bool>& pWaiting) noexcept;
+    /// Batches read and not yet given back.
+    uint64_t Held() const noexcept { return fPublished.load() - fTaken.load(); }
 
     IMftEnumerator& fReader;
     TBatch fBatches[cBatches];

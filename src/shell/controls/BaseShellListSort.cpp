@@ -116,7 +116,14 @@ void TZubBaseShellListView::ValidateSortColumn()
 
 int TZubBaseShellListView::GetSortShellIndex()
 {
-    const TZubShellListColumn* column = fColumns.GetColumnBySHColumnId(CurrentColumnsProperties().SortColumnId);
+    // Columns the shell names no id for carry the null id, which is also what a folder kind's column state may
+    // start with: such a sort column is known by its index, not by the first column that happens to lack an id.
+    const TColumnsProperties& properties = CurrentColumnsProperties();
+    if (TShellColumns::IsEqualShellColumnId(properties.SortColumnId, TShellColumns::Invalid())) {
+        const int index = SortColumn();
+        return index >= 0 && index < fColumns.Count() ? fColumns.Item(index).ShellIndex() : -1;
+    }
+    const TZubShellListColumn* column = fColumns.GetColumnBySHColumnId(properties.SortColumnId);
     return column ? column->ShellIndex() : -1;
 }
 

@@ -78,7 +78,7 @@ protected:
     std::unique_ptr<TZubFileListItem> CreateListItem() override;
     int CompareItems(TZubFileListItem& pFirst, TZubFileListItem& pSecond) override;
     /// The sort column's shell column number.
-    LPARAM CompareData() override { return SortShellNumber(); }
+    LPARAM CompareData() override { return GetSortShellIndex(); }
     void RowsSorted() override;
     std::wstring RowHint(TZubFileListItem& pItem) override;
     bool WantsPostPaint() const override { return true; }
@@ -86,8 +86,6 @@ protected:
 
 private:
     TZubFileListItem* AddDrive(const std::wstring& pPath, bool pChecked);
-    /// The shell number of the sort column, found by its index where its id is the null id.
-    int SortShellNumber();
     void ExcludedPathAdded(const std::wstring& pPath);
     void DeleteSelectedRows();
     /// The percentage as the bar and its column show it: rounded half to even.

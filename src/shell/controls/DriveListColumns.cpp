@@ -197,7 +197,7 @@ int TZubDriveList::CompareItems(TZubFileListItem& pFirst, TZubFileListItem& pSec
 {
     auto& first = static_cast<TZubDriveListItem&>(pFirst);
     auto& second = static_cast<TZubDriveListItem&>(pSecond);
-    const int number = SortShellNumber();
+    const int number = GetSortShellIndex();
     const std::wstring firstCaption = first.GetCaption();
     const std::wstring secondCaption = second.GetCaption();
     if (number <= 0) {
@@ -230,17 +230,6 @@ int TZubDriveList::CompareItems(TZubFileListItem& pFirst, TZubFileListItem& pSec
         return CompareLogical(first.GetSubItemText(column - 1), second.GetSubItemText(column - 1));
     }
     return result != 0 ? result : CompareText(firstCaption, secondCaption);
-}
-
-int TZubDriveList::SortShellNumber()
-{
-    // Columns the shell names no id for (the sizes, on some systems) carry the null id, which is also what the
-    // Computer folder's column state starts with: the column is then known by its index, not by the first column
-    // that happens to lack an id.
-    if (!TShellColumns::IsEqualShellColumnId(CurrentColumnsProperties().SortColumnId, TShellColumns::Invalid()))
-        return GetSortShellIndex();
-    const int column = SortColumn();
-    return column >= 0 && column < ShellColumns().Count() ? ShellColumns().Item(column).ShellIndex() : 0;
 }
 
 void TZubDriveList::SortItems(LPARAM pData)

@@ -35,14 +35,15 @@ std::vector<TReadItem> ReadAhead(TMftReadAhead& pItems)
 
 TEST(MftReadAheadTest, HandsOutTheReadersItemsInTheirOrder)
 {
-    std::string description = "random 6000 seed=8\nfile \\Linked\\target.txt size=10\n";
+    std::string description = "random 24000 seed=8\nfile \\Linked\\target.txt size=10\n";
     for (int i = 0; i < 40; ++i)
         description += "link \\Linked\\target.txt \\Linked\\name" + std::to_string(i) + ".txt\n";
     const auto volume = THostVolume::Generate(L"ahead", L"-c 4096", description);
     auto log = std::make_shared<TImageDeviceLog>();
     const auto direct = Reader(*volume, log);
     const std::vector<TReadItem> expected = ReadAll(*direct);
-    ASSERT_GT(expected.size(), 3 * TMftReadAhead::cBatchItems) << "more items than the batches hold at once";
+    ASSERT_GT(expected.size(), (TMftReadAhead::cBatches + 4) * TMftReadAhead::cBatchItems)
+        << "more items than the batches hold at once";
 
     const auto reader = Reader(*volume, log);
     TMftReadAhead items(*reader);

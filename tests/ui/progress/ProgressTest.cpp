@@ -262,19 +262,34 @@ TEST_F(ProgressDialogTest, AClickPostedDuringABusyLoopReachesCancelThroughTheSte
     ASSERT_NE(dialog.CancelButton(), nullptr);
     // The click waits in the queue like a user's: only a step's refresh can deliver it.
     const HWND button = dialog.CancelButton()->Handle();
-    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    const auto click = [button] {
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    };
+    // Test programs share the display: one that takes the foreground between the press and the release takes the
+    // focus, and with it the button's capture, so the press comes to nothing, as a user's would. A click during
+    // which the dialog was deactivated is made again and counted from there.
+    int deactivations = 0;
+    dialog.Window()->SetOnDeactivate([&](TWidget&) { ++deactivations; });
+    click();
     EXPECT_FALSE(dialog.IsCancelled());
     int steps = 1;
-    while (!dialog.IsCancelled() && steps < 100) {
+    int stepsSinceClick = 1;
+    for (int seen = 0, clicks = 1; !dialog.IsCancelled() && stepsSinceClick < 100; ++steps, ++stepsSinceClick) {
+        if (deactivations != seen && clicks < 5) {
+            seen = deactivations;
+            ++clicks;
+            click();
+            stepsSinceClick = 0;
+        }
         Sleep(1); // the work of one item
         fClock.Advance(150);
         dialog.StepIt();
-        ++steps;
     }
+    dialog.Window()->SetOnDeactivate({});
     EXPECT_TRUE(dialog.IsCancelled());
     EXPECT_GT(steps, 2) << "the refresh limit holds back the first steps";
-    EXPECT_LT(steps, 10);
+    EXPECT_LT(stepsSinceClick, 10);
     dialog.Close();
     EXPECT_TRUE(IsWindowEnabled(other.Handle()));
 }
