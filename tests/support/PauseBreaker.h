@@ -3,6 +3,7 @@
 
 #include "platform/runtime/Handle.h"
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -14,8 +15,10 @@ class TPauseBreaker {
 public:
     TPauseBreaker(std::function<void()> pUnpause, DWORD pMs)
         : fStop(CreateEventW(nullptr, TRUE, FALSE, nullptr)), fThread([this, pUnpause, pMs] {
-              if (WaitForSingleObject(fStop.Get(), pMs) == WAIT_TIMEOUT)
+              if (WaitForSingleObject(fStop.Get(), pMs) == WAIT_TIMEOUT) {
+                  fFired = true;
                   pUnpause();
+              }
           })
     {
     }
@@ -26,8 +29,11 @@ public:
         SetEvent(fStop.Get());
         fThread.join();
     }
+    /// The time ran out before the breaker was destroyed: something waited for the pause to end.
+    bool Fired() const noexcept { return fFired; }
 
 private:
+    std::atomic<bool> fFired = false;
     TKernelHandle fStop;
     std::thread fThread;
 };

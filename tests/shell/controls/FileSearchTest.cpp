@@ -340,7 +340,10 @@ TEST_F(FolderSearchTest, APauseHoldsOnlyTheWorkerWhileTheMainThreadGoesOn)
         const TPauseBreaker breaker([&search] { search->SetPause(false); }, 5000);
         const int before = ticks;
         PumpFor(300ms);
-        EXPECT_GE(ticks - before, 5) << "round " << round << ": the main thread waited on the paused search";
+        // A main thread that waits on the paused search waits until the breaker ends the pause; one that goes on
+        // dispatches its timer, if only a few times on a busy machine.
+        EXPECT_FALSE(breaker.Fired()) << "round " << round << ": the main thread waited on the paused search";
+        EXPECT_GE(ticks - before, 1) << "round " << round << ": the main thread dispatched nothing while paused";
         const size_t paused = target.Paths.size();
         PumpFor(150ms);
         EXPECT_EQ(target.Paths.size(), paused) << "round " << round << ": nothing is handed over while paused";
