@@ -205,8 +205,25 @@ TItemIdListRef TCairnview::AbsoluteItemIdList()
         if (!fFolderIdList)
             return nullptr;
         fAbsoluteIdList = HasObject() ? fFolderIdList->Concat(fItemIdList) : fFolderIdList;
+        if (HasObject())
+            TellPathOfObject(*fAbsoluteIdList);
     }
     return fAbsoluteIdList;
+}
+
+void TCairnview::TellPathOfObject(IItemIdList& pAbsolute)
+{
+    // A folder that is bound already names its object at once; the object's list on its own would bind every
+    // folder from the desktop down, once for each object of a folder of thousands. Only a file-system object has
+    // a path, and its parsing name is then that path, as the shell's own path lookup answers it. A folder not yet
+    // bound is left so: binding may move the browser to a link's target.
+    if (!fShellFolder || !IsVistaOrHigher() || GetAttributes(SFGAO_FILESYSTEM) == 0)
+        return;
+    std::wstring path = ShellDisplayNameOf(fShellFolder.Get(), fItemIdList->WindowsPointer(), SHGDN_FORPARSING);
+    const bool local = path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
+    const bool share = path.starts_with(L"\\\\") && !path.starts_with(L"\\\\?\\");
+    if (local || share)
+        pAbsolute.SetPath(std::move(path));
 }
 
 void TCairnview::SetAbsoluteItemIdList(const TItemIdListRef& pList)

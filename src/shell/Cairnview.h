@@ -210,6 +210,8 @@ public:
 
 private:
     bool HasObject() const noexcept { return fItemIdList && !fItemIdList->IsInvalid(); }
+    /// Gives pAbsolute, the list of the current object, the path that the bound folder knows for it.
+    void TellPathOfObject(IItemIdList& pAbsolute);
     void ClearObject();
     void DropEnumeration() noexcept { fObjects.Reset(); }
     /// Finds pName among the folder's objects from its first one; pRealNamesOnly ignores display names.

@@ -314,6 +314,14 @@ HRESULT TZubItemIdList::CompareTo(const TItemIdListRef& pItemIdList2)
     return static_cast<short>(HRESULT_CODE(result));
 }
 
+TItemIdListRef TZubItemIdList::Copy() const
+{
+    auto copy = std::make_shared<TZubItemIdList>(fItemIdList, TItemIdListOwnership::iloCopyMemory);
+    copy->fPath = fPath;
+    copy->fSpecialFolder = fSpecialFolder;
+    return copy;
+}
+
 std::wstring TZubItemIdList::Path()
 {
     if (fPath != cPathUnknown)

@@ -35,6 +35,12 @@ public:
     virtual PCIDLIST_ABSOLUTE WindowsPointer() const noexcept = 0;
     /// The file-system path, worked out once and kept; '' for virtual objects.
     virtual std::wstring Path() = 0;
+    /// The path as the object's own folder gives it, which spares Path() its walk through the namespace: the shell
+    /// binds every folder from the desktop down for that, which costs milliseconds a list.
+    virtual void SetPath(std::wstring pPath) = 0;
+    /// A list of its own for another thread: a copy of the identifier list that knows what this one has worked out
+    /// so far (path, special folder). Called on the thread that uses this list.
+    virtual TItemIdListRef Copy() const = 0;
     virtual int Depth() const noexcept = 0;
     virtual bool IsInvalid() const noexcept = 0;
     virtual TZubShellFolder SpecialFolder() = 0;
@@ -83,6 +89,8 @@ public:
     HRESULT CompareTo(const TItemIdListRef& pItemIdList2) override;
     PCIDLIST_ABSOLUTE WindowsPointer() const noexcept override { return fItemIdList; }
     std::wstring Path() override;
+    void SetPath(std::wstring pPath) override { fPath = std::move(pPath); }
+    TItemIdListRef Copy() const override;
     int Depth() const noexcept override;
     bool IsInvalid() const noexcept override { return fItemIdList == nullptr; }
     TZubShellFolder SpecialFolder() override;

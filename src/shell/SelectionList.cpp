@@ -251,10 +251,14 @@ TZubSelectionState TZubSelectionList::IsPIDLSelected(const TItemIdListRef& pPidl
     pIsSubItemOf = false;
     if (!pPidl)
         return TZubSelectionState::ssDisabled;
-    if (pPidl->IsSpecialFolder(TZubShellFolder::SF_NETWORK))
-        return IsUNCPathSelected() ? TZubSelectionState::ssGrayed : TZubSelectionState::ssDisabled;
-    if (pPidl->IsSpecialFolder(TZubShellFolder::SF_DRIVES))
-        return IsLocalPathSelected() ? TZubSelectionState::ssGrayed : TZubSelectionState::ssDisabled;
+    // The network and Computer lie right below the desktop; asking the shell whether a deeper object is one of
+    // them would cost two comparisons through the namespace for every row of a linked view.
+    if (pPidl->Depth() == 1) {
+        if (pPidl->IsSpecialFolder(TZubShellFolder::SF_NETWORK))
+            return IsUNCPathSelected() ? TZubSelectionState::ssGrayed : TZubSelectionState::ssDisabled;
+        if (pPidl->IsSpecialFolder(TZubShellFolder::SF_DRIVES))
+            return IsLocalPathSelected() ? TZubSelectionState::ssGrayed : TZubSelectionState::ssDisabled;
+    }
     return GetPathSelectionState(pPidl->Path(), pIsSubItemOf);
 }
 

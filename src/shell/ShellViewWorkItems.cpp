@@ -17,9 +17,7 @@ namespace {
 
 TItemIdListRef OwnCopy(const TItemIdListRef& pList)
 {
-    return pList && !pList->IsInvalid()
-               ? TZubItemIdList::Create(pList->WindowsPointer(), TItemIdListOwnership::iloCopyMemory)
-               : pList;
+    return pList && !pList->IsInvalid() ? pList->Copy() : pList;
 }
 
 /// A new-object notice sent to the notifier's window, with the item lists its WPARAM points to.

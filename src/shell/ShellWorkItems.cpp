@@ -56,8 +56,7 @@ void TPathExistsWorkItem::WorkDone()
 
 TCheckBoxWorkItem::TCheckBoxWorkItem(const TItemIdListRef& pPidl, TZubSelectionList& pSelectionList,
                                      ICheckBoxViewer* pCheckBoxViewer, TWorkItemTag pTag, TWorkItemTag pGroupTag)
-    : TViewerWorkItem(pCheckBoxViewer, pTag, pGroupTag),
-      fPIDL(pPidl ? TZubItemIdList::Create(pPidl->WindowsPointer(), TItemIdListOwnership::iloCopyMemory) : nullptr),
+    : TViewerWorkItem(pCheckBoxViewer, pTag, pGroupTag), fPIDL(pPidl ? pPidl->Copy() : nullptr),
       fSelectionList(pSelectionList.Snapshot())
 {
 }

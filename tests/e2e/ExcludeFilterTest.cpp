@@ -84,15 +84,33 @@ protected:
         const std::vector<HWND> boxes = caption ? e2e::ControlsOf(GetParent(caption), L"Button") : std::vector<HWND>();
         return boxes.size() == 1 ? boxes.front() : nullptr;
     }
-    /// Opens the dialog with a click on the text "Exclude Filter" beside "Use".
-    HWND OpenDialog() const
+    /// Opens the dialog with a click on the text "Exclude Filter" beside "Use". The link is looked for until it
+    /// is found: a program busy with a search answers its text only later, and a control that gives none is not
+    /// found.
+    HWND OpenDialog()
     {
-        HWND link = e2e::ControlOf(fProduct.Window, L"Static", cDialogCaption);
-        if (!link)
+        HWND link = nullptr;
+        if (!PumpUntil([&] { return (link = e2e::ControlOf(fProduct.Window, L"Static", cDialogCaption)) != nullptr; },
+                       10s)) {
+            ADD_FAILURE() << "no link \"Exclude Filter\"; the window " << Answering();
             return nullptr;
+        }
         PostMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
         PostMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-        return WaitForDialog();
+        const HWND dialog = WaitForDialog();
+        if (!dialog) {
+            Screenshot(L"ExcludeFilterTest-NoDialog");
+            ADD_FAILURE() << "the click on the link opened no dialog; the window " << Answering() << ", status \""
+                          << ToUtf8(StatusText()) << "\"";
+        }
+        return dialog;
+    }
+    /// Whether the program's window answers a message within five seconds, for a failure's message.
+    const char* Answering() const
+    {
+        DWORD_PTR answer = 0;
+        return SendMessageTimeoutW(fProduct.Window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer) ? "answers"
+                                                                                               : "does not answer";
     }
     HWND WaitForDialog() const
     {

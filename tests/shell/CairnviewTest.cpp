@@ -88,6 +88,36 @@ TEST_F(CairnviewTest, ListsMadeByPathAndByEnumerationAreEqual)
     }
 }
 
+TEST_F(CairnviewTest, AnObjectReadFromItsFolderKnowsThePathTheShellWouldGiveIt)
+{
+    ASSERT_TRUE(CreateDirectoryW((U() + L"\\A folder named longer than eight").c_str(), nullptr));
+    Touch(U() + L"\\A folder named longer than eight\\inner file.text", L"x");
+    auto browser = Browser();
+    // A file-system folder, one below it with a long name, a virtual folder of drives and the merged desktop.
+    const struct {
+        const wchar_t* folder;
+        TZubShellFolder special;
+    } folders[] = {
+        {L"u", SF_INVALID}, {L"u\\A folder named longer than eight", SF_INVALID}, {L"", SF_DRIVES}, {L"", SF_DESKTOP}};
+    for (const auto& [folder, special] : folders) {
+        if (special == SF_INVALID)
+            browser->SetFolder(fScratch / folder);
+        else
+            browser->SetSpecialFolder(special);
+        int objects = 0;
+        while (browser->Next()) {
+            const TItemIdListRef read = browser->AbsoluteItemIdList();
+            // A list of the same object that knows nothing yet asks the shell.
+            const TItemIdListRef fresh =
+                TZubItemIdList::Create(read->WindowsPointer(), TItemIdListOwnership::iloCopyMemory);
+            EXPECT_EQ(read->Path(), fresh->Path()) << ToUtf8(browser->GetShellObjectName(true));
+            EXPECT_EQ(read->Copy()->Path(), fresh->Path()) << "a copy for another thread knows it too";
+            ++objects;
+        }
+        EXPECT_GT(objects, 0) << ToUtf8(folder) << static_cast<int>(special);
+    }
+}
+
 TEST_F(CairnviewTest, DriveRootsAndFullPathsSetFolderAndObject)
 {
     auto browser = Browser();

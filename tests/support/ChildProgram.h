@@ -9,7 +9,8 @@
 namespace zub {
 
 /// Runs pProgram (a file name in the test programs' folder) with pArguments and waits for it at most pTimeoutMs; its
-/// exit code, or 1000 + the system's error code when it could not be started.
+/// exit code, 1000 + the system's error code when it could not be started, or STILL_ACTIVE when it did not end in
+/// time (it is ended then).
 DWORD RunChildProgram(const std::wstring& pProgram, const std::wstring& pArguments, DWORD pTimeoutMs = 60000);
 
 } // namespace zub

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
 
 namespace zub {
 namespace {
@@ -32,17 +33,21 @@ struct TReopened {
     bool Restored = false;
 };
 
-/// The placement that a second process found for the form.
-std::optional<TReopened> Reopen(const TScratchFolder& pFolder, const std::wstring& pStore)
+/// The placement that a second process found for the form; without one, pWhy says what went wrong.
+std::optional<TReopened> Reopen(const TScratchFolder& pFolder, const std::wstring& pStore, std::string& pWhy)
 {
-    if (RunChild(pFolder.Path(), pStore + L" restore") != 0)
+    if (const DWORD exitCode = RunChild(pFolder.Path(), pStore + L" restore"); exitCode != 0) {
+        pWhy = "the child ended with " + std::to_string(exitCode);
         return std::nullopt;
+    }
     std::ifstream file(std::filesystem::path(pFolder.File(L"placement.txt")));
     TReopened reopened;
     int restored = 0;
     if (!(file >> reopened.ShowCmd >> reopened.Normal.left >> reopened.Normal.top >> reopened.Normal.right >>
-          reopened.Normal.bottom >> restored))
+          reopened.Normal.bottom >> restored)) {
+        pWhy = "placement.txt does not hold a placement";
         return std::nullopt;
+    }
     reopened.Restored = restored != 0;
     return reopened;
 }
@@ -98,8 +103,9 @@ TEST(PlacementProcessTest, AFormMovedOrMaximisedReopensSoInTheNextProcessAndAMin
     for (const auto& [store, state, showCmd] : cases) {
         const TScratchFolder folder;
         ASSERT_EQ(RunChild(folder.Path(), std::wstring(store) + L" save 150 120 420 310 " + state), 0u) << state;
-        const std::optional<TReopened> reopened = Reopen(folder, store);
-        ASSERT_TRUE(reopened) << store << " " << state;
+        std::string why;
+        const std::optional<TReopened> reopened = Reopen(folder, store, why);
+        ASSERT_TRUE(reopened) << store << " " << state << ": " << why;
         EXPECT_TRUE(reopened->Restored) << store << " " << state;
         EXPECT_EQ(reopened->ShowCmd, showCmd) << store << " " << state;
         EXPECT_TRUE(EqualRect(&reopened->Normal, &cMoved))
@@ -127,8 +133,9 @@ TEST(PlacementProcessTest, OnlyA44ByteBinaryRegistryValueIsTakenForAPlacement)
             ASSERT_TRUE(registry.OpenKey(cChildKey, false));
             registry.WriteRawData(cChildValue, type, bytes);
         }
-        const std::optional<TReopened> reopened = Reopen(folder, L"registry");
-        ASSERT_TRUE(reopened) << type << " " << bytes.size();
+        std::string why;
+        const std::optional<TReopened> reopened = Reopen(folder, L"registry", why);
+        ASSERT_TRUE(reopened) << type << " " << bytes.size() << ": " << why;
         EXPECT_FALSE(reopened->Restored) << type << " " << bytes.size();
         EXPECT_FALSE(EqualRect(&reopened->Normal, &cMoved)) << type << " " << bytes.size();
     }

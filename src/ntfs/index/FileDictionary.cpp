@@ -20,36 +20,8 @@ TFileItem TFileListView::operator[](size_t pIndex) const
 
 TFileDictionary::TFileDictionary(int pCapacity)
 {
-    if (pCapacity > 0) {
-        fLists.reserve(static_cast<size_t>(pCapacity));
-        fHeads.Reserve(static_cast<size_t>(pCapacity));
-    }
-}
-
-TFileDictionary::TListHead& TFileDictionary::HeadFor(int64_t pParentMftRecordNumber)
-{
-    if (TListHead* head = Head(pParentMftRecordNumber))
-        return *head;
-    // The table makes its room first, so that a failure leaves the map and the table alike.
-    fHeads.Reserve(fHeads.Size() + 1);
-    TListHead& head = fLists[pParentMftRecordNumber];
-    fHeads.Insert(pParentMftRecordNumber, &head);
-    return head;
-}
-
-void TFileDictionary::EraseHead(int64_t pParentMftRecordNumber) noexcept
-{
-    ++fHeadsDropped;
-    fHeads.Erase(pParentMftRecordNumber);
-    fLists.erase(pParentMftRecordNumber);
-}
-
-void TFileDictionary::IndexHeads()
-{
-    fHeads.Clear();
-    fHeads.Reserve(fLists.size());
-    for (auto& [parent, head] : fLists)
-        fHeads.Insert(parent, &head);
+    if (pCapacity > 0)
+        fLists.Reserve(static_cast<size_t>(pCapacity));
 }
 
 uint32_t TFileDictionary::Allocate()
@@ -176,12 +148,42 @@ TFilePlace TFileDictionary::Locate(int64_t pParentMftRecordNumber, std::u16strin
     if (head && Search(*head, pName, place.Slot, place.Previous, position)) {
         place.Dictionary = fSerial;
         place.Head = head;
-        place.HeadsDropped = fHeadsDropped;
+        place.HeadsMoved = fLists.Moves();
         place.Parent = pParentMftRecordNumber;
         place.Stamp = head->Stamp;
         place.MftRecordNumber = Entry(place.Slot).MftRecordNumber();
     }
     return place;
+}
+
+void TFileDictionary::PrefetchEntries(int64_t pParentMftRecordNumber) const noexcept
+{
+    const TListHead* head = Head(pParentMftRecordNumber);
+    if (!head || head->First >= fUsed)
+        return;
+    // A list's entries mostly follow its first one; one added since its layout, often the one sought, lies apart.
+    const auto* first = reinterpret_cast<const char*>(&Entry(head->First));
+    for (size_t line = 0; line < 4; ++line)
+        __builtin_prefetch(first + line * 64);
+    if (head->Last < fUsed)
+        __builtin_prefetch(&Entry(head->Last));
+}
+
+void TFileDictionary::PrefetchPlace(const TFilePlace& pPlace, bool pDeep) const noexcept
+{
+    if (pPlace.Dictionary != fSerial || pPlace.Slot >= fUsed)
+        return;
+    if (pDeep) {
+        const TFileEntry& entry = Entry(pPlace.Slot);
+        if (entry.fNameLength != 0)
+            __builtin_prefetch(entry.Name(fNames).data());
+        return;
+    }
+    if (pPlace.Head != nullptr && pPlace.HeadsMoved == fLists.Moves())
+        __builtin_prefetch(pPlace.Head);
+    __builtin_prefetch(&Entry(pPlace.Slot));
+    if (pPlace.Previous < fUsed)
+        __builtin_prefetch(&Entry(pPlace.Previous));
 }
 
 void TFileDictionary::SetName(TListHead& pHead, TFileEntry& pEntry, std::u16string_view pName)
@@ -269,10 +271,10 @@ bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_
 bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_view pFileName,
                                  const TFilePlace& pPlace, bool pRemoveEmptyFileLists)
 {
-    // The place's list head, while no list has gone since it was taken, spares the look-up of the folder's list: on
+    // The place's list head, while no head has moved since it was taken, spares the look-up of the folder's list: on
     // a large volume that look-up is a fetch from memory that no cache holds.
     const bool samePlace = pPlace.Found() && pPlace.Dictionary == fSerial;
-    TListHead* const found = samePlace && pPlace.Head != nullptr && pPlace.HeadsDropped == fHeadsDropped &&
+    TListHead* const found = samePlace && pPlace.Head != nullptr && pPlace.HeadsMoved == fLists.Moves() &&
                                      pPlace.Parent == pParentMftRecordNumber
                                  ? pPlace.Head
                                  : Head(pParentMftRecordNumber);
@@ -303,6 +305,8 @@ bool TFileDictionary::RemoveFile(int64_t pParentMftRecordNumber, std::u16string_
 void TFileDictionary::MoveFile(int64_t pOldParentMftRecordNumber, int64_t pNewParentMftRecordNumber,
                                std::u16string_view pName, std::u16string_view pNewName)
 {
+    // Room for the new list first, so that making it moves no head, the old one included.
+    fLists.Reserve(fLists.Size() + 1);
     TListHead* const oldHead = Head(pOldParentMftRecordNumber);
     uint32_t index;
     uint32_t previous;
@@ -350,9 +354,7 @@ bool TFileDictionary::Remove(int64_t pParentMftRecordNumber)
 
 void TFileDictionary::Clear() noexcept
 {
-    ++fHeadsDropped;
-    fHeads.Clear();
-    fLists.clear();
+    fLists.Clear();
     fLaidOutLists = {};
     fLaidOutCount = 0;
     fBlocks.clear();
@@ -368,7 +370,7 @@ void TFileDictionary::Compact()
     // Each live entry's place in the new order: the lists one after the other, each in its own order.
     std::vector<uint32_t> destination(fUsed, TFileEntry::cNone);
     uint32_t next = 0;
-    for (auto& [parent, head] : fLists) {
+    for (auto [parent, head] : fLists) {
         const uint32_t first = next;
         for (uint32_t index = head.First; index != TFileEntry::cNone; index = Entry(index).fNext)
             destination[index] = next++;
@@ -383,7 +385,7 @@ void TFileDictionary::Compact()
             std::swap(destination[index], destination[target]);
         }
     destination = {};
-    for (const auto& [parent, head] : fLists)
+    for (const auto [parent, head] : fLists)
         for (uint32_t index = head.First; index != TFileEntry::cNone && index <= head.Last; ++index)
             Entry(index).fNext = index == head.Last ? TFileEntry::cNone : index + 1;
     fUsed = next;
@@ -404,8 +406,8 @@ void TFileDictionary::Compact()
 void TFileDictionary::NoteLaidOut(const TNameBlocks& pNames)
 {
     std::vector<TLaidOutList> lists;
-    lists.reserve(fLists.size());
-    for (auto& [parent, head] : fLists) {
+    lists.reserve(fLists.Size());
+    for (auto [parent, head] : fLists) {
         head.LaidOut = static_cast<uint32_t>(lists.size());
         TLaidOutList list{parent, head.First, head.Count, {}};
         if (head.Count != 0) {
@@ -430,11 +432,8 @@ const TFileDictionary::TLaidOutList* TFileDictionary::LaidOut(int64_t pParentMft
 
 size_t TFileDictionary::AllocatedBytes() const noexcept
 {
-    // A node of the standard hash map: the pair, the link and the cached hash, plus one bucket pointer.
-    constexpr size_t nodeBytes = sizeof(TLists::value_type) + 2 * sizeof(void*);
-    return fNames.AllocatedBytes() + fHeads.AllocatedBytes() + fBlocks.size() * cBlockSize * sizeof(TFileEntry) +
-           fLaidOutLists.capacity() * sizeof(TLaidOutList) + fLists.bucket_count() * sizeof(void*) +
-           fLists.size() * nodeBytes;
+    return fNames.AllocatedBytes() + fLists.AllocatedBytes() + fBlocks.size() * cBlockSize * sizeof(TFileEntry) +
+           fLaidOutLists.capacity() * sizeof(TLaidOutList);
 }
 
 bool TFileDictionary::SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes)

@@ -3,14 +3,13 @@
 
 #include "ntfs/index/FileEntry.h"
 #include "ntfs/index/NameBlocks.h"
-#include "ntfs/index/RecordTable.h"
+#include "ntfs/index/RecordMap.h"
 
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,10 +35,10 @@ struct TFileListHead {
 struct TFilePlace {
     /// The dictionary that answered, by its serial number; 0 for no place.
     uint64_t Dictionary = 0;
-    /// The list that holds the entry, valid while the dictionary has dropped no list since (HeadsDropped).
+    /// The list that holds the entry, valid while no list head of the dictionary has moved since (HeadsMoved).
     TFileListHead* Head = nullptr;
-    /// The lists the dictionary had dropped when the place was taken.
-    uint64_t HeadsDropped = 0;
+    /// How often the dictionary's list heads had moved when the place was taken.
+    uint64_t HeadsMoved = 0;
     /// The folder of that list.
     int64_t Parent = -1;
     uint32_t Slot = TFileEntry::cNone;
@@ -100,12 +99,14 @@ private:
 ///
 /// Entries lie in large blocks, chained per folder, so that a million of them cost no allocation each and leave
 /// no room unused. A fill makes the dictionary with TFileDictionaryBuilder, which lays every folder's entries side by
-/// side, and their names in the same order; Compact does the same for a dictionary that has changed since. A folder's
-/// list is looked up through a record table beside the map, one memory fetch where the map takes three.
+/// side, and their names in the same order; Compact does the same for a dictionary that has changed since. The list
+/// heads lie in one record map, so that a folder's list is one memory fetch away, and a pass over the folders reads
+/// the heads in the order of their memory, which is also the order in which a fill or Compact lays out the entries.
+/// A head moves when another is dropped or the map grows.
 class TFileDictionary {
 public:
     using TListHead = TFileListHead;
-    using TLists = std::unordered_map<int64_t, TListHead>;
+    using TLists = TRecordMap<TListHead>;
     /// One list of a dictionary whose names are laid out.
     struct TLaidOutList {
         int64_t Parent;
@@ -127,7 +128,8 @@ public:
         }
         value_type operator*() const noexcept
         {
-            return {fPosition->first, TFileListView(*fOwner, fPosition->second.First, fPosition->second.Count)};
+            const auto [parent, head] = *fPosition;
+            return {parent, TFileListView(*fOwner, head.First, head.Count)};
         }
         iterator& operator++() noexcept
         {
@@ -136,7 +138,7 @@ public:
         }
         bool operator==(const iterator& pOther) const noexcept { return fPosition == pOther.fPosition; }
         /// The list as it was laid out, while it still is; else null.
-        const TLaidOutList* LaidOut() const noexcept { return fOwner->LaidOutAt(fPosition->second); }
+        const TLaidOutList* LaidOut() const noexcept { return fOwner->LaidOutAt((*fPosition).Value); }
 
     private:
         const TFileDictionary* fOwner;
@@ -183,15 +185,15 @@ public:
     std::optional<TFileListView> Find(int64_t pParentMftRecordNumber) const;
     bool ContainsKey(int64_t pParentMftRecordNumber) const noexcept { return Head(pParentMftRecordNumber) != nullptr; }
     /// Asks the processor to fetch what a look-up of the folder's list reads first, ahead of it.
-    void PrefetchList(int64_t pParentMftRecordNumber) const noexcept { fHeads.Prefetch(pParentMftRecordNumber); }
+    void PrefetchList(int64_t pParentMftRecordNumber) const noexcept { fLists.Prefetch(pParentMftRecordNumber); }
     /// Drops a folder's whole list; FileCount comes down by its entries. False when there was none.
     bool Remove(int64_t pParentMftRecordNumber);
     void Clear() noexcept;
     /// The folders that have a list.
-    size_t Count() const noexcept { return fLists.size(); }
+    size_t Count() const noexcept { return fLists.Size(); }
     /// Entries in all lists.
     uint64_t FileCount() const noexcept { return fFileCount; }
-    /// The folders with their lists, in no particular order.
+    /// The folders with their lists, in no particular order but that of the heads' memory.
     iterator begin() const noexcept { return {this, fLists.begin()}; }
     iterator end() const noexcept { return {this, fLists.end()}; }
 
@@ -212,6 +214,12 @@ public:
     TFileItem ItemAt(uint32_t pPlace) const noexcept { return {Entry(pPlace), fNames}; }
     /// Asks the processor to fetch the entry at a place that a list holds, ahead of its use.
     void PrefetchPlace(uint32_t pPlace) const noexcept { __builtin_prefetch(&Entry(pPlace)); }
+    /// Asks the processor to fetch the first entries of the folder's list and its last, ahead of a search of it;
+    /// what it reads of the list's head should have been fetched before (PrefetchList).
+    void PrefetchEntries(int64_t pParentMftRecordNumber) const noexcept;
+    /// Asks the processor to fetch what a removal at pPlace reads, when Locate gave the place in this dictionary:
+    /// the list's head and the entries; with pDeep the entry's name, which the entry fetched before tells.
+    void PrefetchPlace(const TFilePlace& pPlace, bool pDeep) const noexcept;
     /// Sets the attribute word of the entry at pFileIndex of the folder's list; False when there is none.
     bool SetFileAttributes(int64_t pParentMftRecordNumber, int pFileIndex, TAttributes pAttributes);
 
@@ -230,13 +238,14 @@ private:
         return fBlocks[pIndex >> cBlockBits][pIndex & (cBlockSize - 1)];
     }
     /// The folder's list head, or null.
-    TListHead* Head(int64_t pParentMftRecordNumber) const noexcept { return fHeads.Find(pParentMftRecordNumber); }
-    /// The folder's list head, made empty when missing.
-    TListHead& HeadFor(int64_t pParentMftRecordNumber);
-    /// Drops the folder's list head from the map and the table; its entries must be gone.
-    void EraseHead(int64_t pParentMftRecordNumber) noexcept;
-    /// Files every list head of the map in the table, after the map was filled without it.
-    void IndexHeads();
+    TListHead* Head(int64_t pParentMftRecordNumber) const noexcept
+    {
+        return const_cast<TListHead*>(fLists.Find(pParentMftRecordNumber));
+    }
+    /// The folder's list head, made empty when missing; may move the other heads.
+    TListHead& HeadFor(int64_t pParentMftRecordNumber) { return fLists.FindOrAdd(pParentMftRecordNumber); }
+    /// Drops the folder's list head; its entries must be gone. Moves other heads.
+    void EraseHead(int64_t pParentMftRecordNumber) noexcept { fLists.Erase(pParentMftRecordNumber); }
     uint32_t Allocate();
     void Release(uint32_t pIndex) noexcept;
     void Append(TListHead& pHead, uint32_t pIndex) noexcept;
@@ -274,8 +283,6 @@ private:
     }
 
     TLists fLists;
-    /// The heads of fLists by folder.
-    TRecordTable<TListHead> fHeads;
     std::vector<std::unique_ptr<TFileEntry[]>> fBlocks;
     /// Slots handed out from the blocks so far.
     uint32_t fUsed = 0;
@@ -289,8 +296,6 @@ private:
     uint64_t fSerial = NewSerial();
     /// The last stamp given to a list.
     uint32_t fStamp = 0;
-    /// Lists dropped so far: a place's list head is still where it was while this has not changed.
-    uint64_t fHeadsDropped = 0;
 };
 
 inline TFileItem TFileListView::iterator::operator*() const noexcept

@@ -392,13 +392,14 @@ void TFileDictionaryBuilder::Add(const TMftItemData& pMftItemData)
 
 void TFileDictionaryBuilder::PlaceLists(TFileDictionary& pFiles, std::vector<uint64_t>& pLastPlaces)
 {
-    // The heads are made only now, when the table has been read: a node each, and every allocation takes the
-    // heap's one lock, which the reading thread shares.
+    // The lists are laid out in the order of their heads' memory, so that a pass over the folders reads the
+    // entries front to back.
+    pFiles.fLists.Reserve(fLists.size());
     for (uint32_t list = 0; list < fLists.size(); ++list)
-        pFiles.fLists.emplace(fLists[list].Parent, TFileDictionary::TListHead{}).first->second.First = list;
+        pFiles.fLists.FindOrAdd(fLists[list].Parent).First = list;
     pLastPlaces.assign((size_t{fUsed} + 63) / 64, 0);
     uint32_t next = 0;
-    for (auto& [parent, head] : pFiles.fLists) {
+    for (auto [parent, head] : pFiles.fLists) {
         // Until here a head's first index holds its list.
         TList& list = fLists[head.First];
         list.Next = next;
@@ -406,7 +407,6 @@ void TFileDictionaryBuilder::PlaceLists(TFileDictionary& pFiles, std::vector<uin
         next += list.Count;
         pLastPlaces[head.Last / 64] |= uint64_t{1} << (head.Last % 64);
     }
-    pFiles.IndexHeads();
 }
 
 void TFileDictionaryBuilder::Stage(uint32_t pFrom, uint32_t pTo, std::vector<uint32_t>& pNext, uint32_t pPart,

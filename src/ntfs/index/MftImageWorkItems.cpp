@@ -10,6 +10,8 @@
 #include "platform/runtime/TextCase.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace zub {
 
@@ -134,38 +136,100 @@ void TFileChangeMonitorWorkItem::Coalesce(const std::vector<TFileChangeMonitorDa
     const TChangePaths paths(pChanges);
     fNewItems.reserve(fNewItems.size() + pChanges.size());
     fBatchRenames = paths.Renames();
-    for (size_t index = 0; index < pChanges.size(); ++index) {
+    // A change that cannot be placed costs only itself: its folder is read again after the batch.
+    const auto failed = [&](size_t pIndex, const std::exception& pError) {
+        const std::wstring& path = pChanges[pIndex].Newpath;
+        TDebug::Write(Format(std::wstring(cProcessingFailed), TPath::GetDrive(path), ExceptionMessage(pError)));
+        try {
+            ResyncLater(path, -1);
+        } catch (const std::exception&) {
+            // The folder cannot be found either: the change is lost.
+        }
+    };
+    // What the disk says of a change depends on nothing the coalescing keeps, so the disk is asked a few changes
+    // ahead, and the image's memory for those changes is fetched meanwhile: first the tables, then, halfway, the
+    // entries that the tables lead to.
+    std::array<std::optional<TResolved>, cLookAhead> ahead;
+    for (size_t index = 0; index < pChanges.size() + cLookAhead; ++index) {
         if (Terminated())
             return;
-        try {
-            CoalesceAt(paths, pChanges, index);
-        } catch (const std::exception& error) {
-            // A change that cannot be placed costs only itself: its folder is read again after the batch.
-            const std::wstring& path = pChanges[index].Newpath;
-            TDebug::Write(Format(std::wstring(cProcessingFailed), TPath::GetDrive(path), ExceptionMessage(error)));
+        // The change resolved cLookAhead before this one goes first, and leaves its place to this one.
+        std::optional<TResolved>& resolved = ahead[index % cLookAhead];
+        if (resolved) {
             try {
-                ResyncLater(path, -1);
-            } catch (const std::exception&) {
-                // The folder cannot be found either: the change is lost.
+                CoalesceResolved(*resolved);
+            } catch (const std::exception& error) {
+                failed(index - cLookAhead, error);
+            }
+            resolved.reset();
+        }
+        if (index < pChanges.size()) {
+            resolved.emplace();
+            try {
+                Resolve(paths, pChanges, index, *resolved);
+                PrefetchLookUp(*resolved, false);
+            } catch (const std::exception& error) {
+                resolved.reset();
+                failed(index, error);
             }
         }
+        if (index >= cLookAhead / 2 && index - cLookAhead / 2 < pChanges.size())
+            if (const auto& halfway = ahead[(index - cLookAhead / 2) % cLookAhead])
+                PrefetchLookUp(*halfway, true);
     }
 }
 
-void TFileChangeMonitorWorkItem::CoalesceAt(const TChangePaths& pPaths,
-                                            const std::vector<TFileChangeMonitorData>& pChanges, size_t pIndex)
+void TFileChangeMonitorWorkItem::PrefetchLookUp(const TResolved& pResolved, bool pDeep) const
+{
+    const TMftImageChangeData& change = pResolved.Change;
+    const auto& data = change.FileChangeMonitorData;
+    // Only a change gone from the disk is looked for in the image by its folder and name.
+    if (change.MftRecordNumber != -1 || change.NewParentMftRecordNumber <= 0 || !data.OldPath.empty() ||
+        data.Event == dcFileRename || data.Event == dcFolderRename || !data.Image)
+        return;
+    const std::wstring_view path = pResolved.ImagePath;
+    const size_t delimiter = path.rfind(L'\\');
+    const std::wstring_view name = delimiter == std::wstring_view::npos ? path : path.substr(delimiter + 1);
+    const int64_t parent = change.NewParentMftRecordNumber;
+    const TImageReadLock reading = data.Image->LockForReading();
+    const TFolderDictionary* folders = data.Image->GetFolders();
+    const TFileDictionary* files = data.Image->GetFiles();
+    if (!folders || !files)
+        return;
+    if (pDeep) {
+        files->PrefetchEntries(parent);
+        return;
+    }
+    folders->Prefetch(parent);
+    fFolderIndex->Prefetch(parent, name);
+    files->PrefetchList(parent);
+}
+
+void TFileChangeMonitorWorkItem::PrefetchRemoval(const TMftImageChangeData& pChange, bool pDeep) const
+{
+    const auto& data = pChange.FileChangeMonitorData;
+    if (data.Event != dcFileDelete || !data.Image || !pChange.FilePlace.Found())
+        return;
+    const TImageReadLock reading = data.Image->LockForReading();
+    if (const TFileDictionary* files = data.Image->GetFiles())
+        files->PrefetchPlace(pChange.FilePlace, pDeep);
+}
+
+void TFileChangeMonitorWorkItem::Resolve(const TChangePaths& pPaths,
+                                         const std::vector<TFileChangeMonitorData>& pChanges, size_t pIndex,
+                                         TResolved& pResolved)
 {
     TFolderRenameHistory& history = fImage->FolderRenames();
-    TMftImageChangeData change;
+    TMftImageChangeData& change = pResolved.Change;
     change.FileChangeMonitorData = pChanges[pIndex];
     // The paths as they are now, after the later renames of folders in this batch, for the disk and as keys;
     // the paths as the image still has them, before the earlier renames, for look-ups in the image.
     auto& data = change.FileChangeMonitorData;
     const std::wstring reported = data.Newpath;
-    fImagePath = pPaths.InImage(pIndex, data.Newpath);
-    fImageOldPath = pPaths.InImage(pIndex, data.OldPath);
-    fRenamedImagePath = history.Forward(fImagePath);
-    fRenamedImageOldPath = history.Forward(fImageOldPath);
+    pResolved.ImagePath = pPaths.InImage(pIndex, data.Newpath);
+    pResolved.ImageOldPath = pPaths.InImage(pIndex, data.OldPath);
+    pResolved.RenamedImagePath = history.Forward(pResolved.ImagePath);
+    pResolved.RenamedImageOldPath = history.Forward(pResolved.ImageOldPath);
     data.Newpath = pPaths.OnDisk(pIndex, data.Newpath);
     data.OldPath = pPaths.OnDisk(pIndex, data.OldPath);
     if (!data.Image)
@@ -185,7 +249,15 @@ void TFileChangeMonitorWorkItem::CoalesceAt(const TChangePaths& pPaths,
             }
         }
     }
-    CoalesceOne(std::move(change));
+}
+
+void TFileChangeMonitorWorkItem::CoalesceResolved(TResolved& pResolved)
+{
+    fImagePath = std::move(pResolved.ImagePath);
+    fImageOldPath = std::move(pResolved.ImageOldPath);
+    fRenamedImagePath = std::move(pResolved.RenamedImagePath);
+    fRenamedImageOldPath = std::move(pResolved.RenamedImageOldPath);
+    CoalesceOne(std::move(pResolved.Change));
 }
 
 void TFileChangeMonitorWorkItem::CoalesceOne(TMftImageChangeData pChange)
@@ -335,13 +407,24 @@ int64_t TFileChangeMonitorWorkItem::OldParentOf(IMftImage& pImage, const std::ws
 void TFileChangeMonitorWorkItem::Apply()
 {
     // Removals first: a name that a later creation reuses, or a record reused for a new file, goes before the new
-    // entry comes.
-    for (const bool removals : {true, false})
-        for (const auto& [path, change] : fNewItems) {
+    // entry comes. The places of the removals a few ahead are fetched meanwhile, and halfway their names.
+    std::vector<const std::pair<const std::wstring, TMftImageChangeData>*> pass;
+    pass.reserve(fNewItems.size());
+    for (const bool removals : {true, false}) {
+        pass.clear();
+        for (const auto& item : fNewItems)
+            if (IsDeletion(item.second.FileChangeMonitorData.Event) == removals)
+                pass.push_back(&item);
+        for (size_t index = 0; index < pass.size(); ++index) {
             if (Terminated())
                 return;
-            if (IsDeletion(change.FileChangeMonitorData.Event) != removals)
-                continue;
+            if (removals) {
+                if (index + cLookAhead < pass.size())
+                    PrefetchRemoval(pass[index + cLookAhead]->second, false);
+                if (index + cLookAhead / 2 < pass.size())
+                    PrefetchRemoval(pass[index + cLookAhead / 2]->second, true);
+            }
+            const auto& [path, change] = *pass[index];
             const IMftImageRef& image = change.FileChangeMonitorData.Image;
             if (!image || change.MftRecordNumber <= 0)
                 continue;
@@ -362,6 +445,7 @@ void TFileChangeMonitorWorkItem::Apply()
                     fResync.emplace(change.OldParentMftRecordNumber, FolderPart(data.OldPath));
             }
         }
+    }
     if (fImage) {
         for (const auto& rename : fBatchRenames)
             fImage->FolderRenames().Add(rename.OldPath, rename.NewPath);

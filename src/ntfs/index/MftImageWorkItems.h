@@ -129,8 +129,29 @@ public:
     bool ApplyImageChange(IMftImage& pImage, const TMftImageChangeData& pChange);
 
 private:
-    /// Coalesces the change pIndex of pChanges.
-    void CoalesceAt(const TChangePaths& pPaths, const std::vector<TFileChangeMonitorData>& pChanges, size_t pIndex);
+    /// A change as the disk answers for it, with its paths as the image has them, waiting its turn to be coalesced.
+    struct TResolved {
+        TMftImageChangeData Change;
+        std::wstring ImagePath;
+        std::wstring ImageOldPath;
+        std::wstring RenamedImagePath;
+        std::wstring RenamedImageOldPath;
+    };
+    /// Changes resolved ahead of the one coalesced, so that the image's memory for their look-ups is asked for
+    /// before it is needed: on a large volume each such look-up waits for memory that no cache holds.
+    static constexpr size_t cLookAhead = 8;
+
+    /// Asks the disk about the change pIndex of pChanges, which is what the coalescing of it needs of the disk
+    /// before it looks into the image; it changes nothing of the pending set.
+    void Resolve(const TChangePaths& pPaths, const std::vector<TFileChangeMonitorData>& pChanges, size_t pIndex,
+                 TResolved& pResolved);
+    /// Coalesces a resolved change.
+    void CoalesceResolved(TResolved& pResolved);
+    /// Asks the processor to fetch what the image's look-up for a resolved removal reads: with pDeep the folder's
+    /// entries, which the tables fetched before lead to.
+    void PrefetchLookUp(const TResolved& pResolved, bool pDeep) const;
+    /// The same for the removal of a file at its place; with pDeep its name, which the entry fetched before holds.
+    void PrefetchRemoval(const TMftImageChangeData& pChange, bool pDeep) const;
     void CoalesceOne(TMftImageChangeData pChange);
     /// Files the change under its new path, replacing a change pending there.
     void Store(TMftImageChangeData pChange);

@@ -185,7 +185,9 @@ LRESULT CALLBACK TMenuBar::MenuFilter(int pCode, WPARAM pWParam, LPARAM pLParam)
             return TRUE;
         }
         if (message->message == WM_MOUSEMOVE && bar->HandleIfAllocated()) {
-            POINT point{GET_X_LPARAM(message->lParam), GET_Y_LPARAM(message->lParam)};
+            // The position on the screen: the message's own coordinates are those of the window that has the
+            // capture (the open menu's), and read as the bar's they would hop between its menus.
+            POINT point = message->pt;
             ::ScreenToClient(bar->HandleIfAllocated(), &point);
             const int hit = static_cast<int>(
                 SendMessageW(bar->HandleIfAllocated(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));

@@ -143,6 +143,14 @@ TEST(FileDictionaryTest, RemovesAtAPlaceOnlyWhileItHoldsThatEntry)
          },
          {u"d"}},
         {"another list dropped", [](TFileDictionary& p) { p.RemoveFile(6, u"other", true); }, {u"a", u"b", u"d"}},
+        {"so many lists made that the heads moved, and dropped again",
+         [](TFileDictionary& p) {
+             for (int64_t parent = 100; parent < 400; ++parent)
+                 p.Add(Item(parent, u"x", 1000 + parent));
+             for (int64_t parent = 100; parent < 400; ++parent)
+                 p.RemoveFile(parent, u"x", true);
+         },
+         {u"a", u"b", u"d"}},
     };
     for (const auto& [change, apply, left] : cases) {
         TFileDictionary files;

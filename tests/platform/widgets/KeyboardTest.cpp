@@ -8,6 +8,7 @@
 #include "platform/widgets/MenuBar.h"
 #include "platform/widgets/MessageDialog.h"
 #include "platform/widgets/StdControls.h"
+#include "support/DesktopLock.h"
 
 #include <optional>
 
@@ -300,6 +301,43 @@ TEST(KeyboardTest, MenuBarArrowsOpenAndCloseSubmenusBeforeMovingOn)
         }
         Application().ProcessMessages();
         EXPECT_EQ(clicks, std::vector<std::wstring>{chosen}) << chosen;
+        EXPECT_FALSE(bar.InMenuMode());
+    }
+}
+
+TEST(KeyboardTest, AMouseMoveInAnOpenMenuOpensTheBarsMenuUnderThePointerOnly)
+{
+    const test::TDesktopLock mouse(test::TDesktopPart::Mouse);
+    TForm form;
+    form.SetClientSize(300, 100);
+    auto& bar = form.Add<TMenuBar>();
+    bar.Items().Add(L"&File").Add(L"E&xit");
+    auto& edit = bar.Items().Add(L"&Edit");
+    edit.Add(L"&Copy");
+    int editOpened = 0;
+    edit.SetOnPopup([&](TMenuItem&) { ++editOpened; });
+    form.SetMenuBar(&bar);
+    form.Show();
+    bar.Rebuild();
+    RECT editButton{};
+    SendMessageW(bar.Handle(), TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&editButton));
+    MapWindowPoints(bar.Handle(), HWND_DESKTOP, reinterpret_cast<POINT*>(&editButton), 2);
+    const POINT overEdit{(editButton.left + editButton.right) / 2, (editButton.top + editButton.bottom) / 2};
+    const POINT farAway{GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5};
+    // The move carries the point over "Edit" in its own coordinates, which are the open menu's; only where the
+    // pointer is counts.
+    const struct {
+        POINT pointer;
+        int opened;
+    } cases[] = {{farAway, 0}, {overEdit, 1}};
+    for (const auto& [pointer, opened] : cases) {
+        editOpened = 0;
+        SetCursorPos(pointer.x, pointer.y);
+        TTimer closer([] { EndMenu(); }, 1500);
+        PostMessageW(form.Handle(), WM_SYSCHAR, 'f', 1 << 29);
+        PostThreadMessageW(GetCurrentThreadId(), WM_MOUSEMOVE, 0, MAKELPARAM(overEdit.x, overEdit.y));
+        Application().ProcessMessages();
+        EXPECT_EQ(editOpened, opened) << pointer.x << "," << pointer.y;
         EXPECT_FALSE(bar.InMenuMode());
     }
 }
