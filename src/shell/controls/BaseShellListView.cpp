@@ -418,7 +418,10 @@ void TZubBaseShellListView::Edit(TMessage& pMessage, const LVITEMW& pItem)
         TListView::WndProc(pMessage);
         return;
     }
-    fCairnview->SetAbsoluteItemIdList(row->AbsoluteItemIdList());
+    // The editor also ends when the rows go, as they do when the view moves to another folder: pointing the view's
+    // own browser at the row would take the view back to the row's folder. The rename has a browser of its own.
+    const std::unique_ptr<TCairnview> browser = TCairnview::CopyFrom(fCairnview.get());
+    browser->SetAbsoluteItemIdList(row->AbsoluteItemIdList());
     const std::wstring oldPath = row->Path();
     const bool cancelled = pItem.pszText == nullptr;
     const std::wstring typed = cancelled ? std::wstring() : std::wstring(pItem.pszText);
@@ -428,17 +431,12 @@ void TZubBaseShellListView::Edit(TMessage& pMessage, const LVITEMW& pItem)
     std::wstring newName = row->StoredCaption();
     TStringList files;
     files.Add(oldPath);
-    const bool showErrors = fCairnview->ShowErrorMessages();
-    fCairnview->SetShowErrorMessages(true);
-    bool renamed = false;
-    {
-        TScopeGuard restore([this, showErrors] { fCairnview->SetShowErrorMessages(showErrors); });
-        renamed = fCairnview->RenameObject(newName);
-    }
+    browser->SetShowErrorMessages(true);
+    const bool renamed = browser->RenameObject(newName);
     row->SetCaption(newName);
     if (renamed) {
-        row->SetRelativePIDL(fCairnview->ItemIdList());
-        row->SetAbsoluteItemIdList(fCairnview->AbsoluteItemIdList());
+        row->SetRelativePIDL(browser->ItemIdList());
+        row->SetAbsoluteItemIdList(browser->AbsoluteItemIdList());
         row->ResetItem();
         InitItem(*row);
         row->Update();

@@ -189,32 +189,48 @@ void TZubFileSearch::AfterEntry(const std::wstring& pPath)
 
 void TZubFileSearch::HandOver()
 {
-    // Only the worker waits while the item is paused; the main thread never does.
-    if (StopScanning())
-        return;
-    TMainThread::Synchronize([this] { FlushItems(); });
+    // Only the worker waits while the item is paused; the main thread never does. Each slice is a call of its own,
+    // so that the main thread's messages come between them.
+    bool more = true;
+    while (more && !StopScanning())
+        TMainThread::Synchronize([this, &more] { more = FlushItems(); });
 }
 
-void TZubFileSearch::FlushItems()
+bool TZubFileSearch::FlushItems()
 {
     if (Stopped())
-        return;
+        return false;
     std::vector<std::wstring> items;
     {
         std::lock_guard lock(fItemsToAddLock);
         items.swap(fItemsToAdd);
     }
+    size_t handed = 0;
     if (!items.empty()) {
         fZubFileList.BeginAdding();
         const TScopeGuard endUpdate([this] { fZubFileList.EndAdding(); });
-        for (const std::wstring& path : items)
+        // The system's time, not the installed clock: the slice is about the window's answers, not the search.
+        const ULONGLONG sliceStart = GetTickCount64();
+        for (; handed < items.size(); ++handed) {
+            if (handed > 0 && GetTickCount64() - sliceStart >= cHandOverSlice)
+                break;
+            const std::wstring& path = items[handed];
             if (!fOnlyNewFiles || !fZubFileList.ContainsPath(path)) {
                 fZubFileList.AddPath(path);
                 fWereItemsAddedSinceLastSort = true;
             }
+        }
     }
     fLastUpdateTickCount = TickNow();
+    if (handed < items.size()) {
+        // The worker waits for the whole hand-over, so nothing was found meanwhile: the rest keeps its order.
+        std::lock_guard lock(fItemsToAddLock);
+        fItemsToAdd.insert(fItemsToAdd.begin(), std::make_move_iterator(items.begin() + static_cast<ptrdiff_t>(handed)),
+                           std::make_move_iterator(items.end()));
+        return true;
+    }
     ResortIfDue();
+    return false;
 }
 
 void TZubFileSearch::ResortIfDue()

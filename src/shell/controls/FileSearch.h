@@ -40,6 +40,10 @@ class TZubFileSearch final : public TBasicWorkItem, public std::enable_shared_fr
 public:
     /// At most one hand-over (and one progress report) per this many milliseconds while scanning.
     static constexpr uint64_t cHandOverInterval = 400;
+    /// A hand-over adds rows for at most this many milliseconds of the system's time in one call to the main thread,
+    /// which then answers its messages before the next call adds the rest: a walk can find rows far faster than a
+    /// loaded machine lists them.
+    static constexpr uint64_t cHandOverSlice = 100;
     /// Re-sorts while scanning at most once per this many milliseconds, and only up to cMaxRowsToResort rows.
     static constexpr uint64_t cResortInterval = 1000;
     static constexpr int cMaxRowsToResort = 9999;
@@ -72,8 +76,8 @@ private:
     void AfterEntry(const std::wstring& pPath);
     /// Worker: the pending paths handed to the list, on the main thread while the worker waits.
     void HandOver();
-    /// Main thread.
-    void FlushItems();
+    /// Main thread: adds pending paths for up to cHandOverSlice; true when some are left for a next call.
+    bool FlushItems();
     void ResortIfDue();
     bool Stopped() const noexcept { return fStopRequested; }
 

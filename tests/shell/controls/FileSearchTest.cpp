@@ -68,13 +68,23 @@ public:
     TRecordingTarget() { LiveTargets().Add(this); }
     ~TRecordingTarget() override { LiveTargets().Remove(this); }
 
-    void BeginAdding() override { Check(), ++Updates; }
-    void EndAdding() override { Check(); }
+    void BeginAdding() override
+    {
+        Check(), ++Updates;
+        fUpdateStart = GetTickCount64();
+    }
+    void EndAdding() override
+    {
+        Check();
+        LongestUpdate = std::max(LongestUpdate, GetTickCount64() - fUpdateStart);
+    }
     bool ContainsPath(const std::wstring& pPath) override { return Check(), Paths.contains(pPath); }
     void AddPath(const std::wstring& pPath) override
     {
         Check();
         EXPECT_TRUE(Paths.insert(pPath).second) << ToUtf8(pPath);
+        if (AddMs > 0)
+            Sleep(static_cast<DWORD>(AddMs));
     }
     int RowCount() override { return Check(), static_cast<int>(Paths.size()) + ExtraRows; }
     void Resort() override { Check(), ++Sorts; }
@@ -103,7 +113,10 @@ public:
 
     std::set<std::wstring> Paths;
     int ExtraRows = 0;
+    /// How long each row takes the list: a loaded machine's list view.
+    int AddMs = 0;
     int Updates = 0;
+    ULONGLONG LongestUpdate = 0;
     int Sorts = 0;
     std::vector<std::wstring> Progress;
 
@@ -114,6 +127,7 @@ private:
         EXPECT_TRUE(LiveTargets().Contains(this));
     }
     TQueueTarget fQueue;
+    ULONGLONG fUpdateStart = 0;
 };
 
 /// A tree of a few thousand files: sizes, extensions and dates vary, dot names are hidden (as the host shows them),
@@ -239,6 +253,24 @@ TEST_F(FolderSearchTest, KeepsTheMainThreadFreeAndHandsOverInBatches)
     EXPECT_LE(target.Updates, entries / 400 + 2);
     EXPECT_GE(target.Updates, 2);
     EXPECT_LE(target.Sorts, entries / 1000 + 2);
+}
+
+TEST_F(FolderSearchTest, ASlowListGetsItsRowsInSlicesWithTheMessagesBetween)
+{
+    // The walk finds the rows long before the list has taken the first of them: one hand-over of them all would hold
+    // the main thread for the whole time.
+    TRecordingTarget target;
+    target.AddMs = 2;
+    TZubSearchOptions options;
+    options.SetFilter(L"*.log");
+    Search(options, target);
+    const std::set<std::wstring> expected = Find("-iname '*.log'", false);
+    ASSERT_GT(expected.size(), 500u);
+    EXPECT_TRUE(target.Paths == expected);
+    EXPECT_GE(target.Updates, 3);
+    EXPECT_LT(target.LongestUpdate, TZubFileSearch::cHandOverSlice * 3);
+    EXPECT_GE(target.Sorts, 1);
+    EXPECT_LT(target.Sorts, target.Updates) << "sorted when a hand-over is in, not after each slice";
 }
 
 TEST_F(FolderSearchTest, ReportsProgressAtMostEveryInterval)

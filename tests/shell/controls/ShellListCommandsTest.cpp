@@ -279,6 +279,33 @@ TEST_F(TShellListCommandsTest, NewFoldersTakeTheNextFreeNumberAndAVirtualFolderR
     EXPECT_EQ(messages[0], L"Unable to create directory");
 }
 
+TEST_F(TShellListCommandsTest, AnEditorThatEndsAsTheListMovesOnLeavesTheListInItsNewFolder)
+{
+    // The list view ends an open editor when its rows go, so also when they go because the list moves to another
+    // folder: cancelled, or with the typed name, which still renames the file in the folder that was left.
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* leftInFolder;
+    } cases[] = {{nullptr, L"b.log"}, {L"c.log", L"c.log"}};
+    for (const auto& [typed, leftInFolder] : cases) {
+        list.SetPath(scratch.Path());
+        ASSERT_NE(Row(L"b.log"), nullptr);
+        list.OnBeforeFullRefresh = [this, typed](TWidget&) {
+            if (TZubShellListItem* row = Row(L"b.log"))
+                shown.EndLabelEdit(row->Index(), typed);
+        };
+        list.SetSpecialFolder(TZubShellFolder::SF_DRIVES);
+        list.OnBeforeFullRefresh = nullptr;
+        EXPECT_TRUE(list.Path().empty()) << list.Path();
+        EXPECT_EQ(list.SpecialFolder(), TZubShellFolder::SF_DRIVES);
+        EXPECT_TRUE(PathExists(Path(leftInFolder)));
+        list.SetShowErrorMessages(true);
+        EXPECT_FALSE(list.CreateDir(L"x", false)) << "a command after the move acts on the new folder";
+        EXPECT_FALSE(PathExists(Path(L"x")));
+        list.SetShowErrorMessages(false);
+    }
+}
+
 TEST_F(TShellListCommandsTest, DropsReachTheRowOrTheFolderAndReportWhatHappened)
 {
     TFileScratch source;
