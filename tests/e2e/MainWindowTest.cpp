@@ -216,9 +216,10 @@ TEST_F(MainWindowTest, InTrayModeClosingHidesTheWindowTheHotKeyBringsItBackAndTh
 {
     // The default key, Ctrl+Shift+U: no setting chooses it.
     ASSERT_TRUE(StartProduct(fProduct, L"/TRAY"));
-    // Started for the tray, the window is hidden once it has loaded.
-    PumpFor(std::chrono::seconds(3));
-    EXPECT_FALSE(IsWindowVisible(fProduct.Window));
+    // Started for the tray, the window is hidden once it has loaded: its first show may come late on a busy
+    // machine, and may also be over before it is seen.
+    PumpUntil([&] { return IsWindowVisible(fProduct.Window) != FALSE; }, std::chrono::seconds(10));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(fProduct.Window); }, std::chrono::seconds(20)));
     keybd_event(VK_CONTROL, 0, 0, 0);
     keybd_event(VK_SHIFT, 0, 0, 0);
     keybd_event('U', 0, 0, 0);
