@@ -2,21 +2,18 @@
 // where the value is small.
 #pragma once
 
-#include <algorithm>
-#include <bit>
+#include "ntfs/index/RecordSlots.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <utility>
-#include <vector>
 
 namespace zub {
 
-/// Open addressing in one array, at most 70% full, without markers of erased slots, like TRecordTable; but each slot
-/// holds its value, so that a look-up on a large volume waits for one fetch from memory instead of two, and a pass
-/// over the values reads the array front to back. Values move when the table grows and when an erasure closes the
-/// gap behind it: Moves() counts those occasions, so that a pointer to a value kept from before can tell whether it
-/// may have gone stale. Insertions that do not grow the table move nothing.
+/// Open addressing like TRecordTable's, but each slot holds its value, so that a look-up on a large volume waits for
+/// one fetch from memory instead of two, and a pass over the values reads the array front to back. Values move when the
+/// table grows and when an erasure closes the gap behind it: Moves() counts those occasions, so that a pointer to a
+/// value kept from before can tell whether it may have gone stale. Insertions that do not grow the table move nothing.
 template <class TValue>
 class TRecordMap {
     struct TSlot;
@@ -63,28 +60,17 @@ public:
 
     TValue* Find(int64_t pMftRecordNumber) noexcept
     {
-        return const_cast<TValue*>(std::as_const(*this).Find(pMftRecordNumber));
+        TSlot* slot = fSlots.FindSlot(pMftRecordNumber);
+        return slot ? &slot->Value : nullptr;
     }
     const TValue* Find(int64_t pMftRecordNumber) const noexcept
     {
-        if (fUsed == 0)
-            return nullptr;
-        const size_t mask = fSlots.size() - 1;
-        for (size_t slot = Home(pMftRecordNumber);; slot = (slot + 1) & mask) {
-            const TSlot& entry = fSlots[slot];
-            if (!entry.Used)
-                return nullptr;
-            if (entry.MftRecordNumber == pMftRecordNumber)
-                return &entry.Value;
-        }
+        const TSlot* slot = fSlots.FindSlot(pMftRecordNumber);
+        return slot ? &slot->Value : nullptr;
     }
 
     /// Asks the processor to fetch the slot where a look-up of pMftRecordNumber starts, ahead of the look-up.
-    void Prefetch(int64_t pMftRecordNumber) const noexcept
-    {
-        if (!fSlots.empty())
-            __builtin_prefetch(&fSlots[Home(pMftRecordNumber)]);
-    }
+    void Prefetch(int64_t pMftRecordNumber) const noexcept { fSlots.Prefetch(pMftRecordNumber); }
 
     /// The value of pMftRecordNumber, made with its default when missing. Only a growth of the table can fail, and
     /// it leaves the table as it was; it does not happen once Reserve has made room for one more.
@@ -92,104 +78,32 @@ public:
     {
         if (TValue* found = Find(pMftRecordNumber))
             return *found;
-        Reserve(fUsed + 1);
-        const size_t mask = fSlots.size() - 1;
-        size_t slot = Home(pMftRecordNumber);
-        while (fSlots[slot].Used)
-            slot = (slot + 1) & mask;
-        fSlots[slot].MftRecordNumber = pMftRecordNumber;
-        fSlots[slot].Value = TValue{};
-        fSlots[slot].Used = true;
-        ++fUsed;
-        return fSlots[slot].Value;
+        return fSlots.AddSlot({pMftRecordNumber, TValue{}, true}).Value;
     }
 
     /// False when the record was not there.
-    bool Erase(int64_t pMftRecordNumber) noexcept
-    {
-        if (fUsed == 0)
-            return false;
-        const size_t mask = fSlots.size() - 1;
-        size_t hole = Home(pMftRecordNumber);
-        for (; !fSlots[hole].Used || fSlots[hole].MftRecordNumber != pMftRecordNumber; hole = (hole + 1) & mask)
-            if (!fSlots[hole].Used)
-                return false;
-        ++fMoves;
-        // The entries after the hole that could not sit at their home move back into it, so that no probe meets a
-        // free slot before it reaches its entry.
-        for (size_t slot = (hole + 1) & mask; fSlots[slot].Used; slot = (slot + 1) & mask) {
-            const size_t home = Home(fSlots[slot].MftRecordNumber);
-            const bool homeInGap = hole < slot ? hole < home && home <= slot : hole < home || home <= slot;
-            if (!homeInGap) {
-                fSlots[hole] = fSlots[slot];
-                hole = slot;
-            }
-        }
-        fSlots[hole] = TSlot{};
-        --fUsed;
-        return true;
-    }
-
+    bool Erase(int64_t pMftRecordNumber) noexcept { return fSlots.EraseSlot(pMftRecordNumber); }
     /// Room for pCount values in all.
-    void Reserve(size_t pCount)
-    {
-        size_t slots = std::max<size_t>(fSlots.size(), 16);
-        while (pCount * 10 > slots * 7)
-            slots *= 2;
-        if (slots != fSlots.size())
-            Rebuild(slots);
-    }
-
-    void Clear() noexcept
-    {
-        std::fill(fSlots.begin(), fSlots.end(), TSlot{});
-        fUsed = 0;
-        ++fMoves;
-    }
-    size_t Size() const noexcept { return fUsed; }
-    size_t AllocatedBytes() const noexcept { return fSlots.capacity() * sizeof(TSlot); }
+    void Reserve(size_t pCount) { fSlots.Reserve(pCount); }
+    void Clear() noexcept { fSlots.Clear(); }
+    size_t Size() const noexcept { return fSlots.Size(); }
+    size_t AllocatedBytes() const noexcept { return fSlots.AllocatedBytes(); }
     /// Grows by one whenever values may have moved or gone.
-    uint64_t Moves() const noexcept { return fMoves; }
+    uint64_t Moves() const noexcept { return fSlots.Moves(); }
 
     /// The values in the order of the array, which is no particular order of their records.
-    const_iterator begin() const noexcept { return {fSlots.data(), fSlots.data() + fSlots.size()}; }
-    const_iterator end() const noexcept { return {fSlots.data() + fSlots.size(), fSlots.data() + fSlots.size()}; }
+    const_iterator begin() const noexcept { return {fSlots.SlotsBegin(), fSlots.SlotsEnd()}; }
+    const_iterator end() const noexcept { return {fSlots.SlotsEnd(), fSlots.SlotsEnd()}; }
 
 private:
     struct TSlot {
         int64_t MftRecordNumber = 0;
         TValue Value{};
         bool Used = false;
+        bool InUse() const noexcept { return Used; }
     };
 
-    size_t Home(int64_t pMftRecordNumber) const noexcept
-    {
-        // Record numbers lie close together: a multiplication by the golden ratio spreads them over the table.
-        return static_cast<size_t>((static_cast<uint64_t>(pMftRecordNumber) * 0x9E3779B97F4A7C15ull) >> fShift);
-    }
-
-    void Rebuild(size_t pSlotCount)
-    {
-        // The new array is made first: should that fail, the table is as it was.
-        std::vector<TSlot> slots(pSlotCount);
-        std::swap(fSlots, slots);
-        fShift = 64 - static_cast<unsigned>(std::countr_zero(pSlotCount));
-        ++fMoves;
-        const size_t mask = pSlotCount - 1;
-        for (const TSlot& entry : slots)
-            if (entry.Used) {
-                size_t slot = Home(entry.MftRecordNumber);
-                while (fSlots[slot].Used)
-                    slot = (slot + 1) & mask;
-                fSlots[slot] = entry;
-            }
-    }
-
-    std::vector<TSlot> fSlots;
-    size_t fUsed = 0;
-    /// Home takes the top bits of a product: 64 less the bits of the slot count.
-    unsigned fShift = 64;
-    uint64_t fMoves = 0;
+    TRecordSlots<TSlot, 16> fSlots;
 };
 
 } // namespace zub
