@@ -555,8 +555,38 @@ bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& p
     return completed;
 }
 
+bool TImageMatcher::NoFolderMayMatch() const
+{
+    if (fMatchesAll || fIncludes.empty())
+        return false;
+    std::vector<const std::wstring*> runs;
+    for (const TPrepared& pattern : fIncludes) {
+        if (pattern.Never)
+            continue;
+        // Only the runs of a pattern on the name itself are known to be needed of a folder.
+        if ((pattern.Target != TPatternTarget::ptaObjectName && pattern.Target != TPatternTarget::ptaFolderName) ||
+            pattern.Filter.OnPath())
+            return false;
+        const std::wstring* run = pattern.Filter.LongestRun();
+        if (!run)
+            return false;
+        runs.push_back(run);
+    }
+    bool held = false;
+    fFolders.Names().ForEachText([&](std::u16string_view pText) {
+        for (const std::wstring* run : runs)
+            held = held || TNamePrefilter::HoldsOrUnsure(AsWideText(pText), *run);
+    });
+    return !held;
+}
+
 bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItemData>& pResults)
 {
+    // The folders' names lie together in their blocks, which are read much faster than the folders one by one.
+    if (NoFolderMayMatch()) {
+        fCounters.Searched.fetch_add(static_cast<int>(fFolders.Count()), std::memory_order_relaxed);
+        return true;
+    }
     int untilCheck = 0;
     // Counted for the progress a few hundred at a time.
     int searched = 0;
