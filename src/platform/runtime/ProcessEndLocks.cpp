@@ -6,25 +6,39 @@ namespace zub {
 
 namespace {
 
-// The loader's lock has no documented entry; ntdll has exported these two since the first NT versions.
+// The loader's and the process block's locks have no documented entries; ntdll has exported these since the first
+// NT versions. The process's end takes them in this order, as do a thread's start and end.
 using TLdrLockLoaderLock = LONG(NTAPI*)(ULONG pFlags, ULONG* pDisposition, ULONG_PTR* pCookie);
 using TLdrUnlockLoaderLock = LONG(NTAPI*)(ULONG pFlags, ULONG_PTR pCookie);
+using TRtlPebLock = void(NTAPI*)();
 
-struct TLoaderLockEntries {
-    TLdrLockLoaderLock Lock = nullptr;
-    TLdrUnlockLoaderLock Unlock = nullptr;
+struct TLockEntries {
+    TLdrLockLoaderLock LockLoader = nullptr;
+    TLdrUnlockLoaderLock UnlockLoader = nullptr;
+    TRtlPebLock LockPeb = nullptr;
+    TRtlPebLock UnlockPeb = nullptr;
 };
 
-const TLoaderLockEntries& LoaderLockEntries() noexcept
+template <class TEntry>
+TEntry Entry(HMODULE pNtdll, const char* pName) noexcept
 {
-    static const TLoaderLockEntries entries = [] {
-        TLoaderLockEntries found;
+    return reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(pNtdll, pName)));
+}
+
+const TLockEntries& LockEntries() noexcept
+{
+    static const TLockEntries entries = [] {
+        TLockEntries found;
         if (const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
-            found.Lock = reinterpret_cast<TLdrLockLoaderLock>(GetProcAddress(ntdll, "LdrLockLoaderLock"));
-            found.Unlock = reinterpret_cast<TLdrUnlockLoaderLock>(GetProcAddress(ntdll, "LdrUnlockLoaderLock"));
+            found.LockLoader = Entry<TLdrLockLoaderLock>(ntdll, "LdrLockLoaderLock");
+            found.UnlockLoader = Entry<TLdrUnlockLoaderLock>(ntdll, "LdrUnlockLoaderLock");
+            found.LockPeb = Entry<TRtlPebLock>(ntdll, "RtlAcquirePebLock");
+            found.UnlockPeb = Entry<TRtlPebLock>(ntdll, "RtlReleasePebLock");
         }
-        if (!found.Lock || !found.Unlock)
-            found = {};
+        if (!found.LockLoader || !found.UnlockLoader)
+            found.LockLoader = nullptr, found.UnlockLoader = nullptr;
+        if (!found.LockPeb || !found.UnlockPeb)
+            found.LockPeb = nullptr, found.UnlockPeb = nullptr;
         return found;
     }();
     return entries;
@@ -34,10 +48,14 @@ const TLoaderLockEntries& LoaderLockEntries() noexcept
 
 TProcessEndLocks::TProcessEndLocks() noexcept
 {
-    const TLoaderLockEntries& loader = LoaderLockEntries();
+    const TLockEntries& entries = LockEntries();
     ULONG_PTR cookie = 0;
-    if (loader.Lock && loader.Lock(0, nullptr, &cookie) >= 0)
+    if (entries.LockLoader && entries.LockLoader(0, nullptr, &cookie) >= 0)
         fLoaderCookie = cookie;
+    if (entries.LockPeb) {
+        entries.LockPeb();
+        fHoldsPebLock = true;
+    }
     try {
         // Sized before the first heap is locked; a heap made between the two calls stays unlocked, which only
         // matters to a thread that was killed while making it.
@@ -58,8 +76,10 @@ TProcessEndLocks::~TProcessEndLocks()
 {
     for (auto heap = fHeaps.rbegin(); heap != fHeaps.rend(); ++heap)
         HeapUnlock(*heap);
+    if (fHoldsPebLock)
+        LockEntries().UnlockPeb();
     if (fLoaderCookie != 0)
-        LoaderLockEntries().Unlock(0, fLoaderCookie);
+        LockEntries().UnlockLoader(0, fLoaderCookie);
 }
 
 } // namespace zub

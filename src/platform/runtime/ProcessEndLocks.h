@@ -7,11 +7,11 @@
 
 namespace zub {
 
-/// While it lives, the calling thread owns the loader's lock and the lock of every heap of the process, taken in
-/// that order (the order in which the system's own code nests them). A thread that TerminateThread ends meanwhile
-/// is then in none of them: killed inside one, it would leave it owned for ever, and the process's end (which
-/// takes the loader's lock first) or any later allocation would wait for it. Waits for a thread that holds one of
-/// them to leave it; held only for a moment. Any thread.
+/// While it lives, the calling thread owns the loader's lock, the lock of the process environment block and the
+/// lock of every heap of the process, taken in that order (the order in which the system's own code nests them). A
+/// thread that TerminateThread ends meanwhile is then in none of them: killed inside one, it would leave it owned for
+/// ever, and the process's end (which takes the loader's lock first) or any later allocation would wait for it. Waits
+/// for a thread that holds one of them to leave it; held only for a moment. Any thread.
 class TProcessEndLocks {
 public:
     TProcessEndLocks() noexcept;
@@ -21,11 +21,14 @@ public:
 
     /// Whether the loader's lock is held: false where the system offers no way to take it.
     bool HoldsLoaderLock() const noexcept { return fLoaderCookie != 0; }
+    /// The same for the process environment block's lock.
+    bool HoldsPebLock() const noexcept { return fHoldsPebLock; }
     /// How many heaps are locked.
     size_t LockedHeaps() const noexcept { return fHeaps.size(); }
 
 private:
     ULONG_PTR fLoaderCookie = 0;
+    bool fHoldsPebLock = false;
     std::vector<HANDLE> fHeaps;
 };
 

@@ -44,7 +44,7 @@ public:
     DWORD WaitFor();
     /// Ends the system thread at once (TerminateThread): its stack is abandoned, nothing of Execute runs further.
     /// For threads that ignore Terminate after a deadline; the object must still be destroyed by its owner. The
-    /// thread is ended outside the loader's and the heaps' locks (TProcessEndLocks), which the process needs to end.
+    /// thread is ended outside the locks that the process needs to end (TProcessEndLocks).
     void Kill(DWORD pExitCode = 0) noexcept;
 
     virtual bool Terminated() const { return fTerminated.load(std::memory_order_acquire); }

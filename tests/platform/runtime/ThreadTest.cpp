@@ -193,8 +193,9 @@ TEST(ThreadTest, AThreadKilledWhileItWaitsInSynchronizeLeavesNoCallBehind)
 
 TEST(ThreadTest, AThreadKilledInTheLoaderOrAHeapLeavesBothFree)
 {
-    // Killed while it allocates and asks the loader, as a worker that overran its deadline may be: the end of the
-    // process takes the loader's lock and frees memory, so neither may be left to a dead owner.
+    // Killed while it allocates, completes a path and asks the loader, as a worker that overran its deadline may
+    // be: the end of the process takes the loader's and the process block's locks and frees memory, so none of
+    // them may be left to a dead owner.
     for (int round = 0; round < 40; ++round) {
         std::atomic<bool> running = false;
         TLambdaThread thread([&](TLambdaThread&) {
@@ -204,6 +205,8 @@ TEST(ThreadTest, AThreadKilledInTheLoaderOrAHeapLeavesBothFree)
                 for (int index = 0; index < 16; ++index)
                     blocks.push_back(std::make_unique<char[]>(64 + index * 48));
                 HeapFree(GetProcessHeap(), 0, HeapAlloc(GetProcessHeap(), 0, 256));
+                // A relative path is completed with the current folder, under the process block's lock.
+                static_cast<void>(GetFileAttributesW(L"no such file.txt"));
                 HMODULE module = nullptr;
                 if (GetModuleHandleExW(0, L"kernel32.dll", &module)) {
                     static_cast<void>(GetProcAddress(module, "GetTickCount64"));
@@ -223,6 +226,7 @@ TEST(ThreadTest, AThreadKilledInTheLoaderOrAHeapLeavesBothFree)
         {
             const auto block = std::make_unique<char[]>(1000);
             HeapFree(GetProcessHeap(), 0, HeapAlloc(GetProcessHeap(), 0, 1000));
+            static_cast<void>(GetFileAttributesW(L"no such file.txt"));
             HMODULE module = nullptr;
             if (!GetModuleHandleExW(0, L"kernel32.dll", &module))
                 return 1;
@@ -233,7 +237,7 @@ TEST(ThreadTest, AThreadKilledInTheLoaderOrAHeapLeavesBothFree)
     const TKernelHandle asker(CreateThread(nullptr, 0, &TAsker::Run, nullptr, 0, nullptr));
     ASSERT_TRUE(asker.IsValid());
     if (WaitForSingleObject(asker.Get(), 20000) != WAIT_OBJECT_0) {
-        ADD_FAILURE() << "a killed thread left the loader's or a heap's lock behind";
+        ADD_FAILURE() << "a killed thread left a lock behind that the process needs";
         // Nothing of the process can end normally any more.
         std::fflush(stdout);
         TerminateProcess(GetCurrentProcess(), 3);
