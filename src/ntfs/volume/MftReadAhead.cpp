@@ -18,8 +18,10 @@ constexpr DWORD cWaitMs = 100;
 
 TMftReadAhead::TMftReadAhead(IMftEnumerator& pReader) : fReader(pReader)
 {
-    for (TBatch& batch : fBatches)
+    for (TBatch& batch : fBatches) {
         batch.Items.resize(cBatchItems);
+        batch.FolderNames = std::make_unique_for_overwrite<char16_t[]>(cFolderNamesLength);
+    }
     fThread = std::thread([this] { Read(); });
 }
 
@@ -53,7 +55,7 @@ TMftReadAhead::TNames TMftReadAhead::TakeNames()
     return std::exchange(fNames, {});
 }
 
-void TMftReadAhead::Hand(const TMftItemData& pItem, TMftHandedItem& pInto)
+void TMftReadAhead::Hand(const TMftItemData& pItem, TBatch& pBatch, TMftHandedItem& pInto)
 {
     const std::u16string_view name = pItem.Name();
     if (name.size() > 0xFFFF)
@@ -65,6 +67,14 @@ void TMftReadAhead::Hand(const TMftItemData& pItem, TMftHandedItem& pInto)
     pInto.NameLength = static_cast<uint16_t>(name.size());
     if (name.empty()) {
         pInto.NameData = nullptr;
+        pInto.NameHandle = 0;
+        return;
+    }
+    if (pItem.IsFolder()) {
+        char16_t* const at = pBatch.FolderNames.get() + pBatch.FolderNamesUsed;
+        CopyNameCharacters(at, name.data(), name.size());
+        pBatch.FolderNamesUsed += name.size();
+        pInto.NameData = at;
         pInto.NameHandle = 0;
         return;
     }
@@ -119,21 +129,26 @@ void TMftReadAhead::Read() noexcept
     std::exception_ptr failure;
     TBatch* batch = nullptr;
     try {
+        const auto nextBatch = [this, &batch] {
+            Publish();
+            if ((batch = FreeBatch()) != nullptr)
+                batch->Start();
+            return batch != nullptr;
+        };
         if ((batch = FreeBatch()) != nullptr)
-            batch->Count = 0;
+            batch->Start();
         while (batch && !fStopping && fReader.Next()) {
             const int names = fReader.GetNumberOfHardlinks();
             for (int position = 0; position < names; ++position) {
                 const PMftItemData item = fReader.GetItemEntry(position);
                 if (!item)
                     continue;
-                Hand(*item, batch->Items[batch->Count++]);
-                if (batch->Count == cBatchItems) {
-                    Publish();
-                    if ((batch = FreeBatch()) == nullptr)
-                        break;
-                    batch->Count = 0;
-                }
+                if (item->IsFolder() && batch->Count > 0 &&
+                    cFolderNamesLength - batch->FolderNamesUsed < item->Name().size() && !nextBatch())
+                    break;
+                Hand(*item, *batch, batch->Items[batch->Count++]);
+                if (batch->Count == cBatchItems && !nextBatch())
+                    break;
             }
         }
     } catch (...) {

@@ -20,10 +20,11 @@ struct TMftHandedItem {
     TMftCommonHardlinkData Common;
     TMftFileSizeData Sizes;
     int64_t ParentMftRecordNumber = -1;
-    /// Valid as long as the name blocks are, with the read-ahead or with whoever took them.
+    /// A file's name is valid as long as the name blocks are, with the read-ahead or with whoever took them; a
+    /// folder's until the next batch is asked for.
     const char16_t* NameData = nullptr;
-    /// The name's place in the blocks, block number above TMftReadAhead::cNameBlockBits bits of position; 0 for
-    /// an empty name.
+    /// A file's name's place in the blocks, block number above TMftReadAhead::cNameBlockBits bits of position; 0
+    /// for an empty name and for a folder.
     uint32_t NameHandle = 0;
     uint16_t NameLength = 0;
     int32_t NumberOfHardlinks = 0;
@@ -44,8 +45,9 @@ public:
     /// runs in long stretches: under load, the woken side is often put on the processor of the side that woke it,
     /// and each wake-up then costs the other a turn of the scheduler.
     static constexpr size_t cWakeBatches = cBatches / 2;
-    /// The names are written once, by the reading thread, into blocks of 2^cNameBlockBits characters, one after
-    /// the other in the order of the items, which a consumer may take over whole instead of copying the names.
+    /// The files' names are written once, by the reading thread, into blocks of 2^cNameBlockBits characters, one
+    /// after the other in the order of the items, which a consumer may take over whole instead of copying the
+    /// names. Folders' names, which a consumer keeps elsewhere, lie in their batch.
     static constexpr uint32_t cNameBlockBits = 16;
     static constexpr size_t cNameBlockLength = size_t{1} << cNameBlockBits;
     using TNameBlock = std::unique_ptr<char16_t[]>;
@@ -78,14 +80,22 @@ private:
     struct TBatch {
         std::vector<TMftHandedItem> Items;
         size_t Count = 0;
+        /// The folders' names, cFolderNamesLength characters; the batch goes out early when one does not fit.
+        std::unique_ptr<char16_t[]> FolderNames;
+        size_t FolderNamesUsed = 0;
+
+        void Start() noexcept { Count = FolderNamesUsed = 0; }
     };
+    /// Room for the folders' names of a batch: more than a folder name can have, and enough for a batch of
+    /// everyday folders.
+    static constexpr size_t cFolderNamesLength = size_t{1} << 16;
 
     void Read() noexcept;
     /// Waits for a free batch; null when the read-ahead stops.
     TBatch* FreeBatch();
     void Publish();
-    /// The item handed over for pItem, its name written to the blocks.
-    void Hand(const TMftItemData& pItem, TMftHandedItem& pInto);
+    /// The item handed over for pItem, its name written to the blocks, or for a folder to pBatch, which has room.
+    void Hand(const TMftItemData& pItem, TBatch& pBatch, TMftHandedItem& pInto);
     /// Stops the reading thread and waits for it.
     void Join() noexcept;
     /// Wakes the other side when it sleeps, or is about to: pWaiting is its flag.

@@ -46,9 +46,12 @@ std::u16string_view NameIn(const TMftReadAhead::TNames& pNames, uint32_t pHandle
 
 TEST(MftReadAheadTest, HandsOutTheReadersItemsInTheirOrder)
 {
+    // With folders of long names, more than a batch has room for: such a batch goes out early.
     std::string description = "random 24000 seed=8\nfile \\Linked\\target.txt size=10\n";
     for (int i = 0; i < 40; ++i)
         description += "link \\Linked\\target.txt \\Linked\\name" + std::to_string(i) + ".txt\n";
+    for (int i = 0; i < 700; ++i)
+        description += "dir \\Long\\" + std::to_string(i) + std::string(200, 'd') + "\n";
     const auto volume = THostVolume::Generate(L"ahead", L"-c 4096", description);
     auto log = std::make_shared<TImageDeviceLog>();
     const auto direct = Reader(*volume, log);
@@ -71,21 +74,31 @@ TEST(MftReadAheadTest, HandsOutTheReadersItemsInTheirOrder)
         size_t Length;
     };
     std::vector<THanded> handed;
-    for (auto batch = named.Next(); !batch.empty(); batch = named.Next())
-        for (const TMftHandedItem& item : batch)
-            handed.push_back({item.NameData, item.NameHandle, item.NameLength});
+    size_t shortBatches = 0;
+    for (auto batch = named.Next(); !batch.empty(); batch = named.Next()) {
+        shortBatches += batch.size() < TMftReadAhead::cBatchItems;
+        for (const TMftHandedItem& item : batch) {
+            // A folder's name lies in its batch.
+            if (item.IsFolder()) {
+                ASSERT_EQ(item.Name(), expected[handed.size()].Name) << "item " << handed.size();
+            }
+            handed.push_back({item.IsFolder() ? nullptr : item.NameData, item.NameHandle, item.NameLength});
+        }
+    }
+    EXPECT_GT(shortBatches, 1u) << "batches that went out early for their folders' names";
     const TMftReadAhead::TNames names = named.TakeNames();
     EXPECT_TRUE(named.Next().empty()) << "the end, once the names are taken";
     ASSERT_EQ(handed.size(), expected.size());
     size_t stored = 0;
     for (size_t at = 0; at < handed.size(); ++at) {
-        const std::u16string_view name(handed[at].Data, handed[at].Length);
-        ASSERT_EQ(name, expected[at].Name) << "item " << at;
+        if (expected[at].Folder)
+            continue;
+        ASSERT_EQ(std::u16string_view(handed[at].Data, handed[at].Length), expected[at].Name) << "item " << at;
         ASSERT_EQ(NameIn(names, handed[at].Handle, handed[at].Length), expected[at].Name) << "item " << at;
         stored += handed[at].Length;
     }
-    EXPECT_EQ(names.Stored, stored);
-    EXPECT_GT(names.Blocks.size(), 0u);
+    EXPECT_EQ(names.Stored, stored) << "only the files' names are kept";
+    EXPECT_GT(names.Blocks.size(), 1u);
 
     // Stopped after the first batch: the reading thread ends, and the rest is not handed out.
     const auto stoppedReader = Reader(*volume, log);
