@@ -422,9 +422,6 @@ void TFileDictionaryBuilder::PlaceLists(TFileDictionary& pFiles, std::vector<uin
 {
     // The lists are laid out in the order of their heads' memory, so that a pass over the folders reads the
     // entries front to back.
-    for (const TSlot& slot : fSlots)
-        if (slot.List != 0)
-            fLists[slot.List - 1].Count = slot.Count;
     pFiles.fLists.Reserve(fLists.size());
     constexpr uint32_t ahead = 8;
     for (uint32_t list = 0; list < fLists.size(); ++list) {
@@ -514,13 +511,17 @@ std::unique_ptr<TFileDictionary> TFileDictionaryBuilder::Finish(const std::funct
         Clear();
         return true;
     };
+    // The counts go to the lists, and the slots go before the dictionary takes room of its own.
+    for (const TSlot& slot : fSlots)
+        if (slot.List != 0)
+            fLists[slot.List - 1].Count = slot.Count;
+    fSlots = {};
+    fLastSlot = nullptr;
     auto files = std::make_unique<TFileDictionary>(static_cast<int>(fLists.size()));
     files->fNames = TNameBlocks(cNameBlockBits);
     const uint32_t count = fUsed;
     std::vector<uint64_t> lastPlaces;
     PlaceLists(*files, lastPlaces);
-    fSlots = {};
-    fLastSlot = nullptr;
     if (pPlaced)
         pPlaced();
 

@@ -71,6 +71,8 @@ void TMftReadAhead::Hand(const TMftItemData& pItem, TBatch& pBatch, TMftHandedIt
         return;
     }
     if (pItem.IsFolder()) {
+        if (cFolderNamesLength - pBatch.FolderNamesUsed < name.size())
+            throw std::length_error("a folder's name is longer than a batch has room for");
         char16_t* const at = pBatch.FolderNames.get() + pBatch.FolderNamesUsed;
         CopyNameCharacters(at, name.data(), name.size());
         pBatch.FolderNamesUsed += name.size();

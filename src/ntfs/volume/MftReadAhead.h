@@ -86,9 +86,9 @@ private:
 
         void Start() noexcept { Count = FolderNamesUsed = 0; }
     };
-    /// Room for the folders' names of a batch: more than a folder name can have, and enough for a batch of
-    /// everyday folders.
-    static constexpr size_t cFolderNamesLength = size_t{1} << 16;
+    /// Room for the folders' names of a batch: enough for a batch of everyday folders, and far more than the 255
+    /// characters of a name on NTFS.
+    static constexpr size_t cFolderNamesLength = size_t{1} << 14;
 
     void Read() noexcept;
     /// Waits for a free batch; null when the read-ahead stops.
