@@ -17,6 +17,12 @@ namespace {
 
 /// Entries between two questions whether to stop: well within the 50 ms a stop may take.
 constexpr int cStopCheckInterval = 512;
+/// The places of laid-out folders gathered before the entries that hold them are read: each entry is asked of
+/// memory when its place is found, and is there once the folders after it have been scanned.
+constexpr size_t cBatchHits = 128;
+constexpr size_t cBatchFolders = 64;
+/// The share of a pass's entries after which what it found tells how much room its results need.
+constexpr uint64_t cShareBeforeGuess = 64;
 
 /// What pValues holds for a kept folder path, found from its parent's: up to the nearest path whose value is known
 /// (parents are kept before their children), then down again, each from its parent's value and its own name, or
@@ -60,30 +66,45 @@ bool ForEachFolder(const TFolderDictionary& pFolders, TVisit&& pVisit)
     return true;
 }
 
-/// The place in [pLow, pHigh], of a dictionary whose names are laid out, whose name holds pAt; pLow when none does.
-uint32_t NameHolding(const TFileDictionary& pFiles, uint32_t pLow, uint32_t pHigh, const wchar_t* pAt) noexcept
+/// Where the name that holds pAt, which lies in pList's laid-out names, is likely to be: the names are of similar
+/// lengths, so pAt's share of the list's text is close to its entry's share of the list.
+uint32_t GuessedPlace(const TFileDictionary::TLaidOutList& pList, const wchar_t* pAt) noexcept
 {
-    const auto holds = [&](uint32_t pPlace) {
-        const std::wstring_view name = AsWideText(pFiles.ItemAt(pPlace).Name());
-        return !name.empty() && name.data() <= pAt && pAt < name.data() + name.size();
-    };
-    for (int64_t low = pLow, high = pHigh; low <= high;) {
-        const auto middle = static_cast<uint32_t>(low + (high - low) / 2);
-        const std::wstring_view name = AsWideText(pFiles.ItemAt(middle).Name());
+    const auto share = static_cast<uint64_t>(pAt - pList.Names.data());
+    return pList.First + static_cast<uint32_t>(share * pList.Count / pList.Names.size());
+}
+
+/// The place in pList, whose names are laid out, whose name holds pAt; its first when none does. The guess is mostly
+/// right or a neighbour, so that mostly one entry is read, instead of a search that waits for one entry after the
+/// other.
+uint32_t NameHolding(const TFileDictionary& pFiles, const TFileDictionary::TLaidOutList& pList,
+                     const wchar_t* pAt) noexcept
+{
+    const uint32_t last = pList.First + pList.Count - 1;
+    uint32_t guess = GuessedPlace(pList, pAt);
+    // A few steps from the guess, then halving what is left.
+    for (int64_t low = pList.First, high = last, steps = 0; low <= high; ++steps) {
+        const auto at = steps < 3 ? static_cast<uint32_t>(std::clamp<int64_t>(guess, low, high))
+                                  : static_cast<uint32_t>(low + (high - low) / 2);
+        const std::wstring_view name = AsWideText(pFiles.ItemAt(at).Name());
         // An empty name lies nowhere: the names are walked instead.
         if (name.empty())
             break;
-        if (pAt < name.data())
-            high = int64_t{middle} - 1;
-        else if (pAt >= name.data() + name.size())
-            low = int64_t{middle} + 1;
-        else
-            return middle;
+        if (pAt < name.data()) {
+            high = int64_t{at} - 1;
+            guess = at - 1;
+        } else if (pAt >= name.data() + name.size()) {
+            low = int64_t{at} + 1;
+            guess = at + 1;
+        } else
+            return at;
     }
-    for (uint32_t place = pLow; place <= pHigh; ++place)
-        if (holds(place))
+    for (uint32_t place = pList.First; place <= last; ++place) {
+        const std::wstring_view name = AsWideText(pFiles.ItemAt(place).Name());
+        if (!name.empty() && name.data() <= pAt && pAt < name.data() + name.size())
             return place;
-    return pLow;
+    }
+    return pList.First;
 }
 
 } // namespace
@@ -377,56 +398,88 @@ bool TImageMatcher::MarkCandidates(TFolderPath& pFolderPath)
     return false;
 }
 
-TImageMatcher::TLaidOutSearch TImageMatcher::SearchLaidOut(const TFileDictionary& pFiles,
-                                                           const TFileDictionary::TLaidOutList& pList,
-                                                           TFolderPath& pFolderPath, const TStopped& pStopped,
-                                                           std::vector<TMftItemData>& pResults)
+/// A laid-out folder whose places wait in fHits up to HitsEnd.
+struct TImageMatcher::TBatchFolder {
+    const TFileDictionary::TLaidOutList* List;
+    TFolderPath Path;
+    size_t HitsEnd;
+};
+
+bool TImageMatcher::GatherLaidOut(const TFileDictionary& pFiles, const TFileDictionary::TLaidOutList& pList,
+                                  const TFolderPath& pFolderPath)
 {
     if (pList.Names.empty())
-        return TLaidOutSearch::lsNotSearched;
-    const uint32_t first = pList.First;
-    const uint32_t last = first + pList.Count - 1;
-    fCandidates.clear();
-    bool fetched = false;
+        return false;
+    TFolderPath folderPath = pFolderPath;
+    const size_t before = fHits.size();
     for (TPrepared& pattern : fIncludes) {
         // A file is never a folder.
         if (pattern.Never || pattern.Target == TPatternTarget::ptaFolderName)
             continue;
-        const std::wstring* run = RequiredNameRun(pattern, pFolderPath);
-        if (!run)
-            return TLaidOutSearch::lsNotSearched;
+        const std::wstring* run = RequiredNameRun(pattern, folderPath);
+        if (!run) {
+            fHits.resize(before);
+            return false;
+        }
         fPlaces.clear();
         TNamePrefilter::FindPlaces(pList.Names, *run, fPlaces);
-        // The names that hold the places are sought among the folder's entries, which are fetched together
-        // instead of one after the other.
-        if (!fPlaces.empty() && !fetched) {
-            for (uint32_t place = first; place <= last; ++place)
-                pFiles.PrefetchPlace(place);
-            fetched = true;
-        }
-        // The places come front to back, and so do the names that hold them.
-        uint32_t low = first;
         for (const wchar_t* place : fPlaces) {
-            low = NameHolding(pFiles, low, last, place);
-            const std::wstring_view name = AsWideText(pFiles.ItemAt(low).Name());
-            // A run that goes on into the next name is no hit; a character that folds to ASCII may be one.
-            if (*place >= 0x80 || place + run->size() <= name.data() + name.size())
-                if (fCandidates.empty() || fCandidates.back() != low)
-                    fCandidates.push_back(low);
+            pFiles.PrefetchPlace(GuessedPlace(pList, place));
+            fHits.push_back({place, run->size()});
         }
     }
-    // Each folder's entries are taken from its last to its first.
-    std::sort(fCandidates.begin(), fCandidates.end(), std::greater<>());
-    fCandidates.erase(std::unique(fCandidates.begin(), fCandidates.end()), fCandidates.end());
+    if (fHits.size() != before)
+        fBatch.push_back({&pList, folderPath, fHits.size()});
+    return true;
+}
+
+bool TImageMatcher::SearchBatch(const TFileDictionary& pFiles, const TStopped& pStopped,
+                                std::vector<TMftItemData>& pResults)
+{
+    size_t hit = 0;
     size_t taken = 0;
-    for (const uint32_t place : fCandidates) {
-        if (++taken % cStopCheckInterval == 0 && pStopped())
-            return TLaidOutSearch::lsStopped;
-        const TFileItem item = pFiles.ItemAt(place);
-        if (Accepts(AsWideText(item.Name()), false, pFolderPath))
-            pResults.push_back(item.ToItemData(pList.Parent));
+    for (TBatchFolder& folder : fBatch) {
+        const TFileDictionary::TLaidOutList& list = *folder.List;
+        fCandidates.clear();
+        for (; hit < folder.HitsEnd; ++hit) {
+            const auto [place, runLength] = fHits[hit];
+            const uint32_t at = NameHolding(pFiles, list, place);
+            const std::wstring_view name = AsWideText(pFiles.ItemAt(at).Name());
+            // A run that goes on into the next name is no hit; a character that folds to ASCII may be one.
+            if (*place >= 0x80 || place + runLength <= name.data() + name.size())
+                if (fCandidates.empty() || fCandidates.back() != at)
+                    fCandidates.push_back(at);
+        }
+        // Each folder's entries are taken from its last to its first.
+        std::sort(fCandidates.begin(), fCandidates.end(), std::greater<>());
+        fCandidates.erase(std::unique(fCandidates.begin(), fCandidates.end()), fCandidates.end());
+        for (const uint32_t place : fCandidates) {
+            if (++taken % cStopCheckInterval == 0 && pStopped())
+                return false;
+            const TFileItem item = pFiles.ItemAt(place);
+            if (Accepts(AsWideText(item.Name()), false, folder.Path))
+                AddResult(item.ToItemData(list.Parent), pResults);
+        }
     }
-    return TLaidOutSearch::lsSearched;
+    fBatch.clear();
+    fHits.clear();
+    return true;
+}
+
+void TImageMatcher::AddResult(TMftItemData&& pItem, std::vector<TMftItemData>& pResults)
+{
+    if (pResults.size() == pResults.capacity()) {
+        // What the pass found so far, in the share of the entries it has passed, tells how much room the rest
+        // needs; never more than eight times what it found, nor more than the entries left can give.
+        const size_t found = pResults.size();
+        const uint64_t left = fEntriesToPass - std::min(fEntriesPassed, fEntriesToPass);
+        size_t room = found + std::max<size_t>(found, 64);
+        if (fEntriesPassed >= fEntriesToPass / cShareBeforeGuess && fEntriesPassed > 0)
+            room = std::max<size_t>(room, found + static_cast<size_t>(found * left / fEntriesPassed * 9 / 8));
+        room = std::min<size_t>({room, found * 8 + 64, found + static_cast<size_t>(left) + 64});
+        pResults.reserve(room);
+    }
+    pResults.push_back(std::move(pItem));
 }
 
 bool TImageMatcher::SearchListed(const TFileListView& pList, int64_t pParent, TFolderPath& pFolderPath,
@@ -448,7 +501,7 @@ bool TImageMatcher::SearchListed(const TFileListView& pList, int64_t pParent, TF
         if (++taken % cStopCheckInterval == 0 && pStopped())
             return false;
         if (Accepts(fNames[i], false, pFolderPath))
-            pResults.push_back(fItems[i].ToItemData(pParent));
+            AddResult(fItems[i].ToItemData(pParent), pResults);
     }
     return true;
 }
@@ -467,30 +520,37 @@ bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& p
         fCounters.Searched.fetch_add(std::exchange(searched, 0), std::memory_order_relaxed);
         return pStopped();
     };
-    // False when stopped.
-    const auto searchFolder = [&](int64_t pParent, const TFileListView& pList,
-                                  const TFileDictionary::TLaidOutList* pLaidOut) {
-        if (stopped(pList.size()))
-            return false;
-        TFolderPath folderPath(fPaths, pParent, ++fFolderCount);
-        const TLaidOutSearch search =
-            pLaidOut ? SearchLaidOut(pFiles, *pLaidOut, folderPath, pStopped, pResults) : TLaidOutSearch::lsNotSearched;
-        if (search == TLaidOutSearch::lsStopped ||
-            (search == TLaidOutSearch::lsNotSearched && !SearchListed(pList, pParent, folderPath, pStopped, pResults)))
-            return false;
-        searched += static_cast<int>(pList.size());
-        return true;
-    };
-    // A list still laid out is read front to back, and its entries only where a name may match; one changed since
-    // the fill or the last Compact is walked.
+    // A list still laid out is read front to back, and its entries only where a name may match: its places are
+    // gathered for a batch of folders before their entries are read, so that those come from memory together. A
+    // list changed since the fill or the last Compact is walked, after the batch before it.
     bool completed = true;
+    fEntriesPassed = 0;
+    fEntriesToPass = pFiles.FileCount();
     for (auto position = pFiles.begin(); position != pFiles.end(); ++position) {
         const auto [parent, list] = *position;
-        if (!searchFolder(parent, list, fMatchesAll ? nullptr : position.LaidOut())) {
+        fEntriesPassed += list.size();
+        if (stopped(list.size())) {
             completed = false;
             break;
         }
+        TFolderPath folderPath(fPaths, parent, ++fFolderCount);
+        const TFileDictionary::TLaidOutList* laidOut = fMatchesAll ? nullptr : position.LaidOut();
+        if (laidOut && GatherLaidOut(pFiles, *laidOut, folderPath)) {
+            if ((fHits.size() >= cBatchHits || fBatch.size() >= cBatchFolders) &&
+                !SearchBatch(pFiles, pStopped, pResults)) {
+                completed = false;
+                break;
+            }
+        } else if (!SearchBatch(pFiles, pStopped, pResults) ||
+                   !SearchListed(list, parent, folderPath, pStopped, pResults)) {
+            completed = false;
+            break;
+        }
+        searched += static_cast<int>(list.size());
     }
+    completed = completed && SearchBatch(pFiles, pStopped, pResults);
+    fBatch.clear();
+    fHits.clear();
     fCounters.Searched.fetch_add(searched, std::memory_order_relaxed);
     return completed;
 }

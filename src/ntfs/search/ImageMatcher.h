@@ -64,12 +64,16 @@ private:
     /// One folder's files, visited one by one; False when stopped.
     bool SearchListed(const TFileListView& pList, int64_t pParent, TFolderPath& pFolderPath, const TStopped& pStopped,
                       std::vector<TMftItemData>& pResults);
-    enum class TLaidOutSearch { lsSearched, lsStopped, lsNotSearched };
-    /// One folder's files, from the places in its laid-out names where the includes' runs stand, without a visit
-    /// of the other entries; lsNotSearched when the names do not lie together or every name may match.
-    TLaidOutSearch SearchLaidOut(const TFileDictionary& pFiles, const TFileDictionary::TLaidOutList& pList,
-                                 TFolderPath& pFolderPath, const TStopped& pStopped,
-                                 std::vector<TMftItemData>& pResults);
+    /// Notes in the batch the places in a folder's laid-out names where the includes' runs stand, and asks the
+    /// processor for the entries that hold them; False, noting nothing, when the names do not lie together or
+    /// every name may match, so that the folder's files are visited one by one.
+    bool GatherLaidOut(const TFileDictionary& pFiles, const TFileDictionary::TLaidOutList& pList,
+                       const TFolderPath& pFolderPath);
+    /// Appends pItem, making room first for what the rest of the pass is likely to find.
+    void AddResult(TMftItemData&& pItem, std::vector<TMftItemData>& pResults);
+    /// The files of the batch's folders whose names hold a place noted, without a visit of the other entries;
+    /// empties the batch. False when stopped.
+    bool SearchBatch(const TFileDictionary& pFiles, const TStopped& pStopped, std::vector<TMftItemData>& pResults);
 
     const TFolderDictionary& fFolders;
     TImagePathCache fPaths;
@@ -87,6 +91,18 @@ private:
     /// whose names hold one.
     std::vector<const wchar_t*> fPlaces;
     std::vector<uint32_t> fCandidates;
+    /// Laid-out folders whose places were found and whose entries are on their way from memory, with those places
+    /// (a run of its length may begin there), in the order of the pass.
+    struct THit {
+        const wchar_t* Place;
+        size_t RunLength;
+    };
+    struct TBatchFolder;
+    std::vector<TBatchFolder> fBatch;
+    std::vector<THit> fHits;
+    /// The entries of the pass so far, and of the whole pass.
+    uint64_t fEntriesPassed = 0;
+    uint64_t fEntriesToPass = 0;
 };
 
 } // namespace zub
