@@ -157,6 +157,13 @@ private:
     bool fTextKnown = false;
 };
 
+/// A laid-out folder whose places wait in fHits up to HitsEnd.
+struct TImageMatcher::TBatchFolder {
+    const TFileDictionary::TLaidOutList* List;
+    TFolderPath Path;
+    size_t HitsEnd;
+};
+
 struct TImageMatcher::TPrepared {
     explicit TPrepared(const IPatternRef& pPattern)
         : Pattern(pPattern.get()), Target(pPattern->GetPatternTarget()), Filter(*pPattern),
@@ -411,13 +418,6 @@ bool TImageMatcher::MarkCandidates(TFolderPath& pFolderPath)
     }
     return false;
 }
-
-/// A laid-out folder whose places wait in fHits up to HitsEnd.
-struct TImageMatcher::TBatchFolder {
-    const TFileDictionary::TLaidOutList* List;
-    TFolderPath Path;
-    size_t HitsEnd;
-};
 
 bool TImageMatcher::GatherLaidOut(const TFileDictionary& pFiles, const TFileDictionary::TLaidOutList& pList,
                                   const TFolderPath& pFolderPath)
