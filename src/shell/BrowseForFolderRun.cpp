@@ -26,6 +26,30 @@ std::wstring ItemName(IShellItem& pItem, SIGDN pForm)
     return name;
 }
 
+/// The list that the classic dialog rooted at pRoot (null: the desktop) is to select for pSelection: the root's own
+/// items followed by the rest of pSelection's path as the shell parses it now; null when pSelection has no path or
+/// lies outside the root. The dialog of some shells (Wine's) finds its selection by comparing item bytes with those
+/// of its root and of the children it lists, and a file-system item holds its folder's times: a list made before a
+/// file came or went in one of its folders (a path set a while ago, the folder last chosen) would match nothing, and
+/// the dialog would open with no folder selected. The list is made just before the dialog lists the folders, from a
+/// second parse: the first one reads each folder on the path, which may set its access time (the first read after a
+/// change, or after a day), and the dialog, which reads them after it, sees the times that the second one sees.
+TPidl SelectionBelowRoot(PCIDLIST_ABSOLUTE pRoot, IItemIdList& pSelection)
+{
+    const std::wstring path = pSelection.Path();
+    if (path.empty())
+        return {};
+    TZubItemIdList::Create(path);
+    const TItemIdListRef current = TZubItemIdList::Create(path);
+    if (current->IsInvalid())
+        return {};
+    if (!pRoot)
+        return TPidl(ILCloneFull(current->WindowsPointer()));
+    // MinGW-w64 declares the parent writable; the shell only reads it.
+    const PCUIDLIST_RELATIVE rest = ILFindChild(const_cast<PIDLIST_ABSOLUTE>(pRoot), current->WindowsPointer());
+    return rest ? TPidl(ILCombine(pRoot, rest)) : TPidl();
+}
+
 } // namespace
 
 DWORD ItemDialogOptions(DWORD pDefaults, TZubBrowseFlags pOptions) noexcept
@@ -108,9 +132,12 @@ bool TZubBaseBrowseDialog::ExecuteClassicDialog(HWND pParentWnd)
 
     const TScopeGuard closed([this] {
         fDialogHandle = nullptr;
+        fStartSelection.reset();
         DoClose();
     });
     DoShow();
+    if (fItemIdList && !fItemIdList->IsInvalid())
+        fStartSelection = SelectionBelowRoot(info.pidlRoot, *fItemIdList);
     SetLastError(0);
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
     fItemIdList = chosen ? TZubItemIdList::Create(chosen, TItemIdListOwnership::iloOwnsMemory) : InvalidItemIdList();
@@ -140,7 +167,9 @@ int TZubBaseBrowseDialog::BrowseCallback(HWND pWindow, UINT pMessage, LPARAM pPa
     case BFFM_INITIALIZED:
         fDialogHandle = pWindow;
         PositionDialog();
-        if (fItemIdList && !fItemIdList->IsInvalid())
+        if (fStartSelection)
+            SendMessageW(pWindow, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(fStartSelection.get()));
+        else if (fItemIdList && !fItemIdList->IsInvalid())
             SendMessageW(pWindow, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(fItemIdList->WindowsPointer()));
         SetOKButtonEnabled(!fOptions.Contains(bfFileSystemOnly) || !Path().empty());
         if (!fWindowTitle.empty())

@@ -161,11 +161,13 @@ private:
     int BrowseCallback(HWND pWindow, UINT pMessage, LPARAM pParam);
     static void Remember(const TItemIdListRef& pList);
     void PositionDialog();
-    void UpdateOKButtonForFileSystem();
 
     std::wstring fTitle;
     TZubShellFolder fRootedAt = TZubShellFolder::SF_DESKTOP;
     HWND fDialogHandle = nullptr;
+    /// What the classic dialog selects when it opens: ItemIdList made anew below the dialog's root just before it is
+    /// shown; null to select ItemIdList itself.
+    TPidl fStartSelection;
     int fDialogTop = -1;
     int fDialogLeft = -1;
     bool fOKButtonEnabled = true;

@@ -2,6 +2,7 @@
 
 #include "foundation/files/PathChecks.h"
 #include "foundation/text/Path.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "shell/ShellFixture.h"
 #include "support/DialogTimer.h"
@@ -212,6 +213,36 @@ TEST_F(BrowseForFolderDialogTest, ClassicDialogSelectsThePathBelowItsRoot)
     EXPECT_EQ(button, L"Take");
     EXPECT_EQ(dialog.DialogHandle(), nullptr);
     EXPECT_EQ(FullPath(TZubBaseBrowseDialog::LastChosenFolder()->Path()), sub);
+}
+
+TEST_F(BrowseForFolderDialogTest, ClassicDialogSelectsAFolderWhoseFoldersChangedSinceItWasSet)
+{
+    // A file-system item of a list carries its folder's times. A folder on the path whose times changed after the
+    // path was set (a file came or went in it: another program's in the temporary folder, a download), and that the
+    // system then marks as read when the dialog reads it, must not keep the dialog from selecting the folder. First
+    // the dialog's root itself, then a folder between the root and the one to select.
+    for (const wchar_t* changed : {L"", L"Outer"}) {
+        const TFileScratch scratch;
+        const std::wstring sub = scratch / L"Outer\\Inner";
+        ASSERT_TRUE(CreateDirectoryW((scratch / L"Outer").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr));
+        TZubBrowseForFolder dialog;
+        dialog.SetOptions({bfEditBox});
+        dialog.SetRootedAtFileSystemFolder(scratch.Path());
+        dialog.SetPath(sub);
+        {
+            const std::wstring folder = *changed ? scratch / changed : scratch.Path();
+            const TFileHandle handle(CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            ASSERT_TRUE(handle);
+            const FILETIME longAgo{0x256D4000, 0x01BF53EB}; // 2000-01-01
+            ASSERT_TRUE(SetFileTime(handle.Get(), nullptr, &longAgo, &longAgo));
+        }
+        TDialogTimer answer(&TDialogTimer::PressOk);
+        ASSERT_TRUE(dialog.Execute(nullptr));
+        EXPECT_EQ(FullPath(dialog.Path()), sub) << "changed: " << (*changed ? changed : L"the root");
+    }
 }
 
 TEST_F(BrowseForFolderDialogTest, ClassicDialogOpensWhereItIsPlaced)
