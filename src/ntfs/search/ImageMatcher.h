@@ -94,10 +94,11 @@ private:
     std::vector<const wchar_t*> fPlaces;
     std::vector<uint32_t> fCandidates;
     /// Laid-out folders whose places were found and whose entries are on their way from memory, with those places
-    /// (a run of its length may begin there), in the order of the pass.
+    /// (a run of its length may begin there, in the name of about the entry guessed), in the order of the pass.
     struct THit {
         const wchar_t* Place;
-        size_t RunLength;
+        uint32_t RunLength;
+        uint32_t Guess;
     };
     struct TBatchFolder;
     std::vector<TBatchFolder> fBatch;

@@ -371,13 +371,15 @@ TEST(FileDictionaryBuilderTest, AStoppedBuildGivesNothingAndAnEmptyBuildAnEmptyD
         builder.Add(Item(record % 10, u"name", record));
     EXPECT_EQ(builder.Finish([] { return true; }), nullptr);
     EXPECT_EQ(builder.Count(), 0u);
-    // Stopped at every stage: while the entries go to their buckets (in one part, and in two on two threads),
-    // between that and the layout, and while several threads lay out the buckets. An answer that takes long (as on a
-    // busy machine) lets the other threads take every bucket that is left: the stop that follows still counts.
+    // Stopped at every stage: while the entries go to their buckets (in one part, and in two on two threads, the
+    // calling thread asking after each of its blocks of 2,048 entries), between that and the layout, and while
+    // several threads lay out the buckets. An answer that takes long (as on a busy machine) lets the other threads
+    // take every bucket that is left: the stop that follows still counts.
     const struct {
         int entries, answersBeforeStop, slowAnswerMs;
-    } stops[] = {{70'000, 1, 0},    {70'000, 20, 0}, {70'000, 34, 0},  {70'000, 35, 0},   {70'000, 36, 0},
-                 {70'000, 36, 300}, {150'000, 5, 0}, {150'000, 66, 0}, {150'000, 66, 300}};
+    } stops[] = {{3'000, 1, 0},    {3'000, 2, 0},    {3'000, 3, 0},     {70'000, 1, 0},    {70'000, 10, 0},
+                 {70'000, 17, 0},  {70'000, 18, 0},  {70'000, 19, 0},   {70'000, 19, 300}, {150'000, 5, 0},
+                 {150'000, 36, 0}, {150'000, 38, 0}, {150'000, 38, 300}};
     for (const auto& [entries, answersBeforeStop, slowAnswerMs] : stops) {
         for (int record = 0; record < entries; ++record)
             builder.Add(Item(record % 10, u"name", record));

@@ -199,11 +199,13 @@ TEST_F(TDriveListTest, ThePercentageStandsOnAPlateInsideTheBarsUnbrokenFrame)
             broken +=
                 (GetPixel(pDc, x, frame.top) != frameColour) + (GetPixel(pDc, x, frame.bottom - 1) != frameColour);
         EXPECT_EQ(broken, 0) << "the text's plate leaves the top and bottom of the frame whole";
-        // Half the bar is filled, and the text's plate in the list's colour stands over it in the middle.
+        // Half the bar is filled, and the text's plate stands over it in the middle, in the colour of the rows.
+        const COLORREF rows = GetPixel(pDc, pCell.left, pCell.top);
+        EXPECT_EQ(ColorToRgb(list.Color()), rows) << "the list's colour is that of its rows";
         const int middle = (frame.top + frame.bottom) / 2;
         int plate = 0;
         for (int x = frame.left + 1; x < frame.right - 1; ++x)
-            plate += GetPixel(pDc, x, frame.top + 1) == ColorToRgb(list.Color());
+            plate += GetPixel(pDc, x, frame.top + 1) == rows;
         EXPECT_GT(plate, 0) << "the plate is opaque";
         EXPECT_EQ(GetPixel(pDc, frame.left + 3, middle), RGB(0x90, 0x90, 0xFF));
     });
