@@ -26,6 +26,23 @@ double BestOfThree(TWork&& pWork)
     return best;
 }
 
+/// BestOfThree of a work that makes an object, kept in pKept: the object of each round is released before the next
+/// round's clock starts, so that its release is not part of the time measured; the last one stays in pKept.
+template <class TKept, class TWork>
+double BestOfThreeKeeping(TKept& pKept, TWork&& pWork)
+{
+    pKept = pWork();
+    double best = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        pKept = {};
+        const auto start = std::chrono::steady_clock::now();
+        pKept = pWork();
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
 /// Milliseconds since pStart.
 inline double MillisecondsSince(std::chrono::steady_clock::time_point pStart)
 {

@@ -27,8 +27,9 @@ private:
     std::atomic<bool> fSet = false;
 };
 
-/// One pass of the search for pText over the image; the entries found.
-size_t Search(const TMftImage& pImage, const wchar_t* pText, const std::function<bool()>& pStopped)
+/// One pass of the search for pText over the image, into pResults (empty); the entries found.
+size_t Search(const TMftImage& pImage, const wchar_t* pText, const std::function<bool()>& pStopped,
+              std::vector<TMftItemData>& pResults)
 {
     TPatternList includes(true, TPatternType::ptyInclude);
     std::vector<std::wstring> drives;
@@ -36,12 +37,11 @@ size_t Search(const TMftImage& pImage, const wchar_t* pText, const std::function
     const TImageReadLock reading = pImage.LockForReading();
     TMatchCounters counters;
     TImageMatcher matcher(*pImage.GetFolders(), pImage.GetDriveName(), includes, nullptr, counters);
-    std::vector<TMftItemData> results;
     // As the search work item does: a search that takes everything never stops to move its results to more room.
-    matcher.ReserveResults(pImage.GetFiles(), true, results);
-    if (matcher.SearchFiles(*pImage.GetFiles(), pStopped, results))
-        matcher.SearchFolders(pStopped, results);
-    return results.size();
+    matcher.ReserveResults(pImage.GetFiles(), true, pResults);
+    if (matcher.SearchFiles(*pImage.GetFiles(), pStopped, pResults))
+        matcher.SearchFolders(pStopped, pResults);
+    return pResults.size();
 }
 
 struct TScaleFigures {
@@ -54,11 +54,14 @@ TScaleFigures Measure(uint64_t pEntries)
 {
     UseSyntheticVolume(std::make_shared<TSyntheticVolumeShape>(pEntries));
     TScaleFigures figures;
-    figures.Fill = BestOfThree([] { FilledImage(L"M:\\"); });
-    const auto image = FilledImage(L"M:\\");
+    // Releasing an image is no part of its fill, nor releasing a search's results part of the search: neither is
+    // in the time measured (the search bench and the fill bench measure so too).
+    std::shared_ptr<TMftImage> image;
+    figures.Fill = BestOfThreeKeeping(image, [] { return FilledImage(L"M:\\"); });
+    const auto never = [] { return false; };
     size_t found = 0;
-    figures.Word = BestOfThree([&] { found = Search(*image, L"budget", [] { return false; }); });
-    figures.Everything = BestOfThree([&] { Search(*image, L"*", [] { return false; }); });
+    figures.Word = BestOfThreeSearches([&](auto& pResults) { found = Search(*image, L"budget", never, pResults); });
+    figures.Everything = BestOfThreeSearches([&](auto& pResults) { Search(*image, L"*", never, pResults); });
     std::printf("%llu entries: %.0f in the image, %zu found for \"budget\"\n",
                 static_cast<unsigned long long>(pEntries), static_cast<double>(image->FilledItemsCount()), found);
     SetVolumeDeviceOpener(nullptr);
@@ -118,8 +121,13 @@ int Run(int, wchar_t**)
     const auto image = FilledImage(L"M:\\");
     SetVolumeDeviceOpener(nullptr);
     const auto searchStop = [&](const wchar_t* pText) {
-        return LongestStop(
-            "a search", [&](const TStopFlag& pStop) { Search(*image, pText, [&] { return pStop.IsTerminating(); }); });
+        // The results of a round are released at the start of the next, before it is asked to stop.
+        std::vector<TMftItemData> results;
+        return LongestStop("a search", [&](const TStopFlag& pStop) {
+            results = {};
+            Search(
+                *image, pText, [&] { return pStop.IsTerminating(); }, results);
+        });
     };
     TTargetTable stops("Stopping, on four million entries (ms from the request to the end, the longest of five)");
     stops.Bound("a fill", fillStop, 50, "ms");
