@@ -6,6 +6,7 @@
 // Usage: bench_main_window
 #include "app/MainForm.h"
 #include "app/SearchTask.h"
+#include "foundation/threads/ThreadPool.h"
 #include "ntfs/index/MftImages.h"
 #include "ntfs/search/MftImageSearch.h"
 #include "ntfs/search/SearchWorkItem.h"
@@ -137,6 +138,10 @@ struct TWindowRun {
         Form.reset();
         TMftImageSearch::FreeInstance();
         TMftImages::FreeInstance();
+        // As the program's end does: a fill or a search asked to stop may still run, and must be over before
+        // anything it uses goes.
+        if (TWorkerThreadPool* pool = GlobalThreadPool())
+            pool->TerminateThreads(true);
         const double elapsed = MillisecondsSince(start);
         TGlobalOptions::FreeInstance();
         return elapsed;
@@ -231,6 +236,7 @@ int Run(int, wchar_t**)
         std::printf("%s\n", run.Filled() ? "the fill had ended before the close" : "closed while the image fills");
         table.Bound("close during a fill", run.Close(), 1000, "ms");
     }
+    FreeGlobalThreadPool();
     UseSyntheticVolume(nullptr);
     FinalizeCairnview();
     FinalizeShellApi();

@@ -98,6 +98,14 @@ zub_wine_prefix() {
         wineserver -w
         touch "$WINEPREFIX/.zub-unmanaged"
     fi
+    if [ ! -f "$WINEPREFIX/.zub-crash-report" ]; then
+        # A program that crashes starts the prefix's debugger, which by default shows its crash dialog and waits
+        # for an answer that nobody gives: the crash ended as a time-out. Without the dialog the debugger writes
+        # the backtrace to the program's output and ends the process at once.
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+        wineserver -w
+        touch "$WINEPREFIX/.zub-crash-report"
+    fi
 }
 
 # A persistent server with the prefix's background processes already running, so that they don't inherit

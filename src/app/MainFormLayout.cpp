@@ -9,6 +9,7 @@
 #include "platform/widgets/Form.h"
 #include "ui/ControlRoutines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zub {
@@ -262,6 +263,22 @@ void TMainFormLayout::ApplyBannerSwitch()
     banner.SetWidth(Scaled(cAdvertBannerWidth));
 }
 
+void TMainFormLayout::FitFolderBrowseButtonToSearchBox()
+{
+    // The search box is as high as its font makes it, whatever room the band leaves it; the button beside it, which
+    // would fill that room, ends where the box ends.
+    const HWND box = fControls.SearchComboBox->HandleIfAllocated();
+    RECT field{};
+    if (!box || !GetWindowRect(box, &field))
+        return;
+    const TPanel& panel = *fControls.SearchComboBoxPanel;
+    TButton& button = *fControls.FolderBrowseButton;
+    const int room = panel.ClientHeight() - panel.Padding().Top - panel.Padding().Bottom;
+    TSpacing margins = button.Margins();
+    margins.Bottom = std::max(0, room - margins.Top - static_cast<int>(field.bottom - field.top));
+    button.SetMargins(margins);
+}
+
 void TMainFormLayout::AdjustLayout()
 {
     ApplyBannerSwitch();
@@ -272,6 +289,7 @@ void TMainFormLayout::AdjustLayout()
     status.SetPanelWidth(1, Scaled(cFilterPanelWidth));
     AdjustCoolBarBands();
     AdjustSearchBandWidth();
+    FitFolderBrowseButtonToSearchBox();
 }
 
 void TMainFormLayout::ShowDrivesPanel(bool pVisible)

@@ -92,6 +92,7 @@ private:
     int Scaled(int pLength) const;
     void UnderlineExcludeFilterText();
     void ApplyBannerSwitch();
+    void FitFolderBrowseButtonToSearchBox();
 
     TForm& fForm;
     TMainFormControls& fControls;

@@ -210,6 +210,10 @@ void ShutDown() noexcept
 {
     // The single-instance object goes first: for a second start its end is the hand-over.
     StartUpState().System.reset();
+    // The workers end before anything they use goes: the window's close only asked them to, and a fill or a
+    // search may still be on its way out, holding images, storages and the services below.
+    if (TWorkerThreadPool* pool = GlobalThreadPool())
+        pool->TerminateThreads(true);
     // The options go next: a pending change is saved while the event log and the shell still stand.
     TGlobalOptions::FreeInstance();
     InstallElevationTaskRemoval(false);

@@ -6,6 +6,7 @@
 #include "foundation/columns/ColumnSettings.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TypeErrors.h"
 #include "system/CdoMessage.h"
 
@@ -175,7 +176,12 @@ void TZUBDiskSpaceGlobalOptions::ResetToFactorySettings()
     // The reset frees the column table, which these options never make: the caller's table is kept and set back
     // to its defaults; without one there is nothing to set back.
     std::unique_ptr<TViewTypeColumns> columns = std::move(fColumns);
+    // The listeners hear of the reset once, at its end, when the date texts of the rows already follow the default
+    // format: the defaults set the field alone, as they do for a fresh object.
+    BeginUpdate();
+    const TScopeGuard endUpdate([this] { EndUpdate(); });
     TZUBCommonGlobalOptions::ResetToFactorySettings();
+    SetDateTimeFormat(fDateTimeFormat);
     fColumns = std::move(columns);
     if (fColumns)
         fColumns->Initialize(true);

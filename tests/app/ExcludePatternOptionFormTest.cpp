@@ -211,6 +211,39 @@ TEST_F(ExcludePatternOptionFormTest, TheColumnsMakeRoomForTheScrollBarAndTakeItB
     }
 }
 
+TEST_F(ExcludePatternOptionFormTest, RowsAddedLaterLineUpWithTheFirstAt96And144Dpi)
+{
+    for (const int ppi : {96, 144}) {
+        auto form = Open();
+        form->ScaleToPpi(ppi);
+        Application().ProcessMessages();
+        TPatternScrollBox& box = form->PatternManagerEx().ScrollBox();
+        TWidget* const add = Descendant(form->PatternManagerEx(), L"PatternManagerEx_AddButton");
+        ASSERT_TRUE(add);
+        add->Click();
+        add->Click();
+        Application().ProcessMessages();
+        ASSERT_EQ(box.Count(), 3) << ppi << " dpi";
+        const TPatternGridPanel& first = *box.Row(0);
+        for (const int index : {1, 2}) {
+            const TPatternGridPanel& row = *box.Row(index);
+            EXPECT_EQ(row.Height(), first.Height()) << ppi << " dpi, row " << index;
+            EXPECT_EQ(row.Margins().Top, first.Margins().Top) << ppi << " dpi, row " << index;
+            ASSERT_EQ(row.Children().size(), first.Children().size());
+            for (size_t i = 0; i < row.Children().size(); ++i) {
+                const RECT mine = row.Children()[i]->BoundsRect();
+                const RECT theirs = first.Children()[i]->BoundsRect();
+                EXPECT_TRUE(EqualRect(&mine, &theirs))
+                    << ppi << " dpi, row " << index << ": " << ToUtf8(row.Children()[i]->ClassName()) << " at "
+                    << mine.left << "," << mine.top << " " << mine.right - mine.left << "x" << mine.bottom - mine.top
+                    << " against " << theirs.left << "," << theirs.top << " " << theirs.right - theirs.left << "x"
+                    << theirs.bottom - theirs.top;
+            }
+        }
+        form->Close();
+    }
+}
+
 // Run once more with the system at 144 dpi (tests/ui/high-dpi.cmake): the editor measures its captions while the
 // dialog is being built, which must not create the dialog's window before the editor's buttons exist, or the window,
 // scaled to its monitor when it is made, leaves them at their 96-dpi size.

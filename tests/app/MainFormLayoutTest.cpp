@@ -85,6 +85,13 @@ TEST_F(MainFormLayoutTest, NothingIsClippedAt96And144Dpi)
             EXPECT_EQ(banner->PictureWidth(), c.AdvertBanner->Width()) << ppi;
             EXPECT_EQ(banner->PictureHeight(), c.AdvertBanner->Height()) << ppi;
         }
+        // The button beside the search box is as high as the box, not as the band.
+        RECT box{}, button{};
+        GetWindowRect(c.SearchComboBox->HandleIfAllocated(), &box);
+        GetWindowRect(c.FolderBrowseButton->HandleIfAllocated(), &button);
+        EXPECT_EQ(button.top, box.top) << ppi;
+        EXPECT_EQ(button.bottom, box.bottom) << ppi;
+        EXPECT_EQ(button.right - button.left, MulDiv(24, ppi, 96)) << ppi;
         ExpectInside(*c.SearchInputPanel, ppi);
         ExpectInside(*c.OptionsPanel, ppi);
         ExpectHeaderFits(c.DriveList->HandleIfAllocated(), ppi);

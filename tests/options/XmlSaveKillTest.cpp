@@ -24,10 +24,18 @@ TKernelHandle StartSaver(const std::wstring& pFile, TKernelHandle& pOutput)
     PROCESS_INFORMATION process{};
     const std::wstring path = TSystem::GetExecutableDir() + L"\\options_child.exe";
     std::wstring commandLine = L"\"" + path + L"\" save \"" + pFile + L"\"";
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        ADD_FAILURE() << "the child did not start: " << GetLastError();
-        return {};
+    // Wine now and then refuses a start with ERROR_INTERNAL_ERROR while the child killed just before is still being
+    // taken down on a busy machine: such a start is tried again a few times, any other refusal fails at once.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                           &process))
+            break;
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 5) {
+            ADD_FAILURE() << "the child did not start: " << error << " (attempt " << attempt << ")";
+            return {};
+        }
+        Sleep(100 * attempt);
     }
     TKernelHandle thread(process.hThread);
     // Only the child may hold the write end now: a child that ends before it says so ends the read, not the test.

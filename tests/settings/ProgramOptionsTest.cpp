@@ -151,6 +151,19 @@ TEST_F(ProgramOptionsTest, TheStoredDateFormatReachesTheDateTextsOfTheResults)
     }
 }
 
+TEST_F(ProgramOptionsTest, AResetShowsTheResultsInTheDefaultDateFormatByTheTimeItIsTold)
+{
+    auto options = CreateGlobalOptions<TGlobalOptions>(nullptr);
+    options->SetDateTimeFormat(TDateFormat::dfDateTimeISO);
+    ASSERT_EQ(ResultDateFormat(), TDateFormat::dfDateTimeISO);
+    std::vector<TDateFormat> told;
+    options->SetOnChange([&told](TZubGlobalOptions&) { told.push_back(ResultDateFormat()); });
+    options->ResetToFactorySettings();
+    EXPECT_EQ(options->DateTimeFormat(), TDateFormat::dfDate);
+    EXPECT_EQ(ResultDateFormat(), TDateFormat::dfDate);
+    EXPECT_EQ(told, std::vector<TDateFormat>{TDateFormat::dfDate}) << "told once, with the format in place";
+}
+
 TEST_F(ProgramOptionsTest, EveryMediumStartsFromTheDisplaysSizeFormat)
 {
     TGlobalOptions& options = TGlobalOptions::GetInstance();

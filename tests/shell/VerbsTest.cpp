@@ -32,7 +32,7 @@ struct TChoosingTracker {
     std::vector<std::pair<std::wstring, UINT>> fEntries;
     /// The status-line hint of each entry while the user is on it.
     std::vector<std::wstring> fHints;
-    /// The entries with a picture that the menu's owner measured as the image list's size.
+    /// The entries with a picture that the menu's owner measured as a 16-pixel picture with its gap before the text.
     int fPictures = 0;
 
     UINT operator()(HMENU pMenu, POINT, HWND pOwner)
@@ -46,7 +46,7 @@ struct TChoosingTracker {
             if (!GetMenuItemInfoW(pMenu, static_cast<UINT>(i), TRUE, &info) || info.hbmpItem != HBMMENU_CALLBACK)
                 continue;
             MEASUREITEMSTRUCT measure{ODT_MENU, 0, info.wID, 0, 0, info.dwItemData};
-            if (SendMessageW(pOwner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)) && measure.itemWidth == 16)
+            if (SendMessageW(pOwner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)) && measure.itemWidth == 20)
                 ++fPictures;
         }
         for (int i = 0; i < GetMenuItemCount(pMenu); ++i) {

@@ -1,5 +1,7 @@
 #include "foundation/threads/WorkItemsQueue.h"
 
+#include <vector>
+
 namespace zub {
 
 namespace {
@@ -65,12 +67,20 @@ int TWorkItemsQueue::RemoveItemsWithTag(const TWorkItemFilter& pFilter)
     std::vector<TWorkItemRef> removed;
     {
         TExclusive lock(fLock);
+        // The items are asked from the last to the first; then one pass closes the gaps, keeping the order of those
+        // that stay, however many go.
+        std::vector<bool> matches(fList.size());
         for (size_t index = fList.size(); index-- > 0;)
-            if (pFilter.Matches(*fList[index])) {
+            matches[index] = pFilter.Matches(*fList[index]);
+        size_t kept = 0;
+        for (size_t index = 0; index < fList.size(); ++index)
+            if (matches[index])
                 removed.push_back(std::move(fList[index]));
-                fList.erase(fList.begin() + static_cast<ptrdiff_t>(index));
-            }
+            else if (kept++ != index)
+                fList[kept - 1] = std::move(fList[index]);
+        fList.resize(kept);
     }
+    // Released outside the lock, as in Clear.
     return static_cast<int>(removed.size());
 }
 

@@ -73,14 +73,4 @@ inline void CopyNameInto(std::u16string& pTarget, std::u16string_view pName)
     });
 }
 
-/// pTarget becomes a copy of pItem, its name in the room pTarget's name has when that suffices.
-inline void CopyItemInto(TMftItemData& pTarget, const TMftItemData& pItem)
-{
-    CopyNameInto(pTarget.MftHardlinkData.MftUniqueHardlinkData.Name, pItem.Name());
-    pTarget.MftHardlinkData.MftUniqueHardlinkData.parentMftRecordNumber = pItem.ParentMftRecordNumber();
-    pTarget.MftHardlinkData.MftCommonHardlinkData = pItem.MftHardlinkData.MftCommonHardlinkData;
-    pTarget.MftFileSizeData = pItem.MftFileSizeData;
-    pTarget.NumberOfHardlinks = pItem.NumberOfHardlinks;
-}
-
 } // namespace zub

@@ -19,6 +19,7 @@ namespace {
 /// while they are put in order.
 constexpr uint32_t cBucketSize = 32768;
 constexpr uint32_t cNameBlockBits = TNameBlocks::cSmallBlockBits;
+static_assert(cNameBlockBits == TMftReadAhead::cNameBlockBits, "the read-ahead's name blocks are taken over whole");
 constexpr size_t cNameBlockLength = size_t{1} << cNameBlockBits;
 /// The entries as added are put into buckets by this many threads, each a part of them; a staged name's handle
 /// tells the part by its top bit.
@@ -328,7 +329,7 @@ TFileDictionaryBuilder::TFileDictionaryBuilder(int pFolderCapacity)
     size_t slots = 1024;
     while (slots < static_cast<size_t>(std::max(pFolderCapacity, 0)) * 2)
         slots *= 2;
-    fSlots.assign(slots, 0);
+    fSlots.assign(slots, TSlot{});
     fLists.reserve(static_cast<size_t>(std::max(pFolderCapacity, 0)));
 }
 
@@ -337,35 +338,41 @@ TFileDictionaryBuilder::~TFileDictionaryBuilder() = default;
 void TFileDictionaryBuilder::Grow()
 {
     // A cleared builder starts again from the least table.
-    std::vector<uint32_t> slots(std::max<size_t>(fSlots.size() * 2, 1024), 0);
+    std::vector<TSlot> slots(std::max<size_t>(fSlots.size() * 2, 1024), TSlot{});
     const size_t mask = slots.size() - 1;
-    for (size_t list = 0; list < fLists.size(); ++list) {
-        size_t slot = SlotOf(fLists[list].Parent, mask);
-        while (slots[slot] != 0)
+    for (const TSlot& old : fSlots) {
+        if (old.List == 0)
+            continue;
+        size_t slot = SlotOf(old.Parent, mask);
+        while (slots[slot].List != 0)
             slot = (slot + 1) & mask;
-        slots[slot] = static_cast<uint32_t>(list + 1);
+        slots[slot] = old;
     }
     fSlots = std::move(slots);
+    fLastSlot = nullptr;
 }
 
-uint32_t TFileDictionaryBuilder::ListOf(int64_t pParent)
+TFileDictionaryBuilder::TSlot& TFileDictionaryBuilder::ListOf(int64_t pParent)
 {
     // Records of one folder often follow each other.
-    if (fLastList < fLists.size() && fLastParent == pParent)
-        return fLastList;
+    if (fLastSlot != nullptr && fLastSlot->Parent == pParent)
+        return *fLastSlot;
     if ((fLists.size() + 1) * 2 > fSlots.size())
         Grow();
     const size_t mask = fSlots.size() - 1;
     size_t slot = SlotOf(pParent, mask);
-    for (; fSlots[slot] != 0; slot = (slot + 1) & mask)
-        if (fLists[fSlots[slot] - 1].Parent == pParent) {
-            fLastParent = pParent;
-            return fLastList = fSlots[slot] - 1;
-        }
+    for (; fSlots[slot].List != 0; slot = (slot + 1) & mask)
+        if (fSlots[slot].Parent == pParent)
+            return *(fLastSlot = &fSlots[slot]);
     fLists.push_back({pParent, 0, 0});
-    fSlots[slot] = static_cast<uint32_t>(fLists.size());
-    fLastParent = pParent;
-    return fLastList = static_cast<uint32_t>(fLists.size() - 1);
+    fSlots[slot] = {pParent, static_cast<uint32_t>(fLists.size()), 0};
+    return *(fLastSlot = &fSlots[slot]);
+}
+
+void TFileDictionaryBuilder::Prefetch(int64_t pParent) const noexcept
+{
+    if (!fSlots.empty())
+        __builtin_prefetch(&fSlots[SlotOf(pParent, fSlots.size() - 1)]);
 }
 
 void TFileDictionaryBuilder::Add(const TMftItemData& pMftItemData)
@@ -375,19 +382,40 @@ void TFileDictionaryBuilder::Add(const TMftItemData& pMftItemData)
     const uint32_t name = fNames.Store(pMftItemData.Name());
     if (fUsed / cBlockSize == fBlocks.size())
         fBlocks.push_back(std::make_unique<TFileEntry[]>(cBlockSize));
-    const uint32_t list = ListOf(pMftItemData.ParentMftRecordNumber());
-    const size_t segment = fUsed >> cSegmentBits;
-    if (segment == fSegmentCounts.size())
-        fSegmentCounts.emplace_back();
-    std::vector<uint32_t>& counts = fSegmentCounts[segment];
-    if (list >= counts.size())
-        counts.resize(std::max<size_t>(fLists.capacity(), list + 1));
+    TSlot& list = ListOf(pMftItemData.ParentMftRecordNumber());
     TFileEntry& entry = Entry(fUsed);
     entry = TFileEntry(pMftItemData, name);
-    entry.fNext = list;
-    ++counts[list];
-    ++fLists[list].Count;
+    entry.fNext = list.List - 1;
+    ++list.Count;
     ++fUsed;
+}
+
+void TFileDictionaryBuilder::AddNamed(const TMftHandedItem& pItem)
+{
+    if (fUsed == TFileEntry::cNone)
+        throw std::bad_alloc();
+    if (fUsed / cBlockSize == fBlocks.size())
+        fBlocks.push_back(std::make_unique<TFileEntry[]>(cBlockSize));
+    TSlot& list = ListOf(pItem.ParentMftRecordNumber);
+    TFileEntry& entry = Entry(fUsed);
+    entry.fName = pItem.NameLength != 0 ? pItem.NameHandle : 0;
+    entry.fNameLength = pItem.NameLength;
+    entry.fNumberOfHardlinks = static_cast<uint16_t>(std::clamp(pItem.NumberOfHardlinks, 0, 0xFFFF));
+    entry.fAttributes = pItem.Common.Attributes;
+    entry.fNext = list.List - 1;
+    entry.fMftRecordNumber = pItem.Common.MftRecordNumber;
+    entry.fCreationDate = pItem.Common.CreationDate;
+    entry.fLastChangeDate = pItem.Common.LastChangeDate;
+    entry.fLastAccessDate = pItem.Common.LastAccessDate;
+    entry.fSizes = pItem.Sizes;
+    ++list.Count;
+    ++fUsed;
+}
+
+void TFileDictionaryBuilder::AdoptNames(TMftReadAhead::TNames pNames)
+{
+    fNames.Clear();
+    fNames.AdoptBlocks(pNames.Blocks, pNames.UsedInLast, pNames.Stored);
 }
 
 void TFileDictionaryBuilder::PlaceLists(TFileDictionary& pFiles, std::vector<uint64_t>& pLastPlaces)
@@ -395,16 +423,22 @@ void TFileDictionaryBuilder::PlaceLists(TFileDictionary& pFiles, std::vector<uin
     // The lists are laid out in the order of their heads' memory, so that a pass over the folders reads the
     // entries front to back.
     pFiles.fLists.Reserve(fLists.size());
-    for (uint32_t list = 0; list < fLists.size(); ++list)
-        pFiles.fLists.FindOrAdd(fLists[list].Parent).First = list;
+    constexpr uint32_t ahead = 8;
+    for (uint32_t list = 0; list < fLists.size(); ++list) {
+        if (list + ahead < fLists.size())
+            pFiles.fLists.Prefetch(fLists[list + ahead].Parent);
+        TFileListHead& head = pFiles.fLists.FindOrAdd(fLists[list].Parent);
+        head.First = list;
+        head.Count = fLists[list].Count;
+    }
     pLastPlaces.assign((size_t{fUsed} + 63) / 64, 0);
     uint32_t next = 0;
     for (auto [parent, head] : pFiles.fLists) {
         // Until here a head's first index holds its list.
-        TList& list = fLists[head.First];
-        list.Next = next;
-        head = {next, next + list.Count - 1, list.Count};
-        next += list.Count;
+        const uint32_t count = head.Count;
+        fLists[head.First].Next = next;
+        head = {next, next + count - 1, count};
+        next += count;
         pLastPlaces[head.Last / 64] |= uint64_t{1} << (head.Last % 64);
     }
 }
@@ -439,6 +473,35 @@ void TFileDictionaryBuilder::Stage(uint32_t pFrom, uint32_t pTo, std::vector<uin
     }
 }
 
+void TFileDictionaryBuilder::StageBackward(uint32_t pFrom, uint32_t pTo, std::vector<uint32_t>& pEnd, uint32_t pPart,
+                                           TPart& pInto, std::atomic<bool>& pAbort)
+{
+    // Names are stored in the order of the entries, so a name block is wholly passed once the walk has gone below
+    // it, except the block of the part's first name, which may also hold names of the part before it and goes when
+    // the builder is cleared.
+    size_t nameBlock = SIZE_MAX;
+    for (uint32_t index = pTo; index-- > pFrom;) {
+        const TFileEntry& entry = Entry(index);
+        if (entry.fNameLength != 0) {
+            const size_t block = entry.fName >> cNameBlockBits;
+            if (block != nameBlock) {
+                if (nameBlock != SIZE_MAX)
+                    fNames.TakeBlocks(block + 1, nameBlock + 1, pInto.NameBlocks.Blocks());
+                nameBlock = block;
+            }
+        }
+        TFileEntry placed = entry;
+        placed.fNext = --pEnd[entry.fNext];
+        pInto.Buckets[placed.fNext / cBucketSize].Put(placed, entry.Name(fNames), pPart, pInto.EntryBlocks,
+                                                      pInto.NameBlocks, pInto.NameBases);
+        if (index % cBlockSize == 0) {
+            pInto.EntryBlocks.Give(std::move(fBlocks[index / cBlockSize]));
+            if (pAbort)
+                return;
+        }
+    }
+}
+
 std::unique_ptr<TFileDictionary> TFileDictionaryBuilder::Finish(const std::function<bool()>& pStopped,
                                                                 const std::function<void()>& pPlaced)
 {
@@ -448,34 +511,36 @@ std::unique_ptr<TFileDictionary> TFileDictionaryBuilder::Finish(const std::funct
         Clear();
         return true;
     };
+    // The counts go to the lists, and the slots go before the dictionary takes room of its own.
+    for (const TSlot& slot : fSlots)
+        if (slot.List != 0)
+            fLists[slot.List - 1].Count = slot.Count;
+    fSlots = {};
+    fLastSlot = nullptr;
     auto files = std::make_unique<TFileDictionary>(static_cast<int>(fLists.size()));
     files->fNames = TNameBlocks(cNameBlockBits);
     const uint32_t count = fUsed;
     std::vector<uint64_t> lastPlaces;
     PlaceLists(*files, lastPlaces);
-    fSlots = {};
     if (pPlaced)
         pPlaced();
 
-    // Front to back through the entries as added, in two parts on two threads: each entry learns its place and
-    // goes, with its name, to the bucket of that place, in the blocks of the entries and names already passed.
+    // Through the entries as added, in two parts on two threads: each entry learns its place and goes, with its
+    // name, to the bucket of that place, in the blocks of the entries and names already passed. The first part
+    // goes front to back from the start of each list, the second back to front from the end of each list, so that
+    // neither needs to know how many entries of a list the other holds.
     const uint32_t bucketCount = (count + cBucketSize - 1) / cBucketSize;
     TPart parts[cParts];
     for (TPart& part : parts)
         part.Buckets.resize(bucketCount);
-    const uint32_t split = static_cast<uint32_t>(fSegmentCounts.size() / cParts) << cSegmentBits;
+    const uint32_t split = count / cParts / cBlockSize * cBlockSize;
     std::vector<uint32_t> next[cParts];
     for (uint32_t part = 0; part < cParts; ++part)
         next[part].resize(fLists.size());
     for (uint32_t list = 0; list < fLists.size(); ++list) {
-        uint32_t place = fLists[list].Next;
-        next[0][list] = place;
-        for (size_t segment = 0; segment < split >> cSegmentBits; ++segment)
-            if (list < fSegmentCounts[segment].size())
-                place += fSegmentCounts[segment][list];
-        next[1][list] = place;
+        next[0][list] = fLists[list].Next;
+        next[1][list] = fLists[list].Next + fLists[list].Count;
     }
-    fSegmentCounts = {};
     // The calling thread alone asks pStopped, a block of entries at a time, and tells the other by pAbort.
     std::exception_ptr failure;
     std::atomic<bool> abort = false;
@@ -483,7 +548,7 @@ std::unique_ptr<TFileDictionary> TFileDictionaryBuilder::Finish(const std::funct
     if (split != 0)
         second = std::thread([&] {
             try {
-                Stage(split, count, next[1], 1, parts[1], {}, abort);
+                StageBackward(split, count, next[1], 1, parts[1], abort);
             } catch (...) {
                 failure = std::current_exception();
                 abort = true;
@@ -531,9 +596,7 @@ void TFileDictionaryBuilder::Clear() noexcept
     fNames.Clear();
     fLists = {};
     fSlots = {};
-    fSegmentCounts = {};
-    fLastList = 0;
-    fLastParent = -1;
+    fLastSlot = nullptr;
 }
 
 } // namespace zub

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ntfs/index/FileDictionary.h"
+#include "ntfs/volume/MftReadAhead.h"
 
 #include <atomic>
 #include <cstdint>
@@ -27,6 +28,13 @@ public:
 
     /// Appends the item to the list of its parent folder.
     void Add(const TMftItemData& pMftItemData);
+    /// Appends the item to the list of its parent folder without copying its name: the name blocks of the
+    /// read-ahead that handed it over come with AdoptNames before Finish. Not to be mixed with Add.
+    void AddNamed(const TMftHandedItem& pItem);
+    /// Takes over the name blocks to which the items of AddNamed refer.
+    void AdoptNames(TMftReadAhead::TNames pNames);
+    /// Asks the processor for what adding an item of the folder pParent reads first, ahead of the Add.
+    void Prefetch(int64_t pParent) const noexcept;
     /// Items added so far.
     uint64_t Count() const noexcept { return fUsed; }
     /// Folders with a list so far.
@@ -42,45 +50,53 @@ public:
 private:
     struct TList {
         int64_t Parent;
+        /// Set when finishing; until then the list's slot counts its entries.
         uint32_t Count;
         /// While finishing: the place of the list's next entry.
         uint32_t Next;
+    };
+    /// A slot of the table from parents to lists: an Add reads and counts in it alone.
+    struct TSlot {
+        int64_t Parent = 0;
+        /// The list's index + 1; 0 for a free slot.
+        uint32_t List = 0;
+        uint32_t Count = 0;
     };
     class TStaging;
     struct TPart;
     class TLayOut;
 
-    /// The list of pParent, made when missing.
-    uint32_t ListOf(int64_t pParent);
+    /// The slot of pParent's list, the list made when missing; valid until the next ListOf.
+    TSlot& ListOf(int64_t pParent);
     void Grow();
     /// Gives each list its place in the dictionary's order and makes the dictionary's list heads; pLastPlaces gets
     /// a bit set for the place of each list's last entry.
     void PlaceLists(TFileDictionary& pFiles, std::vector<uint64_t>& pLastPlaces);
-    /// Puts the entries added from pFrom to before pTo into pInto's buckets, each at the place that pNext holds for
-    /// its list; the blocks that they and their names leave are passed on to those buckets. After each block of
-    /// entries it asks pStopped, which sets pAbort, and ends early once pAbort is set.
+    /// Puts the entries added from pFrom to before pTo into pInto's buckets, front to back, each at the place that
+    /// pNext holds for its list; the blocks that they and their names leave are passed on to those buckets. After
+    /// each block of entries it asks pStopped, which sets pAbort, and ends early once pAbort is set. pFrom is the
+    /// start of a block of entries.
     void Stage(uint32_t pFrom, uint32_t pTo, std::vector<uint32_t>& pNext, uint32_t pPart, TPart& pInto,
                const std::function<bool()>& pStopped, std::atomic<bool>& pAbort);
+    /// As Stage, but back to front, each entry at the place before the one that pEnd holds for its list: so the
+    /// entries after a split find their places from the ends of their lists, without counting those before it.
+    /// Asks nothing; ends early once pAbort is set.
+    void StageBackward(uint32_t pFrom, uint32_t pTo, std::vector<uint32_t>& pEnd, uint32_t pPart, TPart& pInto,
+                       std::atomic<bool>& pAbort);
     void Clear() noexcept;
     TFileEntry& Entry(uint32_t pIndex) noexcept { return fBlocks[pIndex / cBlockSize][pIndex % cBlockSize]; }
 
     static constexpr uint32_t cBlockSize = TFileDictionary::cBlockSize;
-    /// Entries added are counted by list in segments of this many, so that Finish can start a part of them at a
-    /// segment with each list's place known.
-    static constexpr uint32_t cSegmentBits = 17;
 
     /// The entries in the order added; an entry's next index holds its list until Finish.
     std::vector<std::unique_ptr<TFileEntry[]>> fBlocks;
     uint32_t fUsed = 0;
     TNameBlocks fNames{TNameBlocks::cSmallBlockBits};
     std::vector<TList> fLists;
-    /// Per segment of the entries as added, the entries of each list (indexed by list; shorter where the last
-    /// lists had none).
-    std::vector<std::vector<uint32_t>> fSegmentCounts;
-    /// Open addressing from a parent to its list: list index + 1, 0 for a free slot.
-    std::vector<uint32_t> fSlots;
-    int64_t fLastParent = -1;
-    uint32_t fLastList = 0;
+    /// Open addressing from a parent to its list.
+    std::vector<TSlot> fSlots;
+    /// The slot found last, or null.
+    TSlot* fLastSlot = nullptr;
 };
 
 } // namespace zub

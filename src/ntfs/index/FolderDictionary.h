@@ -69,6 +69,8 @@ public:
     auto end() const noexcept { return fFolders.end(); }
 
     size_t AllocatedBytes() const noexcept;
+    /// The blocks that hold the folders' names.
+    const TNameBlocks& Names() const noexcept { return fNames; }
 
 private:
     std::u16string_view StoreName(const TMftHardlinkData& pFolder);

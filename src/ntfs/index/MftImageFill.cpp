@@ -25,6 +25,8 @@ constexpr std::wstring_view cCloseOtherApplications =
     L"Please close other applications or upgrade your RAM and try again.";
 constexpr std::wstring_view cFiles = L"files";
 constexpr std::wstring_view cDirectories = L"directories";
+/// How many items ahead of the one filed the fill asks for its folder's slot.
+constexpr size_t cPrefetchAhead = 8;
 
 /// Lack of memory during a fill, with the drive-specific text that the exception handler shows.
 class EMftImageOutOfMemory : public std::bad_alloc {
@@ -52,11 +54,11 @@ class TFolderStaging {
 public:
     explicit TFolderStaging(int pExpectedFolders) { fFolders.reserve(static_cast<size_t>(pExpectedFolders)); }
 
-    void Add(const TMftHardlinkData& pFolder)
+    void Add(const TMftHandedItem& pFolder)
     {
-        const std::u16string_view name = pFolder.MftUniqueHardlinkData.Name;
-        fFolders.push_back({pFolder.MftCommonHardlinkData, pFolder.MftUniqueHardlinkData.parentMftRecordNumber,
-                            fNames.Store(name), static_cast<uint32_t>(name.size())});
+        const std::u16string_view name = pFolder.Name();
+        fFolders.push_back(
+            {pFolder.Common, pFolder.ParentMftRecordNumber, fNames.Store(name), static_cast<uint32_t>(name.size())});
     }
     /// Files every folder in the order met, so that a folder with several names keeps the one given last; the
     /// staging is empty afterwards.
@@ -158,7 +160,11 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
             auto items = std::make_unique<TMftReadAhead>(*reader);
             for (auto batch = items->Next(); complete && !batch.empty(); batch = items->Next()) {
                 int stored = 0;
-                for (const TMftItemData& item : batch) {
+                for (size_t at = 0; at < batch.size(); ++at) {
+                    const TMftHandedItem& item = batch[at];
+                    // The folder's slot is asked of memory a few items ahead: parents rarely follow each other.
+                    if (at + cPrefetchAhead < batch.size())
+                        fileLists.Prefetch(batch[at + cPrefetchAhead].ParentMftRecordNumber);
                     if (stopped()) {
                         items->Stop();
                         complete = false;
@@ -166,14 +172,17 @@ void TMftImage::Fill(const ITerminate* pTerminationIndicator)
                     }
                     // A folder with several names is stored once.
                     if (item.IsFolder())
-                        folderItems.Add(item.MftHardlinkData);
+                        folderItems.Add(item);
                     else
-                        fileLists.Add(item);
+                        fileLists.AddNamed(item);
                     ++stored;
                 }
                 fFilledItemsCount += stored;
             }
-            // The reading thread and the reader's buffers go before the dictionary is laid out.
+            // The reading thread and the reader's buffers go before the dictionary is laid out; the files' names
+            // stay where the reading thread wrote them.
+            if (complete)
+                fileLists.AdoptNames(items->TakeNames());
             items.reset();
             reader.reset();
             if (complete) {

@@ -26,6 +26,8 @@ uint32_t TNameBlocks::Store(std::u16string_view pName)
     if (fBlockLength - fUsedInLast < pName.size()) {
         if (fBlocks.size() >= (size_t{1} << (32 - fBlockBits)))
             throw std::bad_alloc();
+        fBlocks.reserve(fBlocks.size() + 1);
+        EndLastBlock();
         fBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(fBlockLength));
         fUsedInLast = 0;
     }
@@ -60,12 +62,19 @@ uint32_t TNameBlocks::AdoptBlocks(std::vector<TBlock>& pBlocks, size_t pUsedInLa
     if (fBlocks.size() + pBlocks.size() > (size_t{1} << (32 - fBlockBits)))
         throw std::bad_alloc();
     fBlocks.reserve(fBlocks.size() + pBlocks.size());
+    EndLastBlock();
     for (TBlock& block : pBlocks)
         fBlocks.push_back(std::move(block));
     pBlocks.clear();
     fUsedInLast = std::min(pUsedInLast, fBlockLength);
     fStored += pStored;
     return first;
+}
+
+void TNameBlocks::EndLastBlock() noexcept
+{
+    if (!fBlocks.empty() && fBlocks.back() && fUsedInLast < fBlockLength)
+        std::fill(fBlocks.back().get() + fUsedInLast, fBlocks.back().get() + fBlockLength, u'\0');
 }
 
 void TNameBlocks::Clear() noexcept

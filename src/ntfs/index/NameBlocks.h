@@ -59,7 +59,22 @@ public:
     /// empty afterwards.
     uint32_t AdoptBlocks(std::vector<TBlock>& pBlocks, size_t pUsedInLast, size_t pStored);
 
+    /// Calls pVisit with the characters of each block up to where names were stored in it, as one text in which
+    /// every name stored lies whole (given-back names too); what follows the names in a block that Store or
+    /// AdoptBlocks ended holds zeros, which no name does. An adopted block is given whole, as its filler left it.
+    template <class TVisit>
+    void ForEachText(TVisit&& pVisit) const
+    {
+        for (size_t block = 0; block < fBlocks.size(); ++block)
+            if (fBlocks[block])
+                pVisit(std::u16string_view(fBlocks[block].get(),
+                                           block + 1 == fBlocks.size() ? fUsedInLast : fBlockLength));
+    }
+
 private:
+    /// Fills the rest of the last block with zeros, before a block follows it.
+    void EndLastBlock() noexcept;
+
     uint32_t fBlockBits;
     size_t fBlockLength;
     std::vector<TBlock> fBlocks;

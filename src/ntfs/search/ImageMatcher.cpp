@@ -66,22 +66,36 @@ bool ForEachFolder(const TFolderDictionary& pFolders, TVisit&& pVisit)
     return true;
 }
 
-/// Where the name that holds pAt, which lies in pList's laid-out names, is likely to be: the names are of similar
-/// lengths, so pAt's share of the list's text is close to its entry's share of the list.
-uint32_t GuessedPlace(const TFileDictionary::TLaidOutList& pList, const wchar_t* pAt) noexcept
-{
-    const auto share = static_cast<uint64_t>(pAt - pList.Names.data());
-    return pList.First + static_cast<uint32_t>(share * pList.Count / pList.Names.size());
-}
+/// Where the name that holds a place of a list's laid-out names is likely to be: the names are of similar lengths,
+/// so the place's share of the list's text is close to its entry's share of the list.
+class TPlaceGuess {
+public:
+    explicit TPlaceGuess(const TFileDictionary::TLaidOutList& pList) noexcept
+        : fNames(pList.Names.data()), fFirst(pList.First), fLast(pList.First + pList.Count - 1),
+          fEntriesPerCharacter(static_cast<double>(pList.Count) / static_cast<double>(pList.Names.size()))
+    {
+    }
+    uint32_t operator()(const wchar_t* pAt) const noexcept
+    {
+        return std::min(fLast,
+                        fFirst + static_cast<uint32_t>(static_cast<double>(pAt - fNames) * fEntriesPerCharacter));
+    }
 
-/// The place in pList, whose names are laid out, whose name holds pAt; its first when none does. The guess is mostly
-/// right or a neighbour, so that mostly one entry is read, instead of a search that waits for one entry after the
-/// other.
-uint32_t NameHolding(const TFileDictionary& pFiles, const TFileDictionary::TLaidOutList& pList,
-                     const wchar_t* pAt) noexcept
+private:
+    const wchar_t* fNames;
+    uint32_t fFirst;
+    uint32_t fLast;
+    double fEntriesPerCharacter;
+};
+
+/// The place in pList, whose names are laid out, whose name holds pAt; its first when none does. pGuess (see
+/// TPlaceGuess) is mostly right or a neighbour, so that mostly one entry is read, instead of a search that waits for
+/// one entry after the other.
+uint32_t NameHolding(const TFileDictionary& pFiles, const TFileDictionary::TLaidOutList& pList, const wchar_t* pAt,
+                     uint32_t pGuess) noexcept
 {
     const uint32_t last = pList.First + pList.Count - 1;
-    uint32_t guess = GuessedPlace(pList, pAt);
+    uint32_t guess = pGuess;
     // A few steps from the guess, then halving what is left.
     for (int64_t low = pList.First, high = last, steps = 0; low <= high; ++steps) {
         const auto at = steps < 3 ? static_cast<uint32_t>(std::clamp<int64_t>(guess, low, high))
@@ -141,6 +155,13 @@ private:
     uint32_t fSlot = TImagePathCache::cNoSlot;
     std::wstring_view fText;
     bool fTextKnown = false;
+};
+
+/// A laid-out folder whose places wait in fHits up to HitsEnd.
+struct TImageMatcher::TBatchFolder {
+    const TFileDictionary::TLaidOutList* List;
+    TFolderPath Path;
+    size_t HitsEnd;
 };
 
 struct TImageMatcher::TPrepared {
@@ -398,13 +419,6 @@ bool TImageMatcher::MarkCandidates(TFolderPath& pFolderPath)
     return false;
 }
 
-/// A laid-out folder whose places wait in fHits up to HitsEnd.
-struct TImageMatcher::TBatchFolder {
-    const TFileDictionary::TLaidOutList* List;
-    TFolderPath Path;
-    size_t HitsEnd;
-};
-
 bool TImageMatcher::GatherLaidOut(const TFileDictionary& pFiles, const TFileDictionary::TLaidOutList& pList,
                                   const TFolderPath& pFolderPath)
 {
@@ -423,9 +437,15 @@ bool TImageMatcher::GatherLaidOut(const TFileDictionary& pFiles, const TFileDict
         }
         fPlaces.clear();
         TNamePrefilter::FindPlaces(pList.Names, *run, fPlaces);
+        if (fPlaces.empty())
+            continue;
+        const TPlaceGuess guess(pList);
         for (const wchar_t* place : fPlaces) {
-            pFiles.PrefetchPlace(GuessedPlace(pList, place));
-            fHits.push_back({place, run->size()});
+            // An entry spans two cache lines: its name's handle at its start, its sizes near its end.
+            const uint32_t entry = guess(place);
+            pFiles.PrefetchPlace(entry);
+            __builtin_prefetch(&pFiles.ItemAt(entry).Sizes());
+            fHits.push_back({place, static_cast<uint32_t>(run->size()), entry});
         }
     }
     if (fHits.size() != before)
@@ -442,8 +462,8 @@ bool TImageMatcher::SearchBatch(const TFileDictionary& pFiles, const TStopped& p
         const TFileDictionary::TLaidOutList& list = *folder.List;
         fCandidates.clear();
         for (; hit < folder.HitsEnd; ++hit) {
-            const auto [place, runLength] = fHits[hit];
-            const uint32_t at = NameHolding(pFiles, list, place);
+            const auto [place, runLength, guess] = fHits[hit];
+            const uint32_t at = NameHolding(pFiles, list, place, guess);
             const std::wstring_view name = AsWideText(pFiles.ItemAt(at).Name());
             // A run that goes on into the next name is no hit; a character that folds to ASCII may be one.
             if (*place >= 0x80 || place + runLength <= name.data() + name.size())
@@ -555,8 +575,38 @@ bool TImageMatcher::SearchFiles(const TFileDictionary& pFiles, const TStopped& p
     return completed;
 }
 
+bool TImageMatcher::NoFolderMayMatch() const
+{
+    if (fMatchesAll || fIncludes.empty())
+        return false;
+    std::vector<const std::wstring*> runs;
+    for (const TPrepared& pattern : fIncludes) {
+        if (pattern.Never)
+            continue;
+        // Only the runs of a pattern on the name itself are known to be needed of a folder.
+        if ((pattern.Target != TPatternTarget::ptaObjectName && pattern.Target != TPatternTarget::ptaFolderName) ||
+            pattern.Filter.OnPath())
+            return false;
+        const std::wstring* run = pattern.Filter.LongestRun();
+        if (!run)
+            return false;
+        runs.push_back(run);
+    }
+    bool held = false;
+    fFolders.Names().ForEachText([&](std::u16string_view pText) {
+        for (const std::wstring* run : runs)
+            held = held || TNamePrefilter::HoldsOrUnsure(AsWideText(pText), *run);
+    });
+    return !held;
+}
+
 bool TImageMatcher::SearchFolders(const TStopped& pStopped, std::vector<TMftItemData>& pResults)
 {
+    // The folders' names lie together in their blocks, which are read much faster than the folders one by one.
+    if (NoFolderMayMatch()) {
+        fCounters.Searched.fetch_add(static_cast<int>(fFolders.Count()), std::memory_order_relaxed);
+        return true;
+    }
     int untilCheck = 0;
     // Counted for the progress a few hundred at a time.
     int searched = 0;

@@ -69,6 +69,8 @@ private:
     /// every name may match, so that the folder's files are visited one by one.
     bool GatherLaidOut(const TFileDictionary& pFiles, const TFileDictionary::TLaidOutList& pList,
                        const TFolderPath& pFolderPath);
+    /// No include can match a folder: each needs a run in the name that no folder's name holds.
+    bool NoFolderMayMatch() const;
     /// Appends pItem, making room first for what the rest of the pass is likely to find.
     void AddResult(TMftItemData&& pItem, std::vector<TMftItemData>& pResults);
     /// The files of the batch's folders whose names hold a place noted, without a visit of the other entries;
@@ -92,10 +94,11 @@ private:
     std::vector<const wchar_t*> fPlaces;
     std::vector<uint32_t> fCandidates;
     /// Laid-out folders whose places were found and whose entries are on their way from memory, with those places
-    /// (a run of its length may begin there), in the order of the pass.
+    /// (a run of its length may begin there, in the name of about the entry guessed), in the order of the pass.
     struct THit {
         const wchar_t* Place;
-        size_t RunLength;
+        uint32_t RunLength;
+        uint32_t Guess;
     };
     struct TBatchFolder;
     std::vector<TBatchFolder> fBatch;

@@ -1,6 +1,7 @@
 #include "platform/runtime/Thread.h"
 
 #include "platform/runtime/ExceptionHandler.h"
+#include "platform/runtime/ProcessEndLocks.h"
 
 namespace zub {
 
@@ -102,8 +103,15 @@ DWORD TThread::WaitFor()
 void TThread::Kill(DWORD pExitCode) noexcept
 {
     if (fHandle && fThreadId != GetCurrentThreadId()) {
-        TerminateThread(fHandle.Get(), pExitCode);
-        WaitForSingleObject(fHandle.Get(), INFINITE);
+        // A thread stopped inside a heap would never leave its lock for the one below to take.
+        if (fSuspended.exchange(false))
+            ResumeThread(fHandle.Get());
+        {
+            // Held until the thread is gone, so that it dies in none of the locks the process still needs.
+            const TProcessEndLocks locks;
+            TerminateThread(fHandle.Get(), pExitCode);
+            WaitForSingleObject(fHandle.Get(), INFINITE);
+        }
         TMainThread::RemoveSynchronizedOf(fThreadId);
         fFinished.store(true, std::memory_order_release);
     }

@@ -43,7 +43,8 @@ public:
     /// meanwhile. EThread for a thread that frees itself, or when called by the thread itself.
     DWORD WaitFor();
     /// Ends the system thread at once (TerminateThread): its stack is abandoned, nothing of Execute runs further.
-    /// For threads that ignore Terminate after a deadline; the object must still be destroyed by its owner.
+    /// For threads that ignore Terminate after a deadline; the object must still be destroyed by its owner. The
+    /// thread is ended outside the loader's and the heaps' locks (TProcessEndLocks), which the process needs to end.
     void Kill(DWORD pExitCode = 0) noexcept;
 
     virtual bool Terminated() const { return fTerminated.load(std::memory_order_acquire); }

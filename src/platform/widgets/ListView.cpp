@@ -33,6 +33,8 @@ DWORD StyleBits(TViewStyle pStyle)
 TListView::TListView()
 {
     SetTabStop(true);
+    // The colour the control paints its rows on, so that what is drawn on them in the list's colour matches them.
+    SetColor(cColorWindow);
 }
 
 TListView::~TListView()

@@ -72,6 +72,14 @@ std::unordered_map<UINT, TMenuImage>& MenuImages()
     return images;
 }
 
+/// The room an item's picture asks of the menu: the picture, a gap before the text that the system sets right after
+/// it, and a little above and below, so that the pictures of neighbouring items do not touch. Both grow with the
+/// pictures, which the image list has at the window's resolution (4 and 2 pixels beside a 16-pixel picture).
+SIZE MenuImageCell(const TImageList& pImages)
+{
+    return {pImages.Width() + pImages.Width() / 4, pImages.Height() + pImages.Height() / 8};
+}
+
 } // namespace
 
 bool HandleMenuImage(UINT pMessage, LPARAM pLParam) noexcept
@@ -83,8 +91,9 @@ bool HandleMenuImage(UINT pMessage, LPARAM pLParam) noexcept
         const auto found = MenuImages().find(measure.itemID);
         if (found == MenuImages().end() || found->second.Item != measure.itemData)
             return false;
-        measure.itemWidth = static_cast<UINT>(found->second.Images->Width());
-        measure.itemHeight = static_cast<UINT>(found->second.Images->Height());
+        const SIZE cell = MenuImageCell(*found->second.Images);
+        measure.itemWidth = static_cast<UINT>(cell.cx);
+        measure.itemHeight = static_cast<UINT>(cell.cy);
         return true;
     }
     if (pMessage != WM_DRAWITEM)
@@ -97,8 +106,10 @@ bool HandleMenuImage(UINT pMessage, LPARAM pLParam) noexcept
     if (found == MenuImages().end() || found->second.Item != draw.itemData)
         return false;
     const TImageList& images = *found->second.Images;
-    const int x =
-        draw.rcItem.left + std::max(0, (static_cast<int>(draw.rcItem.right - draw.rcItem.left) - images.Width()) / 2);
+    // The gap stays on the right, between the picture and the text.
+    const int gap = MenuImageCell(images).cx - images.Width();
+    const int x = draw.rcItem.left +
+                  std::max(0, (static_cast<int>(draw.rcItem.right - draw.rcItem.left) - gap - images.Width()) / 2);
     const int y =
         draw.rcItem.top + std::max(0, (static_cast<int>(draw.rcItem.bottom - draw.rcItem.top) - images.Height()) / 2);
     try {

@@ -287,8 +287,12 @@ void TZubDriveList::PostPaintSubItem(TZubCheckableListItem& pItem, int pSubItem,
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, ColorToRgb(Color()));
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    TextOutW(dc, cell.left + (cell.right - cell.left - size.cx) / 2, cell.top + (cell.bottom - cell.top - size.cy) / 2,
-             text.c_str(), static_cast<int>(text.size()));
+    // The text's plate stays inside the frame: a line of the font is taller than the bar, and a plate over the frame
+    // would cut the bar in two.
+    const RECT inside{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
+    ExtTextOutW(dc, cell.left + (cell.right - cell.left - size.cx) / 2,
+                cell.top + (cell.bottom - cell.top - size.cy) / 2, ETO_CLIPPED, &inside, text.c_str(),
+                static_cast<UINT>(text.size()), nullptr);
     SelectObject(dc, oldFont);
 }
 

@@ -77,6 +77,10 @@ public:
     void SelectAll() override;
     void FullRefresh() override;
     void SmartRefresh() override;
+    /// A change of the link's selection (rfCheckboxes) where the smart refresh would refill the whole list (more
+    /// rows than its limit, or a slow folder) asks each row's check state again in place: the rows are those of the
+    /// folder still, as its change notifications keep them. Otherwise as the base.
+    void Refresh(TRefreshLevel pRefreshLevel, const TItemIdListRef& pItemIdList) override;
     /// Properties set from here on only prepare the list (a form being read); EndLoading applies them.
     void BeginLoading() noexcept { fLoading = true; }
     void EndLoading();

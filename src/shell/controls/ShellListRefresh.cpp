@@ -36,6 +36,22 @@ double NowAsLocalDays()
 
 // ----- Smart refresh -----
 
+void TZubShellList::Refresh(TRefreshLevel pRefreshLevel, const TItemIdListRef& pItemIdList)
+{
+    const TItemIdListRef& folder = FolderIdList();
+    const bool refills = ItemCount() > cSmartRefreshLimit || (folder && folder->IsSlow());
+    if (pRefreshLevel != TRefreshLevel::rfCheckboxes || !refills) {
+        TZubBaseShellListView::Refresh(pRefreshLevel, pItemIdList);
+        return;
+    }
+    if (Loading() || !Enabled() || IsUpdating())
+        return;
+    // A row not yet drawn reads its state from the selection when it is; a drawn one is asked on the pool.
+    for (int i = 0; i < ItemCount(); ++i)
+        if (TZubShellListItem& row = ListItem(i); row.Initialized() && !row.IsParentFolderItem())
+            row.UpdateCheckState();
+}
+
 void TZubShellList::SmartRefresh()
 {
     if (Loading() || !Enabled() || IsUpdating())

@@ -166,6 +166,15 @@ TPatternGridPanel::TPatternGridPanel(THeaderControl& pHeaderControl, TWidget* pP
     fPatternClassComboBox.SetTabStop(pOptionalColumns.Contains(TOptionalColumn::hcPatternType));
 
     SetHeight(RowHeightPadding + cBaseRowHeight);
+    // The sizes above are those of 96 dpi. A row made before its window is scaled with the window when that is made;
+    // a row added once the window stands at another resolution is scaled here alike, so that it lines up with the
+    // rows above it. Its cells keep the header's widths, which stand at that resolution already.
+    if (const int ppi = CurrentPpi(); ppi != 96) {
+        ChangeScale(ppi, 96);
+        SetWidth(pHeaderControl.Width());
+        for (int section = 0; section < 5 && section < pHeaderControl.SectionCount(); ++section)
+            SetColumnWidth(section, pHeaderControl.Section(section).Width);
+    }
 }
 
 void TPatternGridPanel::PlaceChoice(TWidget& pControl)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zub {
 namespace {
 
@@ -47,6 +49,24 @@ TEST(WorkItemsQueueTest, RemovesAndFindsByTagGroupAndClass)
         EXPECT_EQ(queue.Count(), 4 - removed);
         EXPECT_FALSE(queue.ContainsWorkItem(filter));
     }
+}
+
+TEST(WorkItemsQueueTest, RemovingItemsKeepsTheOthersInTheirOrder)
+{
+    // Every other item of a long queue, and runs at both ends and in the middle.
+    TWorkItemsQueue queue;
+    std::vector<TWorkItemTag> expected;
+    for (TWorkItemTag tag = 1; tag <= 2000; ++tag) {
+        const bool goes = tag % 2 == 0 || tag <= 10 || tag > 1990 || (tag > 900 && tag <= 1100);
+        queue.Add(std::make_shared<TItem>(tag, goes ? 7 : 8));
+        if (!goes)
+            expected.push_back(tag);
+    }
+    EXPECT_EQ(queue.RemoveItemsWithTag({0, 7, {}}), 2000 - static_cast<int>(expected.size()));
+    std::vector<TWorkItemTag> left;
+    while (const TWorkItemRef item = queue.DequeueFirst())
+        left.push_back(item->GetTag());
+    EXPECT_EQ(left, expected);
 }
 
 TEST(WorkItemsQueueTest, DequeuesFromBothEndsAndEmpties)

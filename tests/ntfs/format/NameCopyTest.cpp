@@ -45,16 +45,6 @@ TEST(NameCopyTest, AStringTakesTheNamesLengthWhetherItGrowsOrShrinks)
         EXPECT_EQ(target, name);
         EXPECT_EQ(target.size(), name.size());
     }
-
-    TMftItemData item;
-    item.MftHardlinkData.MftUniqueHardlinkData = {42, u"Quarterly report.xlsx"};
-    item.MftHardlinkData.MftCommonHardlinkData = {1, 2, 3, 0x20, 77};
-    item.MftFileSizeData = {10, 12, 3};
-    item.NumberOfHardlinks = 2;
-    TMftItemData copy;
-    copy.MftHardlinkData.MftUniqueHardlinkData.Name = u"a much longer name that was there before";
-    CopyItemInto(copy, item);
-    EXPECT_EQ(copy, item);
 }
 
 } // namespace

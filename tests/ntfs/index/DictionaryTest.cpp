@@ -2,6 +2,7 @@
 #include "ntfs/index/FileDictionary.h"
 #include "ntfs/index/FileDictionaryBuilder.h"
 #include "ntfs/index/FolderDictionary.h"
+#include "ntfs/index/NameBlocks.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/WinApi.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -369,13 +371,15 @@ TEST(FileDictionaryBuilderTest, AStoppedBuildGivesNothingAndAnEmptyBuildAnEmptyD
         builder.Add(Item(record % 10, u"name", record));
     EXPECT_EQ(builder.Finish([] { return true; }), nullptr);
     EXPECT_EQ(builder.Count(), 0u);
-    // Stopped at every stage: while the entries go to their buckets (in one part, and in two on two threads),
-    // between that and the layout, and while several threads lay out the buckets. An answer that takes long (as on a
-    // busy machine) lets the other threads take every bucket that is left: the stop that follows still counts.
+    // Stopped at every stage: while the entries go to their buckets (in one part, and in two on two threads, the
+    // calling thread asking after each of its blocks of 2,048 entries), between that and the layout, and while
+    // several threads lay out the buckets. An answer that takes long (as on a busy machine) lets the other threads
+    // take every bucket that is left: the stop that follows still counts.
     const struct {
         int entries, answersBeforeStop, slowAnswerMs;
-    } stops[] = {{70'000, 1, 0},    {70'000, 20, 0}, {70'000, 34, 0},  {70'000, 35, 0},   {70'000, 36, 0},
-                 {70'000, 36, 300}, {150'000, 5, 0}, {150'000, 66, 0}, {150'000, 66, 300}};
+    } stops[] = {{3'000, 1, 0},    {3'000, 2, 0},    {3'000, 3, 0},     {70'000, 1, 0},    {70'000, 10, 0},
+                 {70'000, 17, 0},  {70'000, 18, 0},  {70'000, 19, 0},   {70'000, 19, 300}, {150'000, 5, 0},
+                 {150'000, 36, 0}, {150'000, 38, 0}, {150'000, 38, 300}};
     for (const auto& [entries, answersBeforeStop, slowAnswerMs] : stops) {
         for (int record = 0; record < entries; ++record)
             builder.Add(Item(record % 10, u"name", record));
@@ -425,6 +429,41 @@ TEST(FolderDictionaryTest, RemovingAFolderDropsItsFilesFromTheCount)
     files.Add(Item(31, u"orphan", 300));
     EXPECT_FALSE(folders.RemoveFolder(31, nullptr));
     EXPECT_EQ(files.FileCount(), 2u);
+}
+
+TEST(NameBlocksTest, EveryStoredNameLiesWholeInOneTextAndZerosFollowTheNamesOfAFullBlock)
+{
+    // Blocks of 256 characters, so that names of up to 40 fill many and leave rests of every length.
+    TNameBlocks names(8);
+    std::mt19937 random(3);
+    std::vector<std::pair<uint32_t, size_t>> stored;
+    for (int i = 0; i < 3000; ++i) {
+        const std::u16string name(1 + random() % 40, static_cast<char16_t>(u'a' + i % 26));
+        stored.emplace_back(names.Store(name), name.size());
+        if (i % 7 == 0)
+            names.Release(stored.back().first, stored.back().second);
+    }
+    std::vector<std::u16string_view> texts;
+    names.ForEachText([&](std::u16string_view pText) { texts.push_back(pText); });
+    ASSERT_GT(texts.size(), 100u);
+    // Where the last name of each text ends.
+    std::vector<const char16_t*> ends(texts.size());
+    for (const auto& [handle, length] : stored) {
+        const std::u16string_view name = names.View(handle, length);
+        const auto text = std::find_if(texts.begin(), texts.end(), [&](std::u16string_view pText) {
+            return name.data() >= pText.data() && name.data() + name.size() <= pText.data() + pText.size();
+        });
+        ASSERT_NE(text, texts.end());
+        const auto end = &ends[static_cast<size_t>(text - texts.begin())];
+        *end = std::max(*end, name.data() + name.size());
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_TRUE(std::all_of(ends[i], texts[i].data() + texts[i].size(), [](char16_t c) { return c == 0; }))
+            << "block " << i;
+        if (i + 1 < texts.size()) {
+            EXPECT_EQ(texts[i].size(), names.BlockLength());
+        }
+    }
 }
 
 TEST(AutoObjectDictionaryTest, MakesAnEmptyValueForAnAbsentKey)

@@ -421,5 +421,46 @@ TEST(ImageMatcherLaidOutTest, FindsWhatEachNameGivesInTheSameOrderAsFilledAndAft
     }
 }
 
+TEST(ImageMatcherFoldersTest, FindsAFolderByANameInAnyOfItsBlocksAndAfterItsNameChanged)
+{
+    // Enough folders for the names to fill more than one block of the folder dictionary.
+    TFolderDictionary folders;
+    const auto folder = [](int64_t pRecord, const std::u16string& pName) {
+        TMftHardlinkData data;
+        data.MftUniqueHardlinkData = {5, pName};
+        data.MftCommonHardlinkData.MftRecordNumber = pRecord;
+        data.MftCommonHardlinkData.Attributes = 0x10;
+        return data;
+    };
+    folders.Add(folder(5, u"N:"));
+    constexpr int64_t cFolders = 40'000;
+    for (int64_t record = 100; record < 100 + cFolders; ++record)
+        folders.Add(folder(record, u"Folder number " + std::u16string(1, u'0' + record % 10) + u"                 "));
+    folders.AddOrSetValue(folder(100, u"first budget"));
+    folders.Add(folder(100 + cFolders, u"last budget"));
+    folders.AddOrSetValue(folder(200, u"renamed"));
+    size_t blocks = 0;
+    folders.Names().ForEachText([&](std::u16string_view) { ++blocks; });
+    ASSERT_GT(blocks, 1u);
+
+    const auto found = [&](const wchar_t* pWord) {
+        TPatternList includes(true, TPatternType::ptyInclude);
+        includes.Add(pWord, TPatternTarget::ptaObjectName, TPatternType::ptyInclude, TPatternClass::pcWildcard);
+        TMatchCounters counters;
+        TImageMatcher matcher(folders, L"N:\\", includes, nullptr, counters);
+        std::vector<TMftItemData> results;
+        EXPECT_TRUE(matcher.SearchFolders([] { return false; }, results));
+        EXPECT_EQ(counters.Searched, static_cast<int>(folders.Count())) << pWord;
+        std::set<int64_t> records;
+        for (const auto& item : results)
+            records.insert(item.MftRecordNumber());
+        return records;
+    };
+    EXPECT_EQ(found(L"BUDGET"), (std::set<int64_t>{100, 100 + cFolders}));
+    EXPECT_EQ(found(L"renamed"), std::set<int64_t>{200});
+    EXPECT_EQ(found(L"folder").size(), static_cast<size_t>(cFolders - 2));
+    EXPECT_TRUE(found(L"zzqqxy").empty());
+}
+
 } // namespace
 } // namespace zub

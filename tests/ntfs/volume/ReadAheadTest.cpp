@@ -26,18 +26,32 @@ std::vector<TReadItem> ReadAhead(TMftReadAhead& pItems)
 {
     std::vector<TReadItem> items;
     for (auto batch = pItems.Next(); !batch.empty(); batch = pItems.Next())
-        for (const TMftItemData& item : batch)
-            items.push_back({item.MftRecordNumber(), item.ParentMftRecordNumber(), item.Name(), item.IsFolder(),
-                             item.MftFileSizeData.Size, item.MftFileSizeData.CompressedSize,
-                             item.MftFileSizeData.ADSSize, item.NumberOfHardlinks});
+        for (const TMftHandedItem& item : batch)
+            items.push_back({item.MftRecordNumber(), item.ParentMftRecordNumber, std::u16string(item.Name()),
+                             item.IsFolder(), item.Sizes.Size, item.Sizes.CompressedSize, item.Sizes.ADSSize,
+                             item.NumberOfHardlinks});
     return items;
+}
+
+/// The name that pHandle finds in the blocks taken over.
+std::u16string_view NameIn(const TMftReadAhead::TNames& pNames, uint32_t pHandle, size_t pLength)
+{
+    if (pLength == 0)
+        return {};
+    const size_t block = pHandle >> TMftReadAhead::cNameBlockBits;
+    if (block >= pNames.Blocks.size())
+        return u"(no such block)";
+    return {pNames.Blocks[block].get() + (pHandle & (TMftReadAhead::cNameBlockLength - 1)), pLength};
 }
 
 TEST(MftReadAheadTest, HandsOutTheReadersItemsInTheirOrder)
 {
+    // With folders of long names, more than a batch has room for: such a batch goes out early.
     std::string description = "random 24000 seed=8\nfile \\Linked\\target.txt size=10\n";
     for (int i = 0; i < 40; ++i)
         description += "link \\Linked\\target.txt \\Linked\\name" + std::to_string(i) + ".txt\n";
+    for (int i = 0; i < 700; ++i)
+        description += "dir \\Long\\" + std::to_string(i) + std::string(200, 'd') + "\n";
     const auto volume = THostVolume::Generate(L"ahead", L"-c 4096", description);
     auto log = std::make_shared<TImageDeviceLog>();
     const auto direct = Reader(*volume, log);
@@ -49,6 +63,42 @@ TEST(MftReadAheadTest, HandsOutTheReadersItemsInTheirOrder)
     TMftReadAhead items(*reader);
     EXPECT_EQ(ReadAhead(items), expected);
     EXPECT_TRUE(items.Next().empty()) << "the end stays the end";
+
+    // The names stay where the reading thread wrote them, for whoever takes the blocks over, and each handle finds
+    // its name there.
+    const auto namedReader = Reader(*volume, log);
+    TMftReadAhead named(*namedReader);
+    struct THanded {
+        const char16_t* Data;
+        uint32_t Handle;
+        size_t Length;
+    };
+    std::vector<THanded> handed;
+    size_t shortBatches = 0;
+    for (auto batch = named.Next(); !batch.empty(); batch = named.Next()) {
+        shortBatches += batch.size() < TMftReadAhead::cBatchItems;
+        for (const TMftHandedItem& item : batch) {
+            // A folder's name lies in its batch.
+            if (item.IsFolder()) {
+                ASSERT_EQ(item.Name(), expected[handed.size()].Name) << "item " << handed.size();
+            }
+            handed.push_back({item.IsFolder() ? nullptr : item.NameData, item.NameHandle, item.NameLength});
+        }
+    }
+    EXPECT_GT(shortBatches, 1u) << "batches that went out early for their folders' names";
+    const TMftReadAhead::TNames names = named.TakeNames();
+    EXPECT_TRUE(named.Next().empty()) << "the end, once the names are taken";
+    ASSERT_EQ(handed.size(), expected.size());
+    size_t stored = 0;
+    for (size_t at = 0; at < handed.size(); ++at) {
+        if (expected[at].Folder)
+            continue;
+        ASSERT_EQ(std::u16string_view(handed[at].Data, handed[at].Length), expected[at].Name) << "item " << at;
+        ASSERT_EQ(NameIn(names, handed[at].Handle, handed[at].Length), expected[at].Name) << "item " << at;
+        stored += handed[at].Length;
+    }
+    EXPECT_EQ(names.Stored, stored) << "only the files' names are kept";
+    EXPECT_GT(names.Blocks.size(), 1u);
 
     // Stopped after the first batch: the reading thread ends, and the rest is not handed out.
     const auto stoppedReader = Reader(*volume, log);

@@ -4,6 +4,11 @@
 #include "platform/runtime/SyncEvent.h"
 #include "platform/runtime/Thread.h"
 
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
 namespace zub {
 
 namespace {
@@ -184,6 +189,58 @@ TEST(ThreadTest, AThreadKilledWhileItWaitsInSynchronizeLeavesNoCallBehind)
     EXPECT_EQ(WaitForSingleObject(thread.Handle(), 0), WAIT_OBJECT_0);
     EXPECT_FALSE(TMainThread::RunPending());
     EXPECT_FALSE(ran);
+}
+
+TEST(ThreadTest, AThreadKilledInTheLoaderOrAHeapLeavesBothFree)
+{
+    // Killed while it allocates and asks the loader, as a worker that overran its deadline may be: the end of the
+    // process takes the loader's lock and frees memory, so neither may be left to a dead owner.
+    for (int round = 0; round < 40; ++round) {
+        std::atomic<bool> running = false;
+        TLambdaThread thread([&](TLambdaThread&) {
+            running = true;
+            for (;;) {
+                std::vector<std::unique_ptr<char[]>> blocks;
+                for (int index = 0; index < 16; ++index)
+                    blocks.push_back(std::make_unique<char[]>(64 + index * 48));
+                HeapFree(GetProcessHeap(), 0, HeapAlloc(GetProcessHeap(), 0, 256));
+                HMODULE module = nullptr;
+                if (GetModuleHandleExW(0, L"kernel32.dll", &module)) {
+                    static_cast<void>(GetProcAddress(module, "GetTickCount64"));
+                    FreeLibrary(module);
+                }
+            }
+        });
+        thread.Start();
+        while (!running)
+            Sleep(1);
+        Sleep(round % 4);
+        thread.Kill();
+    }
+    // Asked on a new thread, whose start also takes the loader's lock, so that a lock left behind fails the test.
+    struct TAsker {
+        static DWORD WINAPI Run(void*)
+        {
+            const auto block = std::make_unique<char[]>(1000);
+            HeapFree(GetProcessHeap(), 0, HeapAlloc(GetProcessHeap(), 0, 1000));
+            HMODULE module = nullptr;
+            if (!GetModuleHandleExW(0, L"kernel32.dll", &module))
+                return 1;
+            FreeLibrary(module);
+            return 0;
+        }
+    };
+    const TKernelHandle asker(CreateThread(nullptr, 0, &TAsker::Run, nullptr, 0, nullptr));
+    ASSERT_TRUE(asker.IsValid());
+    if (WaitForSingleObject(asker.Get(), 20000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "a killed thread left the loader's or a heap's lock behind";
+        // Nothing of the process can end normally any more.
+        std::fflush(stdout);
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
+    DWORD exitCode = 1;
+    GetExitCodeThread(asker.Get(), &exitCode);
+    EXPECT_EQ(exitCode, 0u);
 }
 
 } // namespace zub

@@ -237,8 +237,8 @@ TEST(PopupMenuTest, ItemsWithImagesAreDrawnFromTheListWhenTheMenuAsks)
             // The menu asks the size and then for the drawing; a merged menu's item of the same number passes by.
             MEASUREITEMSTRUCT measure{ODT_MENU, 0, info.wID, 0, 0, info.dwItemData};
             EXPECT_TRUE(HandleMenuImage(WM_MEASUREITEM, reinterpret_cast<LPARAM>(&measure)));
-            EXPECT_EQ(measure.itemWidth, 16u);
-            EXPECT_EQ(measure.itemHeight, 16u);
+            EXPECT_EQ(measure.itemWidth, 20u) << "the picture and a gap before the text";
+            EXPECT_EQ(measure.itemHeight, 18u);
             MEASUREITEMSTRUCT foreign{ODT_MENU, 0, info.wID, 0, 0, info.dwItemData + 1};
             EXPECT_FALSE(HandleMenuImage(WM_MEASUREITEM, reinterpret_cast<LPARAM>(&foreign)));
             TMemoryDcHandle dc(CreateCompatibleDC(nullptr));
@@ -250,6 +250,56 @@ TEST(PopupMenuTest, ItemsWithImagesAreDrawnFromTheListWhenTheMenuAsks)
         }
     }
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore) << "nothing is left of the openings";
+}
+
+TEST(PopupMenuTest, APictureKeepsAGapBeforeTheTextAndBetweenItemsAtEachResolution)
+{
+    // The image lists hold the pictures at the window's resolution: 16 pixels at 96 dpi, 24 at 144.
+    const struct {
+        int size;
+        UINT width, height;
+    } cases[] = {{16, 20, 18}, {24, 30, 27}};
+    for (const auto& [size, width, height] : cases) {
+        const HDC screen = GetDC(nullptr);
+        const auto filled = [screen](int pWidth, int pHeight, COLORREF pColour) {
+            TGdiObjectHandle bitmap(CreateCompatibleBitmap(screen, pWidth, pHeight));
+            TMemoryDcHandle dc(CreateCompatibleDC(screen));
+            const HGDIOBJ old = SelectObject(dc.Get(), bitmap.Get());
+            const RECT all{0, 0, pWidth, pHeight};
+            TGdiObjectHandle brush(CreateSolidBrush(pColour));
+            FillRect(dc.Get(), &all, static_cast<HBRUSH>(brush.Get()));
+            SelectObject(dc.Get(), old);
+            return bitmap;
+        };
+        TImageList images(size, size);
+        const TGdiObjectHandle picture = filled(size, size, RGB(255, 0, 0));
+        images.Add(static_cast<HBITMAP>(picture.Get()));
+        TPopupMenu menu;
+        menu.SetImages(&images);
+        menu.Items().Add(L"Copy").SetImageIndex(0);
+        MENUITEMINFOW info{sizeof(info)};
+        info.fMask = MIIM_ID | MIIM_DATA;
+        GetMenuItemInfoW(menu.Handle(), 0, TRUE, &info);
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, info.wID, 0, 0, info.dwItemData};
+        ASSERT_TRUE(HandleMenuImage(WM_MEASUREITEM, reinterpret_cast<LPARAM>(&measure)));
+        EXPECT_EQ(measure.itemWidth, width) << size;
+        EXPECT_EQ(measure.itemHeight, height) << size;
+        // Drawn into a white cell of the measured size: the picture on the left, the gap before the text white.
+        const int cellWidth = static_cast<int>(width), cellHeight = static_cast<int>(height);
+        const TGdiObjectHandle cell = filled(cellWidth, cellHeight, RGB(255, 255, 255));
+        TMemoryDcHandle dc(CreateCompatibleDC(screen));
+        ReleaseDC(nullptr, screen);
+        const HGDIOBJ old = SelectObject(dc.Get(), cell.Get());
+        DRAWITEMSTRUCT draw{
+            ODT_MENU,       0, info.wID, ODA_DRAWENTIRE, 0, nullptr, dc.Get(), {0, 0, cellWidth, cellHeight},
+            info.dwItemData};
+        ASSERT_TRUE(HandleMenuImage(WM_DRAWITEM, reinterpret_cast<LPARAM>(&draw)));
+        EXPECT_EQ(GetPixel(dc.Get(), 0, cellHeight / 2), RGB(255, 0, 0)) << size;
+        EXPECT_EQ(GetPixel(dc.Get(), size - 1, cellHeight / 2), RGB(255, 0, 0)) << size;
+        for (int x = size; x < cellWidth; ++x)
+            EXPECT_EQ(GetPixel(dc.Get(), x, cellHeight / 2), RGB(255, 255, 255)) << size << ": column " << x;
+        SelectObject(dc.Get(), old);
+    }
 }
 
 TEST(PopupMenuTest, AnItemThatOutlivesItsActionForgetsIt)

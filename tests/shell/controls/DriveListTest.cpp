@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -37,12 +38,14 @@ struct TDriveListTest : testing::Test {
                 best = i;
         return best;
     }
-    /// The colour inside the bar of a row, painted into a bitmap of the list's own.
-    COLORREF BarPixel(int pRow)
+    /// The bar's cell of a row, painted into a bitmap of the list's own: pLook is given the device context and the
+    /// cell's rectangle in it.
+    void LookAtBar(int pRow, const std::function<void(HDC, const RECT&)>& pLook)
     {
         const int column = list.ShellColumns().GetColumnByShellIndex(cFreePercentageColumn)->Index();
         RECT cell{LVIR_BOUNDS, column, 0, 0};
         SendMessageW(shown.Window(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(pRow), reinterpret_cast<LPARAM>(&cell));
+        cell.right = cell.left + ListView_GetColumnWidth(shown.Window(), column);
         RECT client{};
         GetClientRect(shown.Window(), &client);
         HDC screen = GetDC(nullptr);
@@ -51,10 +54,18 @@ struct TDriveListTest : testing::Test {
         ReleaseDC(nullptr, screen);
         const HGDIOBJ old = SelectObject(dc, bitmap);
         PrintWindow(shown.Window(), dc, PW_CLIENTONLY);
-        const COLORREF pixel = GetPixel(dc, cell.left + 5, (cell.top + cell.bottom) / 2);
+        pLook(dc, cell);
         SelectObject(dc, old);
         DeleteObject(bitmap);
         DeleteDC(dc);
+    }
+    /// The colour inside the bar of a row.
+    COLORREF BarPixel(int pRow)
+    {
+        COLORREF pixel = 0;
+        LookAtBar(pRow, [&pixel](HDC pDc, const RECT& pCell) {
+            pixel = GetPixel(pDc, pCell.left + 5, (pCell.top + pCell.bottom) / 2);
+        });
         return pixel;
     }
 };
@@ -171,6 +182,33 @@ TEST_F(TDriveListTest, TheBarTurnsYellowAndRedAtItsLevels)
     order.insert(order.begin() + 1, percentage);
     list.SetColumnOrder(order);
     EXPECT_EQ(BarPixel(row), RGB(0xFF, 0x00, 0x00));
+}
+
+TEST_F(TDriveListTest, ThePercentageStandsOnAPlateInsideTheBarsUnbrokenFrame)
+{
+    const int row = RowWithMostFreeSpace();
+    ASSERT_GE(row, 0);
+    list.DriveItem(row).SetDriveType(DRIVE_FIXED);
+    list.DriveItem(row).SetSpace(1000, 500);
+    const COLORREF frameColour = RGB(0xB0, 0xB0, 0xB0);
+    LookAtBar(row, [&](HDC pDc, const RECT& pCell) {
+        // The frame is the cell less 2 pixels on every side.
+        const RECT frame{pCell.left + 2, pCell.top + 2, pCell.right - 2, pCell.bottom - 2};
+        int broken = 0;
+        for (int x = frame.left; x < frame.right; ++x)
+            broken +=
+                (GetPixel(pDc, x, frame.top) != frameColour) + (GetPixel(pDc, x, frame.bottom - 1) != frameColour);
+        EXPECT_EQ(broken, 0) << "the text's plate leaves the top and bottom of the frame whole";
+        // Half the bar is filled, and the text's plate stands over it in the middle, in the colour of the rows.
+        const COLORREF rows = GetPixel(pDc, pCell.left, pCell.top);
+        EXPECT_EQ(ColorToRgb(list.Color()), rows) << "the list's colour is that of its rows";
+        const int middle = (frame.top + frame.bottom) / 2;
+        int plate = 0;
+        for (int x = frame.left + 1; x < frame.right - 1; ++x)
+            plate += GetPixel(pDc, x, frame.top + 1) == rows;
+        EXPECT_GT(plate, 0) << "the plate is opaque";
+        EXPECT_EQ(GetPixel(pDc, frame.left + 3, middle), RGB(0x90, 0x90, 0xFF));
+    });
 }
 
 TEST_F(TDriveListTest, ATypedPathLeavesTheExcludeListAndComesBackTicked)

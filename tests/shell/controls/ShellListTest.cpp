@@ -313,6 +313,44 @@ TEST_F(TShellListTest, CheckingThousandsOfSelectedLinkedRowsIsOneChangeOfTheSele
     link.UnregisterShellControl(&other);
 }
 
+TEST_F(TShellListTest, ATickElsewhereAsksTheRowsOfALargeLinkedListInPlace)
+{
+    // One row more than a smart refresh walks: before, every tick in a linked tree refilled the whole list.
+    constexpr int cFiles = TZubShellList::cSmartRefreshLimit + 1;
+    CreateDirectoryW(Path(L"many").c_str(), nullptr);
+    for (int i = 0; i < cFiles; ++i)
+        TFileListTest::Touch(Path(L"many\\f" + std::to_wstring(i) + L".txt"));
+    TZubShellLink link;
+    link.SetEnabled(true);
+    list.SetShellLink(&link);
+    list.SetCheckboxes(true);
+    list.SetPath(Path(L"many"));
+    ASSERT_EQ(list.ItemCount(), cFiles);
+    UpdateWindow(shown.Window());
+    ASSERT_TRUE(PoolSettles());
+    int fullRefreshes = 0;
+    list.OnBeforeFullRefresh = [&](TWidget&) { ++fullRefreshes; };
+    const TZubShellListItem* const first = &list.ListItem(0);
+    const TItemIdListRef folder = TZubItemIdList::Create(Path(L"many"));
+    for (const TZubSelectionState state : {TZubSelectionState::ssChecked, TZubSelectionState::ssUnChecked}) {
+        // As a tick and an untick of the folder in a linked tree.
+        if (state == TZubSelectionState::ssChecked)
+            link.SelectionList().AddPIDLToSelection(folder);
+        else
+            link.SelectionList().RemovePIDLFromSelection(folder);
+        ASSERT_TRUE(PoolSettles());
+        EXPECT_EQ(fullRefreshes, 0);
+        ASSERT_EQ(list.ItemCount(), cFiles);
+        EXPECT_EQ(&list.ListItem(0), first) << "the rows stay";
+        ASSERT_TRUE(list.ListItem(0).Initialized()) << "a row in sight";
+        EXPECT_EQ(list.ListItem(0).CheckState(), state);
+        EXPECT_EQ(list.ListItem(0).StateIndex(), static_cast<int>(state) + 1) << "its box shows it";
+        ASSERT_FALSE(list.ListItem(cFiles - 1).Initialized()) << "a row out of sight";
+        EXPECT_EQ(list.ListItem(cFiles - 1).CheckState(), state);
+    }
+    list.SetShellLink(nullptr);
+}
+
 TEST_F(TShellListTest, TheLinkLearnsTheFolderAndTheOneSelectedFileAfterThePause)
 {
     TZubShellLink link;
