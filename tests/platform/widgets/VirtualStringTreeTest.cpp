@@ -279,11 +279,19 @@ TEST(VirtualStringTreeTest, ClicksAndKeysSelectAsTheListDoes)
     // Always one selected: the control drops the old row before it selects the new one, and the tree must not put
     // the old one back meanwhile.
     model.SetAlwaysSelectNode(true);
-    // The control's own mouse and key messages, as the system gives them to it; Ctrl and Shift travel with the click.
+    // The control's own mouse and key messages, as the system gives them to it: Ctrl and Shift travel with the
+    // click and are down in the thread's key state meanwhile.
     const auto clickRow = [&](uint32_t pRow, WPARAM pKeys = 0) {
         const POINT point = shown.Center(shown.tree.GetDisplayRect(model.NodeAtRow(pRow), 1));
+        BYTE keys[256]{};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = (pKeys & MK_SHIFT) ? 0x80 : 0;
+        keys[VK_CONTROL] = (pKeys & MK_CONTROL) ? 0x80 : 0;
+        SetKeyboardState(keys);
         SendMessageW(shown.List(), WM_LBUTTONDOWN, MK_LBUTTON | pKeys, MAKELPARAM(point.x, point.y));
         SendMessageW(shown.List(), WM_LBUTTONUP, pKeys, MAKELPARAM(point.x, point.y));
+        keys[VK_SHIFT] = keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
         TControlHost::Pump();
     };
     const auto pressKey = [&](WPARAM pKey) {
