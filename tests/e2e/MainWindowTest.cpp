@@ -4,6 +4,7 @@
 #include "e2e/WindowFinder.h"
 #include "foundation/files/SpecialFolders.h"
 #include "platform/runtime/Utf.h"
+#include "support/DesktopLock.h"
 #include "support/HostCommand.h"
 #include "support/TestDrive.h"
 #include "support/TopWindows.h"
@@ -220,12 +221,17 @@ TEST_F(MainWindowTest, InTrayModeClosingHidesTheWindowTheHotKeyBringsItBackAndTh
     // machine, and may also be over before it is seen.
     PumpUntil([&] { return IsWindowVisible(fProduct.Window) != FALSE; }, std::chrono::seconds(10));
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(fProduct.Window); }, std::chrono::seconds(20)));
-    keybd_event(VK_CONTROL, 0, 0, 0);
-    keybd_event(VK_SHIFT, 0, 0, 0);
-    keybd_event('U', 0, 0, 0);
-    keybd_event('U', 0, KEYEVENTF_KEYUP, 0);
-    keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
-    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+    {
+        // The keys go to the whole desktop, where a neighbour's click would read Ctrl and Shift as held: the tests
+        // that click hold the same lock.
+        const test::TDesktopLock exclusive(test::TDesktopPart::Mouse);
+        keybd_event(VK_CONTROL, 0, 0, 0);
+        keybd_event(VK_SHIFT, 0, 0, 0);
+        keybd_event('U', 0, 0, 0);
+        keybd_event('U', 0, KEYEVENTF_KEYUP, 0);
+        keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+        keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+    }
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(fProduct.Window) != FALSE; }, std::chrono::seconds(10)));
     Screenshot(L"MainWindowTest-BackFromTheTray");
     PostMessageW(fProduct.Window, WM_CLOSE, 0, 0);
