@@ -290,9 +290,9 @@ TEST_F(TShellListCommandsTest, AnEditorThatEndsAsTheListMovesOnLeavesTheListInIt
     for (const auto& [typed, leftInFolder] : cases) {
         list.SetPath(scratch.Path());
         ASSERT_NE(Row(L"b.log"), nullptr);
-        list.OnBeforeFullRefresh = [this, typed](TWidget&) {
+        list.OnBeforeFullRefresh = [this, text = typed](TWidget&) {
             if (TZubShellListItem* row = Row(L"b.log"))
-                shown.EndLabelEdit(row->Index(), typed);
+                shown.EndLabelEdit(row->Index(), text);
         };
         list.SetSpecialFolder(TZubShellFolder::SF_DRIVES);
         list.OnBeforeFullRefresh = nullptr;
